@@ -1,0 +1,58 @@
+# Everything works from a fresh clone: each target installs what is missing,
+# configures, builds and runs.
+#   make run            build and run the program's main job
+#   make test           build and run every test
+#   make test SANITIZE=1  the same with AddressSanitizer and UBSan
+#   make bench          build and run the benchmarks
+#   make fuzz           build the libFuzzer targets and run each briefly
+
+JOBS      ?= $(shell nproc)
+FUZZ_RUNS ?= 20000
+
+ifeq ($(SANITIZE),1)
+BUILD      ?= build-asan
+CMAKE_ARGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVORSK_SANITIZE=ON
+else
+BUILD      ?= build
+CMAKE_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+FUZZ_BUILD ?= build-fuzz
+
+.PHONY: deps configure build test run bench fuzz format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: build
+	@$(BUILD)/app/vorsk
+
+bench: deps
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null
+	@cmake --build build-bench -j $(JOBS) --target benchmarks
+	@set -e; for b in build-bench/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_min_time=0.2; done
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORSK_FUZZ=ON -DVORSK_TESTS=OFF -DVORSK_BENCH=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@set -e; for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
+	  corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
+	  seeds=; [ -d tests/fuzz/seeds/$$name ] && seeds=tests/fuzz/seeds/$$name; \
+	  echo "== $$name"; "$$f" -runs=$(FUZZ_RUNS) -max_len=65536 $$corpus $$seeds; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf build build-asan build-bench $(FUZZ_BUILD)
