@@ -1,0 +1,10 @@
+// The program's debug log: text goes to standard error, and only when the
+// environment variable VORSK_LOG is set.
+#pragma once
+
+namespace os {
+
+bool debugLogEnabled();
+void debugLog(const char* text);
+
+}  // namespace os

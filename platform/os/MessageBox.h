@@ -1,0 +1,13 @@
+// Message boxes. This program runs without a desktop dialog service, so a
+// box is written to standard error as "caption: text" and answered with its
+// first button.
+#pragma once
+
+namespace os {
+
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MessageBoxResult { Ok, Cancel, Yes, No, Retry };
+
+MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBoxButtons buttons);
+
+}  // namespace os

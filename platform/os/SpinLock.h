@@ -1,0 +1,47 @@
+// Spin lock on one 32-bit word (1 = free, 0 = held). A thread that keeps
+// failing yields its time slice now and then so that a holder that was
+// descheduled can run.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace os {
+
+void yieldThread();
+
+class SpinLock {
+ public:
+  // Failed attempts after which a spinning thread yields once.
+  static constexpr std::uint32_t kSpinsBeforeYield = 1048575;
+
+  SpinLock() = default;
+  SpinLock(const SpinLock&) = delete;
+  SpinLock& operator=(const SpinLock&) = delete;
+
+  void Lock() {
+    std::uint32_t failures = 0;
+    for (;;) {
+      std::uint32_t expected = 1;
+      if (m_word.compare_exchange_weak(expected, 0, std::memory_order_acquire,
+                                       std::memory_order_relaxed)) {
+        return;
+      }
+      if (++failures == kSpinsBeforeYield) {
+        failures = 0;
+        yieldThread();
+      }
+    }
+  }
+  bool TryLock() {
+    std::uint32_t expected = 1;
+    return m_word.compare_exchange_strong(expected, 0, std::memory_order_acquire,
+                                          std::memory_order_relaxed);
+  }
+  void Unlock() { m_word.store(1, std::memory_order_release); }
+
+ private:
+  std::atomic<std::uint32_t> m_word{1};
+};
+
+}  // namespace os
