@@ -36,7 +36,9 @@ ConfigSystem_c* ConfigSystem_c::Create() {
   return g_configSystem;
 }
 
-ConfigSystem_c* ConfigSystem_c::GetInstance() { return g_configSystem; }
+ConfigSystem_c* ConfigSystem_c::GetInstance() {
+  return g_configSystem;
+}
 
 ConfigSystem_c::ConfigSystem_c() : m_root(new ConfigNamespace_s(nullptr, "+Root")) {
   g_configSystem = this;
@@ -103,8 +105,8 @@ ConfigNamespace_s* ConfigSystem_c::FindNamespace(const char* path) {
   return WalkPath(path, false);
 }
 
-ConfigVar_c* ConfigSystem_c::GetString(const char* name, const char* path,
-                                       const char* defaultValue, bool visible, bool editable) {
+ConfigVar_c* ConfigSystem_c::GetString(const char* name, const char* path, const char* defaultValue,
+                                       bool visible, bool editable) {
   ConfigVar_c* variable = nullptr;
   if (FindOrCreate(name, path, variable)) variable->SetString(defaultValue);
   variable->SetVisible(visible);
@@ -130,8 +132,8 @@ ConfigVar_c* ConfigSystem_c::GetInt(const char* name, const char* path, std::int
   return variable;
 }
 
-ConfigVar_c* ConfigSystem_c::GetUInt(const char* name, const char* path,
-                                     std::uint32_t defaultValue, bool visible, bool editable) {
+ConfigVar_c* ConfigSystem_c::GetUInt(const char* name, const char* path, std::uint32_t defaultValue,
+                                     bool visible, bool editable) {
   ConfigVar_c* variable = nullptr;
   if (FindOrCreate(name, path, variable)) variable->SetUInt(defaultValue);
   variable->SetVisible(visible);

@@ -36,7 +36,7 @@ struct ConfigNamespace_s {
 };
 
 class ConfigSystem_c {
-public:
+ public:
   // Makes the one instance, with the bool "ShowAllVars" = false in "Config".
   static ConfigSystem_c* Create();
   static ConfigSystem_c* GetInstance();
@@ -62,21 +62,21 @@ public:
 
   // Each creates the variable with the default and type when it does not
   // exist, then sets its visible and editable flags from the arguments.
-  ConfigVar_c* GetString(const char* name, const char* path, const char* defaultValue,
-                         bool visible, bool editable);
+  ConfigVar_c* GetString(const char* name, const char* path, const char* defaultValue, bool visible,
+                         bool editable);
   ConfigVar_c* GetBool(const char* name, const char* path, bool defaultValue, bool visible,
                        bool editable);
   ConfigVar_c* GetInt(const char* name, const char* path, std::int32_t defaultValue, bool visible,
                       bool editable);
-  ConfigVar_c* GetUInt(const char* name, const char* path, std::uint32_t defaultValue,
-                       bool visible, bool editable);
+  ConfigVar_c* GetUInt(const char* name, const char* path, std::uint32_t defaultValue, bool visible,
+                       bool editable);
   ConfigVar_c* GetFloat(const char* name, const char* path, float defaultValue, bool visible,
                         bool editable);
 
   // Removes the variable from its namespace and deletes it.
   void DeleteVariable(ConfigVar_c* variable);
 
-private:
+ private:
   // The namespace at the path; with create, missing ones are made.
   ConfigNamespace_s* WalkPath(const char* path, bool create);
   // Finds the variable or makes it; true when it was made now.

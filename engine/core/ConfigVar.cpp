@@ -6,14 +6,17 @@
 
 namespace qvl {
 
-ConfigVar_c::ConfigVar_c(ConfigNamespace_s* owner, const char* name) : m_owner(owner), m_name(name) {
+ConfigVar_c::ConfigVar_c(ConfigNamespace_s* owner, const char* name)
+    : m_owner(owner), m_name(name) {
   m_value.u = 0;
   m_min.u = 0;
   m_max.u = 0;
   m_step.i = 1;
 }
 
-ConfigVar_c::~ConfigVar_c() { delete m_listener; }
+ConfigVar_c::~ConfigVar_c() {
+  delete m_listener;
+}
 
 std::int32_t ConfigVar_c::GetInt() const {
   if (m_type != CONFIGVAR_FLOAT) return m_value.i;
@@ -26,9 +29,12 @@ std::int32_t ConfigVar_c::GetInt() const {
 
 float ConfigVar_c::GetFloat() const {
   switch (m_type) {
-    case CONFIGVAR_FLOAT: return m_value.f;
-    case CONFIGVAR_UINT: return static_cast<float>(m_value.u);
-    default: return static_cast<float>(m_value.i);
+    case CONFIGVAR_FLOAT:
+      return m_value.f;
+    case CONFIGVAR_UINT:
+      return static_cast<float>(m_value.u);
+    default:
+      return static_cast<float>(m_value.i);
   }
 }
 
@@ -112,9 +118,15 @@ void ConfigVar_c::Notify() const {
       m_listener->Notify(&flag);
       break;
     }
-    case CONFIGVAR_INT: m_listener->Notify(&m_value.i); break;
-    case CONFIGVAR_UINT: m_listener->Notify(&m_value.u); break;
-    case CONFIGVAR_FLOAT: m_listener->Notify(&m_value.f); break;
+    case CONFIGVAR_INT:
+      m_listener->Notify(&m_value.i);
+      break;
+    case CONFIGVAR_UINT:
+      m_listener->Notify(&m_value.u);
+      break;
+    case CONFIGVAR_FLOAT:
+      m_listener->Notify(&m_value.f);
+      break;
   }
 }
 
@@ -137,7 +149,8 @@ void ConfigVar_c::ToString(String_c& out) const {
       appendDataFormatArgs(out, hasFormat ? m_format.Data() : "%.3f",
                            static_cast<double>(m_value.f) * static_cast<double>(m_scale));
       return;
-    default: break;
+    default:
+      break;
   }
   if (!hasFormat) {
     if (m_type == CONFIGVAR_BOOL) {
@@ -160,13 +173,19 @@ void ConfigVar_c::ToString(String_c& out) const {
   }
 }
 
-void ConfigVar_c::Increment() { Step(true); }
+void ConfigVar_c::Increment() {
+  Step(true);
+}
 
-void ConfigVar_c::Decrement() { Step(false); }
+void ConfigVar_c::Decrement() {
+  Step(false);
+}
 
 void ConfigVar_c::Step(bool up) {
   switch (m_type) {
-    case CONFIGVAR_BOOL: SetBool(m_value.u == 0); break;
+    case CONFIGVAR_BOOL:
+      SetBool(m_value.u == 0);
+      break;
     case CONFIGVAR_INT: {
       // 32-bit arithmetic that wraps, then the signed clamp.
       const std::uint32_t raw = up ? m_value.u + m_step.u : m_value.u - m_step.u;
@@ -196,7 +215,8 @@ void ConfigVar_c::Step(bool up) {
       m_value.f = value;
       break;
     }
-    case CONFIGVAR_STRING: break;
+    case CONFIGVAR_STRING:
+      break;
   }
 }
 

@@ -22,13 +22,13 @@ enum ConfigVarType_e : std::int32_t {
 // Told about a variable's value by ConfigVar_c::Notify. The value points at
 // a String_c (string), one byte 0/1 (bool), an int32, a uint32 or a float.
 class ConfigVarListener_c {
-public:
+ public:
   virtual ~ConfigVarListener_c() = default;
   virtual void Notify(const void* value) = 0;
 };
 
 class ConfigVar_c {
-public:
+ public:
   // A new variable: int 0, empty texts, step 1, scale 1, no listener, hidden.
   ConfigVar_c(ConfigNamespace_s* owner, const char* name);
   ~ConfigVar_c();
@@ -108,7 +108,7 @@ public:
   void Increment();
   void Decrement();
 
-private:
+ private:
   union Value_u {
     std::int32_t i;
     std::uint32_t u;

@@ -17,7 +17,9 @@ struct Conversion_s {
   const char* end = nullptr;  // first character after the conversion
 };
 
-bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool isFlag(char c) {
+  return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+}
 
 // Reads a run of digits; false when the number exceeds the width limit.
 bool readNumber(const char*& p, int& value) {
@@ -65,9 +67,12 @@ std::int64_t truncateToInt64(double d) {
 
 std::int64_t asSigned(const DataFormatArg_s& arg) {
   switch (arg.kind) {
-    case DataFormatArg_s::KIND_INT: return arg.i;
-    case DataFormatArg_s::KIND_UINT: return static_cast<std::int64_t>(arg.u);
-    default: return truncateToInt64(arg.d);
+    case DataFormatArg_s::KIND_INT:
+      return arg.i;
+    case DataFormatArg_s::KIND_UINT:
+      return static_cast<std::int64_t>(arg.u);
+    default:
+      return truncateToInt64(arg.d);
   }
 }
 
@@ -76,16 +81,21 @@ std::uint64_t asUnsigned(const DataFormatArg_s& arg) {
     case DataFormatArg_s::KIND_INT:
       return arg.is64 ? static_cast<std::uint64_t>(arg.i)
                       : static_cast<std::uint32_t>(static_cast<std::int32_t>(arg.i));
-    case DataFormatArg_s::KIND_UINT: return arg.u;
-    default: return static_cast<std::uint64_t>(truncateToInt64(arg.d));
+    case DataFormatArg_s::KIND_UINT:
+      return arg.u;
+    default:
+      return static_cast<std::uint64_t>(truncateToInt64(arg.d));
   }
 }
 
 double asDouble(const DataFormatArg_s& arg) {
   switch (arg.kind) {
-    case DataFormatArg_s::KIND_INT: return static_cast<double>(arg.i);
-    case DataFormatArg_s::KIND_UINT: return static_cast<double>(arg.u);
-    default: return arg.d;
+    case DataFormatArg_s::KIND_INT:
+      return static_cast<double>(arg.i);
+    case DataFormatArg_s::KIND_UINT:
+      return static_cast<double>(arg.u);
+    default:
+      return arg.d;
   }
 }
 
@@ -107,14 +117,18 @@ void appendAsText(String_c& out, const Conversion_s& conv, const DataFormatArg_s
   char number[64];
   const char* text = number;
   switch (arg.kind) {
-    case DataFormatArg_s::KIND_STRING: text = arg.s; break;
+    case DataFormatArg_s::KIND_STRING:
+      text = arg.s;
+      break;
     case DataFormatArg_s::KIND_INT:
       std::snprintf(number, sizeof(number), "%lld", static_cast<long long>(arg.i));
       break;
     case DataFormatArg_s::KIND_UINT:
       std::snprintf(number, sizeof(number), "%llu", static_cast<unsigned long long>(arg.u));
       break;
-    case DataFormatArg_s::KIND_DOUBLE: std::snprintf(number, sizeof(number), "%g", arg.d); break;
+    case DataFormatArg_s::KIND_DOUBLE:
+      std::snprintf(number, sizeof(number), "%g", arg.d);
+      break;
   }
   appendPadded(out, conv, text);
 }

@@ -160,19 +160,24 @@ TEST(ConfigVarTest, StepsClampToTheRange) {
 }
 
 class RecordingListener_c : public ConfigVarListener_c {
-public:
+ public:
   explicit RecordingListener_c(std::string* seen) : m_seen(seen) {}
   void Notify(const void* value) override { *m_seen = Describe(value); }
   ConfigVarType_e type = CONFIGVAR_INT;
 
-private:
+ private:
   std::string Describe(const void* value) const {
     switch (type) {
-      case CONFIGVAR_STRING: return static_cast<const String_c*>(value)->Data();
-      case CONFIGVAR_BOOL: return std::to_string(*static_cast<const std::uint8_t*>(value));
-      case CONFIGVAR_UINT: return std::to_string(*static_cast<const std::uint32_t*>(value));
-      case CONFIGVAR_FLOAT: return std::to_string(*static_cast<const float*>(value));
-      default: return std::to_string(*static_cast<const std::int32_t*>(value));
+      case CONFIGVAR_STRING:
+        return static_cast<const String_c*>(value)->Data();
+      case CONFIGVAR_BOOL:
+        return std::to_string(*static_cast<const std::uint8_t*>(value));
+      case CONFIGVAR_UINT:
+        return std::to_string(*static_cast<const std::uint32_t*>(value));
+      case CONFIGVAR_FLOAT:
+        return std::to_string(*static_cast<const float*>(value));
+      default:
+        return std::to_string(*static_cast<const std::int32_t*>(value));
     }
   }
   std::string* m_seen;

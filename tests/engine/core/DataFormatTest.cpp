@@ -38,14 +38,14 @@ TEST(DataFormatTest, LeavesUnfilledConversionsAsText) {
     const char* expected;
   };
   const Case cases[] = {
-      {"%s %s", "x %s"},          // more conversions than arguments
-      {"%n", "%n"},               // never writes through a pointer
-      {"%*d", "%*d"},             // width from the argument list
-      {"%1$d", "%1$d"},           // positional argument
-      {"%99999d", "%99999d"},     // width beyond the limit
-      {"%.99999f", "%.99999f"},   // precision beyond the limit
-      {"%p", "%p"},               // pointers are not printed
-      {"100%", "100%"},           // a lone '%' at the end
+      {"%s %s", "x %s"},         // more conversions than arguments
+      {"%n", "%n"},              // never writes through a pointer
+      {"%*d", "%*d"},            // width from the argument list
+      {"%1$d", "%1$d"},          // positional argument
+      {"%99999d", "%99999d"},    // width beyond the limit
+      {"%.99999f", "%.99999f"},  // precision beyond the limit
+      {"%p", "%p"},              // pointers are not printed
+      {"100%", "100%"},          // a lone '%' at the end
       {"%------------d", "%------------d"},
   };
   for (const Case& c : cases) {
