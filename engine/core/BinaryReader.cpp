@@ -166,4 +166,21 @@ bool BinaryReader_c::ReadShortString(char* buffer) {
   return true;
 }
 
+bool BinaryReader_c::ReadString(String_c* string) {
+  if (string == nullptr) return false;
+  if (!m_ok) return true;
+  const uint32_t length = ReadU32();
+  if (!m_ok || length == 0) return true;
+  // The length comes from the input: check it against the bytes left before
+  // sizing the string by it.
+  if (length > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
+      int64_t{length} > GetSize() - Tell()) {
+    m_ok = false;
+    return true;
+  }
+  string->Resize(static_cast<int32_t>(length));
+  if (!ReadFully(string->Data(), length)) m_ok = false;
+  return true;
+}
+
 }  // namespace qvl

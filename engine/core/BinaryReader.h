@@ -4,6 +4,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Stream.h"
+#include "engine/core/String.h"
 
 namespace qvl {
 
@@ -54,6 +55,11 @@ class BinaryReader_c {
   // An 8-bit length and that many characters into a buffer of at least 256
   // bytes, which is always terminated. False only for a null buffer.
   bool ReadShortString(char* buffer);
+  // A 32-bit length in the chosen order and that many characters into the
+  // string. A length of 0 leaves the string as it is; a length beyond what
+  // the stream still holds clears the flag and leaves it as it is too. False
+  // only for a null string.
+  bool ReadString(String_c* string);
 
  private:
   bool ReadValue(void* target, int32_t size);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
+
+#include "engine/core/StringFunctions.h"
 
 namespace qvl {
 
@@ -57,14 +58,10 @@ bool BinaryWriter_c::WriteDouble(double value) {
 }
 
 bool BinaryWriter_c::WriteString(const char* text) {
-  const size_t length = text != nullptr ? std::strlen(text) : 0;
-  if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-    m_ok = false;
-    return false;
-  }
+  const int length = text != nullptr ? stringLength(text) : 0;
   if (!WriteU32(static_cast<uint32_t>(length))) return false;
   if (length == 0) return true;
-  return WriteBytes(text, static_cast<int32_t>(length));
+  return WriteBytes(text, length);
 }
 
 bool BinaryWriter_c::WriteShortString(const char* text) {

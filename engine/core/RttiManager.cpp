@@ -11,39 +11,36 @@ bool g_rttiManagerDestroyed;
 
 }  // namespace
 
-RttiManagerImpl_c::ClassEntry_s& RttiManagerImpl_c::Entry(uint32_t id) {
-  const auto found = m_byId.find(id);
-  if (found != m_byId.end()) return m_classes[found->second];
-  m_byId.emplace(id, m_classes.size());
-  ClassEntry_s& entry = m_classes.emplace_back();
-  entry.id = id;
-  return entry;
-}
-
 void RttiManagerImpl_c::RegisterRoot(TypeRecord_s* record, ClassKey_s key) {
   if (record == nullptr) return;
   *record = TypeRecord_s{};
-  Entry(key.id).record = record;
-  m_roots.push_back(key.id);
+  m_classes[key].record = record;
+  m_roots.PushBack(key);
 }
 
 void RttiManagerImpl_c::RegisterChild(TypeRecord_s* record, ClassKey_s key, ClassKey_s parentKey) {
   if (record == nullptr) return;
   *record = TypeRecord_s{};
-  Entry(key.id).record = record;
+  m_classes[key].record = record;
   // A parent that registers later than its child fills in the entry made here.
-  Entry(parentKey.id).children.push_back(key.id);
+  ClassEntry_s& parent = m_classes[parentKey];
+  const int32_t link = m_childLinks.Count();
+  m_childLinks.PushBack(ChildLink_s{key, -1});
+  if (parent.lastChild < 0) {
+    parent.firstChild = link;
+  } else {
+    m_childLinks[parent.lastChild].next = link;
+  }
+  parent.lastChild = link;
 }
 
 void RttiManagerImpl_c::Unregister(TypeRecord_s* record) {
   if (record == nullptr) return;
-  for (ClassEntry_s& entry : m_classes) {
-    if (!entry.live || entry.record != record) continue;
-    entry.live = false;
-    entry.record = nullptr;
-    entry.children = {};
-    m_byId.erase(entry.id);
-    return;
+  for (ClassTable_t::Slot& slot : m_classes) {
+    if (slot.value.record == record) {
+      m_classes.Erase(&slot);  // resets the entry, dropping its child list
+      return;
+    }
   }
 }
 
@@ -52,9 +49,8 @@ void RttiManagerImpl_c::Number(ClassEntry_s& entry) {
   if (entry.numbered) return;
   entry.numbered = true;
   const int32_t index = ++m_counter;
-  for (const uint32_t childId : entry.children) {
-    const auto child = m_byId.find(childId);
-    if (child != m_byId.end()) Number(m_classes[child->second]);
+  for (int32_t link = entry.firstChild; link >= 0; link = m_childLinks[link].next) {
+    if (ClassTable_t::Slot* child = m_classes.Find(m_childLinks[link].key)) Number(child->value);
   }
   if (entry.record != nullptr) {
     entry.record->index = static_cast<uint16_t>(index);
@@ -64,10 +60,9 @@ void RttiManagerImpl_c::Number(ClassEntry_s& entry) {
 
 void RttiManagerImpl_c::BuildTree() {
   m_counter = 0;
-  for (ClassEntry_s& entry : m_classes) entry.numbered = false;
-  for (const uint32_t rootId : m_roots) {
-    const auto root = m_byId.find(rootId);
-    if (root != m_byId.end()) Number(m_classes[root->second]);
+  for (ClassTable_t::Slot& slot : m_classes) slot.value.numbered = false;
+  for (const ClassKey_s& rootKey : m_roots) {
+    if (ClassTable_t::Slot* root = m_classes.Find(rootKey)) Number(root->value);
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
+
+#include "engine/core/HashTable.h"
+#include "engine/core/Vector.h"
 
 namespace qvl {
 
@@ -21,6 +21,8 @@ struct TypeRecord_s {
 struct ClassKey_s {
   uint32_t reserved;
   uint32_t id;
+
+  bool operator==(const ClassKey_s& other) const { return id == other.id; }
 };
 
 // True when the class of record lies in the subtree of the class of record
@@ -59,23 +61,29 @@ class RttiManagerImpl_c : public RttiManager_c {
   void BuildTree() override;
 
  private:
+  // A class's children form a list through m_childLinks, in registration
+  // order, so that the table's values stay plain records.
   struct ClassEntry_s {
-    uint32_t id = 0;
     TypeRecord_s* record = nullptr;
-    std::vector<uint32_t> children;  // ids, in registration order
-    bool live = true;
-    bool numbered = false;
+    int32_t firstChild = -1;  // index into m_childLinks, -1 for none
+    int32_t lastChild = -1;
+    bool numbered = false;  // while BuildTree runs
   };
+  struct ChildLink_s {
+    ClassKey_s key;
+    int32_t next;  // -1 at the end of the list
+  };
+  // The id already is a unique constant, so it serves as the hash.
+  struct ClassKeyHash_s {
+    static uint32_t Hash(const ClassKey_s& key) { return key.id; }
+  };
+  using ClassTable_t = THashTable_c<ClassKey_s, ClassEntry_s, ClassKeyHash_s>;
 
-  // The entry of id, created (with a null record) when there is none.
-  ClassEntry_s& Entry(uint32_t id);
   void Number(ClassEntry_s& entry);
 
-  // Entries in the order they were first named; erased entries stay as dead
-  // places so that indices in m_byId remain valid.
-  std::vector<ClassEntry_s> m_classes;
-  std::unordered_map<uint32_t, size_t> m_byId;
-  std::vector<uint32_t> m_roots;  // ids, in registration order
+  ClassTable_t m_classes;
+  Vector_c<ChildLink_s> m_childLinks;
+  Vector_c<ClassKey_s> m_roots;  // in registration order
   int32_t m_counter = 0;
 };
 

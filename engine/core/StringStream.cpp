@@ -16,6 +16,10 @@ StringStream_c::StringStream_c() {
   m_seekable = true;
 }
 
+StringStream_c::StringStream_c(const String_c& text) : StringStream_c() {
+  Write(text.Data(), text.Length());
+}
+
 StringStream_c::StringStream_c(const StringStream_c& other) : Stream_c(other) {
   if (other.m_length > 0) {
     m_data = new uint8_t[static_cast<size_t>(other.m_length)];
@@ -94,6 +98,11 @@ int32_t StringStream_c::ReadAt(void* buffer, int32_t count, int64_t offset) {
 
 void StringStream_c::Truncate() {
   if (m_writable) m_length = m_position;
+}
+
+void StringStream_c::CopyTo(Vector_c<uint8_t>& bytes) const {
+  bytes.SetCount(m_length);
+  if (m_length > 0) std::memcpy(bytes.Data(), m_data, static_cast<size_t>(m_length));
 }
 
 }  // namespace qvl

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/Stream.h"
+#include "engine/core/String.h"
+#include "engine/core/Vector.h"
 
 namespace qvl {
 
@@ -12,6 +14,8 @@ namespace qvl {
 class StringStream_c : public Stream_c {
  public:
   StringStream_c();
+  // Holds a copy of the string's characters (no terminator), position 0.
+  explicit StringStream_c(const String_c& text);
   StringStream_c(const StringStream_c& other);
   ~StringStream_c() override;
 
@@ -28,6 +32,9 @@ class StringStream_c : public Stream_c {
 
   // Cuts the data at the position.
   virtual void Truncate();
+
+  // Sets bytes to the stream's length and copies all bytes into it.
+  void CopyTo(Vector_c<uint8_t>& bytes) const;
 
   // The bytes held (GetSize() of them); null while nothing was ever held.
   const uint8_t* GetData() const { return m_data; }

@@ -227,5 +227,64 @@ TEST(BinaryReader, ReadShortStringOfTheLongestLength) {
   EXPECT_TRUE(f.reader.IsOk());
 }
 
+TEST(BinaryReader, ReadStringInBothOrders) {
+  Fixture_s little({3, 0, 0, 0, 'a', 'b', 'c'}, kLittleEndian);
+  Fixture_s big({0, 0, 0, 3, 'a', 'b', 'c'}, kBigEndian);
+  for (Fixture_s* f : {&little, &big}) {
+    String_c text;
+    EXPECT_TRUE(f->reader.ReadString(&text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(text.Length(), 3);
+    EXPECT_TRUE(f->reader.IsOk());
+  }
+}
+
+TEST(BinaryReader, ReadStringOfLengthZeroLeavesTheString) {
+  Fixture_s f({0, 0, 0, 0, 'x'});
+  String_c text("before");
+  EXPECT_TRUE(f.reader.ReadString(&text));
+  EXPECT_EQ(text, "before");
+  EXPECT_TRUE(f.reader.IsOk());
+  EXPECT_EQ(f.reader.Tell(), 4);
+  EXPECT_FALSE(f.reader.ReadString(nullptr));
+}
+
+TEST(BinaryReader, ReadStringLongerThanTheDataLeftClearsTheFlag) {
+  // A length of 10 with 4 bytes left, and a huge length: neither is taken
+  // as an allocation size; the string stays as it was.
+  const std::vector<uint8_t> cases[] = {
+      {10, 0, 0, 0, 'a', 'b', 'c', 'd'},
+      {0xFF, 0xFF, 0xFF, 0x7F, 'a'},
+      {0xFF, 0xFF, 0xFF, 0xFF, 'a'},
+  };
+  for (const std::vector<uint8_t>& bytes : cases) {
+    Fixture_s f(bytes);
+    String_c text("kept");
+    EXPECT_TRUE(f.reader.ReadString(&text));
+    EXPECT_FALSE(f.reader.IsOk());
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(text.Capacity(), String_c::kInlineCapacity);
+  }
+}
+
+TEST(BinaryReader, ReadStringDoesNothingOnceFailed) {
+  Fixture_s f({2, 0, 0, 0, 'h', 'i'});
+  f.reader.Skip(int32_t{6});
+  EXPECT_EQ(f.reader.ReadU8(), 0);  // past the end: the flag clears
+  f.stream.Seek(0, Stream_c::kSeekStart);
+  String_c text("old");
+  EXPECT_TRUE(f.reader.ReadString(&text));
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(f.stream.Tell(), 0);
+}
+
+TEST(BinaryReader, ReadStringWithATruncatedLengthClearsTheFlag) {
+  Fixture_s f({2, 0});
+  String_c text("old");
+  EXPECT_TRUE(f.reader.ReadString(&text));
+  EXPECT_FALSE(f.reader.IsOk());
+  EXPECT_EQ(text, "old");
+}
+
 }  // namespace
 }  // namespace qvl

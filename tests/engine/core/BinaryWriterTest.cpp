@@ -85,6 +85,23 @@ TEST(BinaryWriter, RoundTripsThroughTheReaderInBothOrders) {
   }
 }
 
+TEST(BinaryWriter, StringsRoundTripThroughTheReader) {
+  for (const int32_t order : {kBigEndian, kLittleEndian}) {
+    const std::string longText(1000, 'L');
+    StringStream_c stream;
+    BinaryWriter_c writer(&stream, order);
+    EXPECT_TRUE(writer.WriteString(longText.c_str()));
+    EXPECT_TRUE(writer.WriteString("second"));
+    BinaryReader_c reader(&stream, order);
+    String_c first, second;
+    EXPECT_TRUE(reader.ReadString(&first));
+    EXPECT_TRUE(reader.ReadString(&second));
+    EXPECT_EQ(first, longText.c_str());
+    EXPECT_EQ(second, "second");
+    EXPECT_TRUE(reader.IsOk());
+  }
+}
+
 TEST(BinaryWriter, DoubleInBigEndianReversesAllEightBytes) {
   StringStream_c stream;
   BinaryWriter_c writer(&stream, kBigEndian);

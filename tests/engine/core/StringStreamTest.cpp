@@ -103,6 +103,33 @@ TEST(StringStream, ReserveKeepsTheData) {
   EXPECT_EQ(stream.GetSize(), 2);
 }
 
+TEST(StringStream, FromAStringHoldsItsCharacters) {
+  StringStream_c stream(String_c("text"));
+  EXPECT_EQ(stream.Tell(), 0);
+  EXPECT_EQ(stream.GetSize(), 4);
+  EXPECT_EQ(contents(stream), "text");
+  EXPECT_TRUE(stream.IsWritable());
+  StringStream_c empty{String_c()};
+  EXPECT_EQ(empty.GetSize(), 0);
+}
+
+TEST(StringStream, CopyToSetsTheArrayToTheData) {
+  StringStream_c stream;
+  stream.Write("abcdef", 6);
+  stream.Seek(4, Stream_c::kSeekStart);
+  Vector_c<uint8_t> bytes;
+  bytes.PushBack('z');
+  stream.CopyTo(bytes);
+  ASSERT_EQ(bytes.Count(), 6);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), 6), "abcdef");
+  // A longer array shrinks to the data.
+  StringStream_c shorter;
+  shorter.Write("xy", 2);
+  shorter.CopyTo(bytes);
+  EXPECT_EQ(bytes.Count(), 2);
+  EXPECT_EQ(bytes[1], 'y');
+}
+
 TEST(StringStream, RefusesBadArguments) {
   StringStream_c stream;
   EXPECT_EQ(stream.Write(nullptr, 3), 0);
