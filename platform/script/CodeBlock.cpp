@@ -5,8 +5,8 @@
 
 namespace {
 
-using script::OpInfo_s;
 using script::Operand;
+using script::OpInfo_s;
 
 const OpInfo_s kOpInfo[] = {
 #define SCRIPT_OP_INFO(name, a, b, c, pops, pushes) \
@@ -90,7 +90,9 @@ class Reader {
 
 namespace script {
 
-const OpInfo_s& GetOpInfo(Op op) { return kOpInfo[static_cast<uint32_t>(op)]; }
+const OpInfo_s& GetOpInfo(Op op) {
+  return kOpInfo[static_cast<uint32_t>(op)];
+}
 
 uint32_t OpLength(Op op) {
   const OpInfo_s& info = GetOpInfo(op);
@@ -256,7 +258,8 @@ bool CodeBlock::Verify() {
       for (int i = 0; i < 3; ++i) {
         uint32_t v = m_code[pc + 1 + i < end ? pc + 1 + i : pc];
         switch (info.operands[i]) {
-          case Operand::None: break;
+          case Operand::None:
+            break;
           case Operand::Num:
             if (v >= m_numbers.size()) return false;
             break;
@@ -266,7 +269,9 @@ bool CodeBlock::Verify() {
           case Operand::Slot:
             if (v >= f.slotCount) return false;
             break;
-          case Operand::Jump: jumpTarget = v; break;
+          case Operand::Jump:
+            jumpTarget = v;
+            break;
           case Operand::Call:
             if (v >= m_calls.size()) return false;
             pops = static_cast<int32_t>(m_calls[v].argc);

@@ -13,70 +13,70 @@ namespace script {
 // Operand kinds of an instruction; every operand is one 32-bit word.
 enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
 
-#define SCRIPT_OPCODES(X)                                               \
-  X(PushNum, Num, None, None, 0, 1)                                              \
-  X(PushStr, Str, None, None, 0, 1)                                              \
-  X(PushEmpty, None, None, None, 0, 1)                                           \
-  X(Pop, None, None, None, 1, 0)                                                \
-  X(Dup, None, None, None, 1, 2)                                                 \
-  X(Dup2, None, None, None, 2, 4)                                                 \
-  X(LoadLocal, Slot, None, None, 0, 1)                                           \
-  X(StoreLocal, Slot, None, None, 1, 0)                                         \
-  X(StoreLocalKeep, Slot, None, None, 1, 1)                                      \
-  X(AddLocalNum, Slot, Num, None, 0, 0) /* %x += constant, as a statement */     \
-  X(AppendLocal, Slot, Imm, None, 1, 0) /* %x = %x @ value, in place */         \
-  X(LoadGlobal, Str, None, None, 0, 1)                                           \
-  X(StoreGlobal, Str, None, None, 1, 0)                                         \
-  X(StoreGlobalKeep, Str, None, None, 1, 1)                                      \
-  X(Subscript, Str, Imm, None, 0, 1) /* pops n values, pushes base joined with them */         \
-  X(LoadLocalDyn, None, None, None, 1, 1)                                        \
-  X(StoreLocalDyn, None, None, None, 2, 0)                                      \
-  X(StoreLocalDynKeep, None, None, None, 2, 1)                                  \
-  X(LoadGlobalDyn, None, None, None, 1, 1)                                       \
-  X(StoreGlobalDyn, None, None, None, 2, 0)                                     \
-  X(StoreGlobalDynKeep, None, None, None, 2, 1)                                 \
-  X(LoadField, Str, None, None, 1, 1)                                            \
-  X(StoreField, Str, None, None, 2, 0)                                          \
-  X(StoreFieldKeep, Str, None, None, 2, 1)                                      \
-  X(LoadFieldDyn, None, None, None, 2, 1)                                       \
-  X(StoreFieldDyn, None, None, None, 3, 0)                                      \
-  X(StoreFieldDynKeep, None, None, None, 3, 1)                                  \
-  X(Add, None, None, None, 2, 1)                                                \
-  X(Sub, None, None, None, 2, 1)                                                \
-  X(Mul, None, None, None, 2, 1)                                                \
-  X(Div, None, None, None, 2, 1)                                                \
-  X(Mod, None, None, None, 2, 1)                                                \
-  X(BitAnd, None, None, None, 2, 1)                                             \
-  X(BitOr, None, None, None, 2, 1)                                              \
-  X(BitXor, None, None, None, 2, 1)                                             \
-  X(Shl, None, None, None, 2, 1)                                                \
-  X(Shr, None, None, None, 2, 1)                                                \
-  X(Less, None, None, None, 2, 1)                                               \
-  X(LessEq, None, None, None, 2, 1)                                             \
-  X(Greater, None, None, None, 2, 1)                                            \
-  X(GreaterEq, None, None, None, 2, 1)                                          \
-  X(Equal, None, None, None, 2, 1)                                              \
-  X(NotEqual, None, None, None, 2, 1)                                           \
-  X(StrEqual, None, None, None, 2, 1)                                           \
-  X(StrNotEqual, None, None, None, 2, 1)                                        \
-  X(Concat, None, None, None, 2, 1)                                             \
-  X(ConcatSep, Imm, None, None, 2, 1) /* joined with ' ', '\t' or '\n' */       \
-  X(Neg, None, None, None, 1, 1)                                                 \
-  X(Not, None, None, None, 1, 1)                                                 \
-  X(BitNot, None, None, None, 1, 1)                                              \
-  X(ToBool, None, None, None, 1, 1)                                              \
-  X(Jump, Jump, None, None, 0, 0)                                                \
-  X(JumpIfNot, Jump, None, None, 1, 0)                                          \
-  X(JumpIf, Jump, None, None, 1, 0)                                             \
-  X(JumpIfLocalNotLessNum, Slot, Num, Jump, 0, 0)       \
-  X(Call, Call, None, None, 0, 1) /* pops the call site's arguments */           \
-  X(Return, None, None, None, 1, 0)                                             \
-  X(ReturnEmpty, None, None, None, 0, 0)                                         \
-  X(DeclareFunction, Func, None, None, 0, 0)                                     \
-  X(NewBegin, Str, Imm, None, 2, 0) /* pops name and parent */                  \
-  X(NewField, Str, None, None, 1, 0)                                            \
-  X(NewFieldDyn, None, None, None, 2, 0)                                        \
-  X(NewRegister, None, None, None, 0, 0)                                         \
+#define SCRIPT_OPCODES(X)                                                              \
+  X(PushNum, Num, None, None, 0, 1)                                                    \
+  X(PushStr, Str, None, None, 0, 1)                                                    \
+  X(PushEmpty, None, None, None, 0, 1)                                                 \
+  X(Pop, None, None, None, 1, 0)                                                       \
+  X(Dup, None, None, None, 1, 2)                                                       \
+  X(Dup2, None, None, None, 2, 4)                                                      \
+  X(LoadLocal, Slot, None, None, 0, 1)                                                 \
+  X(StoreLocal, Slot, None, None, 1, 0)                                                \
+  X(StoreLocalKeep, Slot, None, None, 1, 1)                                            \
+  X(AddLocalNum, Slot, Num, None, 0, 0) /* %x += constant, as a statement */           \
+  X(AppendLocal, Slot, Imm, None, 1, 0) /* %x = %x @ value, in place */                \
+  X(LoadGlobal, Str, None, None, 0, 1)                                                 \
+  X(StoreGlobal, Str, None, None, 1, 0)                                                \
+  X(StoreGlobalKeep, Str, None, None, 1, 1)                                            \
+  X(Subscript, Str, Imm, None, 0, 1) /* pops n values, pushes base joined with them */ \
+  X(LoadLocalDyn, None, None, None, 1, 1)                                              \
+  X(StoreLocalDyn, None, None, None, 2, 0)                                             \
+  X(StoreLocalDynKeep, None, None, None, 2, 1)                                         \
+  X(LoadGlobalDyn, None, None, None, 1, 1)                                             \
+  X(StoreGlobalDyn, None, None, None, 2, 0)                                            \
+  X(StoreGlobalDynKeep, None, None, None, 2, 1)                                        \
+  X(LoadField, Str, None, None, 1, 1)                                                  \
+  X(StoreField, Str, None, None, 2, 0)                                                 \
+  X(StoreFieldKeep, Str, None, None, 2, 1)                                             \
+  X(LoadFieldDyn, None, None, None, 2, 1)                                              \
+  X(StoreFieldDyn, None, None, None, 3, 0)                                             \
+  X(StoreFieldDynKeep, None, None, None, 3, 1)                                         \
+  X(Add, None, None, None, 2, 1)                                                       \
+  X(Sub, None, None, None, 2, 1)                                                       \
+  X(Mul, None, None, None, 2, 1)                                                       \
+  X(Div, None, None, None, 2, 1)                                                       \
+  X(Mod, None, None, None, 2, 1)                                                       \
+  X(BitAnd, None, None, None, 2, 1)                                                    \
+  X(BitOr, None, None, None, 2, 1)                                                     \
+  X(BitXor, None, None, None, 2, 1)                                                    \
+  X(Shl, None, None, None, 2, 1)                                                       \
+  X(Shr, None, None, None, 2, 1)                                                       \
+  X(Less, None, None, None, 2, 1)                                                      \
+  X(LessEq, None, None, None, 2, 1)                                                    \
+  X(Greater, None, None, None, 2, 1)                                                   \
+  X(GreaterEq, None, None, None, 2, 1)                                                 \
+  X(Equal, None, None, None, 2, 1)                                                     \
+  X(NotEqual, None, None, None, 2, 1)                                                  \
+  X(StrEqual, None, None, None, 2, 1)                                                  \
+  X(StrNotEqual, None, None, None, 2, 1)                                               \
+  X(Concat, None, None, None, 2, 1)                                                    \
+  X(ConcatSep, Imm, None, None, 2, 1) /* joined with ' ', '\t' or '\n' */              \
+  X(Neg, None, None, None, 1, 1)                                                       \
+  X(Not, None, None, None, 1, 1)                                                       \
+  X(BitNot, None, None, None, 1, 1)                                                    \
+  X(ToBool, None, None, None, 1, 1)                                                    \
+  X(Jump, Jump, None, None, 0, 0)                                                      \
+  X(JumpIfNot, Jump, None, None, 1, 0)                                                 \
+  X(JumpIf, Jump, None, None, 1, 0)                                                    \
+  X(JumpIfLocalNotLessNum, Slot, Num, Jump, 0, 0)                                      \
+  X(Call, Call, None, None, 0, 1) /* pops the call site's arguments */                 \
+  X(Return, None, None, None, 1, 0)                                                    \
+  X(ReturnEmpty, None, None, None, 0, 0)                                               \
+  X(DeclareFunction, Func, None, None, 0, 0)                                           \
+  X(NewBegin, Str, Imm, None, 2, 0) /* pops name and parent */                         \
+  X(NewField, Str, None, None, 1, 0)                                                   \
+  X(NewFieldDyn, None, None, None, 2, 0)                                               \
+  X(NewRegister, None, None, None, 0, 0)                                               \
   X(NewEnd, None, None, None, 0, 1)
 
 enum class Op : uint32_t {
@@ -139,7 +139,7 @@ class CodeBlock {
   std::vector<std::string> m_strings;  // index 0 is always the empty string
   std::vector<CallSite_s> m_calls;
   std::vector<FunctionInfo_s> m_functions;  // [0] is the top-level code
-  std::vector<LineEntry_s> m_lines;          // ascending pc
+  std::vector<LineEntry_s> m_lines;         // ascending pc
 
   // Source line of the instruction at pc (0 when unknown).
   uint32_t LineAt(uint32_t pc) const;

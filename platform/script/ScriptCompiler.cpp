@@ -21,34 +21,69 @@ bool IsConcat(Tok t) {
 }
 uint32_t SeparatorOf(Tok t) {
   switch (t) {
-    case Tok::KwSpc: return 1;
-    case Tok::KwTab: return 2;
-    case Tok::KwNl: return 3;
-    default: return 0;
+    case Tok::KwSpc:
+      return 1;
+    case Tok::KwTab:
+      return 2;
+    case Tok::KwNl:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 Op BinaryOp(Tok t) {
   switch (t) {
-    case Tok::Plus: case Tok::PlusAssign: case Tok::PlusPlus: return Op::Add;
-    case Tok::Minus: case Tok::MinusAssign: case Tok::MinusMinus: return Op::Sub;
-    case Tok::Star: case Tok::StarAssign: return Op::Mul;
-    case Tok::Slash: case Tok::SlashAssign: return Op::Div;
-    case Tok::Percent: case Tok::PercentAssign: return Op::Mod;
-    case Tok::Amp: case Tok::AmpAssign: return Op::BitAnd;
-    case Tok::Pipe: case Tok::PipeAssign: return Op::BitOr;
-    case Tok::Caret: case Tok::CaretAssign: return Op::BitXor;
-    case Tok::Shl: case Tok::ShlAssign: return Op::Shl;
-    case Tok::Shr: case Tok::ShrAssign: return Op::Shr;
-    case Tok::Less: return Op::Less;
-    case Tok::LessEq: return Op::LessEq;
-    case Tok::Greater: return Op::Greater;
-    case Tok::GreaterEq: return Op::GreaterEq;
-    case Tok::EqEq: return Op::Equal;
-    case Tok::NotEq: return Op::NotEqual;
-    case Tok::StrEq: return Op::StrEqual;
-    case Tok::StrNe: return Op::StrNotEqual;
-    default: return Op::Concat;
+    case Tok::Plus:
+    case Tok::PlusAssign:
+    case Tok::PlusPlus:
+      return Op::Add;
+    case Tok::Minus:
+    case Tok::MinusAssign:
+    case Tok::MinusMinus:
+      return Op::Sub;
+    case Tok::Star:
+    case Tok::StarAssign:
+      return Op::Mul;
+    case Tok::Slash:
+    case Tok::SlashAssign:
+      return Op::Div;
+    case Tok::Percent:
+    case Tok::PercentAssign:
+      return Op::Mod;
+    case Tok::Amp:
+    case Tok::AmpAssign:
+      return Op::BitAnd;
+    case Tok::Pipe:
+    case Tok::PipeAssign:
+      return Op::BitOr;
+    case Tok::Caret:
+    case Tok::CaretAssign:
+      return Op::BitXor;
+    case Tok::Shl:
+    case Tok::ShlAssign:
+      return Op::Shl;
+    case Tok::Shr:
+    case Tok::ShrAssign:
+      return Op::Shr;
+    case Tok::Less:
+      return Op::Less;
+    case Tok::LessEq:
+      return Op::LessEq;
+    case Tok::Greater:
+      return Op::Greater;
+    case Tok::GreaterEq:
+      return Op::GreaterEq;
+    case Tok::EqEq:
+      return Op::Equal;
+    case Tok::NotEq:
+      return Op::NotEqual;
+    case Tok::StrEq:
+      return Op::StrEqual;
+    case Tok::StrNe:
+      return Op::StrNotEqual;
+    default:
+      return Op::Concat;
   }
 }
 
@@ -78,9 +113,7 @@ struct FunctionState_s {
 
 class Compiler {
  public:
-  Compiler(CodeBlock& block, CompileError_s& error) : m_block(block), m_error(error) {
-    Str("");
-  }
+  Compiler(CodeBlock& block, CompileError_s& error) : m_block(block), m_error(error) { Str(""); }
 
   bool CompileProgram(const Node& program);
 
@@ -619,7 +652,7 @@ bool Compiler::NewObject(const Node& n, bool keep) {
   } else if (!Expression(*n.kids[1], true)) {
     return false;
   }
-  Emit(Op::NewBegin, Str(n.text), n.flag ? kNewDatablock : 0);
+  Emit(Op::NewBegin, Str(n.text), n.flag ? uint32_t{kNewDatablock} : 0u);
   for (size_t i = 2; i < n.kids.size(); ++i) {
     const Node& item = *n.kids[i];
     if (item.kind != NodeKind::FieldInit) continue;

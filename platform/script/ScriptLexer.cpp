@@ -9,8 +9,12 @@ namespace {
 bool IsNameStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameChar(char c) {
+  return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -23,12 +27,24 @@ struct Keyword_s {
   Tok kind;
 };
 const Keyword_s kKeywords[] = {
-    {"function", Tok::KwFunction}, {"return", Tok::KwReturn},   {"if", Tok::KwIf},
-    {"else", Tok::KwElse},         {"while", Tok::KwWhile},     {"for", Tok::KwFor},
-    {"break", Tok::KwBreak},       {"continue", Tok::KwContinue}, {"switch", Tok::KwSwitch},
-    {"case", Tok::KwCase},         {"default", Tok::KwDefault}, {"or", Tok::KwOr},
-    {"new", Tok::KwNew},           {"datablock", Tok::KwDatablock}, {"true", Tok::KwTrue},
-    {"false", Tok::KwFalse},       {"SPC", Tok::KwSpc},         {"TAB", Tok::KwTab},
+    {"function", Tok::KwFunction},
+    {"return", Tok::KwReturn},
+    {"if", Tok::KwIf},
+    {"else", Tok::KwElse},
+    {"while", Tok::KwWhile},
+    {"for", Tok::KwFor},
+    {"break", Tok::KwBreak},
+    {"continue", Tok::KwContinue},
+    {"switch", Tok::KwSwitch},
+    {"case", Tok::KwCase},
+    {"default", Tok::KwDefault},
+    {"or", Tok::KwOr},
+    {"new", Tok::KwNew},
+    {"datablock", Tok::KwDatablock},
+    {"true", Tok::KwTrue},
+    {"false", Tok::KwFalse},
+    {"SPC", Tok::KwSpc},
+    {"TAB", Tok::KwTab},
     {"NL", Tok::KwNl},
 };
 
@@ -115,12 +131,24 @@ Token_s ScriptLexer::LexString(char quote) {
     char e = Peek();
     ++m_pos;
     switch (e) {
-      case 'n': t.text.push_back('\n'); break;
-      case 't': t.text.push_back('\t'); break;
-      case 'r': t.text.push_back('\r'); break;
-      case '\\': t.text.push_back('\\'); break;
-      case '"': t.text.push_back('"'); break;
-      case '\'': t.text.push_back('\''); break;
+      case 'n':
+        t.text.push_back('\n');
+        break;
+      case 't':
+        t.text.push_back('\t');
+        break;
+      case 'r':
+        t.text.push_back('\r');
+        break;
+      case '\\':
+        t.text.push_back('\\');
+        break;
+      case '"':
+        t.text.push_back('"');
+        break;
+      case '\'':
+        t.text.push_back('\'');
+        break;
       case 'x': {
         int hi = HexValue(Peek()), lo = HexValue(Peek(1));
         if (hi < 0 || lo < 0) {
@@ -190,22 +218,53 @@ Token_s ScriptLexer::Next() {
   };
   // Longest first so that "<<=" wins over "<<" and "<".
   static const Op_s kOps[] = {
-      {"!$=", Tok::StrNe},       {"<<=", Tok::ShlAssign},   {">>=", Tok::ShrAssign},
-      {"$=", Tok::StrEq},        {"==", Tok::EqEq},         {"!=", Tok::NotEq},
-      {"<=", Tok::LessEq},       {">=", Tok::GreaterEq},    {"&&", Tok::AndAnd},
-      {"||", Tok::OrOr},         {"<<", Tok::Shl},          {">>", Tok::Shr},
-      {"+=", Tok::PlusAssign},   {"-=", Tok::MinusAssign},  {"*=", Tok::StarAssign},
-      {"/=", Tok::SlashAssign},  {"%=", Tok::PercentAssign}, {"&=", Tok::AmpAssign},
-      {"|=", Tok::PipeAssign},   {"^=", Tok::CaretAssign},  {"++", Tok::PlusPlus},
-      {"--", Tok::MinusMinus},   {"(", Tok::LParen},        {")", Tok::RParen},
-      {"{", Tok::LBrace},        {"}", Tok::RBrace},        {"[", Tok::LBracket},
-      {"]", Tok::RBracket},      {",", Tok::Comma},         {";", Tok::Semicolon},
-      {":", Tok::Colon},         {"?", Tok::Question},      {".", Tok::Dot},
-      {"+", Tok::Plus},          {"-", Tok::Minus},         {"*", Tok::Star},
-      {"/", Tok::Slash},         {"%", Tok::Percent},       {"!", Tok::Not},
-      {"~", Tok::Tilde},         {"&", Tok::Amp},           {"|", Tok::Pipe},
-      {"^", Tok::Caret},         {"<", Tok::Less},          {">", Tok::Greater},
-      {"=", Tok::Assign},        {"@", Tok::At},
+      {"!$=", Tok::StrNe},
+      {"<<=", Tok::ShlAssign},
+      {">>=", Tok::ShrAssign},
+      {"$=", Tok::StrEq},
+      {"==", Tok::EqEq},
+      {"!=", Tok::NotEq},
+      {"<=", Tok::LessEq},
+      {">=", Tok::GreaterEq},
+      {"&&", Tok::AndAnd},
+      {"||", Tok::OrOr},
+      {"<<", Tok::Shl},
+      {">>", Tok::Shr},
+      {"+=", Tok::PlusAssign},
+      {"-=", Tok::MinusAssign},
+      {"*=", Tok::StarAssign},
+      {"/=", Tok::SlashAssign},
+      {"%=", Tok::PercentAssign},
+      {"&=", Tok::AmpAssign},
+      {"|=", Tok::PipeAssign},
+      {"^=", Tok::CaretAssign},
+      {"++", Tok::PlusPlus},
+      {"--", Tok::MinusMinus},
+      {"(", Tok::LParen},
+      {")", Tok::RParen},
+      {"{", Tok::LBrace},
+      {"}", Tok::RBrace},
+      {"[", Tok::LBracket},
+      {"]", Tok::RBracket},
+      {",", Tok::Comma},
+      {";", Tok::Semicolon},
+      {":", Tok::Colon},
+      {"?", Tok::Question},
+      {".", Tok::Dot},
+      {"+", Tok::Plus},
+      {"-", Tok::Minus},
+      {"*", Tok::Star},
+      {"/", Tok::Slash},
+      {"%", Tok::Percent},
+      {"!", Tok::Not},
+      {"~", Tok::Tilde},
+      {"&", Tok::Amp},
+      {"|", Tok::Pipe},
+      {"^", Tok::Caret},
+      {"<", Tok::Less},
+      {">", Tok::Greater},
+      {"=", Tok::Assign},
+      {"@", Tok::At},
   };
   std::string_view rest = m_src.substr(m_pos);
   for (const Op_s& op : kOps) {

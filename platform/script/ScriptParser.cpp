@@ -35,31 +35,43 @@ bool IsAssignOp(Tok t) {
 // Binary operator levels, loosest first.
 int BinaryLevel(Tok t) {
   switch (t) {
-    case Tok::OrOr: return 0;
-    case Tok::AndAnd: return 1;
-    case Tok::Pipe: return 2;
-    case Tok::Caret: return 3;
-    case Tok::Amp: return 4;
+    case Tok::OrOr:
+      return 0;
+    case Tok::AndAnd:
+      return 1;
+    case Tok::Pipe:
+      return 2;
+    case Tok::Caret:
+      return 3;
+    case Tok::Amp:
+      return 4;
     case Tok::EqEq:
     case Tok::NotEq:
     case Tok::StrEq:
-    case Tok::StrNe: return 5;
+    case Tok::StrNe:
+      return 5;
     case Tok::Less:
     case Tok::LessEq:
     case Tok::Greater:
-    case Tok::GreaterEq: return 6;
+    case Tok::GreaterEq:
+      return 6;
     case Tok::At:
     case Tok::KwSpc:
     case Tok::KwTab:
-    case Tok::KwNl: return 7;
+    case Tok::KwNl:
+      return 7;
     case Tok::Shl:
-    case Tok::Shr: return 8;
+    case Tok::Shr:
+      return 8;
     case Tok::Plus:
-    case Tok::Minus: return 9;
+    case Tok::Minus:
+      return 9;
     case Tok::Star:
     case Tok::Slash:
-    case Tok::Percent: return 10;
-    default: return -1;
+    case Tok::Percent:
+      return 10;
+    default:
+      return -1;
   }
 }
 constexpr int kTightestLevel = 10;
@@ -72,7 +84,9 @@ bool IsFieldName(const Token_s& t) {
 
 }  // namespace
 
-ScriptParser::ScriptParser(std::string_view source) : m_lexer(source) { Advance(); }
+ScriptParser::ScriptParser(std::string_view source) : m_lexer(source) {
+  Advance();
+}
 
 void ScriptParser::Advance() {
   m_tok = m_lexer.Next();
@@ -294,7 +308,9 @@ NodePtr ScriptParser::ParseSwitch() {
   return n;
 }
 
-NodePtr ScriptParser::ParseExpression() { return ParseAssignment(); }
+NodePtr ScriptParser::ParseExpression() {
+  return ParseAssignment();
+}
 
 NodePtr ScriptParser::ParseAssignment() {
   DepthGuard guard(m_depth);

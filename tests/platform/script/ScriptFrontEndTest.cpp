@@ -37,11 +37,10 @@ TEST(ScriptLexer, TokensNumbersAndComments) {
       "$= !$= <<= ++ switch$ SPC");
   std::vector<Tok> kinds;
   for (auto& t : toks) kinds.push_back(t.kind);
-  std::vector<Tok> expect = {Tok::LocalVar, Tok::Assign, Tok::GlobalVar, Tok::Plus,
-                             Tok::Number,   Tok::Star,   Tok::Number,    Tok::Minus,
-                             Tok::Number,   Tok::Semicolon, Tok::StrEq,  Tok::StrNe,
-                             Tok::ShlAssign, Tok::PlusPlus, Tok::KwSwitchStr, Tok::KwSpc,
-                             Tok::End};
+  std::vector<Tok> expect = {
+      Tok::LocalVar,  Tok::Assign,   Tok::GlobalVar,   Tok::Plus,      Tok::Number, Tok::Star,
+      Tok::Number,    Tok::Minus,    Tok::Number,      Tok::Semicolon, Tok::StrEq,  Tok::StrNe,
+      Tok::ShlAssign, Tok::PlusPlus, Tok::KwSwitchStr, Tok::KwSpc,     Tok::End};
   EXPECT_EQ(kinds, expect);
   EXPECT_EQ(toks[0].text, "a");
   EXPECT_EQ(toks[2].text, "Pref::x");
@@ -98,7 +97,7 @@ TEST(ScriptParser, ObjectsFunctionsAndMethods) {
   EXPECT_EQ(program->kids[0]->params.size(), 2u);
   const Node& obj = *program->kids[1]->kids[0];
   EXPECT_EQ(obj.kind, NodeKind::New);
-  EXPECT_EQ(obj.kids.size(), 6u);  // name, parent, three fields, one child
+  EXPECT_EQ(obj.kids.size(), 6u);           // name, parent, three fields, one child
   EXPECT_EQ(obj.kids[3]->kids.size(), 2u);  // value and one subscript
   EXPECT_EQ(obj.kids[4]->text, "datablock");
   EXPECT_TRUE(program->kids[2]->kids[0]->flag);
@@ -110,12 +109,8 @@ TEST(ScriptParser, ErrorsCarryLines) {
     const char* src;
     int line;
   } cases[] = {
-      {"%a = ;", 1},
-      {"\n\nif (%a { }", 3},
-      {"function f() { function g() {} }", 1},
-      {"5 = %a;", 1},
-      {"switch (%a) { foo; }", 1},
-      {"%a = 1\n%b = 2;", 2},
+      {"%a = ;", 1},  {"\n\nif (%a { }", 3},       {"function f() { function g() {} }", 1},
+      {"5 = %a;", 1}, {"switch (%a) { foo; }", 1}, {"%a = 1\n%b = 2;", 2},
   };
   for (const Case& c : cases) {
     ScriptParser parser(c.src);
@@ -217,11 +212,12 @@ TEST(CodeBlockSerialisation, DamagedInputIsRefused) {
       copy.Verify();  // must not crash whatever it decides
     }
   }
-  CodeBlock badJump = *block;
-  for (uint32_t pc = 0; pc < badJump.m_code.size();) {
-    Op op = static_cast<Op>(badJump.m_code[pc]);
-    if (op == Op::Return) badJump.m_code[pc] = static_cast<uint32_t>(Op::Pop);
+  // Code that could run off the end of its function is refused.
+  CodeBlock fallsOff = *block;
+  for (uint32_t pc = 0; pc < fallsOff.m_code.size();) {
+    Op op = static_cast<Op>(fallsOff.m_code[pc]);
+    if (op == Op::ReturnEmpty) fallsOff.m_code[pc] = static_cast<uint32_t>(Op::PushEmpty);
     pc += OpLength(op);
   }
-  EXPECT_FALSE(badJump.Verify());
+  EXPECT_FALSE(fallsOff.Verify());
 }
