@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -70,7 +71,9 @@ int32_t StringStream_c::WriteAt(const void* bytes, int32_t count, int64_t offset
   const int64_t end = offset + count;
   // The source may lie in the stream's own block, which growing replaces.
   const uint8_t* source = static_cast<const uint8_t*>(bytes);
-  const bool ownBytes = m_data != nullptr && source >= m_data && source < m_data + m_capacity;
+  const std::less_equal<const uint8_t*> notAfter;
+  const bool ownBytes =
+      m_data != nullptr && notAfter(m_data, source) && !notAfter(m_data + m_capacity, source);
   const ptrdiff_t sourceOffset = ownBytes ? source - m_data : 0;
   if (!EnsureCapacity(end, false)) return 0;
   if (ownBytes) source = m_data + sourceOffset;
