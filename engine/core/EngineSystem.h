@@ -1,0 +1,39 @@
+// Base of every engine service. A system registers itself with the engine,
+// which updates it every frame when it asked for that and shuts it down and
+// deletes it at engine shutdown, newest first.
+#pragma once
+
+namespace qvl {
+
+class EngineSystem_c {
+public:
+  EngineSystem_c() = default;
+  EngineSystem_c(const EngineSystem_c&) = delete;
+  EngineSystem_c& operator=(const EngineSystem_c&) = delete;
+
+  virtual void Update(float dt) { (void)dt; }
+  virtual void Shutdown() {}
+  virtual ~EngineSystem_c() = default;
+
+  // Registers this system with the engine (nothing when no engine exists).
+  void Register(bool perFrame);
+};
+
+// Keeps the one instance of the system class T: set by the constructor,
+// cleared by the destructor.
+template <typename T>
+class TEngineSystem_c : public EngineSystem_c {
+public:
+  static T* GetInstance() { return s_instance; }
+
+protected:
+  TEngineSystem_c() { s_instance = static_cast<T*>(this); }
+  ~TEngineSystem_c() override {
+    if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
+  }
+
+private:
+  static inline T* s_instance = nullptr;
+};
+
+}  // namespace qvl

@@ -1,0 +1,102 @@
+#include "engine/core/JobCounter.h"
+
+#include "engine/core/JobManager.h"
+
+namespace qvl {
+
+namespace {
+constexpr std::uint32_t kWaitSliceMs = 5000;
+}
+
+bool JobCounter_c::IsBusy() {
+  SpinLockGuard_c hold(m_lock);
+  return m_pending.load(std::memory_order_relaxed) > 0;
+}
+
+void JobCounter_c::Wait() { WaitUntilDone(kInfinite); }
+
+bool JobCounter_c::WaitFor(int milliseconds) {
+  return WaitUntilDone(milliseconds < 0 ? 0u : static_cast<std::uint32_t>(milliseconds));
+}
+
+bool JobCounter_c::WaitUntilDone(std::uint32_t limitMilliseconds) {
+  Semaphore_c done(0);
+  {
+    SpinLockGuard_c hold(m_lock);
+    if (m_pending.load(std::memory_order_relaxed) <= 0) return true;
+    m_waiter = &done;
+  }
+  if (limitMilliseconds == kInfinite) {
+    done.Wait(kWaitSliceMs);
+    return true;
+  }
+  if (waitOnHandle(done, limitMilliseconds)) return true;
+  bool claimed;
+  {
+    SpinLockGuard_c hold(m_lock);
+    // The last worker takes the waiter out under the lock before it signals.
+    claimed = m_waiter != &done;
+    if (!claimed) m_waiter = nullptr;
+  }
+  if (!claimed) return false;
+  done.Wait(kWaitSliceMs);
+  return true;
+}
+
+void JobCounter_c::SetFollowUp(int priority, JobFunction_t function, void* user1, void* user2,
+                               const char* name, JobCounter_c* next) {
+  if (next) next->JobAdded();
+  SpinLockGuard_c hold(m_lock);
+  m_followPriority = priority;
+  m_followFunction = function;
+  m_followUser1 = user1;
+  m_followUser2 = user2;
+  m_followName = name;
+  m_next = next;
+}
+
+void JobCounter_c::JobAdded() { m_pending.fetch_add(1, std::memory_order_relaxed); }
+
+void JobCounter_c::JobDone() {
+  int pending = m_pending.load(std::memory_order_relaxed);
+  while (pending > 1) {
+    // Not the last job of the group: after this step the counter is not
+    // touched again, since its owner may free it once the group is done.
+    if (m_pending.compare_exchange_weak(pending, pending - 1, std::memory_order_acq_rel)) return;
+  }
+
+  // Possibly the last job: the follow-up is queued while this job still
+  // counts, so a waiter cannot return before it is queued.
+  JobFunction_t function;
+  int priority;
+  void* user1;
+  void* user2;
+  const char* name;
+  JobCounter_c* next;
+  {
+    SpinLockGuard_c hold(m_lock);
+    function = m_followFunction;
+    priority = m_followPriority;
+    user1 = m_followUser1;
+    user2 = m_followUser2;
+    name = m_followName;
+    next = m_next;
+    m_followFunction = nullptr;
+    m_next = nullptr;
+  }
+  if (function) {
+    JobManager_c::GetInstance()->AddJob(priority, function, user1, user2, next, name);
+    if (next) next->JobDone();
+  }
+
+  Semaphore_c* waiter = nullptr;
+  m_lock.Lock();
+  if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    waiter = m_waiter;
+    m_waiter = nullptr;
+  }
+  m_lock.Unlock();
+  if (waiter) waiter->Signal();
+}
+
+}  // namespace qvl
