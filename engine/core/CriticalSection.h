@@ -7,7 +7,7 @@
 namespace qvl {
 
 class CriticalSection_c {
-public:
+ public:
   CriticalSection_c() = default;
   CriticalSection_c(const CriticalSection_c&) = delete;
   CriticalSection_c& operator=(const CriticalSection_c&) = delete;
@@ -16,13 +16,13 @@ public:
   void Leave() { m_mutex.Unlock(); }
   bool TryEnter() { return m_mutex.TryLock(); }
 
-private:
+ private:
   os::Mutex m_mutex;
 };
 
 // Enters the section when made; Unlock (or the destructor) leaves it once.
 class ScopedLock_c {
-public:
+ public:
   explicit ScopedLock_c(CriticalSection_c* section) : m_section(section), m_held(false) {
     if (m_section) {
       m_section->Enter();
@@ -40,7 +40,7 @@ public:
     }
   }
 
-private:
+ private:
   CriticalSection_c* m_section;
   bool m_held;
 };

@@ -6,7 +6,7 @@
 namespace qvl {
 
 class EngineSystem_c {
-public:
+ public:
   EngineSystem_c() = default;
   EngineSystem_c(const EngineSystem_c&) = delete;
   EngineSystem_c& operator=(const EngineSystem_c&) = delete;
@@ -23,16 +23,16 @@ public:
 // cleared by the destructor.
 template <typename T>
 class TEngineSystem_c : public EngineSystem_c {
-public:
+ public:
   static T* GetInstance() { return s_instance; }
 
-protected:
+ protected:
   TEngineSystem_c() { s_instance = static_cast<T*>(this); }
   ~TEngineSystem_c() override {
     if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
   }
 
-private:
+ private:
   static inline T* s_instance = nullptr;
 };
 

@@ -13,7 +13,9 @@ bool JobCounter_c::IsBusy() {
   return m_pending.load(std::memory_order_relaxed) > 0;
 }
 
-void JobCounter_c::Wait() { WaitUntilDone(kInfinite); }
+void JobCounter_c::Wait() {
+  WaitUntilDone(kInfinite);
+}
 
 bool JobCounter_c::WaitFor(int milliseconds) {
   return WaitUntilDone(milliseconds < 0 ? 0u : static_cast<std::uint32_t>(milliseconds));
@@ -55,7 +57,9 @@ void JobCounter_c::SetFollowUp(int priority, JobFunction_t function, void* user1
   m_next = next;
 }
 
-void JobCounter_c::JobAdded() { m_pending.fetch_add(1, std::memory_order_relaxed); }
+void JobCounter_c::JobAdded() {
+  m_pending.fetch_add(1, std::memory_order_relaxed);
+}
 
 void JobCounter_c::JobDone() {
   int pending = m_pending.load(std::memory_order_relaxed);

@@ -12,7 +12,7 @@ namespace qvl {
 using JobFunction_t = void (*)(void* user1, void* user2);
 
 class JobCounter_c {
-public:
+ public:
   JobCounter_c() = default;
   JobCounter_c(const JobCounter_c&) = delete;
   JobCounter_c& operator=(const JobCounter_c&) = delete;
@@ -30,15 +30,15 @@ public:
   // Queues the job behind the group: when the group's last job has run, the
   // follow-up is added with next as its counter. next (when given) stays busy
   // from now until the follow-up has run. Set it before the group can finish.
-  void SetFollowUp(int priority, JobFunction_t function, void* user1, void* user2,
-                   const char* name, JobCounter_c* next);
+  void SetFollowUp(int priority, JobFunction_t function, void* user1, void* user2, const char* name,
+                   JobCounter_c* next);
 
   // Counts one more job of the group (called when the job is queued).
   void JobAdded();
   // Called after each job of the group has run.
   void JobDone();
 
-private:
+ private:
   // Waits for the group; sliceMilliseconds as Semaphore_c::Wait. With a
   // time limit, false when it ran out.
   bool WaitUntilDone(std::uint32_t limitMilliseconds);

@@ -13,7 +13,7 @@
 namespace qvl {
 
 class JobManager_c : public TEngineSystem_c<JobManager_c> {
-public:
+ public:
   static constexpr int kMaxWorkers = 8;
 
   // Starts min(multiplier x processors, 8) workers and registers the manager
@@ -25,8 +25,8 @@ public:
   // Queues function(user1, user2); the counter, when given, counts the job
   // until it has run. False only when the job could not be handed to a
   // worker (it will then not run).
-  bool AddJob(int priority, JobFunction_t function, void* user1, void* user2,
-              JobCounter_c* counter, const char* name);
+  bool AddJob(int priority, JobFunction_t function, void* user1, void* user2, JobCounter_c* counter,
+              const char* name);
 
   // Ends every worker after at most one further job each; jobs still queued
   // then never run.
@@ -34,8 +34,10 @@ public:
   ~JobManager_c() override;
 
   int GetWorkerCount() const { return m_workerCount; }
+  // Jobs waiting in the queue.
+  int GetQueuedCount() { return m_queue.GetQueuedCount(); }
 
-private:
+ private:
   explicit JobManager_c(int workerCount);
   static void WorkerEntry(void* argument);
   void WorkerLoop();

@@ -6,7 +6,9 @@ namespace qvl {
 
 namespace {
 
-bool lowerPriority(const Job_s& a, const Job_s& b) { return a.priority < b.priority; }
+bool lowerPriority(const Job_s& a, const Job_s& b) {
+  return a.priority < b.priority;
+}
 
 bool sameJob(const Job_s& a, const Job_s& b) {
   return a.counter == b.counter && a.priority == b.priority && a.function == b.function &&

@@ -23,7 +23,7 @@ struct Job_s {
 };
 
 class JobQueue_c {
-public:
+ public:
   JobQueue_c() : m_wake(0) {}
   virtual ~JobQueue_c() = default;
   JobQueue_c(const JobQueue_c&) = delete;
@@ -40,11 +40,11 @@ public:
   int GetAvailable() const { return m_available.load(std::memory_order_acquire); }
   int GetQueuedCount();
 
-protected:
+ protected:
   // Wakes one sleeping worker; false when the system refuses.
   virtual bool Wake() { return m_wake.Signal(); }
 
-private:
+ private:
   // Removes the record from the heap; false when a worker took it already.
   bool TakeBack(const Job_s& job);
 

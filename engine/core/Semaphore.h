@@ -14,7 +14,7 @@ namespace qvl {
 inline constexpr std::uint32_t kInfinite = os::kWaitForever;
 
 class Semaphore_c {
-public:
+ public:
   static constexpr int kMaximumCount = 32767;
 
   explicit Semaphore_c(int initialCount) : m_semaphore(initialCount, kMaximumCount) {}
@@ -30,12 +30,12 @@ public:
 
   os::Semaphore& Handle() { return m_semaphore; }
 
-private:
+ private:
   os::Semaphore m_semaphore;
 };
 
 class Mutex_c {
-public:
+ public:
   Mutex_c() = default;
   Mutex_c(const Mutex_c&) = delete;
   Mutex_c& operator=(const Mutex_c&) = delete;
@@ -43,13 +43,13 @@ public:
   void Lock() { m_mutex.Lock(); }
   void Unlock() { m_mutex.Unlock(); }
 
-private:
+ private:
   os::Mutex m_mutex;
 };
 
 // Manual-reset event: once signalled it stays so.
 class Event_c {
-public:
+ public:
   explicit Event_c(bool initiallySignalled) : m_event(true, initiallySignalled) {}
   Event_c(const Event_c&) = delete;
   Event_c& operator=(const Event_c&) = delete;
@@ -58,7 +58,7 @@ public:
 
   os::Event& Handle() { return m_event; }
 
-private:
+ private:
   os::Event m_event;
 };
 

@@ -6,7 +6,7 @@
 namespace qvl {
 
 class SpinLock_c {
-public:
+ public:
   SpinLock_c() = default;
   SpinLock_c(const SpinLock_c&) = delete;
   SpinLock_c& operator=(const SpinLock_c&) = delete;
@@ -14,19 +14,19 @@ public:
   void Lock() { m_lock.Lock(); }
   void Unlock() { m_lock.Unlock(); }
 
-private:
+ private:
   os::SpinLock m_lock;
 };
 
 // Holds a spin lock for the lifetime of the guard.
 class SpinLockGuard_c {
-public:
+ public:
   explicit SpinLockGuard_c(SpinLock_c& lock) : m_lock(lock) { m_lock.Lock(); }
   ~SpinLockGuard_c() { m_lock.Unlock(); }
   SpinLockGuard_c(const SpinLockGuard_c&) = delete;
   SpinLockGuard_c& operator=(const SpinLockGuard_c&) = delete;
 
-private:
+ private:
   SpinLock_c& m_lock;
 };
 

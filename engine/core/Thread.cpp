@@ -31,13 +31,20 @@ void threadStartRoutine(void* argument) {
 
 os::ThreadPriority priorityOf(int index) {
   switch (index) {
-    case kThreadPriorityIdle: return os::ThreadPriority::Idle;
-    case kThreadPriorityLowest: return os::ThreadPriority::Lowest;
-    case kThreadPriorityBelowNormal: return os::ThreadPriority::BelowNormal;
-    case kThreadPriorityAboveNormal: return os::ThreadPriority::AboveNormal;
-    case kThreadPriorityHighest: return os::ThreadPriority::Highest;
-    case kThreadPriorityTimeCritical: return os::ThreadPriority::TimeCritical;
-    default: return os::ThreadPriority::Normal;
+    case kThreadPriorityIdle:
+      return os::ThreadPriority::Idle;
+    case kThreadPriorityLowest:
+      return os::ThreadPriority::Lowest;
+    case kThreadPriorityBelowNormal:
+      return os::ThreadPriority::BelowNormal;
+    case kThreadPriorityAboveNormal:
+      return os::ThreadPriority::AboveNormal;
+    case kThreadPriorityHighest:
+      return os::ThreadPriority::Highest;
+    case kThreadPriorityTimeCritical:
+      return os::ThreadPriority::TimeCritical;
+    default:
+      return os::ThreadPriority::Normal;
   }
 }
 
@@ -55,7 +62,9 @@ ThreadHandle_t createThread(const char* name, ThreadFunction_t function, void* a
   return thread;
 }
 
-void waitForThread(ThreadHandle_t thread) { os::joinThread(thread); }
+void waitForThread(ThreadHandle_t thread) {
+  os::joinThread(thread);
+}
 
 void setCurrentThreadName(const char* name) {
   if (!name) name = "";
@@ -64,10 +73,16 @@ void setCurrentThreadName(const char* name) {
   os::setThreadName(t_threadName);
 }
 
-const char* getCurrentThreadName() { return t_threadName; }
+const char* getCurrentThreadName() {
+  return t_threadName;
+}
 
-int getCurrentWorkerIndex() { return t_workerIndex; }
-void setCurrentWorkerIndex(int index) { t_workerIndex = index; }
+int getCurrentWorkerIndex() {
+  return t_workerIndex;
+}
+void setCurrentWorkerIndex(int index) {
+  t_workerIndex = index;
+}
 
 void sleepMicroseconds(int microseconds) {
   if (microseconds < 1000) {
@@ -77,7 +92,11 @@ void sleepMicroseconds(int microseconds) {
   }
 }
 
-std::uint64_t getPerformanceCounter() { return os::performanceCounter(); }
-std::uint64_t getPerformanceFrequency() { return os::performanceFrequency(); }
+std::uint64_t getPerformanceCounter() {
+  return os::performanceCounter();
+}
+std::uint64_t getPerformanceFrequency() {
+  return os::performanceFrequency();
+}
 
 }  // namespace qvl

@@ -28,8 +28,7 @@ enum ThreadPriority_e {
 // thread has taken its start values, or null at once when the system refuses
 // the thread. Priority indices outside 0-6 count as normal.
 ThreadHandle_t createThread(const char* name, ThreadFunction_t function, void* argument,
-                            std::uint32_t stackSize, int priorityIndex,
-                            std::uint64_t affinityMask);
+                            std::uint32_t stackSize, int priorityIndex, std::uint64_t affinityMask);
 // Waits without a time limit for the thread to end and frees its handle.
 void waitForThread(ThreadHandle_t thread);
 

@@ -61,3 +61,15 @@ TEST(MessageBox, HeadlessBoxGoesToStandardErrorWithTheFirstAnswer) {
 }
 
 }  // namespace
+
+#include "platform/os/CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, StartsWithTheProgramPath) {
+  std::vector<std::string> arguments = os::processCommandLine();
+  ASSERT_FALSE(arguments.empty());
+  EXPECT_NE(arguments[0].find("test_platform_os"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/ConfigSystem.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Profiler.h"
+#include "platform/os/CommandLine.h"
+
+namespace qvl {
+
+void* g_applicationInstance = nullptr;
+
+namespace {
+
+Engine_c* g_engine = nullptr;
+
+// Arguments longer than this (terminator included) are cut.
+constexpr std::size_t kArgumentBufferSize = 1024;
+
+// Splits text at '=', a run of '=' counting as one separator and a leading
+// or trailing run adding no part. Returns the number of parts; at most
+// maxParts are stored.
+int splitAtEquals(const char* text, String_c* parts, int maxParts) {
+  int count = 0;
+  const char* p = text;
+  while (*p) {
+    while (*p == '=') ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && *p != '=') ++p;
+    if (count < maxParts) parts[count].Assign(start, static_cast<std::int32_t>(p - start));
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+const char* getCommandLineArgsNamespace() {
+  return "CommandLineArgs";
+}
+
+void EngineSystem_c::Register(bool perFrame) {
+  if (Engine_c* engine = Engine_c::GetInstance()) engine->RegisterSystem(this, perFrame);
+}
+
+Engine_c::Engine_c() : m_name("Engine") {
+  g_engine = this;
+  ConfigSystem_c::Create();
+}
+
+Engine_c::~Engine_c() {
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine_c* Engine_c::GetInstance() {
+  return g_engine;
+}
+
+bool Engine_c::Startup(const char* name, void* module, void* window) {
+  m_startupName = name;
+  m_window = window;
+  g_applicationInstance = module;
+  std::vector<std::string> arguments = os::processCommandLine();
+  std::vector<String_c> copies;
+  copies.reserve(arguments.size());
+  for (const std::string& argument : arguments) {
+    std::size_t length = std::min(argument.size(), kArgumentBufferSize - 1);
+    copies.emplace_back(argument.c_str(), static_cast<std::int32_t>(length));
+  }
+  std::vector<char*> argv;
+  for (String_c& copy : copies) argv.push_back(copy.Data());
+  argv.push_back(nullptr);
+  return Init(static_cast<int>(copies.size()), argv.data());
+}
+
+bool Engine_c::Init(int argc, char** argv) {
+  m_frameTimer = new FrameTimer_c(m_highResTimer);
+  m_profiler = new Profiler_c();
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i]) ParseArgument(argv[i]);
+  }
+  return true;
+}
+
+void Engine_c::ParseArgument(const char* argument) {
+  ConfigSystem_c* config = ConfigSystem_c::GetInstance();
+  if (!config) return;
+  String_c parts[2];
+  int count = splitAtEquals(argument, parts, 2);
+  if (count == 2) {
+    config->GetString(parts[0].Data(), getCommandLineArgsNamespace(), parts[1].Data(), false, false)
+        ->SetString(parts[1].Data());
+  } else if (count == 1) {
+    config->GetOrCreateVariable(argument, getCommandLineArgsNamespace())->SetString(argument);
+  }
+}
+
+bool Engine_c::DeclareModule(const char* /*name*/) {
+  return true;
+}
+
+void Engine_c::RegisterSystem(EngineSystem_c* system, bool perFrame) {
+  for (EngineSystem_c* known : m_systems) {
+    if (known == system) return;
+  }
+  m_systems.PushBack(system);
+  if (perFrame) m_updateSystems.PushBack(system);
+}
+
+bool Engine_c::Update() {
+  float dt;
+  if (!m_frameTimer->IsRunning()) {
+    m_frameTimer->Start();
+    dt = kFirstFrameDelta;
+  } else {
+    dt = m_frameTimer->Elapsed();
+    m_frameTimer->Restart();
+    if (dt < kMinFrameDelta) dt = kMinFrameDelta;
+    if (dt > kMaxFrameDelta) dt = kMaxFrameDelta;
+  }
+  m_frameDelta = dt;
+  // Systems registered during the walk wait for the next frame.
+  const std::int32_t count = m_updateSystems.Count();
+  for (std::int32_t i = 0; i < count; ++i) m_updateSystems[i]->Update(m_frameDelta);
+  return m_quit;
+}
+
+void Engine_c::Shutdown() {
+  while (!m_systems.IsEmpty()) {
+    std::int32_t last = m_systems.Count() - 1;
+    EngineSystem_c* system = m_systems[last];
+    if (system) {
+      system->Shutdown();
+      delete system;
+    }
+    // A destructor that removed its own entry has shortened the list already.
+    if (m_systems.Count() == last + 1 && m_systems[last] == system) {
+      m_systems.Erase(m_systems.begin() + last);
+    }
+  }
+  m_updateSystems.RemoveAll();
+  delete m_frameTimer;
+  m_frameTimer = nullptr;
+  delete m_profiler;
+  m_profiler = nullptr;
+  // The configuration tree goes last: every system may read it until then.
+  if (ConfigSystem_c* config = ConfigSystem_c::GetInstance()) {
+    config->Shutdown();
+    delete config;
+  }
+}
+
+void destroyEngine() {
+  Engine_c* engine = Engine_c::GetInstance();
+  if (!engine) return;
+  engine->Shutdown();
+  delete engine;
+  g_engine = nullptr;
+}
+
+}  // namespace qvl
