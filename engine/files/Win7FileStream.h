@@ -1,0 +1,54 @@
+// A stream over a disk file, and the memory mapping it can hand out.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Stream.h"
+
+struct stat;
+
+namespace qvl {
+
+class Win7FileStream_c : public Stream_c {
+ public:
+  enum Mode_e { MODE_READ = 0, MODE_WRITE = 1, MODE_APPEND = 2 };
+
+  // Opens the host path: read opens an existing file, write creates or
+  // truncates it, append opens or creates it and starts at its end.
+  Win7FileStream_c(const char* hostPath, int mode, uint32_t shareFlags);
+  ~Win7FileStream_c() override;
+
+  int64_t Tell() override;
+  int64_t GetSize() override;
+  int64_t Seek(int64_t offset, int32_t origin) override;
+  MemoryMappable_c* CreateMemoryMappable(int32_t access, int64_t maximumSize) override;
+  int32_t Write(const void* bytes, int32_t count) override;
+  int32_t WriteAt(const void* bytes, int32_t count, int64_t offset) override;
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t ReadAt(void* buffer, int32_t count, int64_t offset) override;
+  bool GetFileTimes(int64_t& created, int64_t& accessed, int64_t& written) override;
+  void Flush() override;
+  bool Close() override;
+
+  // Windows file times (100 ns units since 1601) of a host file's status.
+  static void FileTimesFromStat(const struct stat* info, uint64_t* created, uint64_t* accessed,
+                                uint64_t* written);
+
+ private:
+  int m_fd;
+  int64_t m_position;
+};
+
+class Win7MemoryMappable_c : public MemoryMappable_c {
+ public:
+  Win7MemoryMappable_c(int fd, int access);
+  ~Win7MemoryMappable_c() override;
+  void* MapView(int64_t offset, int64_t size, bool readOnly) override;
+  bool UnmapView(void* view, int64_t size) override;
+
+ private:
+  int m_fd;  // a duplicate of the stream's descriptor, closed with the mapping
+  int m_access;
+};
+
+}  // namespace qvl

@@ -1,0 +1,67 @@
+#include "engine/files/ZlibCodec.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace qvl {
+
+namespace {
+
+// zlib takes its memory from the engine's allocation operators.
+voidpf zlibAlloc(voidpf, uInt items, uInt size) {
+  return ::operator new(static_cast<size_t>(items) * size, std::nothrow);
+}
+
+void zlibFree(voidpf, voidpf block) {
+  ::operator delete(block);
+}
+
+}  // namespace
+
+bool inflateExact(const uint8_t* input, size_t inputSize, size_t expectedSize,
+                  std::vector<uint8_t>& output) {
+  output.clear();
+  if (!input || inputSize > UINT_MAX) return false;
+  z_stream stream{};
+  stream.zalloc = zlibAlloc;
+  stream.zfree = zlibFree;
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = const_cast<Bytef*>(input);
+  stream.avail_in = static_cast<uInt>(inputSize);
+  int result = Z_OK;
+  size_t produced = 0;
+  while (result == Z_OK) {
+    if (produced == output.size()) {
+      // One byte beyond the expected size lets an overlong stream show itself.
+      const size_t limit = expectedSize + 1;
+      if (output.size() >= limit) break;
+      const size_t grown = std::max<size_t>(output.size() * 2, 64 * 1024);
+      output.resize(std::min(grown, limit));
+    }
+    const size_t room = std::min<size_t>(output.size() - produced, UINT_MAX);
+    stream.next_out = output.data() + produced;
+    stream.avail_out = static_cast<uInt>(room);
+    result = inflate(&stream, Z_NO_FLUSH);
+    produced += room - stream.avail_out;
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated input
+    if (result == Z_BUF_ERROR) result = Z_OK;
+  }
+  inflateEnd(&stream);
+  output.resize(std::min(produced, output.size()));
+  return result == Z_STREAM_END && produced == expectedSize;
+}
+
+bool deflateAll(const uint8_t* input, size_t inputSize, std::vector<uint8_t>& output) {
+  uLongf bound = compressBound(static_cast<uLong>(inputSize));
+  output.resize(bound);
+  const int result =
+      compress2(output.data(), &bound, input, static_cast<uLong>(inputSize), Z_BEST_COMPRESSION);
+  if (result != Z_OK) return false;
+  output.resize(bound);
+  return true;
+}
+
+}  // namespace qvl
