@@ -1,0 +1,222 @@
+#include "platform/script/Namespace.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct NamespaceRegistry {
+  std::unordered_map<StringTableEntry, Namespace*> byName;
+  std::vector<Namespace*> all;
+};
+
+NamespaceRegistry& registry() {
+  static NamespaceRegistry* instance = new NamespaceRegistry;  // lives to the end of the process
+  return *instance;
+}
+
+}  // namespace
+
+Con::ResultKind_e NamespaceEntry::resultKind() const {
+  switch (m_kind) {
+    case IntCall:
+      return Con::ResultKind_e::Int;
+    case FloatCall:
+      return Con::ResultKind_e::Float;
+    case BoolCall:
+      return Con::ResultKind_e::Bool;
+    case VoidCall:
+      return Con::ResultKind_e::None;
+    default:
+      return Con::ResultKind_e::Text;
+  }
+}
+
+const char* NamespaceEntry::execute(int argc, const char** argv, SimObject* thisObject) {
+  if (m_kind == ScriptCode) {
+    Con::ScriptInterpreter interpreter = Con::getScriptInterpreter();
+    if (!interpreter || !m_code) return "";
+    const char* result = interpreter(*this, thisObject, argc, argv);
+    return result ? result : "";
+  }
+  if (m_kind == ScriptNative) {
+    return Con::copyToReturnBuffer(m_handler(thisObject, argc, argv));
+  }
+  if (argc < m_minArgs || (m_maxArgs > 0 && argc > m_maxArgs)) return "";
+  switch (m_kind) {
+    case TextCall: {
+      const char* result = m_textCallback(thisObject, argc, argv);
+      return result ? result : "";
+    }
+    case IntCall:
+      return Con::getIntArg(m_intCallback(thisObject, argc, argv));
+    case FloatCall:
+      return Con::getFloatArg(m_floatCallback(thisObject, argc, argv));
+    case BoolCall:
+      return Con::getBoolArg(m_boolCallback(thisObject, argc, argv));
+    case VoidCall:
+      m_voidCallback(thisObject, argc, argv);
+      return "";
+    default:
+      return "";
+  }
+}
+
+Namespace* Namespace::global() {
+  static Namespace* ns = [] {
+    Namespace* created = new Namespace(nullptr);
+    registry().all.push_back(created);
+    return created;
+  }();
+  return ns;
+}
+
+Namespace* Namespace::find(StringTableEntry name) {
+  if (!name || !*name) return global();
+  NamespaceRegistry& reg = registry();
+  auto it = reg.byName.find(name);
+  if (it != reg.byName.end()) return it->second;
+  Namespace* ns = new Namespace(name);
+  reg.byName.emplace(name, ns);
+  reg.all.push_back(ns);
+  return ns;
+}
+
+Namespace* Namespace::findExisting(StringTableEntry name) {
+  if (!name || !*name) return global();
+  NamespaceRegistry& reg = registry();
+  auto it = reg.byName.find(name);
+  return it == reg.byName.end() ? nullptr : it->second;
+}
+
+bool Namespace::classLinkTo(Namespace* parent) {
+  if (!parent || parent == this) return false;
+  if (m_parent == parent) {
+    ++m_parentLinks;
+    return true;
+  }
+  if (m_parent) return false;
+  for (Namespace* walk = parent; walk; walk = walk->m_parent) {
+    if (walk == this) return false;  // would make a cycle
+  }
+  m_parent = parent;
+  m_parentLinks = 1;
+  return true;
+}
+
+bool Namespace::unlinkClass(Namespace* parent) {
+  if (!parent || m_parent != parent) return false;
+  if (--m_parentLinks == 0) m_parent = nullptr;
+  return true;
+}
+
+NamespaceEntry* Namespace::lookup(StringTableEntry name) const {
+  for (const Namespace* ns = this; ns; ns = ns->m_parent) {
+    auto it = ns->m_entries.find(name);
+    if (it != ns->m_entries.end()) return it->second;
+  }
+  return nullptr;
+}
+
+NamespaceEntry* Namespace::lookupLocal(StringTableEntry name) const {
+  auto it = m_entries.find(name);
+  return it == m_entries.end() ? nullptr : it->second;
+}
+
+NamespaceEntry* Namespace::install(std::unique_ptr<NamespaceEntry> entry) {
+  NamespaceEntry* raw = entry.get();
+  raw->m_namespace = this;
+  auto it = m_entries.find(raw->m_name);
+  if (it != m_entries.end()) {
+    std::replace(m_order.begin(), m_order.end(), it->second, raw);
+    it->second = raw;
+  } else {
+    m_entries.emplace(raw->m_name, raw);
+    m_order.push_back(raw);
+  }
+  m_storage.push_back(std::move(entry));
+  return raw;
+}
+
+NamespaceEntry* Namespace::addFunction(StringTableEntry name, CodeBlock* code,
+                                       uint32_t functionOffset, const char* usage) {
+  auto entry = std::make_unique<NamespaceEntry>();
+  entry->m_name = name;
+  entry->m_kind = NamespaceEntry::ScriptCode;
+  entry->m_code = code;
+  entry->m_functionOffset = functionOffset;
+  entry->m_usage = usage ? usage : "";
+  return install(std::move(entry));
+}
+
+NamespaceEntry* Namespace::addScriptHandler(StringTableEntry name, Con::ScriptHandler handler) {
+  auto entry = std::make_unique<NamespaceEntry>();
+  entry->m_name = name;
+  entry->m_kind = NamespaceEntry::ScriptNative;
+  entry->m_handler = std::move(handler);
+  return install(std::move(entry));
+}
+
+NamespaceEntry* Namespace::addCommand(StringTableEntry name, NamespaceEntry::Kind_e kind,
+                                      void (*callback)(), const char* usage, int minArgs,
+                                      int maxArgs) {
+  auto entry = std::make_unique<NamespaceEntry>();
+  entry->m_name = name;
+  entry->m_kind = kind;
+  entry->m_usage = usage ? usage : "";
+  entry->m_minArgs = minArgs;
+  entry->m_maxArgs = maxArgs;
+  switch (kind) {
+    case NamespaceEntry::TextCall:
+      entry->m_textCallback = reinterpret_cast<Con::StringCallback>(callback);
+      break;
+    case NamespaceEntry::IntCall:
+      entry->m_intCallback = reinterpret_cast<Con::IntCallback>(callback);
+      break;
+    case NamespaceEntry::FloatCall:
+      entry->m_floatCallback = reinterpret_cast<Con::FloatCallback>(callback);
+      break;
+    case NamespaceEntry::BoolCall:
+      entry->m_boolCallback = reinterpret_cast<Con::BoolCallback>(callback);
+      break;
+    case NamespaceEntry::VoidCall:
+      entry->m_voidCallback = reinterpret_cast<Con::VoidCallback>(callback);
+      break;
+    default:
+      return nullptr;
+  }
+  return install(std::move(entry));
+}
+
+void Namespace::removeFunctionsOf(const CodeBlock* code) {
+  if (!code) return;
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (it->second->m_kind == NamespaceEntry::ScriptCode && it->second->m_code == code) {
+      m_order.erase(std::find(m_order.begin(), m_order.end(), it->second));
+      it = m_entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool Namespace::removeEntry(StringTableEntry name) {
+  auto it = m_entries.find(name);
+  if (it == m_entries.end()) return false;
+  m_order.erase(std::find(m_order.begin(), m_order.end(), it->second));
+  m_entries.erase(it);
+  return true;
+}
+
+std::vector<NamespaceEntry*> Namespace::getEntries() const {
+  return m_order;
+}
+
+std::vector<Namespace*> Namespace::getAll() {
+  global();
+  return registry().all;
+}
+
+void Namespace::removeFunctionsOfAll(const CodeBlock* code) {
+  for (Namespace* ns : getAll()) ns->removeFunctionsOf(code);
+}

@@ -1,0 +1,88 @@
+#include "platform/script/ConsoleVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class Variables : public ::testing::Test {
+ protected:
+  void TearDown() override { Con::resetVariables(); }
+};
+
+TEST_F(Variables, FreeVariablesWithOrWithoutDollarAndAnyCase) {
+  Con::setVariable("$pref::Game::name", "Vorsk");
+  EXPECT_STREQ(Con::getVariable("pref::game::NAME"), "Vorsk");
+  EXPECT_STREQ(Con::getVariable("$PREF::GAME::name"), "Vorsk");
+  Con::setIntVariable("count", 7);
+  EXPECT_EQ(Con::getIntVariable("$count"), 7);
+  EXPECT_STREQ(Con::getVariable("count"), "7");
+  Con::setFloatVariable("ratio", 0.5f);
+  EXPECT_STREQ(Con::getVariable("ratio"), "0.5");
+  Con::setBoolVariable("flag", true);
+  EXPECT_TRUE(Con::getBoolVariable("flag"));
+  EXPECT_STREQ(Con::getVariable("missing"), "");
+  EXPECT_EQ(Con::getIntVariable("missing", -3), -3);
+  EXPECT_EQ(Con::findVariable("missing"), nullptr);
+}
+
+TEST_F(Variables, BoundVariablesReadAndWriteTheProgramsVariables) {
+  int32_t timeAdvance = 0;
+  float timeScale = 1.0f;
+  bool useSteam = true;
+  std::string server = "old";
+  Con::setVariable("timeAdvance", "16");  // a value set before the binding is kept
+  ASSERT_TRUE(Con::addVariable("timeAdvance", &timeAdvance));
+  ASSERT_TRUE(Con::addVariable("$timeScale", &timeScale));
+  ASSERT_TRUE(Con::addVariable("useSteam", &useSteam));
+  ASSERT_TRUE(Con::addVariable("grandServerIP", &server));
+  EXPECT_EQ(timeAdvance, 16);
+
+  Con::setVariable("timeadvance", "32");
+  EXPECT_EQ(timeAdvance, 32);
+  timeScale = 0.25f;
+  EXPECT_STREQ(Con::getVariable("timeScale"), "0.25");
+  Con::setVariable("timeScale", "2");
+  EXPECT_FLOAT_EQ(timeScale, 2.0f);
+  Con::setVariable("useSteam", "false");
+  EXPECT_FALSE(useSteam);
+  EXPECT_STREQ(Con::getVariable("useSteam"), "0");
+  Con::setVariable("grandServerIP", "10.0.0.1");
+  EXPECT_EQ(server, "10.0.0.1");
+  server = "changed";
+  EXPECT_STREQ(Con::getVariable("grandServerIP"), "changed");
+  Con::setFloatVariable("timeAdvance", 9.7f);
+  EXPECT_EQ(timeAdvance, 9);
+
+  EXPECT_TRUE(Con::removeVariable("timeAdvance"));
+  Con::setVariable("timeAdvance", "64");
+  EXPECT_EQ(timeAdvance, 9);  // no longer bound
+}
+
+TEST_F(Variables, EmptyNamesAreRefused) {
+  int32_t value = 0;
+  EXPECT_FALSE(Con::addVariable("", &value));
+  EXPECT_FALSE(Con::addVariable("$", &value));
+  Con::setVariable("", "x");
+  Con::setVariable("$", "x");
+  EXPECT_EQ(Con::findVariable("$"), nullptr);
+}
+
+TEST_F(Variables, PatternEnumerationIgnoresCaseAndSortsByName) {
+  int32_t bound = 3;
+  Con::setVariable("$pref::Video::width", "960");
+  Con::setVariable("$Pref::audio::volume", "0.8");
+  Con::addVariable("$PREF::Net::port", &bound);
+  Con::setVariable("$other::thing", "x");
+  auto found = Con::findVariables("$pref::*");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_STREQ(found[0].name, "$Pref::audio::volume");
+  EXPECT_STREQ(found[1].name, "$PREF::Net::port");
+  EXPECT_EQ(found[1].type, Con::VariableType_e::Int);
+  EXPECT_EQ(found[1].value, "3");
+  EXPECT_STREQ(found[2].name, "$pref::Video::width");
+  EXPECT_EQ(found[2].type, Con::VariableType_e::Free);
+
+  EXPECT_EQ(Con::findVariables("pref::?et::*").size(), 1u);  // without "$"
+  EXPECT_EQ(Con::findVariables("$nothing*").size(), 0u);
+  EXPECT_EQ(Con::findVariables("*").size(), 4u);
+}
