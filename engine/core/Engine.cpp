@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/ConfigSystem.h"
+#include "engine/core/EngineEvents.h"
+#include "engine/core/EventSystem.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Profiler.h"
 #include "platform/os/CommandLine.h"
@@ -50,6 +52,7 @@ void EngineSystem_c::Register(bool perFrame) {
 Engine_c::Engine_c() : m_name("Engine") {
   g_engine = this;
   ConfigSystem_c::Create();
+  EventSystem_c::Create();
 }
 
 Engine_c::~Engine_c() {
@@ -83,6 +86,8 @@ bool Engine_c::Init(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i]) ParseArgument(argv[i]);
   }
+  SuspendEventManager_t::Create();
+  ResumeEventManager_t::Create();
   return true;
 }
 

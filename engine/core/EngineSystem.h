@@ -24,16 +24,17 @@ class EngineSystem_c {
 template <typename T>
 class TEngineSystem_c : public EngineSystem_c {
  public:
-  static T* GetInstance() { return s_instance; }
+  static T* GetInstance() { return static_cast<T*>(s_instance); }
 
  protected:
-  TEngineSystem_c() { s_instance = static_cast<T*>(this); }
+  // Kept as the base pointer: T is not constructed yet when this runs.
+  TEngineSystem_c() { s_instance = this; }
   ~TEngineSystem_c() override {
-    if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
+    if (s_instance == this) s_instance = nullptr;
   }
 
  private:
-  static inline T* s_instance = nullptr;
+  static inline TEngineSystem_c* s_instance = nullptr;
 };
 
 }  // namespace qvl

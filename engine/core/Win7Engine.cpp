@@ -1,5 +1,6 @@
 #include "engine/core/Win7Engine.h"
 
+#include "engine/core/EngineEvents.h"
 #include "platform/os/Clock.h"
 
 namespace qvl {
@@ -11,7 +12,9 @@ Win7Engine_c* Win7Engine_c::Create() {
 }
 
 bool Win7Engine_c::Init(int argc, char** argv) {
-  return Engine_c::Init(argc, argv);
+  bool result = Engine_c::Init(argc, argv);
+  ChangeWindowsDeviceEventManager_t::Create();
+  return result;
 }
 
 std::uint32_t Win7Engine_c::GetTickCountMs() {

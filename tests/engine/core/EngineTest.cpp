@@ -4,6 +4,7 @@
 
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineEvents.h"
 #include "engine/core/Win7Engine.h"
 
 namespace {
@@ -43,6 +44,8 @@ class EngineTest : public testing::Test {
     EXPECT_EQ(Engine_c::GetInstance(), nullptr);
   }
   ClockedEngine* m_engine = nullptr;
+  // Outlives the systems, which the engine deletes in TearDown.
+  std::vector<int> m_log;
 };
 
 TEST_F(EngineTest, FirstFrameIsASixtiethAndLaterFramesAreClamped) {
@@ -64,7 +67,7 @@ TEST_F(EngineTest, FirstFrameIsASixtiethAndLaterFramesAreClamped) {
 }
 
 TEST_F(EngineTest, UpdatesPerFrameSystemsInOrderAndReturnsTheQuitFlag) {
-  std::vector<int> log;
+  std::vector<int>& log = m_log;
   auto* a = new RecordingSystem(&log, 1);
   auto* b = new RecordingSystem(&log, 2);
   auto* c = new RecordingSystem(&log, 3);
@@ -81,15 +84,15 @@ TEST_F(EngineTest, UpdatesPerFrameSystemsInOrderAndReturnsTheQuitFlag) {
   log.clear();
   m_engine->Shutdown();
   EXPECT_EQ(log, (std::vector<int>{-3, -2, -1}));  // newest first
+  EXPECT_EQ(qvl::EventSystem_c::GetInstance(), nullptr);
   EXPECT_TRUE(m_engine->GetSystems().IsEmpty());
 }
 
 TEST_F(EngineTest, SystemRegistersItselfThroughTheEngineInstance) {
-  std::vector<int> log;
-  auto* system = new RecordingSystem(&log, 7);
+  auto* system = new RecordingSystem(&m_log, 7);
   system->Register(true);
-  ASSERT_EQ(m_engine->GetUpdateSystems().Count(), 1);
-  EXPECT_EQ(m_engine->GetUpdateSystems()[0], system);
+  EXPECT_EQ(m_engine->GetUpdateSystems().Back(), system);
+  EXPECT_EQ(m_engine->GetSystems().Back(), system);
 }
 
 TEST(EngineArguments, KeyValueArgumentsLandInCommandLineArgs) {
@@ -131,14 +134,19 @@ TEST(EngineArguments, KeyValueArgumentsLandInCommandLineArgs) {
 TEST(Win7Engine, UsesTheHighResolutionTimer) {
   qvl::Win7Engine_c* engine = qvl::Win7Engine_c::Create();
   EXPECT_TRUE(engine->IsHighResTimer());
+  EXPECT_NE(qvl::EventSystem_c::GetInstance(), nullptr);
   EXPECT_EQ(Engine_c::GetInstance(), engine);
   EXPECT_STREQ(engine->GetName().Data(), "Engine");
   EXPECT_TRUE(engine->Startup("", nullptr, nullptr));
+  EXPECT_NE(qvl::SuspendEventManager_t::GetInstance(), nullptr);
+  EXPECT_NE(qvl::ResumeEventManager_t::GetInstance(), nullptr);
+  EXPECT_NE(qvl::ChangeWindowsDeviceEventManager_t::GetInstance(), nullptr);
   engine->Update();
   engine->Update();
   EXPECT_GE(engine->GetFrameDelta(), Engine_c::kMinFrameDelta);
   EXPECT_LE(engine->GetFrameDelta(), Engine_c::kMaxFrameDelta);
   qvl::destroyEngine();
+  EXPECT_EQ(qvl::SuspendEventManager_t::GetInstance(), nullptr);
 }
 
 }  // namespace

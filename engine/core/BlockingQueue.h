@@ -1,0 +1,49 @@
+// A queue that any thread may fill: a spin lock guards only each push and
+// pop, and a semaphore counts the entries so that a reader never blocks on
+// an empty queue.
+#pragma once
+
+#include <deque>
+
+#include "engine/core/Semaphore.h"
+#include "engine/core/SpinLock.h"
+
+namespace qvl {
+
+template <typename T>
+class BlockingQueue_c {
+ public:
+  BlockingQueue_c() : m_count(0) {}
+  BlockingQueue_c(const BlockingQueue_c&) = delete;
+  BlockingQueue_c& operator=(const BlockingQueue_c&) = delete;
+
+  void Push(const T& value) {
+    {
+      SpinLockGuard_c hold(m_lock);
+      m_items.push_back(value);
+    }
+    m_count.Signal();
+  }
+
+  // Takes the front entry when one is counted; false (value untouched) when
+  // the queue is empty. Never waits.
+  bool TryPop(T& value) {
+    if (!waitOnHandle(m_count, 0)) return false;
+    SpinLockGuard_c hold(m_lock);
+    value = m_items.front();
+    m_items.pop_front();
+    return true;
+  }
+
+  int Count() {
+    SpinLockGuard_c hold(m_lock);
+    return static_cast<int>(m_items.size());
+  }
+
+ private:
+  Semaphore_c m_count;
+  SpinLock_c m_lock;
+  std::deque<T> m_items;
+};
+
+}  // namespace qvl
