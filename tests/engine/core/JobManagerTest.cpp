@@ -41,14 +41,6 @@ class JobManagerTest : public testing::Test {
     m_jobs->Shutdown();
     delete m_jobs;
   }
-  // Occupies every worker with a job of the gate.
-  void HoldEveryWorker(Gate& gate, JobCounter_c* counter) {
-    for (int i = 0; i < m_jobs->GetWorkerCount(); ++i) {
-      m_jobs->AddJob(3, Gate::Hold, &gate, nullptr, counter, "Hold");
-    }
-    gate.WaitUntilEntered(m_jobs->GetWorkerCount());
-  }
-
   JobManager_c* m_jobs = nullptr;
 };
 
@@ -93,11 +85,12 @@ TEST_F(JobManagerTest, HigherPriorityJobRunsFirst) {
   // Every worker is held; only the first gate's worker is freed, so it alone
   // takes the queued jobs, in priority order.
   Gate first;
-  m_jobs->AddJob(3, Gate::Hold, &first, nullptr, nullptr, "HoldFirst");
+  JobCounter_c holds;
+  m_jobs->AddJob(3, Gate::Hold, &first, nullptr, &holds, "HoldFirst");
   first.WaitUntilEntered(1);
   Gate rest;
   for (int i = 1; i < m_jobs->GetWorkerCount(); ++i) {
-    m_jobs->AddJob(3, Gate::Hold, &rest, nullptr, nullptr, "Hold");
+    m_jobs->AddJob(3, Gate::Hold, &rest, nullptr, &holds, "Hold");
   }
   rest.WaitUntilEntered(m_jobs->GetWorkerCount() - 1);
 
@@ -117,6 +110,7 @@ TEST_F(JobManagerTest, HigherPriorityJobRunsFirst) {
   EXPECT_EQ(order.high, 0);
   EXPECT_EQ(order.low, 1);
   rest.open.Signal();
+  holds.Wait();
 }
 
 TEST_F(JobManagerTest, CounterWaitsForItsGroup) {
