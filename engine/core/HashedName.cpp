@@ -1,56 +1,49 @@
 #include "engine/core/HashedName.h"
 
-#include <cstddef>
 #include <cstring>
 #include <new>
 
+#include "engine/core/CriticalSection.h"
 #include "engine/core/HashTable.h"
-#include "platform/os/Mutex.h"
 
 namespace qvl {
 namespace {
 
 // One stored text. Different texts with the same hash are chained, so that a
 // colliding name never replaces (and frees) the text earlier names point at.
+// An entry and its text share one block.
 struct NameEntry_s {
   NameEntry_s* next;
-  char text[1];
+  char* text;
 };
 
 using NameTable = THashTable_c<std::uint32_t, NameEntry_s*>;
 
 // Made on first use and never destroyed, so that names made during static
 // destruction still find it.
-os::Mutex& nameTableLock() {
-  static os::Mutex* lock = new os::Mutex;
-  return *lock;
+CriticalSection_c* nameTableLock() {
+  static CriticalSection_c* lock = new CriticalSection_c;
+  return lock;
 }
 
 NameTable* g_nameTable = nullptr;
 
 NameEntry_s* newEntry(const char* text, NameEntry_s* next) {
   std::size_t n = std::strlen(text);
-  void* block = ::operator new(offsetof(NameEntry_s, text) + n + 1);
+  void* block = ::operator new(sizeof(NameEntry_s) + n + 1);
   NameEntry_s* entry = static_cast<NameEntry_s*>(block);
   entry->next = next;
+  entry->text = reinterpret_cast<char*>(entry + 1);
   std::memcpy(entry->text, text, n + 1);
   return entry;
 }
-
-class ScopedNameTableLock {
- public:
-  ScopedNameTableLock() { nameTableLock().Lock(); }
-  ~ScopedNameTableLock() { nameTableLock().Unlock(); }
-  ScopedNameTableLock(const ScopedNameTableLock&) = delete;
-  ScopedNameTableLock& operator=(const ScopedNameTableLock&) = delete;
-};
 
 }  // namespace
 
 HashedName_c::HashedName_c(const char* text) {
   if (!text) return;
   m_hash = hashString(text);
-  ScopedNameTableLock guard;
+  ScopedLock_c guard(nameTableLock());
   if (!g_nameTable) g_nameTable = new NameTable;
   NameEntry_s*& head = (*g_nameTable)[m_hash];
   for (NameEntry_s* entry = head; entry; entry = entry->next) {
@@ -70,7 +63,7 @@ HashedName_c HashedName_c::FromHash(std::uint32_t hash) {
 }
 
 void HashedName_c::ReleaseNameTable() {
-  ScopedNameTableLock guard;
+  ScopedLock_c guard(nameTableLock());
   if (!g_nameTable) return;
   for (auto& slot : *g_nameTable) {
     NameEntry_s* entry = slot.value;

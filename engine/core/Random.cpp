@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/os/Clock.h"
+#include "engine/core/Thread.h"
 
 namespace qvl {
 namespace {
@@ -18,7 +18,7 @@ void Random_c::SetSeed(std::uint32_t a, std::uint32_t b) {
 }
 
 void Random_c::SeedFromCounter() {
-  std::uint64_t counter = os::performanceCounter();
+  std::uint64_t counter = getPerformanceCounter();
   std::uint32_t lo = static_cast<std::uint32_t>(counter);
   std::uint32_t hi = static_cast<std::uint32_t>(counter >> 32);
   SetSeed(lo, hi ^ ~lo);
