@@ -137,13 +137,16 @@ void shutdown() {
     s.root->deleteObject();
     s.root = nullptr;
   }
-  // Objects outside the root group, in id order.
+  // Objects outside the root group belong to whoever made them: they leave the
+  // simulation (in id order) but are not freed here.
   while (!s.ids.empty()) {
     auto first = std::min_element(s.ids.begin(), s.ids.end(),
                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+    SimObjectId id = first->first;
     SimObject* object = first->second;
-    object->deleteObject();
-    if (s.ids.count(first->first) && s.ids[first->first] == object) s.ids.erase(first->first);
+    object->unregisterObject();
+    auto still = s.ids.find(id);
+    if (still != s.ids.end() && still->second == object) s.ids.erase(still);
   }
   for (auto& [key, event] : s.queue) delete event;
   s.queue.clear();

@@ -54,8 +54,10 @@ constexpr uint32_t kTickMs = 32;
 // Starts the simulation: builds the class table, creates the root group,
 // sets the clock to 0. Does nothing when it runs already.
 void init();
-// Deletes every registered object (the root group first) and drops every
-// pending event. Does nothing when it is not running.
+// Deletes the root group with everything in it, unregisters (without freeing)
+// every other object, whose owner frees it, and drops every pending event.
+// Objects that scripts create belong in the root group (or a group under it).
+// Does nothing when it is not running.
 void shutdown();
 bool isRunning();
 

@@ -254,16 +254,16 @@ TEST_F(SimObjects, ObjectsTheGameConstructsItselfRegisterAndUnregister) {
   EXPECT_EQ(Sim::findObject(holder.getId()), nullptr);
 }
 
-TEST_F(SimObjects, ShutdownDeletesEverythingLeft) {
-  auto* loose = new ScriptObject;
-  ASSERT_TRUE(loose->registerObject());
-  auto* grouped = new SimObject;
+TEST_F(SimObjects, ShutdownDeletesTheRootGroupAndUnregistersTheRest) {
+  auto* grouped = new ScriptObject;
   ASSERT_TRUE(grouped->registerObject());
   Sim::getRootGroup()->addObject(grouped);
-  SimObjectPtr<SimObject> a(loose), b(grouped);
+  SimObjectPtr<SimObject> ref(grouped);
+  SimObject owned;  // the program's own object
+  ASSERT_TRUE(owned.registerObject());
   Sim::shutdown();
-  EXPECT_TRUE(a.isNull());
-  EXPECT_TRUE(b.isNull());
+  EXPECT_TRUE(ref.isNull());
+  EXPECT_FALSE(owned.isProperlyAdded());
   EXPECT_EQ(Sim::getObjectCount(), 0u);
   Sim::init();
 }

@@ -1,0 +1,3 @@
+#include "script/GameState.h"
+
+IMPLEMENT_CONSOLE_CLASS(GameState, SimObject);
