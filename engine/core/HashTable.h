@@ -148,6 +148,18 @@ class THashTable_c {
     return {slot, true};
   }
 
+  // Stores a new entry in the slot that FindSlot gave for key (not live)
+  // when the table has room without growing; otherwise inserts the usual way.
+  Slot* InsertAt(Slot* slot, const K& key, const V& value, std::uint32_t hash) {
+    if (!slot || m_used * 3 >= m_capacity * 2) return Insert(key, value).slot;
+    if (slot->storedHash == kEmpty) ++m_used;
+    slot->key = key;
+    slot->value = value;
+    slot->storedHash = hash;
+    ++m_count;
+    return slot;
+  }
+
   // The value of key, inserting a default value when key is absent.
   V& operator[](const K& key) { return Insert(key, V{}).slot->value; }
 

@@ -153,3 +153,28 @@ TEST(HashTableTest, ManyKeysAgreeWithAReferenceMap) {
   }
   EXPECT_LT(table.Used() * 3, table.Capacity() * 2);
 }
+
+TEST(HashTableTest, InsertAtTheFoundSlot) {
+  THashTable_c<std::uint32_t, int> table;
+  std::uint32_t hash;
+  // No slots yet: the usual insert allocates them.
+  auto* slot = table.FindSlot(1, hash);
+  EXPECT_EQ(slot, nullptr);
+  slot = table.InsertAt(slot, 1, 10, hash);
+  EXPECT_EQ(table.Capacity(), 64);
+  EXPECT_EQ(slot, table.Find(1));
+  for (std::uint32_t key = 2; key <= 42; ++key) {
+    slot = table.FindSlot(key, hash);
+    EXPECT_EQ(table.InsertAt(slot, key, 10, hash), slot);
+  }
+  EXPECT_EQ(table.Capacity(), 64);
+  EXPECT_EQ(table.Count(), 42);
+  // The 43rd still fits; with 43 slots used the 44th grows the table first.
+  slot = table.FindSlot(43, hash);
+  table.InsertAt(slot, 43, 10, hash);
+  EXPECT_EQ(table.Capacity(), 64);
+  slot = table.FindSlot(44, hash);
+  table.InsertAt(slot, 44, 10, hash);
+  EXPECT_EQ(table.Capacity(), 128);
+  for (std::uint32_t key = 1; key <= 44; ++key) EXPECT_NE(table.Find(key), nullptr) << key;
+}
