@@ -1,11 +1,6 @@
 #include "engine/core/ConfigSystem.h"
 
 namespace qvl {
-namespace {
-
-ConfigSystem_c* g_configSystem = nullptr;
-
-}  // namespace
 
 ConfigNamespace_s::ConfigNamespace_s(ConfigNamespace_s* parentNode, const char* nodeName)
     : parent(parentNode), name(nodeName) {}
@@ -32,25 +27,21 @@ void ConfigNamespace_s::SetExpanded(bool value, bool descendants) {
 }
 
 ConfigSystem_c* ConfigSystem_c::Create() {
-  if (g_configSystem == nullptr) new ConfigSystem_c();
-  return g_configSystem;
-}
-
-ConfigSystem_c* ConfigSystem_c::GetInstance() {
-  return g_configSystem;
+  ConfigSystem_c* system = GetInstance();
+  if (system == nullptr) {
+    system = new ConfigSystem_c();
+    system->Register(false);
+  }
+  return system;
 }
 
 ConfigSystem_c::ConfigSystem_c() : m_root(new ConfigNamespace_s(nullptr, "+Root")) {
-  g_configSystem = this;
   GetBool("ShowAllVars", "Config", false, false, false);
 }
 
 ConfigSystem_c::~ConfigSystem_c() {
   delete m_root;
-  if (g_configSystem == this) g_configSystem = nullptr;
 }
-
-void ConfigSystem_c::Update(float /*dt*/) {}
 
 void ConfigSystem_c::Shutdown() {
   // The tree goes; an empty root stays so that late callers still work.

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/ConfigVar.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/HashTable.h"
 #include "engine/core/String.h"
 
@@ -35,20 +36,17 @@ struct ConfigNamespace_s {
   bool expanded = false;
 };
 
-class ConfigSystem_c {
+class ConfigSystem_c : public TEngineSystem_c<ConfigSystem_c> {
  public:
-  // Makes the one instance, with the bool "ShowAllVars" = false in "Config".
+  // Makes the one instance and registers it with the engine (no per-frame
+  // update); the tree starts with the bool "ShowAllVars" = false in "Config".
   static ConfigSystem_c* Create();
-  static ConfigSystem_c* GetInstance();
 
   ConfigSystem_c();
-  virtual ~ConfigSystem_c();
-  ConfigSystem_c(const ConfigSystem_c&) = delete;
-  ConfigSystem_c& operator=(const ConfigSystem_c&) = delete;
+  ~ConfigSystem_c() override;
 
-  // Engine-system slots: no per-frame work; Shutdown deletes the whole tree.
-  virtual void Update(float dt);
-  virtual void Shutdown();
+  // Deletes the whole tree.
+  void Shutdown() override;
 
   ConfigNamespace_s* GetRoot() { return m_root; }
 

@@ -20,10 +20,18 @@ namespace {
 // hazard the scan falls back to counting every '<' that could open an
 // element, which bounds any depth TinyXML can reach.
 
-bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool opensElement(unsigned char c) { return c >= 0x7F || c == '_' || isAsciiLetter(c); }
+bool isAsciiLetter(unsigned char c) {
+  return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+bool isDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+bool isSpace(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool opensElement(unsigned char c) {
+  return c >= 0x7F || c == '_' || isAsciiLetter(c);
+}
 bool isNameChar(unsigned char c) {
   return opensElement(c) || isDigit(c) || c == '-' || c == '.' || c == ':';
 }

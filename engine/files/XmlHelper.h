@@ -28,7 +28,7 @@ inline constexpr int kXmlMaxParseDepth = 1000;
 bool parseXmlDocument(TiXmlDocument& document, const char* text);
 
 class XmlHelper_c {
-public:
+ public:
   static constexpr int kMaxDepth = 128;
 
   // The document is not owned; the caller parses it and frees it after the
@@ -78,7 +78,7 @@ public:
 
   int GetDepth() const { return m_depth; }
 
-private:
+ private:
   bool Enter(const TiXmlElement* element);
   const TiXmlElement* ActiveElement();
   void SetErrorWithName(const char* format, const char* name);

@@ -10,7 +10,7 @@ namespace qvl {
 namespace {
 
 class XmlHelperTest : public ::testing::Test {
-protected:
+ protected:
   XmlHelper_c& Load(const std::string& text) {
     EXPECT_TRUE(parseXmlDocument(m_document, text.c_str())) << text;
     m_helper = std::make_unique<XmlHelper_c>(&m_document, "test.xml");
@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(XmlHelperTest, NextChildVisitsOnlyThatTagInOrder) {
-  XmlHelper_c& xml = Load(
-      "<root><item n='1'/><other/><item n='2'><item n='9'/></item><x/><item n='3'/></root>");
+  XmlHelper_c& xml =
+      Load("<root><item n='1'/><other/><item n='2'><item n='9'/></item><x/><item n='3'/></root>");
   ASSERT_TRUE(xml.EnterChild("root"));
   std::vector<int> seen;
   while (xml.NextChild("item")) {
@@ -112,10 +112,18 @@ TEST_F(XmlHelperTest, RequiredReadsRecordOnlyTheFirstError) {
     XmlHelper_c xml(&document, "");
     ASSERT_TRUE(xml.EnterChild("e"));
     switch (c.kind) {
-      case 0: EXPECT_EQ(xml.GetRequiredString(c.attribute), nullptr); break;
-      case 1: EXPECT_EQ(xml.GetRequiredInt(c.attribute), 0); break;
-      case 2: EXPECT_EQ(xml.GetRequiredFloat(c.attribute), 0.0f); break;
-      case 3: EXPECT_EQ(xml.GetRequiredName(c.attribute).Hash(), hashString("null")); break;
+      case 0:
+        EXPECT_EQ(xml.GetRequiredString(c.attribute), nullptr);
+        break;
+      case 1:
+        EXPECT_EQ(xml.GetRequiredInt(c.attribute), 0);
+        break;
+      case 2:
+        EXPECT_EQ(xml.GetRequiredFloat(c.attribute), 0.0f);
+        break;
+      case 3:
+        EXPECT_EQ(xml.GetRequiredName(c.attribute).Hash(), hashString("null"));
+        break;
     }
     EXPECT_STREQ(xml.GetError(), c.message);
     xml.GetRequiredString("other");
@@ -162,7 +170,8 @@ TEST(ParseXmlDocumentTest, RefusesBrokenText) {
 TEST(ParseXmlDocumentTest, AcceptsDeclarationBomAndComments) {
   TiXmlDocument document;
   ASSERT_TRUE(parseXmlDocument(
-      document, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- <x> --><r>\xC3\xA9</r>"));
+      document,
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- <x> --><r>\xC3\xA9</r>"));
   EXPECT_STREQ(document.RootElement()->GetText(), "\xC3\xA9");
 }
 
@@ -180,9 +189,9 @@ std::string nested(int levels, const std::string& open, const std::string& close
 
 TEST(ParseXmlDocumentTest, RefusesNestingDeeperThanTheLimit) {
   TiXmlDocument ok;
-  EXPECT_TRUE(parseXmlDocument(ok, nested(kXmlMaxParseDepth, "<a x='>'>", "</a>")));
+  EXPECT_TRUE(parseXmlDocument(ok, nested(kXmlMaxParseDepth, "<a x='>'>", "</a>").c_str()));
   TiXmlDocument deep;
-  EXPECT_FALSE(parseXmlDocument(deep, nested(kXmlMaxParseDepth + 1, "<a>", "</a>")));
+  EXPECT_FALSE(parseXmlDocument(deep, nested(kXmlMaxParseDepth + 1, "<a>", "</a>").c_str()));
   // Many elements side by side are fine.
   std::string wide = "<r>";
   for (int i = 0; i < 3 * kXmlMaxParseDepth; ++i) wide += "<a/><b></b><!-- <c> -->";
@@ -195,10 +204,10 @@ TEST(ParseXmlDocumentTest, CloseTagsHiddenFromTheParserDoNotLowerTheDepth) {
   // Each of these hides a "</a>" inside something TinyXML does not read as
   // a close tag, so the document nests one level per repetition.
   const char* hidden[] = {
-      "<a>\xC3</a>",                // swallowed by a broken UTF-8 lead byte
-      "<a v='</a>'>",               // inside a quoted value
-      "<a><!-- </a> -->",           // inside a comment
-      "<a><![CDATA[</a>]]>",        // inside a CDATA section
+      "<a>\xC3</a>",          // swallowed by a broken UTF-8 lead byte
+      "<a v='</a>'>",         // inside a quoted value
+      "<a><!-- </a> -->",     // inside a comment
+      "<a><![CDATA[</a>]]>",  // inside a CDATA section
   };
   for (const char* part : hidden) {
     std::string text = "<?xml version='1.0' encoding='UTF-8'?>";
