@@ -105,6 +105,16 @@ uint32_t OpLength(Op op) {
 
 using namespace script;
 
+void CodeBlock::Prepare() {
+  if (m_prepared) return;
+  m_interned.assign(m_strings.size(), nullptr);
+  m_constants.clear();
+  m_constants.reserve(m_strings.size());
+  for (const std::string& s : m_strings) m_constants.emplace_back(std::string_view(s));
+  m_callCache.assign(m_calls.size(), CallCache_s{});
+  m_prepared = true;
+}
+
 uint32_t CodeBlock::LineAt(uint32_t pc) const {
   auto it = std::upper_bound(m_lines.begin(), m_lines.end(), pc,
                              [](uint32_t p, const LineEntry_s& e) { return p < e.pc; });

@@ -8,6 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/script/ScriptValue.h"
+
+class Namespace;
+class NamespaceEntry;
+
 namespace script {
 
 // Operand kinds of an instruction; every operand is one 32-bit word.
@@ -38,9 +43,9 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(LoadField, Str, None, None, 1, 1)                                                  \
   X(StoreField, Str, None, None, 2, 0)                                                 \
   X(StoreFieldKeep, Str, None, None, 2, 1)                                             \
-  X(LoadFieldDyn, None, None, None, 2, 1)                                              \
-  X(StoreFieldDyn, None, None, None, 3, 0)                                             \
-  X(StoreFieldDynKeep, None, None, None, 3, 1)                                         \
+  X(LoadFieldDyn, Str, None, None, 2, 1)                                              \
+  X(StoreFieldDyn, Str, None, None, 3, 0)                                             \
+  X(StoreFieldDynKeep, Str, None, None, 3, 1)                                         \
   X(Add, None, None, None, 2, 1)                                                       \
   X(Sub, None, None, None, 2, 1)                                                       \
   X(Mul, None, None, None, 2, 1)                                                       \
@@ -64,7 +69,6 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(Neg, None, None, None, 1, 1)                                                       \
   X(Not, None, None, None, 1, 1)                                                       \
   X(BitNot, None, None, None, 1, 1)                                                    \
-  X(ToBool, None, None, None, 1, 1)                                                    \
   X(Jump, Jump, None, None, 0, 0)                                                      \
   X(JumpIfNot, Jump, None, None, 1, 0)                                                 \
   X(JumpIf, Jump, None, None, 1, 0)                                                    \
@@ -75,7 +79,7 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(DeclareFunction, Func, None, None, 0, 0)                                           \
   X(NewBegin, Str, Imm, None, 2, 0) /* pops name and parent */                         \
   X(NewField, Str, None, None, 1, 0)                                                   \
-  X(NewFieldDyn, None, None, None, 2, 0)                                               \
+  X(NewFieldDyn, Str, None, None, 2, 0)                                               \
   X(NewRegister, None, None, None, 0, 0)                                               \
   X(NewEnd, None, None, None, 0, 1)
 
@@ -117,6 +121,17 @@ struct FunctionInfo_s {
   uint32_t slotCount = 0;  // parameters first, then the other locals
   uint32_t maxStack = 0;
   uint32_t usesDynamicLocals = 0;
+};
+
+struct BuiltinCall_s;
+using BuiltinFn = void (*)(BuiltinCall_s& call);
+
+// What the interpreter remembers of a call site's last lookup.
+struct CallCache_s {
+  NamespaceEntry* entry = nullptr;
+  const Namespace* key = nullptr;  // the namespace the lookup started in
+  uint32_t generation = 0;
+  BuiltinFn builtin = nullptr;
 };
 
 struct LineEntry_s {

@@ -409,9 +409,9 @@ bool Compiler::Expression(const Node& n, bool keep) {
       return Finish(n, keep);
     case NodeKind::Global:
       if (n.kids.empty()) {
-        Emit(Op::LoadGlobal, Str(n.text));
+        Emit(Op::LoadGlobal, Str("$" + n.text));
       } else {
-        if (!Subscripts(n, 0, n.text)) return false;
+        if (!Subscripts(n, 0, "$" + n.text)) return false;
         Emit(Op::LoadGlobalDyn);
       }
       return Finish(n, keep);
@@ -420,8 +420,8 @@ bool Compiler::Expression(const Node& n, bool keep) {
       if (n.kids.size() == 1) {
         Emit(Op::LoadField, Str(n.text));
       } else {
-        if (!Subscripts(n, 1, n.text)) return false;
-        Emit(Op::LoadFieldDyn);
+        if (!Subscripts(n, 1, "")) return false;
+        Emit(Op::LoadFieldDyn, Str(n.text));
       }
       return Finish(n, keep);
     case NodeKind::Unary:
@@ -559,7 +559,7 @@ bool Compiler::Assignment(const Node& n, bool keep) {
       return true;
     case NodeKind::Global:
       if (target.kids.empty()) {
-        uint32_t name = Str(target.text);
+        uint32_t name = Str("$" + target.text);
         if (compound) {
           Emit(Op::LoadGlobal, name);
           if (!combine()) return false;
@@ -569,7 +569,7 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         Emit(keep ? Op::StoreGlobalKeep : Op::StoreGlobal, name);
         return true;
       }
-      if (!Subscripts(target, 0, target.text)) return false;
+      if (!Subscripts(target, 0, "$" + target.text)) return false;
       if (compound) {
         Emit(Op::Dup);
         Emit(Op::LoadGlobalDyn);
@@ -593,15 +593,16 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         Emit(keep ? Op::StoreFieldKeep : Op::StoreField, name);
         return true;
       }
-      if (!Subscripts(target, 1, target.text)) return false;
+      if (!Subscripts(target, 1, "")) return false;
+      uint32_t name = Str(target.text);
       if (compound) {
         Emit(Op::Dup2);
-        Emit(Op::LoadFieldDyn);
+        Emit(Op::LoadFieldDyn, name);
         if (!combine()) return false;
       } else if (!value()) {
         return false;
       }
-      Emit(keep ? Op::StoreFieldDynKeep : Op::StoreFieldDyn);
+      Emit(keep ? Op::StoreFieldDynKeep : Op::StoreFieldDyn, name);
       return true;
     }
   }
@@ -660,9 +661,9 @@ bool Compiler::NewObject(const Node& n, bool keep) {
       if (!Expression(*item.kids[0], true)) return false;
       Emit(Op::NewField, Str(item.text));
     } else {
-      if (!Subscripts(item, 1, item.text)) return false;
+      if (!Subscripts(item, 1, "")) return false;
       if (!Expression(*item.kids[0], true)) return false;
-      Emit(Op::NewFieldDyn);
+      Emit(Op::NewFieldDyn, Str(item.text));
     }
   }
   Emit(Op::NewRegister);

@@ -1,0 +1,755 @@
+#include "platform/script/ScriptInterpreter.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/script/Console.h"
+#include "platform/script/ConsoleClass.h"
+#include "platform/script/ConsoleVariables.h"
+#include "platform/script/Namespace.h"
+#include "platform/script/ScriptBuiltins.h"
+#include "platform/script/ScriptCompiler.h"
+#include "platform/script/Sim.h"
+#include "platform/script/SimObject.h"
+#include "platform/script/SimSet.h"
+
+namespace script {
+namespace {
+
+constexpr size_t kStackSize = 1 << 16;
+constexpr int kMaxCallDepth = 800;
+
+// Raised whenever a function is declared, so cached lookups are redone.
+uint32_t g_generation = 1;
+bool g_quitRequested = false;
+
+// Blocks whose functions are in the namespaces live as long as the program.
+std::vector<std::unique_ptr<CodeBlock>>& KeptBlocks() {
+  static std::vector<std::unique_ptr<CodeBlock>> blocks;
+  return blocks;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string LowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// An object under construction by "new".
+struct Building_s {
+  SimObject* object = nullptr;
+  std::string name;
+  bool registered = false;
+};
+
+class Interpreter {
+ public:
+  Interpreter() : m_stack(kStackSize) {}
+
+  Value Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc, bool noCalls);
+  Value* Top() const { return m_sp; }
+  bool HasRoom(const Value* base, const FunctionInfo_s& f) const {
+    return base >= m_stack.data() &&
+           static_cast<size_t>(base - m_stack.data()) + f.slotCount + f.maxStack + 8 <=
+               m_stack.size();
+  }
+  void SetTop(Value* sp) { m_sp = sp; }
+  Value* Bottom() { return m_stack.data(); }
+
+ private:
+  static const char* Interned(CodeBlock& block, uint32_t index) {
+    const char*& e = block.m_interned[index];
+    if (!e) e = StringTable::insert(block.m_strings[index]);
+    return e;
+  }
+  void Error(CodeBlock& block, const uint32_t* pc, const char* format, ...)
+      __attribute__((format(printf, 4, 5)));
+  SimObject* Resolve(const Value& v);
+  Value CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc);
+  Value Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* entry, BuiltinFn builtin,
+               SimObject* object, Value* args, uint32_t argc);
+  void NewBegin(CodeBlock& block, const uint32_t* pc, uint32_t classIndex, uint32_t flags,
+                Value& name, Value& parent);
+  void NewField(const char* field, const char* array, const Value& value);
+  void NewRegister(CodeBlock& block, const uint32_t* pc);
+  double NewEnd();
+
+  std::vector<Value> m_stack;
+  Value* m_sp = nullptr;
+  int m_depth = 0;
+  std::vector<Building_s> m_building;
+};
+
+Interpreter& TheInterpreter() {
+  static Interpreter interpreter;
+  return interpreter;
+}
+
+void Interpreter::Error(CodeBlock& block, const uint32_t* pc, const char* format, ...) {
+  if (!DebugLogEnabled()) return;
+  char message[1024];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(message, sizeof message, format, ap);
+  va_end(ap);
+  uint32_t line = block.LineAt(static_cast<uint32_t>(pc - block.m_code.data()));
+  DebugLog("%s (%u): %s", block.m_fileName.c_str(), line, message);
+}
+
+SimObject* Interpreter::Resolve(const Value& v) {
+  if (v.IsNumber()) {
+    double d = v.Number();
+    if (!(d >= 0 && d <= 4294967295.0)) return nullptr;
+    return Sim::findObject(static_cast<SimObjectId>(d));
+  }
+  std::string_view text = v.TextIfText();
+  if (text.empty()) return nullptr;
+  return Sim::findObject(text);
+}
+
+Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* entry,
+                          BuiltinFn builtin, SimObject* object, Value* args, uint32_t argc) {
+  const bool method = object != nullptr;
+  // The console counts the name, and for methods the object, among the arguments.
+  const int consoleArgc = static_cast<int>(argc) + 1;
+  if (entry->m_kind == NamespaceEntry::ScriptCode && entry->m_code) {
+    CodeBlock& callee = *entry->m_code;
+    if (entry->m_functionOffset >= callee.m_functions.size()) return Value();
+    const FunctionInfo_s& f = callee.m_functions[entry->m_functionOffset];
+    if (m_depth >= kMaxCallDepth || !HasRoom(args + argc, f)) {
+      Error(block, pc, "script call stack overflow calling '%s'", entry->m_name);
+      return Value();
+    }
+    if (method) {
+      args[0].SetNumber(object->getId());
+      object->lock();
+    }
+    Value result = Run(callee, entry->m_functionOffset, args, argc, false);
+    if (method) object->unlock();
+    return result;
+  }
+  if (consoleArgc < entry->m_minArgs ||
+      (entry->m_maxArgs > 0 && consoleArgc > entry->m_maxArgs)) {
+    Error(block, pc, "%s: wrong number of arguments; usage: %s", entry->m_name, entry->m_usage);
+    return Value();
+  }
+  if (method) object->lock();
+  Value result;
+  if (builtin) {
+    BuiltinCall_s call;
+    call.object = object;
+    call.argc = static_cast<int>(argc) - (method ? 1 : 0);
+    call.args = args + (method ? 1 : 0);
+    builtin(call);
+    result = std::move(call.result);
+  } else {
+    const char* argvInline[16];
+    std::vector<const char*> argvHeap;
+    const char** argv = argvInline;
+    if (argc + 1 > 16) {
+      argvHeap.resize(argc + 1);
+      argv = argvHeap.data();
+    }
+    argv[0] = entry->m_name;
+    for (uint32_t i = 0; i < argc; ++i) {
+      if (args[i].IsNumber()) {
+        char buf[kNumberTextSize];
+        args[i].SetText(args[i].Text(buf));
+      }
+      argv[i + 1] = args[i].CText(nullptr);
+    }
+    if (method) argv[1] = object->getIdString();
+    switch (entry->m_kind) {
+      case NamespaceEntry::IntCall:
+        result.SetNumber(entry->m_intCallback(object, consoleArgc, argv));
+        break;
+      case NamespaceEntry::FloatCall:
+        result.SetNumber(entry->m_floatCallback(object, consoleArgc, argv));
+        break;
+      case NamespaceEntry::BoolCall:
+        result.SetNumber(entry->m_boolCallback(object, consoleArgc, argv) ? 1 : 0);
+        break;
+      default: {
+        const char* text = entry->execute(consoleArgc, argv, object);
+        if (text && *text) result.SetText(text);
+        break;
+      }
+    }
+  }
+  if (method) object->unlock();
+  return result;
+}
+
+Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args,
+                            const uint32_t* pc) {
+  const CallSite_s& site = block.m_calls[siteIndex];
+  CallCache_s& cache = block.m_callCache[siteIndex];
+  const char* name = Interned(block, site.name);
+  SimObject* object = nullptr;
+  const Namespace* key = nullptr;
+  if (site.kind == CallKind::Method) {
+    object = Resolve(args[0]);
+    if (!object) {
+      char buf[kNumberTextSize];
+      std::string target(args[0].Text(buf));
+      Error(block, pc, "unable to find object '%s' attempting to call method '%s'",
+            target.c_str(), name);
+      return Value();
+    }
+    key = object->getNamespace();
+  }
+  if (!cache.entry || cache.generation != g_generation || cache.key != key) {
+    NamespaceEntry* entry = nullptr;
+    switch (site.kind) {
+      case CallKind::Function:
+        entry = Namespace::global()->lookup(name);
+        break;
+      case CallKind::Namespace:
+      case CallKind::Parent: {
+        const char* nsName = Interned(block, site.nameSpace);
+        Namespace* ns = site.nameSpace == 0 ? nullptr : Namespace::findExisting(nsName);
+        if (ns && site.kind == CallKind::Parent) ns = ns->getParent();
+        if (ns) entry = ns->lookup(name);
+        break;
+      }
+      case CallKind::Method:
+        if (key) entry = key->lookup(name);
+        break;
+    }
+    if (!entry) {
+      if (site.kind == CallKind::Method) {
+        Error(block, pc, "unknown method '%s' of object %u (%s)", name, object->getId(),
+              object->getClassName());
+      } else if (site.kind == CallKind::Function) {
+        Error(block, pc, "unknown command '%s'", name);
+      } else {
+        Error(block, pc, "unknown command '%s::%s'", block.m_strings[site.nameSpace].c_str(),
+              name);
+      }
+      return Value();
+    }
+    cache.entry = entry;
+    cache.key = key;
+    cache.generation = g_generation;
+    cache.builtin = FindBuiltin(entry);
+  }
+  return Invoke(block, pc, cache.entry, cache.builtin, object, args, site.argc);
+}
+
+void Interpreter::NewBegin(CodeBlock& block, const uint32_t* pc, uint32_t classIndex,
+                           uint32_t flags, Value& name, Value& parent) {
+  Building_s b;
+  const std::string& className = block.m_strings[classIndex];
+  b.object = ConsoleClass::createObject(className);
+  char buf[kNumberTextSize];
+  b.name = std::string(name.Text(buf));
+  if (!b.object) {
+    Error(block, pc, "unable to instantiate non-console class '%s'", className.c_str());
+  } else if ((flags & kNewDatablock) &&
+             !b.object->isMemberOfClass("SimDataBlock")) {
+    Error(block, pc, "'%s' is not a datablock class", className.c_str());
+    delete b.object;
+    b.object = nullptr;
+  } else if (!parent.TextIfText().empty() || parent.IsNumber()) {
+    SimObject* source = Resolve(parent);
+    if (!source) {
+      Error(block, pc, "unable to find copy source '%s'", std::string(parent.Text(buf)).c_str());
+    } else {
+      if (source->getClassRep() == b.object->getClassRep()) {
+        for (const ConsoleField_s& f : b.object->getClassRep()->getFields()) {
+          for (int i = 0; i < f.elementCount; ++i) {
+            if (f.get && f.set) f.set(b.object, i, f.get(source, i));
+          }
+        }
+      }
+      for (const auto& field : source->getDynamicFields())
+        b.object->setDynamicField(field.first, field.second.c_str());
+    }
+  }
+  m_building.push_back(std::move(b));
+}
+
+void Interpreter::NewField(const char* field, const char* array, const Value& value) {
+  if (m_building.empty() || !m_building.back().object) return;
+  char buf[kNumberTextSize];
+  m_building.back().object->setDataField(field, array, value.CText(buf));
+}
+
+void Interpreter::NewRegister(CodeBlock& block, const uint32_t* pc) {
+  if (m_building.empty()) return;
+  Building_s& b = m_building.back();
+  if (!b.object || b.registered) return;
+  if (!b.object->registerObject(b.name.empty() ? nullptr : b.name.c_str())) {
+    Error(block, pc, "failed to register object of class '%s'", b.object->getClassName());
+    delete b.object;
+    b.object = nullptr;
+    return;
+  }
+  b.registered = true;
+  if (m_building.size() >= 2) {
+    SimObject* outer = m_building[m_building.size() - 2].object;
+    if (SimSet* set = Con::detail::castTo<SimSet>(outer)) set->addObject(b.object);
+  }
+}
+
+double Interpreter::NewEnd() {
+  if (m_building.empty()) return 0;
+  Building_s b = std::move(m_building.back());
+  m_building.pop_back();
+  if (!b.object) return 0;
+  if (!b.registered) {
+    delete b.object;
+    return 0;
+  }
+  return b.object->getId();
+}
+
+Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc,
+                       bool noCalls) {
+  block.Prepare();
+  const FunctionInfo_s& f = block.m_functions[fnIndex];
+  const uint32_t* const code = block.m_code.data();
+  const double* const nums = block.m_numbers.data();
+  const Value* const consts = block.m_constants.data();
+
+  // Missing parameters are empty; extra arguments are dropped.
+  for (uint32_t i = argc; i < f.slotCount; ++i) base[i].SetEmpty();
+  for (uint32_t i = f.slotCount; i < argc; ++i) base[i].SetEmpty();
+  Value* const slots = base;
+  Value* sp = base + f.slotCount;
+  const size_t buildingBase = m_building.size();
+  std::unique_ptr<std::unordered_map<std::string, Value>> dynamicLocals;
+  ++m_depth;
+
+  const uint32_t* pc = code + f.codeStart;
+  Value result;
+  char buf[kNumberTextSize];
+  char buf2[kNumberTextSize];
+
+#define NEXT(n) \
+  pc += (n);    \
+  goto* kLabels[*pc]
+  static void* const kLabels[] = {
+#define SCRIPT_OP_LABEL(name, a, b, c, pops, pushes) &&op_##name,
+      SCRIPT_OPCODES(SCRIPT_OP_LABEL)
+#undef SCRIPT_OP_LABEL
+  };
+  goto* kLabels[*pc];
+
+op_PushNum:
+  (sp++)->SetNumber(nums[pc[1]]);
+  NEXT(2);
+op_PushStr:
+  *sp++ = consts[pc[1]];
+  NEXT(2);
+op_PushEmpty:
+  (sp++)->SetEmpty();
+  NEXT(1);
+op_Pop:
+  (--sp)->SetEmpty();
+  NEXT(1);
+op_Dup:
+  sp[0] = sp[-1];
+  ++sp;
+  NEXT(1);
+op_Dup2:
+  sp[0] = sp[-2];
+  sp[1] = sp[-1];
+  sp += 2;
+  NEXT(1);
+op_LoadLocal:
+  *sp++ = slots[pc[1]];
+  NEXT(2);
+op_StoreLocal:
+  slots[pc[1]] = std::move(*--sp);
+  NEXT(2);
+op_StoreLocalKeep:
+  slots[pc[1]] = sp[-1];
+  NEXT(2);
+op_AddLocalNum: {
+  Value& v = slots[pc[1]];
+  v.SetNumber(v.Number() + nums[pc[2]]);
+  NEXT(3);
+}
+op_AppendLocal: {
+  Value piece = std::move(*--sp);
+  Value& target = slots[pc[1]];
+  static const char kSeparators[] = {'\0', ' ', '\t', '\n'};
+  if (pc[2]) target.AppendChar(kSeparators[pc[2]]);
+  target.Append(piece.Text(buf));
+  NEXT(3);
+}
+op_LoadGlobal: {
+  Con::Variable* v = Con::findVariable(Interned(block, pc[1]));
+  if (!v) {
+    (sp++)->SetEmpty();
+  } else {
+    switch (v->getType()) {
+      case Con::VariableType_e::Int: (sp++)->SetNumber(v->getInt()); break;
+      case Con::VariableType_e::Float: (sp++)->SetNumber(v->getFloat()); break;
+      case Con::VariableType_e::Bool: (sp++)->SetNumber(v->getBool() ? 1 : 0); break;
+      default: (sp++)->SetText(v->getText()); break;
+    }
+  }
+  NEXT(2);
+}
+op_StoreGlobal:
+op_StoreGlobalKeep: {
+  Con::Variable* v = Con::findVariable(Interned(block, pc[1]));
+  if (!v) v = Con::findOrCreateVariable(block.m_strings[pc[1]]);
+  if (v) v->setText(sp[-1].Text(buf));
+  if (static_cast<Op>(*pc) == Op::StoreGlobal) (--sp)->SetEmpty();
+  NEXT(2);
+}
+op_Subscript: {
+  uint32_t n = pc[2];
+  Value name(std::string_view(block.m_strings[pc[1]]));
+  Value* first = sp - n;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (i) name.AppendChar('_');
+    name.Append(first[i].Text(buf));
+    first[i].SetEmpty();
+  }
+  sp = first;
+  *sp++ = std::move(name);
+  NEXT(3);
+}
+op_LoadLocalDyn: {
+  std::string key = LowerText(sp[-1].Text(buf));
+  if (dynamicLocals) {
+    auto it = dynamicLocals->find(key);
+    if (it != dynamicLocals->end()) {
+      sp[-1] = it->second;
+      NEXT(1);
+    }
+  }
+  sp[-1].SetEmpty();
+  NEXT(1);
+}
+op_StoreLocalDyn:
+op_StoreLocalDynKeep: {
+  if (!dynamicLocals) dynamicLocals = std::make_unique<std::unordered_map<std::string, Value>>();
+  (*dynamicLocals)[LowerText(sp[-2].Text(buf))] = sp[-1];
+  if (static_cast<Op>(*pc) == Op::StoreLocalDyn) {
+    sp[-1].SetEmpty();
+    sp[-2].SetEmpty();
+    sp -= 2;
+  } else {
+    sp[-2] = std::move(sp[-1]);
+    --sp;
+  }
+  NEXT(1);
+}
+op_LoadGlobalDyn: {
+  const char* text = Con::getVariable(sp[-1].Text(buf));
+  sp[-1].SetText(text ? text : "");
+  NEXT(1);
+}
+op_StoreGlobalDyn:
+op_StoreGlobalDynKeep: {
+  Con::setVariable(sp[-2].Text(buf), sp[-1].Text(buf2));
+  if (static_cast<Op>(*pc) == Op::StoreGlobalDyn) {
+    sp[-1].SetEmpty();
+    sp[-2].SetEmpty();
+    sp -= 2;
+  } else {
+    sp[-2] = std::move(sp[-1]);
+    --sp;
+  }
+  NEXT(1);
+}
+op_LoadField: {
+  m_sp = sp;
+  SimObject* obj = Resolve(sp[-1]);
+  const char* text = obj ? obj->getDataField(Interned(block, pc[1]), nullptr) : "";
+  sp[-1].SetText(text ? text : "");
+  NEXT(2);
+}
+op_StoreField:
+op_StoreFieldKeep: {
+  m_sp = sp;
+  SimObject* obj = Resolve(sp[-2]);
+  if (obj) obj->setDataField(Interned(block, pc[1]), nullptr, sp[-1].CText(buf));
+  if (static_cast<Op>(*pc) == Op::StoreField) {
+    sp[-1].SetEmpty();
+    sp[-2].SetEmpty();
+    sp -= 2;
+  } else {
+    sp[-2] = std::move(sp[-1]);
+    --sp;
+  }
+  NEXT(2);
+}
+op_LoadFieldDyn: {
+  m_sp = sp;
+  SimObject* obj = Resolve(sp[-2]);
+  const char* text = obj ? obj->getDataField(Interned(block, pc[1]), sp[-1].CText(buf)) : "";
+  sp[-2].SetText(text ? text : "");
+  (--sp)->SetEmpty();
+  NEXT(2);
+}
+op_StoreFieldDyn:
+op_StoreFieldDynKeep: {
+  m_sp = sp;
+  SimObject* obj = Resolve(sp[-3]);
+  if (obj) obj->setDataField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1].CText(buf2));
+  if (static_cast<Op>(*pc) == Op::StoreFieldDyn) {
+    for (int i = 1; i <= 3; ++i) sp[-i].SetEmpty();
+    sp -= 3;
+  } else {
+    sp[-3] = std::move(sp[-1]);
+    sp[-2].SetEmpty();
+    sp -= 2;
+  }
+  NEXT(2);
+}
+
+#define ARITH(label, expr)                  \
+  label : {                                 \
+    double a = sp[-2].Number();             \
+    double b = sp[-1].Number();             \
+    (--sp)->SetEmpty();                     \
+    sp[-1].SetNumber(expr);                 \
+    NEXT(1);                                \
+  }
+#define INTOP(label, expr)                  \
+  label : {                                 \
+    int32_t a = ToInt32(sp[-2].Number());   \
+    int32_t b = ToInt32(sp[-1].Number());   \
+    (--sp)->SetEmpty();                     \
+    sp[-1].SetNumber(expr);                 \
+    NEXT(1);                                \
+  }
+  ARITH(op_Add, a + b)
+  ARITH(op_Sub, a - b)
+  ARITH(op_Mul, a * b)
+  ARITH(op_Div, a / b)
+  ARITH(op_Less, a < b ? 1 : 0)
+  ARITH(op_LessEq, a <= b ? 1 : 0)
+  ARITH(op_Greater, a > b ? 1 : 0)
+  ARITH(op_GreaterEq, a >= b ? 1 : 0)
+  ARITH(op_Equal, a == b ? 1 : 0)
+  ARITH(op_NotEqual, a != b ? 1 : 0)
+  INTOP(op_Mod, (b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b)
+  INTOP(op_BitAnd, a & b)
+  INTOP(op_BitOr, a | b)
+  INTOP(op_BitXor, a ^ b)
+  INTOP(op_Shl, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
+  INTOP(op_Shr, a >> (b & 31))
+#undef ARITH
+#undef INTOP
+
+op_StrEqual:
+op_StrNotEqual: {
+  bool same = EqualNoCase(sp[-2].Text(buf), sp[-1].Text(buf2));
+  if (static_cast<Op>(*pc) == Op::StrNotEqual) same = !same;
+  (--sp)->SetEmpty();
+  sp[-1].SetNumber(same ? 1 : 0);
+  NEXT(1);
+}
+op_Concat:
+  sp[-2].Append(sp[-1].Text(buf));
+  (--sp)->SetEmpty();
+  NEXT(1);
+op_ConcatSep: {
+  static const char kSeparators[] = {' ', '\t', '\n'};
+  sp[-2].AppendChar(kSeparators[pc[1] < 3 ? pc[1] : 0]);
+  sp[-2].Append(sp[-1].Text(buf));
+  (--sp)->SetEmpty();
+  NEXT(2);
+}
+op_Neg:
+  sp[-1].SetNumber(-sp[-1].Number());
+  NEXT(1);
+op_Not:
+  sp[-1].SetNumber(sp[-1].Truth() ? 0 : 1);
+  NEXT(1);
+op_BitNot:
+  sp[-1].SetNumber(~ToInt32(sp[-1].Number()));
+  NEXT(1);
+op_Jump:
+  pc = code + pc[1];
+  goto* kLabels[*pc];
+op_JumpIfNot: {
+  bool t = (--sp)->Truth();
+  sp->SetEmpty();
+  if (!t) {
+    pc = code + pc[1];
+    goto* kLabels[*pc];
+  }
+  NEXT(2);
+}
+op_JumpIf: {
+  bool t = (--sp)->Truth();
+  sp->SetEmpty();
+  if (t) {
+    pc = code + pc[1];
+    goto* kLabels[*pc];
+  }
+  NEXT(2);
+}
+op_JumpIfLocalNotLessNum:
+  if (!(slots[pc[1]].Number() < nums[pc[2]])) {
+    pc = code + pc[3];
+    goto* kLabels[*pc];
+  }
+  NEXT(4);
+op_Call: {
+  const CallSite_s& site = block.m_calls[pc[1]];
+  Value* args = sp - site.argc;
+  Value r;
+  if (!noCalls) {
+    m_sp = sp;
+    r = CallSite(block, pc[1], args, pc);
+  }
+  for (Value* v = args; v < sp; ++v) v->SetEmpty();
+  sp = args;
+  *sp++ = std::move(r);
+  NEXT(2);
+}
+op_Return:
+  result = std::move(*--sp);
+  goto done;
+op_ReturnEmpty:
+  goto done;
+op_DeclareFunction: {
+  const FunctionInfo_s& fn = block.m_functions[pc[1]];
+  Namespace* ns = fn.nameSpace == 0 ? Namespace::global()
+                                    : Namespace::find(Interned(block, fn.nameSpace));
+  ns->addFunction(Interned(block, fn.name), &block, pc[1]);
+  block.m_definesFunctions = true;
+  ++g_generation;
+  NEXT(2);
+}
+op_NewBegin:
+  m_sp = sp;
+  NewBegin(block, pc, pc[1], pc[2], sp[-2], sp[-1]);
+  sp[-1].SetEmpty();
+  sp[-2].SetEmpty();
+  sp -= 2;
+  NEXT(3);
+op_NewField:
+  NewField(Interned(block, pc[1]), nullptr, sp[-1]);
+  (--sp)->SetEmpty();
+  NEXT(2);
+op_NewFieldDyn:
+  NewField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1]);
+  sp[-1].SetEmpty();
+  sp[-2].SetEmpty();
+  sp -= 2;
+  NEXT(2);
+op_NewRegister:
+  m_sp = sp;
+  NewRegister(block, pc);
+  NEXT(1);
+op_NewEnd:
+  (sp++)->SetNumber(NewEnd());
+  NEXT(1);
+#undef NEXT
+
+done:
+  // Objects left half-built (only by a damaged block) are not kept.
+  while (m_building.size() > buildingBase) NewEnd();
+  for (Value* v = base; v < sp; ++v) v->SetEmpty();
+  --m_depth;
+  return result;
+}
+
+// The console's way into script functions: texts in, text out.
+const char* RunEntryFromConsole(NamespaceEntry& entry, SimObject* thisObject, int argc,
+                                const char** argv) {
+  Interpreter& in = TheInterpreter();
+  if (!entry.m_code || entry.m_functionOffset >= entry.m_code->m_functions.size()) return "";
+  CodeBlock& block = *entry.m_code;
+  block.Prepare();
+  const FunctionInfo_s& f = block.m_functions[entry.m_functionOffset];
+  Value* base = in.Top() ? in.Top() : in.Bottom();
+  uint32_t n = argc > 1 ? static_cast<uint32_t>(argc - 1) : 0;
+  if (n > 255 || !in.HasRoom(base + n, f)) return "";
+  for (uint32_t i = 0; i < n; ++i) base[i].SetText(argv[i + 1] ? argv[i + 1] : "");
+  if (thisObject) base[0].SetNumber(thisObject->getId());
+  Value* saved = in.Top();
+  in.SetTop(base + n);
+  Value result = in.Run(block, entry.m_functionOffset, base, n, false);
+  in.SetTop(saved);
+  char buf[kNumberTextSize];
+  return Con::copyToReturnBuffer(result.Text(buf));
+}
+
+}  // namespace
+
+bool DebugLogEnabled() {
+  static const bool enabled = std::getenv("VORSK_LOG") != nullptr;
+  return enabled;
+}
+
+void DebugLog(const char* format, ...) {
+  if (!DebugLogEnabled()) return;
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(stderr, format, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+}
+
+bool IsQuitRequested() { return g_quitRequested; }
+void ClearQuitRequest() { g_quitRequested = false; }
+void RequestQuit() { g_quitRequested = true; }
+
+void InitInterpreter() {
+  static bool done = false;
+  Con::setScriptInterpreter(&RunEntryFromConsole);
+  if (done) return;
+  done = true;
+  RegisterBuiltins();
+}
+
+Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls) {
+  Interpreter& in = TheInterpreter();
+  block->Prepare();
+  const FunctionInfo_s& f = block->m_functions[0];
+  Value* base = in.Top() ? in.Top() : in.Bottom();
+  Value result;
+  if (in.HasRoom(base, f)) {
+    Value* saved = in.Top();
+    in.SetTop(base);
+    result = in.Run(*block, 0, base, 0, noCalls);
+    in.SetTop(saved);
+  } else {
+    DebugLog("%s: script call stack overflow", block->m_fileName.c_str());
+  }
+  if (block->m_definesFunctions) KeptBlocks().push_back(std::move(block));
+  return result;
+}
+
+bool Evaluate(std::string_view source, std::string_view fileName, Value* result,
+              bool noCalls) {
+  CompileError_s error;
+  std::unique_ptr<CodeBlock> block = CompileScript(source, fileName, error);
+  if (!block) {
+    DebugLog("%.*s (%d): syntax error: %s", static_cast<int>(fileName.size()), fileName.data(),
+             error.line, error.message.c_str());
+    return false;
+  }
+  Value r = ExecuteBlock(std::move(block), noCalls);
+  if (result) *result = std::move(r);
+  return true;
+}
+
+}  // namespace script

@@ -1,0 +1,43 @@
+// The interpreter of compiled scripts and the entry points that run script text.
+//
+// Script functions defined by a code block are entered in the console's namespaces
+// (entry kind ScriptCode, m_functionOffset = function index); the console calls them
+// through the hook that InitInterpreter installs. Script errors (a syntax error, a call
+// of an unknown function or method) go to the debug log with file and line, give the
+// empty text and leave the script running.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/script/CodeBlock.h"
+#include "platform/script/ScriptValue.h"
+
+class SimObject;
+
+namespace script {
+
+// Installs the console hook and registers the built-in functions. Safe to call again.
+void InitInterpreter();
+
+// Runs a block from its start. With noCalls, calls made by the top-level code are skipped
+// (function declarations still happen). Blocks that declare functions are kept alive for
+// as long as the program runs; others are freed afterwards.
+Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls = false);
+
+// Compiles and runs text. False on a syntax error (which is logged); result gets the
+// value of a top-level return.
+bool Evaluate(std::string_view source, std::string_view fileName, Value* result = nullptr,
+              bool noCalls = false);
+
+// The debug log of the script engine: written to stderr only when VORSK_LOG is set.
+void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool DebugLogEnabled();
+
+// Set by the script function quit(); the game loop looks at it.
+bool IsQuitRequested();
+void ClearQuitRequest();
+void RequestQuit();
+
+}  // namespace script

@@ -1,0 +1,128 @@
+#include "platform/script/ScriptValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace script {
+
+size_t FormatNumber(double value, char* buf) {
+  char* end;
+  if (std::isnan(value)) {
+    std::memcpy(buf, "nan", 4);
+    return 3;
+  }
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    long long i = static_cast<long long>(value);
+    end = std::to_chars(buf, buf + kNumberTextSize - 1, i).ptr;
+  } else {
+    end = std::to_chars(buf, buf + kNumberTextSize - 1, value).ptr;
+  }
+  *end = '\0';
+  return static_cast<size_t>(end - buf);
+}
+
+double ParseNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                             text[i] == '\r'))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
+  double value = 0;
+  if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+    unsigned long long v = 0;
+    auto res = std::from_chars(first + 2, last, v, 16);
+    value = res.ec == std::errc() ? static_cast<double>(v) : 0;
+  } else if (first < last) {
+    auto res = std::from_chars(first, last, value);
+    if (res.ec != std::errc()) value = 0;
+  }
+  return negative ? -value : value;
+}
+
+int32_t ToInt32(double value) {
+  if (!(value > -9.2e18 && value < 9.2e18)) return 0;  // also NaN
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(value)));
+}
+
+StrRep_s* StrRep_s::Allocate(uint32_t capacity) {
+  void* mem = std::malloc(sizeof(StrRep_s) + capacity + 1);
+  if (!mem) throw std::bad_alloc();
+  StrRep_s* rep = static_cast<StrRep_s*>(mem);
+  rep->refs = 1;
+  rep->length = 0;
+  rep->capacity = capacity;
+  rep->Data()[0] = '\0';
+  return rep;
+}
+
+void StrRep_s::Release(StrRep_s* rep) {
+  if (--rep->refs == 0) std::free(rep);
+}
+
+void Value::SetText(std::string_view text) {
+  if (text.size() < kInline) {
+    // The source may lie inside this value's own buffer: copy before letting go of it.
+    char tmp[kInline];
+    std::memcpy(tmp, text.data(), text.size());
+    Drop();
+    m_kind = kInlineText;
+    m_length = static_cast<uint8_t>(text.size());
+    std::memcpy(m_inline, tmp, text.size());
+    m_inline[text.size()] = '\0';
+    return;
+  }
+  StrRep_s* rep = StrRep_s::Allocate(static_cast<uint32_t>(text.size()));
+  std::memcpy(rep->Data(), text.data(), text.size());
+  rep->length = static_cast<uint32_t>(text.size());
+  rep->Data()[text.size()] = '\0';
+  Drop();
+  m_kind = kShared;
+  m_rep = rep;
+}
+
+void Value::Append(std::string_view text) {
+  if (text.empty()) {
+    if (m_kind == kNumber) {
+      char buf[kNumberTextSize];
+      SetText(Text(buf));
+    }
+    return;
+  }
+  if (m_kind == kShared && m_rep->refs == 1 && m_rep->capacity - m_rep->length >= text.size()) {
+    std::memcpy(m_rep->Data() + m_rep->length, text.data(), text.size());
+    m_rep->length += static_cast<uint32_t>(text.size());
+    m_rep->Data()[m_rep->length] = '\0';
+    return;
+  }
+  char buf[kNumberTextSize];
+  std::string_view mine = Text(buf);
+  size_t total = mine.size() + text.size();
+  if (total < kInline) {
+    char tmp[kInline];
+    std::memcpy(tmp, mine.data(), mine.size());
+    std::memcpy(tmp + mine.size(), text.data(), text.size());
+    SetText(std::string_view(tmp, total));
+    return;
+  }
+  if (total > UINT32_MAX / 2) throw std::bad_alloc();
+  // Grow geometrically so that a loop of appends costs linear time.
+  size_t capacity = total < 64 ? 64 : total + total / 2;
+  StrRep_s* rep = StrRep_s::Allocate(static_cast<uint32_t>(capacity));
+  std::memcpy(rep->Data(), mine.data(), mine.size());
+  std::memcpy(rep->Data() + mine.size(), text.data(), text.size());
+  rep->length = static_cast<uint32_t>(total);
+  rep->Data()[total] = '\0';
+  Drop();
+  m_kind = kShared;
+  m_rep = rep;
+}
+
+}  // namespace script

@@ -1,0 +1,133 @@
+// A value of the script language: text, kept as a number while it is one.
+//
+// Short texts live inside the value; longer ones in a shared, reference-counted buffer
+// that an append may grow in place while only one value holds it. Texts are always
+// NUL-terminated so that they can be handed to console functions as they are.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace script {
+
+// Formats a number in its shortest form: integers without a point, "2.5", "1e+20".
+// buf must hold kNumberTextSize bytes; returns the length (the text is terminated).
+constexpr size_t kNumberTextSize = 32;
+size_t FormatNumber(double value, char* buf);
+// Reads a number from text: leading space skipped, decimal or "0x" hexadecimal; 0 when
+// the text does not start with a number.
+double ParseNumber(std::string_view text);
+// The 32-bit integer that % and the bitwise operators work on.
+int32_t ToInt32(double value);
+
+struct StrRep_s {
+  uint32_t refs;
+  uint32_t length;
+  uint32_t capacity;  // bytes for characters, the terminator not counted
+  char* Data() { return reinterpret_cast<char*>(this + 1); }
+
+  static StrRep_s* Allocate(uint32_t capacity);
+  static void Release(StrRep_s* rep);
+};
+
+class Value {
+ public:
+  static constexpr size_t kInline = 22;  // inline bytes, terminator included
+
+  Value() : m_kind(kInlineText), m_length(0) { m_inline[0] = '\0'; }
+  explicit Value(double n) : m_num(n), m_kind(kNumber), m_length(0) {}
+  explicit Value(std::string_view text) : m_kind(kInlineText), m_length(0) { SetText(text); }
+  Value(const Value& o) { CopyFrom(o); }
+  Value(Value&& o) noexcept {
+    std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+    o.m_kind = kNumber;
+    o.m_num = 0;
+  }
+  Value& operator=(const Value& o) {
+    if (this != &o) {
+      Drop();
+      CopyFrom(o);
+    }
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      Drop();
+      std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+      o.m_kind = kNumber;
+      o.m_num = 0;
+    }
+    return *this;
+  }
+  ~Value() { Drop(); }
+
+  bool IsNumber() const { return m_kind == kNumber; }
+  double Number() const { return m_kind == kNumber ? m_num : ParseNumber(TextIfText()); }
+  bool Truth() const { return Number() != 0; }
+
+  void SetNumber(double n) {
+    Drop();
+    m_kind = kNumber;
+    m_num = n;
+  }
+  void SetText(std::string_view text);
+  void SetEmpty() {
+    Drop();
+    m_kind = kInlineText;
+    m_length = 0;
+    m_inline[0] = '\0';
+  }
+
+  // The text of a text value (numbers give the empty view: use Text with a buffer).
+  std::string_view TextIfText() const {
+    if (m_kind == kInlineText) return std::string_view(m_inline, m_length);
+    if (m_kind == kShared) return std::string_view(m_rep->Data(), m_rep->length);
+    return std::string_view();
+  }
+  // The value as text; numbers are formatted into buf (kNumberTextSize bytes).
+  std::string_view Text(char* buf) const {
+    if (m_kind == kNumber) return std::string_view(buf, FormatNumber(m_num, buf));
+    return TextIfText();
+  }
+  // Terminated text: numbers are formatted into buf.
+  const char* CText(char* buf) const {
+    if (m_kind == kNumber) {
+      FormatNumber(m_num, buf);
+      return buf;
+    }
+    return m_kind == kInlineText ? m_inline : m_rep->Data();
+  }
+  std::string ToString() const {
+    char buf[kNumberTextSize];
+    return std::string(Text(buf));
+  }
+
+  // Appends text in place when this value is the only holder of its buffer.
+  void Append(std::string_view text);
+  void AppendChar(char c) { Append(std::string_view(&c, 1)); }
+
+ private:
+  enum Kind_e : uint8_t { kNumber, kInlineText, kShared };
+
+  void Drop() {
+    if (m_kind == kShared) StrRep_s::Release(m_rep);
+  }
+  void CopyFrom(const Value& o) {
+    std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+    if (m_kind == kShared) ++m_rep->refs;
+  }
+
+  union {
+    double m_num;
+    StrRep_s* m_rep;
+    char m_inline[kInline];
+  };
+  uint8_t m_kind;
+  uint8_t m_length;  // of inline text
+};
+
+static_assert(sizeof(Value) == 24, "values stay small");
+
+}  // namespace script
