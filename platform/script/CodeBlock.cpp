@@ -112,6 +112,7 @@ void CodeBlock::Prepare() {
   m_constants.reserve(m_strings.size());
   for (const std::string& s : m_strings) m_constants.emplace_back(std::string_view(s));
   m_callCache.assign(m_calls.size(), CallCache_s{});
+  m_slotIndex.assign(m_functions.size(), {});
   m_prepared = true;
 }
 
@@ -150,6 +151,8 @@ void CodeBlock::Write(std::vector<uint8_t>& out, bool bigEndian) const {
     w.U32(f.paramCount);
     w.U32(f.slotCount);
     w.U32(f.usesDynamicLocals);
+    w.U32(static_cast<uint32_t>(f.slotNames.size()));
+    for (uint32_t n : f.slotNames) w.U32(n);
   }
   w.U32(static_cast<uint32_t>(m_lines.size()));
   for (const LineEntry_s& l : m_lines) {
@@ -190,7 +193,7 @@ std::unique_ptr<CodeBlock> CodeBlock::Read(const uint8_t* data, size_t size, boo
     r.U32(c.nameSpace);
     r.U32(c.argc);
   }
-  if (!r.Count(n, 28)) return nullptr;
+  if (!r.Count(n, 32)) return nullptr;
   block->m_functions.resize(n);
   for (FunctionInfo_s& f : block->m_functions) {
     r.U32(f.name);
@@ -200,6 +203,10 @@ std::unique_ptr<CodeBlock> CodeBlock::Read(const uint8_t* data, size_t size, boo
     r.U32(f.paramCount);
     r.U32(f.slotCount);
     r.U32(f.usesDynamicLocals);
+    uint32_t names;
+    if (!r.Count(names, 4)) return nullptr;
+    f.slotNames.resize(names);
+    for (uint32_t& name : f.slotNames) r.U32(name);
   }
   if (!r.Count(n, 8)) return nullptr;
   block->m_lines.resize(n);
@@ -230,6 +237,10 @@ bool CodeBlock::Verify() {
     if (f.codeStart >= f.codeEnd || f.codeEnd > m_code.size()) return false;
     if (f.slotCount > kMaxSlots || f.paramCount > f.slotCount || f.paramCount > kMaxArgs)
       return false;
+    if (f.slotNames.size() != f.slotCount) return false;
+    for (uint32_t name : f.slotNames) {
+      if (name >= strings) return false;
+    }
     const uint32_t start = f.codeStart, end = f.codeEnd;
 
     // Instruction boundaries of the region.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/script/ScriptValue.h"
@@ -43,9 +44,9 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(LoadField, Str, None, None, 1, 1)                                                  \
   X(StoreField, Str, None, None, 2, 0)                                                 \
   X(StoreFieldKeep, Str, None, None, 2, 1)                                             \
-  X(LoadFieldDyn, Str, None, None, 2, 1)                                              \
-  X(StoreFieldDyn, Str, None, None, 3, 0)                                             \
-  X(StoreFieldDynKeep, Str, None, None, 3, 1)                                         \
+  X(LoadFieldDyn, Str, None, None, 2, 1)                                               \
+  X(StoreFieldDyn, Str, None, None, 3, 0)                                              \
+  X(StoreFieldDynKeep, Str, None, None, 3, 1)                                          \
   X(Add, None, None, None, 2, 1)                                                       \
   X(Sub, None, None, None, 2, 1)                                                       \
   X(Mul, None, None, None, 2, 1)                                                       \
@@ -79,7 +80,7 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(DeclareFunction, Func, None, None, 0, 0)                                           \
   X(NewBegin, Str, Imm, None, 2, 0) /* pops name and parent */                         \
   X(NewField, Str, None, None, 1, 0)                                                   \
-  X(NewFieldDyn, Str, None, None, 2, 0)                                               \
+  X(NewFieldDyn, Str, None, None, 2, 0)                                                \
   X(NewRegister, None, None, None, 0, 0)                                               \
   X(NewEnd, None, None, None, 0, 1)
 
@@ -121,6 +122,7 @@ struct FunctionInfo_s {
   uint32_t slotCount = 0;  // parameters first, then the other locals
   uint32_t maxStack = 0;
   uint32_t usesDynamicLocals = 0;
+  std::vector<uint32_t> slotNames;  // string index of each slot's lower-case name
 };
 
 struct BuiltinCall_s;
@@ -155,6 +157,16 @@ class CodeBlock {
   std::vector<CallSite_s> m_calls;
   std::vector<FunctionInfo_s> m_functions;  // [0] is the top-level code
   std::vector<LineEntry_s> m_lines;         // ascending pc
+
+  // Run-time state of the interpreter, filled by Prepare before the block first runs.
+  std::vector<const char*> m_interned;  // string-table entry of each string, made on first use
+  std::vector<script::Value> m_constants;
+  std::vector<script::CallCache_s> m_callCache;
+  // Per function, slot of each local name, for subscripted locals (built on first use).
+  std::vector<std::unordered_map<std::string, uint32_t>> m_slotIndex;
+  bool m_prepared = false;
+  bool m_definesFunctions = false;
+  void Prepare();
 
   // Source line of the instruction at pc (0 when unknown).
   uint32_t LineAt(uint32_t pc) const;

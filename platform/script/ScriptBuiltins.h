@@ -41,8 +41,8 @@ const char* BuiltinTrampoline(SimObject* object, int argc, const char** argv) {
   return RunBuiltinFromConsole(F, object, argc, argv);
 }
 
-void RegisterBuiltinEntry(const char* nsName, const char* name, BuiltinFn fn,
-                          TextCallback callback, const char* usage, int minArgs, int maxArgs);
+void RegisterBuiltinEntry(const char* nsName, const char* name, BuiltinFn fn, TextCallback callback,
+                          const char* usage, int minArgs, int maxArgs);
 
 // Registers a built-in as a console function (nsName null) or method of nsName.
 // Argument counts are the console's (the name and, for methods, the object included).

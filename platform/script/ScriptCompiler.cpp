@@ -263,6 +263,8 @@ void Compiler::Link() {
     info.codeEnd = base + static_cast<uint32_t>(fs.code.size());
     info.slotCount = fs.slotCount;
     info.usesDynamicLocals = fs.dynamicLocals;
+    info.slotNames.assign(fs.slotCount, 0);
+    for (const auto& [name, slot] : fs.slots) info.slotNames[slot] = Str(name);
     m_block.m_code.insert(m_block.m_code.end(), fs.code.begin(), fs.code.end());
     for (LineEntry_s l : fs.lines) m_block.m_lines.push_back({l.pc + base, l.line});
   }

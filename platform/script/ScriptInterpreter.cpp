@@ -51,6 +51,17 @@ std::string LowerText(std::string_view s) {
   return out;
 }
 
+// The slot of a local named at run time (a subscripted local such as %a[1] is %a1).
+uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, const std::string& lowerName) {
+  auto& index = block.m_slotIndex[fnIndex];
+  const FunctionInfo_s& f = block.m_functions[fnIndex];
+  if (index.empty() && f.slotCount > 0) {
+    for (uint32_t i = 0; i < f.slotCount; ++i) index.emplace(block.m_strings[f.slotNames[i]], i);
+  }
+  auto it = index.find(lowerName);
+  return it == index.end() ? nullptr : &it->second;
+}
+
 // An object under construction by "new".
 struct Building_s {
   SimObject* object = nullptr;
@@ -71,6 +82,12 @@ class Interpreter {
   }
   void SetTop(Value* sp) { m_sp = sp; }
   Value* Bottom() { return m_stack.data(); }
+  std::string Location() const {
+    if (!m_callBlock) return std::string();
+    uint32_t line =
+        m_callBlock->LineAt(static_cast<uint32_t>(m_callPc - m_callBlock->m_code.data()));
+    return m_callBlock->m_fileName + " (" + std::to_string(line) + ")";
+  }
 
  private:
   static const char* Interned(CodeBlock& block, uint32_t index) {
@@ -94,6 +111,9 @@ class Interpreter {
   Value* m_sp = nullptr;
   int m_depth = 0;
   std::vector<Building_s> m_building;
+  // The innermost call instruction running, for messages of the functions it calls.
+  const CodeBlock* m_callBlock = nullptr;
+  const uint32_t* m_callPc = nullptr;
 };
 
 Interpreter& TheInterpreter() {
@@ -144,8 +164,7 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
     if (method) object->unlock();
     return result;
   }
-  if (consoleArgc < entry->m_minArgs ||
-      (entry->m_maxArgs > 0 && consoleArgc > entry->m_maxArgs)) {
+  if (consoleArgc < entry->m_minArgs || (entry->m_maxArgs > 0 && consoleArgc > entry->m_maxArgs)) {
     Error(block, pc, "%s: wrong number of arguments; usage: %s", entry->m_name, entry->m_usage);
     return Value();
   }
@@ -196,8 +215,7 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
   return result;
 }
 
-Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args,
-                            const uint32_t* pc) {
+Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc) {
   const CallSite_s& site = block.m_calls[siteIndex];
   CallCache_s& cache = block.m_callCache[siteIndex];
   const char* name = Interned(block, site.name);
@@ -208,8 +226,8 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args,
     if (!object) {
       char buf[kNumberTextSize];
       std::string target(args[0].Text(buf));
-      Error(block, pc, "unable to find object '%s' attempting to call method '%s'",
-            target.c_str(), name);
+      Error(block, pc, "unable to find object '%s' attempting to call method '%s'", target.c_str(),
+            name);
       return Value();
     }
     key = object->getNamespace();
@@ -239,8 +257,7 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args,
       } else if (site.kind == CallKind::Function) {
         Error(block, pc, "unknown command '%s'", name);
       } else {
-        Error(block, pc, "unknown command '%s::%s'", block.m_strings[site.nameSpace].c_str(),
-              name);
+        Error(block, pc, "unknown command '%s::%s'", block.m_strings[site.nameSpace].c_str(), name);
       }
       return Value();
     }
@@ -261,8 +278,7 @@ void Interpreter::NewBegin(CodeBlock& block, const uint32_t* pc, uint32_t classI
   b.name = std::string(name.Text(buf));
   if (!b.object) {
     Error(block, pc, "unable to instantiate non-console class '%s'", className.c_str());
-  } else if ((flags & kNewDatablock) &&
-             !b.object->isMemberOfClass("SimDataBlock")) {
+  } else if ((flags & kNewDatablock) && !b.object->isMemberOfClass("SimDataBlock")) {
     Error(block, pc, "'%s' is not a datablock class", className.c_str());
     delete b.object;
     b.object = nullptr;
@@ -335,6 +351,8 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
   Value* sp = base + f.slotCount;
   const size_t buildingBase = m_building.size();
   std::unique_ptr<std::unordered_map<std::string, Value>> dynamicLocals;
+  const CodeBlock* const savedCallBlock = m_callBlock;
+  const uint32_t* const savedCallPc = m_callPc;
   ++m_depth;
 
   const uint32_t* pc = code + f.codeStart;
@@ -382,12 +400,12 @@ op_StoreLocal:
 op_StoreLocalKeep:
   slots[pc[1]] = sp[-1];
   NEXT(2);
-op_AddLocalNum: {
+op_AddLocalNum : {
   Value& v = slots[pc[1]];
   v.SetNumber(v.Number() + nums[pc[2]]);
   NEXT(3);
 }
-op_AppendLocal: {
+op_AppendLocal : {
   Value piece = std::move(*--sp);
   Value& target = slots[pc[1]];
   static const char kSeparators[] = {'\0', ' ', '\t', '\n'};
@@ -395,29 +413,37 @@ op_AppendLocal: {
   target.Append(piece.Text(buf));
   NEXT(3);
 }
-op_LoadGlobal: {
+op_LoadGlobal : {
   Con::Variable* v = Con::findVariable(Interned(block, pc[1]));
   if (!v) {
     (sp++)->SetEmpty();
   } else {
     switch (v->getType()) {
-      case Con::VariableType_e::Int: (sp++)->SetNumber(v->getInt()); break;
-      case Con::VariableType_e::Float: (sp++)->SetNumber(v->getFloat()); break;
-      case Con::VariableType_e::Bool: (sp++)->SetNumber(v->getBool() ? 1 : 0); break;
-      default: (sp++)->SetText(v->getText()); break;
+      case Con::VariableType_e::Int:
+        (sp++)->SetNumber(v->getInt());
+        break;
+      case Con::VariableType_e::Float:
+        (sp++)->SetNumber(v->getFloat());
+        break;
+      case Con::VariableType_e::Bool:
+        (sp++)->SetNumber(v->getBool() ? 1 : 0);
+        break;
+      default:
+        (sp++)->SetText(v->getText());
+        break;
     }
   }
   NEXT(2);
 }
 op_StoreGlobal:
-op_StoreGlobalKeep: {
+op_StoreGlobalKeep : {
   Con::Variable* v = Con::findVariable(Interned(block, pc[1]));
   if (!v) v = Con::findOrCreateVariable(block.m_strings[pc[1]]);
   if (v) v->setText(sp[-1].Text(buf));
   if (static_cast<Op>(*pc) == Op::StoreGlobal) (--sp)->SetEmpty();
   NEXT(2);
 }
-op_Subscript: {
+op_Subscript : {
   uint32_t n = pc[2];
   Value name(std::string_view(block.m_strings[pc[1]]));
   Value* first = sp - n;
@@ -430,8 +456,12 @@ op_Subscript: {
   *sp++ = std::move(name);
   NEXT(3);
 }
-op_LoadLocalDyn: {
+op_LoadLocalDyn : {
   std::string key = LowerText(sp[-1].Text(buf));
+  if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
+    sp[-1] = slots[*slot];
+    NEXT(1);
+  }
   if (dynamicLocals) {
     auto it = dynamicLocals->find(key);
     if (it != dynamicLocals->end()) {
@@ -443,9 +473,14 @@ op_LoadLocalDyn: {
   NEXT(1);
 }
 op_StoreLocalDyn:
-op_StoreLocalDynKeep: {
-  if (!dynamicLocals) dynamicLocals = std::make_unique<std::unordered_map<std::string, Value>>();
-  (*dynamicLocals)[LowerText(sp[-2].Text(buf))] = sp[-1];
+op_StoreLocalDynKeep : {
+  std::string key = LowerText(sp[-2].Text(buf));
+  if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
+    slots[*slot] = sp[-1];
+  } else {
+    if (!dynamicLocals) dynamicLocals = std::make_unique<std::unordered_map<std::string, Value>>();
+    (*dynamicLocals)[key] = sp[-1];
+  }
   if (static_cast<Op>(*pc) == Op::StoreLocalDyn) {
     sp[-1].SetEmpty();
     sp[-2].SetEmpty();
@@ -456,13 +491,13 @@ op_StoreLocalDynKeep: {
   }
   NEXT(1);
 }
-op_LoadGlobalDyn: {
+op_LoadGlobalDyn : {
   const char* text = Con::getVariable(sp[-1].Text(buf));
   sp[-1].SetText(text ? text : "");
   NEXT(1);
 }
 op_StoreGlobalDyn:
-op_StoreGlobalDynKeep: {
+op_StoreGlobalDynKeep : {
   Con::setVariable(sp[-2].Text(buf), sp[-1].Text(buf2));
   if (static_cast<Op>(*pc) == Op::StoreGlobalDyn) {
     sp[-1].SetEmpty();
@@ -474,7 +509,7 @@ op_StoreGlobalDynKeep: {
   }
   NEXT(1);
 }
-op_LoadField: {
+op_LoadField : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-1]);
   const char* text = obj ? obj->getDataField(Interned(block, pc[1]), nullptr) : "";
@@ -482,7 +517,7 @@ op_LoadField: {
   NEXT(2);
 }
 op_StoreField:
-op_StoreFieldKeep: {
+op_StoreFieldKeep : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-2]);
   if (obj) obj->setDataField(Interned(block, pc[1]), nullptr, sp[-1].CText(buf));
@@ -496,7 +531,7 @@ op_StoreFieldKeep: {
   }
   NEXT(2);
 }
-op_LoadFieldDyn: {
+op_LoadFieldDyn : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-2]);
   const char* text = obj ? obj->getDataField(Interned(block, pc[1]), sp[-1].CText(buf)) : "";
@@ -505,7 +540,7 @@ op_LoadFieldDyn: {
   NEXT(2);
 }
 op_StoreFieldDyn:
-op_StoreFieldDynKeep: {
+op_StoreFieldDynKeep : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-3]);
   if (obj) obj->setDataField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1].CText(buf2));
@@ -520,21 +555,21 @@ op_StoreFieldDynKeep: {
   NEXT(2);
 }
 
-#define ARITH(label, expr)                  \
-  label : {                                 \
-    double a = sp[-2].Number();             \
-    double b = sp[-1].Number();             \
-    (--sp)->SetEmpty();                     \
-    sp[-1].SetNumber(expr);                 \
-    NEXT(1);                                \
+#define ARITH(label, expr)      \
+  label : {                     \
+    double a = sp[-2].Number(); \
+    double b = sp[-1].Number(); \
+    (--sp)->SetEmpty();         \
+    sp[-1].SetNumber(expr);     \
+    NEXT(1);                    \
   }
-#define INTOP(label, expr)                  \
-  label : {                                 \
-    int32_t a = ToInt32(sp[-2].Number());   \
-    int32_t b = ToInt32(sp[-1].Number());   \
-    (--sp)->SetEmpty();                     \
-    sp[-1].SetNumber(expr);                 \
-    NEXT(1);                                \
+#define INTOP(label, expr)                \
+  label : {                               \
+    int32_t a = ToInt32(sp[-2].Number()); \
+    int32_t b = ToInt32(sp[-1].Number()); \
+    (--sp)->SetEmpty();                   \
+    sp[-1].SetNumber(expr);               \
+    NEXT(1);                              \
   }
   ARITH(op_Add, a + b)
   ARITH(op_Sub, a - b)
@@ -556,7 +591,7 @@ op_StoreFieldDynKeep: {
 #undef INTOP
 
 op_StrEqual:
-op_StrNotEqual: {
+op_StrNotEqual : {
   bool same = EqualNoCase(sp[-2].Text(buf), sp[-1].Text(buf2));
   if (static_cast<Op>(*pc) == Op::StrNotEqual) same = !same;
   (--sp)->SetEmpty();
@@ -567,7 +602,7 @@ op_Concat:
   sp[-2].Append(sp[-1].Text(buf));
   (--sp)->SetEmpty();
   NEXT(1);
-op_ConcatSep: {
+op_ConcatSep : {
   static const char kSeparators[] = {' ', '\t', '\n'};
   sp[-2].AppendChar(kSeparators[pc[1] < 3 ? pc[1] : 0]);
   sp[-2].Append(sp[-1].Text(buf));
@@ -586,7 +621,7 @@ op_BitNot:
 op_Jump:
   pc = code + pc[1];
   goto* kLabels[*pc];
-op_JumpIfNot: {
+op_JumpIfNot : {
   bool t = (--sp)->Truth();
   sp->SetEmpty();
   if (!t) {
@@ -595,7 +630,7 @@ op_JumpIfNot: {
   }
   NEXT(2);
 }
-op_JumpIf: {
+op_JumpIf : {
   bool t = (--sp)->Truth();
   sp->SetEmpty();
   if (t) {
@@ -610,12 +645,14 @@ op_JumpIfLocalNotLessNum:
     goto* kLabels[*pc];
   }
   NEXT(4);
-op_Call: {
+op_Call : {
   const CallSite_s& site = block.m_calls[pc[1]];
   Value* args = sp - site.argc;
   Value r;
   if (!noCalls) {
     m_sp = sp;
+    m_callBlock = &block;
+    m_callPc = pc;
     r = CallSite(block, pc[1], args, pc);
   }
   for (Value* v = args; v < sp; ++v) v->SetEmpty();
@@ -628,10 +665,10 @@ op_Return:
   goto done;
 op_ReturnEmpty:
   goto done;
-op_DeclareFunction: {
+op_DeclareFunction : {
   const FunctionInfo_s& fn = block.m_functions[pc[1]];
-  Namespace* ns = fn.nameSpace == 0 ? Namespace::global()
-                                    : Namespace::find(Interned(block, fn.nameSpace));
+  Namespace* ns =
+      fn.nameSpace == 0 ? Namespace::global() : Namespace::find(Interned(block, fn.nameSpace));
   ns->addFunction(Interned(block, fn.name), &block, pc[1]);
   block.m_definesFunctions = true;
   ++g_generation;
@@ -667,6 +704,8 @@ done:
   // Objects left half-built (only by a damaged block) are not kept.
   while (m_building.size() > buildingBase) NewEnd();
   for (Value* v = base; v < sp; ++v) v->SetEmpty();
+  m_callBlock = savedCallBlock;
+  m_callPc = savedCallPc;
   --m_depth;
   return result;
 }
@@ -708,9 +747,19 @@ void DebugLog(const char* format, ...) {
   std::fputc('\n', stderr);
 }
 
-bool IsQuitRequested() { return g_quitRequested; }
-void ClearQuitRequest() { g_quitRequested = false; }
-void RequestQuit() { g_quitRequested = true; }
+std::string CurrentScriptLocation() {
+  return TheInterpreter().Location();
+}
+
+bool IsQuitRequested() {
+  return g_quitRequested;
+}
+void ClearQuitRequest() {
+  g_quitRequested = false;
+}
+void RequestQuit() {
+  g_quitRequested = true;
+}
 
 void InitInterpreter() {
   static bool done = false;
@@ -738,8 +787,7 @@ Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls) {
   return result;
 }
 
-bool Evaluate(std::string_view source, std::string_view fileName, Value* result,
-              bool noCalls) {
+bool Evaluate(std::string_view source, std::string_view fileName, Value* result, bool noCalls) {
   CompileError_s error;
   std::unique_ptr<CodeBlock> block = CompileScript(source, fileName, error);
   if (!block) {

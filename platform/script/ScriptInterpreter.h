@@ -31,6 +31,9 @@ Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls = false);
 bool Evaluate(std::string_view source, std::string_view fileName, Value* result = nullptr,
               bool noCalls = false);
 
+// "file (line)" of the script call running now (for messages of console functions).
+std::string CurrentScriptLocation();
+
 // The debug log of the script engine: written to stderr only when VORSK_LOG is set.
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool DebugLogEnabled();

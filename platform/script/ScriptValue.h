@@ -34,7 +34,7 @@ struct StrRep_s {
 
 class Value {
  public:
-  static constexpr size_t kInline = 22;  // inline bytes, terminator included
+  static constexpr size_t kInline = 14;  // inline bytes, terminator included
 
   Value() : m_kind(kInlineText), m_length(0) { m_inline[0] = '\0'; }
   explicit Value(double n) : m_num(n), m_kind(kNumber), m_length(0) {}

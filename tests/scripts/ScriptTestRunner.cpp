@@ -1,0 +1,117 @@
+// Runs one script test file in the interpreter, with assertion functions for the script.
+//   script_test_runner <file.cs>
+// The script runs in a fresh temporary working folder; the exit code is 0 when every
+// assertion held and the file compiled.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/script/Console.h"
+#include "platform/script/ScriptCompiler.h"
+#include "platform/script/ScriptInterpreter.h"
+#include "platform/script/Sim.h"
+
+namespace {
+
+int g_passed = 0;
+int g_failed = 0;
+
+void Report(bool ok, const std::string& what) {
+  if (ok) {
+    ++g_passed;
+    return;
+  }
+  ++g_failed;
+  std::fprintf(stderr, "%s: %s\n", script::CurrentScriptLocation().c_str(), what.c_str());
+}
+
+std::string Message(int argc, const char** argv, int at) {
+  return argc > at ? std::string(" (") + argv[at] + ")" : std::string();
+}
+
+void AssertEq(SimObject*, int argc, const char** argv) {
+  bool ok = std::string(argv[1]) == argv[2];
+  Report(ok, std::string("assertEq: got \"") + argv[1] + "\", expected \"" + argv[2] + "\"" +
+                 Message(argc, argv, 3));
+}
+
+void AssertTrue(SimObject*, int argc, const char** argv) {
+  Report(Con::toFloat(argv[1]) != 0,
+         std::string("assertTrue: got \"") + argv[1] + "\"" + Message(argc, argv, 2));
+}
+
+void AssertFalse(SimObject*, int argc, const char** argv) {
+  Report(Con::toFloat(argv[1]) == 0,
+         std::string("assertFalse: got \"") + argv[1] + "\"" + Message(argc, argv, 2));
+}
+
+void AdvanceSimTime(SimObject*, int, const char** argv) {
+  Sim::advanceTime(static_cast<uint32_t>(Con::toInt(argv[1])));
+}
+
+// Writes a text file (creating its folders), for tests of file-based functions.
+void WriteTestFile(SimObject*, int, const char** argv) {
+  std::filesystem::path p(argv[1]);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << argv[2];
+}
+
+// Sets a file's modification time to now + seconds (negative: in the past).
+void SetFileAge(SimObject*, int, const char** argv) {
+  std::error_code ec;
+  auto t =
+      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(Con::toInt(argv[2]));
+  std::filesystem::last_write_time(argv[1], t, ec);
+}
+
+bool FileExists(SimObject*, int, const char** argv) {
+  return std::filesystem::exists(argv[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: script_test_runner <file.cs>\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string name = std::filesystem::path(argv[1]).filename().string();
+
+  std::string work = (std::filesystem::temp_directory_path() / "vorsk-scripts-XXXXXX").string();
+  if (!mkdtemp(work.data())) return 2;
+  std::filesystem::current_path(work);
+
+  Sim::init();
+  script::InitInterpreter();
+  Con::addCommand(nullptr, "assertEq", &AssertEq, "assertEq(actual, expected [, message])", 3, 4);
+  Con::addCommand(nullptr, "assertTrue", &AssertTrue, "assertTrue(value [, message])", 2, 3);
+  Con::addCommand(nullptr, "assertFalse", &AssertFalse, "assertFalse(value [, message])", 2, 3);
+  Con::addCommand(nullptr, "advanceSimTime", &AdvanceSimTime, "advanceSimTime(ms)", 2, 2);
+  Con::addCommand(nullptr, "writeTestFile", &WriteTestFile, "writeTestFile(path, text)", 3, 3);
+  Con::addCommand(nullptr, "setFileAge", &SetFileAge, "setFileAge(path, seconds)", 3, 3);
+  Con::addCommand(nullptr, "fileExists", &FileExists, "fileExists(path)", 2, 2);
+
+  script::CompileError_s error;
+  std::unique_ptr<CodeBlock> block = script::CompileScript(text.str(), name, error);
+  if (block) script::ExecuteBlock(std::move(block));
+  Sim::shutdown();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::error_code ec;
+  std::filesystem::remove_all(work, ec);
+  if (!error.message.empty()) {
+    std::fprintf(stderr, "%s (%d): %s\n", name.c_str(), error.line, error.message.c_str());
+    return 1;
+  }
+  std::printf("%s: %d passed, %d failed\n", name.c_str(), g_passed, g_failed);
+  return g_failed == 0 && g_passed > 0 ? 0 : 1;
+}
