@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/EngineEvents.h"
 #include "engine/core/EventSystem.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/HashedName.h"
 #include "engine/core/Profiler.h"
+#include "engine/core/Tokenizer.h"
+#include "engine/files/MountManager.h"
 #include "platform/os/CommandLine.h"
 
 namespace qvl {
@@ -21,23 +25,6 @@ Engine_c* g_engine = nullptr;
 
 // Arguments longer than this (terminator included) are cut.
 constexpr std::size_t kArgumentBufferSize = 1024;
-
-// Splits text at '=', a run of '=' counting as one separator and a leading
-// or trailing run adding no part. Returns the number of parts; at most
-// maxParts are stored.
-int splitAtEquals(const char* text, String_c* parts, int maxParts) {
-  int count = 0;
-  const char* p = text;
-  while (*p) {
-    while (*p == '=') ++p;
-    if (!*p) break;
-    const char* start = p;
-    while (*p && *p != '=') ++p;
-    if (count < maxParts) parts[count].Assign(start, static_cast<std::int32_t>(p - start));
-    ++count;
-  }
-  return count;
-}
 
 }  // namespace
 
@@ -52,6 +39,8 @@ void EngineSystem_c::Register(bool perFrame) {
 Engine_c::Engine_c() : m_name("Engine") {
   g_engine = this;
   ConfigSystem_c::Create();
+  MountManager_c::Create();
+  ResourceSystem_c::Create();
   EventSystem_c::Create();
 }
 
@@ -94,8 +83,9 @@ bool Engine_c::Init(int argc, char** argv) {
 void Engine_c::ParseArgument(const char* argument) {
   ConfigSystem_c* config = ConfigSystem_c::GetInstance();
   if (!config) return;
-  String_c parts[2];
-  int count = splitAtEquals(argument, parts, 2);
+  // A run of '=' separates like one: "a==b" gives a = b; "a=b=c" is ignored.
+  Vector_c<String_c> parts;
+  std::int32_t count = splitString(String_c(argument), "=", parts, true);
   if (count == 2) {
     config->GetString(parts[0].Data(), getCommandLineArgsNamespace(), parts[1].Data(), false, false)
         ->SetString(parts[1].Data());
@@ -135,6 +125,7 @@ bool Engine_c::Update() {
 }
 
 void Engine_c::Shutdown() {
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) resources->Shutdown();
   while (!m_systems.IsEmpty()) {
     std::int32_t last = m_systems.Count() - 1;
     EngineSystem_c* system = m_systems[last];
@@ -157,6 +148,7 @@ void Engine_c::Shutdown() {
     config->Shutdown();
     delete config;
   }
+  HashedName_c::ReleaseNameTable();
 }
 
 void destroyEngine() {

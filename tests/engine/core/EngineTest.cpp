@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineEvents.h"
 #include "engine/core/Win7Engine.h"
+#include "engine/files/MountManager.h"
 
 namespace {
 
@@ -135,6 +137,8 @@ TEST(Win7Engine, UsesTheHighResolutionTimer) {
   qvl::Win7Engine_c* engine = qvl::Win7Engine_c::Create();
   EXPECT_TRUE(engine->IsHighResTimer());
   EXPECT_NE(qvl::EventSystem_c::GetInstance(), nullptr);
+  EXPECT_NE(qvl::ResourceSystem_c::GetInstance(), nullptr);
+  EXPECT_NE(qvl::MountManager_c::GetInstance(), nullptr);
   EXPECT_EQ(Engine_c::GetInstance(), engine);
   EXPECT_STREQ(engine->GetName().Data(), "Engine");
   EXPECT_TRUE(engine->Startup("", nullptr, nullptr));
@@ -147,6 +151,7 @@ TEST(Win7Engine, UsesTheHighResolutionTimer) {
   EXPECT_LE(engine->GetFrameDelta(), Engine_c::kMaxFrameDelta);
   qvl::destroyEngine();
   EXPECT_EQ(qvl::SuspendEventManager_t::GetInstance(), nullptr);
+  EXPECT_EQ(qvl::ResourceSystem_c::GetInstance(), nullptr);
 }
 
 }  // namespace
