@@ -1,5 +1,6 @@
 #include "platform/script/StringTable.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -7,10 +8,6 @@
 #include <vector>
 
 namespace {
-
-char foldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 struct NoCaseHash {
   std::size_t operator()(std::string_view text) const { return StringTable::hashText(text); }
@@ -98,20 +95,47 @@ StringTableEntry StringTable::empty() {
   return entry;
 }
 
-std::size_t StringTable::hashText(std::string_view text) {
-  // FNV-1a over the case-folded bytes.
-  std::size_t hash = 1469598103934665603ull;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(foldCase(c));
-    hash *= 1099511628211ull;
+namespace {
+
+// Eight bytes with the ASCII capitals turned into small letters (other bytes unchanged).
+inline uint64_t foldWord(uint64_t word) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  uint64_t low7 = word & ~kHigh;
+  uint64_t atLeastA = low7 + 0x3F3F3F3F3F3F3F3Full;  // high bit set where the byte >= 'A'
+  uint64_t aboveZ = low7 + 0x2525252525252525ull;    // high bit set where the byte > 'Z'
+  uint64_t capital = atLeastA & ~aboveZ & ~word & kHigh;
+  return word | (capital >> 2);
+}
+
+// The eight bytes of the text at offset, zero-padded past its end.
+inline uint64_t loadWord(std::string_view text, std::size_t offset) {
+  uint64_t word = 0;
+  std::size_t count = text.size() - offset;
+  if (count >= 8) {
+    std::memcpy(&word, text.data() + offset, 8);
+    return word;
   }
-  return hash;
+  for (std::size_t i = 0; i < count; ++i) {
+    word |= static_cast<uint64_t>(static_cast<unsigned char>(text[offset + i])) << (8 * i);
+  }
+  return word;
+}
+
+}  // namespace
+
+std::size_t StringTable::hashText(std::string_view text) {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+  for (std::size_t offset = 0; offset < text.size(); offset += 8) {
+    hash = (hash ^ foldWord(loadWord(text, offset))) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  return static_cast<std::size_t>(hash);
 }
 
 bool StringTable::equalNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldCase(a[i]) != foldCase(b[i])) return false;
+  for (std::size_t offset = 0; offset < a.size(); offset += 8) {
+    if (foldWord(loadWord(a, offset)) != foldWord(loadWord(b, offset))) return false;
   }
   return true;
 }

@@ -80,6 +80,7 @@ TEST_F(Classes, PersistentFieldsInheritAndConvert) {
   SimObject* object = ConsoleClass::createObject("TestHeavyType");
   ASSERT_NE(object, nullptr);
   ASSERT_TRUE(object->registerObject("Heavy"));
+  Sim::getRootGroup()->addObject(object);
   EXPECT_STREQ(object->getClassName(), "TestHeavyType");
   auto* heavy = static_cast<TestHeavyType*>(object);
 
@@ -137,6 +138,7 @@ TEST_F(Classes, DynamicFieldsAfterPersistentOnes) {
 TEST_F(Classes, IsMemberOfClassWalksTheParents) {
   SimObject* object = ConsoleClass::createObject("TestHeavyType");
   ASSERT_TRUE(object->registerObject());
+  Sim::getRootGroup()->addObject(object);
   EXPECT_TRUE(object->isMemberOfClass("simobject"));
   EXPECT_TRUE(object->isMemberOfClass("TestUnitType"));
   EXPECT_FALSE(object->isMemberOfClass("SimSet"));
@@ -150,6 +152,7 @@ TEST_F(Classes, IsMemberOfClassWalksTheParents) {
 TEST_F(Classes, AMethodCalledOnAnObjectOfAnotherClassFailsQuietly) {
   SimObject* object = new ScriptObject;
   ASSERT_TRUE(object->registerObject());
+  Sim::getRootGroup()->addObject(object);
   // Link the object's namespace oddly: a script names the data class as its namespace parent.
   NamespaceEntry* entry =
       ConsoleClass::find("TestUnitType")->getNamespace()->lookup(StringTable::insert("testHealth"));

@@ -42,6 +42,7 @@ TEST_F(SimObjects, RegistrationGivesIdsAndNamesFoundByIdNameAndText) {
   ASSERT_TRUE(a->registerObject("Alpha"));
   SimObject* b = new SimObject;
   ASSERT_TRUE(b->registerObject());
+  Sim::getRootGroup()->addObject(b);
   EXPECT_GE(a->getId(), Sim::kDynamicIdFirst);
   EXPECT_EQ(b->getId(), a->getId() + 1);
   EXPECT_EQ(Sim::findObject(a->getId()), a);
@@ -237,6 +238,7 @@ TEST_F(SimObjects, MethodsOnMissingOrUnregisteredObjectsFailQuietly) {
   EXPECT_STREQ(Con::executef("isObject", "NoSuchObjectName"), "0");
   auto* object = new SimObject;
   ASSERT_TRUE(object->registerObject("Present"));
+  Sim::getRootGroup()->addObject(object);
   EXPECT_STREQ(Con::executef("isObject", "Present"), "1");
   EXPECT_EQ(std::string(Con::executef("nameToID", "present")), object->getIdString());
   EXPECT_STREQ(Con::executef("nameToID", "absent"), "-1");

@@ -44,3 +44,21 @@ TEST(StringTable, EntriesStayValidAcrossManyInserts) {
   EXPECT_EQ(first, StringTable::insert("STABLE-ENTRY"));
   EXPECT_STREQ(first, "stable-entry");
 }
+
+TEST(StringTable, CaseFoldingTouchesOnlyAsciiLetters) {
+  // Every byte pair that differs only by an ASCII letter's case compares equal; nothing else does.
+  for (int x = 1; x < 256; ++x) {
+    for (int y = 1; y < 256; ++y) {
+      char a[] = {'p', 'r', 'e', 'f', 'i', 'x', '-', '-', static_cast<char>(x), 0};
+      char b[] = {'P', 'R', 'E', 'F', 'I', 'X', '-', '-', static_cast<char>(y), 0};
+      bool letterPair =
+          x == y || (x >= 'A' && x <= 'Z' && y == x + 32) || (y >= 'A' && y <= 'Z' && x == y + 32);
+      ASSERT_EQ(StringTable::equalNoCase(a, b), letterPair) << x << " " << y;
+      if (letterPair) {
+        ASSERT_EQ(StringTable::hashText(a), StringTable::hashText(b));
+      }
+    }
+  }
+  EXPECT_FALSE(StringTable::equalNoCase("abc", "abcd"));
+  EXPECT_TRUE(StringTable::equalNoCase("", ""));
+}
