@@ -17,6 +17,8 @@ NamespaceRegistry& registry() {
 
 }  // namespace
 
+uint32_t Namespace::s_generation = 1;
+
 Con::ResultKind_e NamespaceEntry::resultKind() const {
   switch (m_kind) {
     case IntCall:
@@ -101,12 +103,16 @@ bool Namespace::classLinkTo(Namespace* parent) {
   }
   m_parent = parent;
   m_parentLinks = 1;
+  ++s_generation;
   return true;
 }
 
 bool Namespace::unlinkClass(Namespace* parent) {
   if (!parent || m_parent != parent) return false;
-  if (--m_parentLinks == 0) m_parent = nullptr;
+  if (--m_parentLinks == 0) {
+    m_parent = nullptr;
+    ++s_generation;
+  }
   return true;
 }
 
@@ -135,6 +141,7 @@ NamespaceEntry* Namespace::install(std::unique_ptr<NamespaceEntry> entry) {
     m_order.push_back(raw);
   }
   m_storage.push_back(std::move(entry));
+  ++s_generation;
   return raw;
 }
 
@@ -194,6 +201,7 @@ void Namespace::removeFunctionsOf(const CodeBlock* code) {
     if (it->second->m_kind == NamespaceEntry::ScriptCode && it->second->m_code == code) {
       m_order.erase(std::find(m_order.begin(), m_order.end(), it->second));
       it = m_entries.erase(it);
+      ++s_generation;
     } else {
       ++it;
     }
@@ -205,6 +213,7 @@ bool Namespace::removeEntry(StringTableEntry name) {
   if (it == m_entries.end()) return false;
   m_order.erase(std::find(m_order.begin(), m_order.end(), it->second));
   m_entries.erase(it);
+  ++s_generation;
   return true;
 }
 

@@ -97,6 +97,11 @@ class Namespace {
   // This namespace's own entries in the order they were added.
   std::vector<NamespaceEntry*> getEntries() const;
 
+  // A counter that changes whenever a lookup could find something else (an
+  // entry added or removed, a parent linked or unlinked): callers may cache
+  // lookups and check the counter.
+  static uint32_t getGeneration() { return s_generation; }
+
   // Every namespace that exists, in creation order.
   static std::vector<Namespace*> getAll();
   // Removes code-block entries of every namespace (when a code block unloads).
@@ -105,6 +110,8 @@ class Namespace {
  private:
   explicit Namespace(StringTableEntry name) : m_name(name) {}
   NamespaceEntry* install(std::unique_ptr<NamespaceEntry> entry);
+
+  static uint32_t s_generation;
 
   StringTableEntry m_name;
   Namespace* m_parent = nullptr;

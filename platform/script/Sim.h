@@ -82,9 +82,10 @@ uint32_t getCurrentTime();
 // advance). Returns the event's id (never 0); the scheduler owns the event.
 // An event for an object that is not registered is deleted and 0 returned.
 uint32_t postEvent(SimObject* destination, SimEvent* event, uint32_t time);
-// Posts with a delay from now.
+// Posts with a delay from now (a delay past the clock's range waits until its end).
 inline uint32_t postEventIn(SimObject* destination, SimEvent* event, uint32_t delayMs) {
-  return postEvent(destination, event, getCurrentTime() + delayMs);
+  uint32_t now = getCurrentTime();
+  return postEvent(destination, event, delayMs > UINT32_MAX - now ? UINT32_MAX : now + delayMs);
 }
 void cancelEvent(uint32_t eventId);
 bool isEventPending(uint32_t eventId);

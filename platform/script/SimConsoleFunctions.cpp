@@ -9,6 +9,16 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 
+namespace {
+
+// A delay in ms from script text; negative delays mean now.
+uint32_t delayFrom(const char* text) {
+  int32_t delay = Con::toInt(text);
+  return delay > 0 ? static_cast<uint32_t>(delay) : 0;
+}
+
+}  // namespace
+
 CONSOLE_GROUP_BEGIN(SimFunctions, "Functions relating to the simulation.");
 
 CONSOLE_FUNCTION(isObject, bool, 2, 2, "isObject(object)") {
@@ -22,7 +32,7 @@ CONSOLE_FUNCTION(nameToID, int32_t, 2, 2, "nameToID(object)") {
 }
 
 CONSOLE_FUNCTION(schedule, int32_t, 4, 0, "schedule(time, refobject|0, command, <arg1...argN>)") {
-  uint32_t delay = static_cast<uint32_t>(Con::toInt(argv[1]));
+  uint32_t delay = delayFrom(argv[1]);
   SimObject* reference = nullptr;
   if (!(argv[2][0] == '0' && argv[2][1] == '\0') && *argv[2]) {
     reference = Sim::findObject(std::string_view(argv[2]));
@@ -117,7 +127,7 @@ CONSOLE_METHOD(SimObject, setFieldValue, bool, 4, 4, "setFieldValue(fieldName, v
 }
 
 CONSOLE_METHOD(SimObject, schedule, int32_t, 4, 0, "schedule(time, command, <arg1...argN>)") {
-  uint32_t delay = static_cast<uint32_t>(Con::toInt(argv[2]));
+  uint32_t delay = delayFrom(argv[2]);
   // The event calls argv[3] on the object with the remaining arguments; slot 1 takes the id.
   std::vector<const char*> args;
   args.push_back(argv[3]);

@@ -198,3 +198,21 @@ TEST(Console, RedefiningAFunctionReplacesIt) {
   }
   EXPECT_EQ(count, 1);
 }
+
+TEST(Console, GenerationChangesWhenALookupMayFindSomethingElse) {
+  Namespace* child = Namespace::find("TestGenerationChild");
+  Namespace* parent = Namespace::find("TestGenerationParent");
+  uint32_t before = Namespace::getGeneration();
+  ASSERT_TRUE(child->classLinkTo(parent));
+  uint32_t linked = Namespace::getGeneration();
+  EXPECT_NE(linked, before);
+  ASSERT_TRUE(child->classLinkTo(parent));  // a second, counted link changes nothing
+  ASSERT_TRUE(child->unlinkClass(parent));
+  EXPECT_EQ(Namespace::getGeneration(), linked);
+  ASSERT_TRUE(child->unlinkClass(parent));
+  EXPECT_NE(Namespace::getGeneration(), linked);
+  uint32_t unlinked = Namespace::getGeneration();
+  Con::addScriptHandler("TestGenerationChild", "m",
+                        [](SimObject*, int, const char**) { return std::string(); });
+  EXPECT_NE(Namespace::getGeneration(), unlinked);
+}

@@ -80,6 +80,18 @@ TEST_F(Scheduler, CancelAndPendingQueries) {
   Sim::cancelEvent(12345678);  // unknown ids are ignored
 }
 
+TEST_F(Scheduler, NegativeAndHugeDelays) {
+  Sim::advanceTime(100);
+  Con::executef("schedule", "-50", "0", "testRecord", "now");
+  uint32_t far = static_cast<uint32_t>(
+      Con::toInt(Con::executef("schedule", "2147483647", "0", "testRecord", "far")));
+  Sim::advanceTime(0);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0], "100 now");
+  EXPECT_TRUE(Sim::isEventPending(far));
+  EXPECT_EQ(Sim::getEventTimeLeft(far), 2147483647u);
+}
+
 TEST_F(Scheduler, EventsScheduledFromAnEventRunInTheSameAdvanceWhenDue) {
   Con::addScriptHandler(nullptr, "testChain", [](SimObject*, int, const char**) {
     g_calls.push_back("chain " + std::to_string(Sim::getCurrentTime()));
