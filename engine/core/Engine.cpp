@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/ComponentSystem.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/EngineEvents.h"
@@ -41,6 +42,7 @@ Engine_c::Engine_c() : m_name("Engine") {
   ConfigSystem_c::Create();
   MountManager_c::Create();
   ResourceSystem_c::Create();
+  ComponentSystem_c::Create();
   EventSystem_c::Create();
 }
 

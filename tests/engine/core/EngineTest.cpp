@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/components/ComponentSystem.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
@@ -138,6 +139,7 @@ TEST(Win7Engine, UsesTheHighResolutionTimer) {
   EXPECT_TRUE(engine->IsHighResTimer());
   EXPECT_NE(qvl::EventSystem_c::GetInstance(), nullptr);
   EXPECT_NE(qvl::ResourceSystem_c::GetInstance(), nullptr);
+  EXPECT_NE(qvl::ComponentSystem_c::GetInstance(), nullptr);
   EXPECT_NE(qvl::MountManager_c::GetInstance(), nullptr);
   EXPECT_EQ(Engine_c::GetInstance(), engine);
   EXPECT_STREQ(engine->GetName().Data(), "Engine");
