@@ -47,7 +47,7 @@ bool MountManager_c::Matches(const MountEntry_s& entry, const char* path) {
 void MountManager_c::MountAlias(const char* prefix, const char* existingPrefix, bool readOnly) {
   const String_c alias = NormalisePrefix(prefix);
   const String_c existing = NormalisePrefix(existingPrefix);
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   FileSystem_c* fileSystem = nullptr;
   for (const MountEntry_s& entry : m_mounts) {
     if (entry.prefix == existing) {
@@ -67,7 +67,7 @@ void MountManager_c::MountAlias(const char* prefix, const char* existingPrefix, 
 void MountManager_c::Mount(const char* prefix, FileSystem_c* fileSystem, bool readOnly) {
   if (!fileSystem) return;
   const String_c normalised = NormalisePrefix(prefix);
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   const MountEntry_s entry{normalised, fileSystem};
   m_mounts.InsertRange(m_mounts.begin(), &entry, &entry + 1);
   if (readOnly || !fileSystem->IsWritable()) return;
@@ -82,7 +82,7 @@ void MountManager_c::Mount(const char* prefix, FileSystem_c* fileSystem, bool re
 
 void MountManager_c::Unmount(const char* prefix) {
   const String_c normalised = NormalisePrefix(prefix);
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (int32_t i = 0; i < m_mounts.Count();) {
     if (m_mounts[i].prefix == normalised) {
       RemoveFileSystem(m_mounts[i].fileSystem);
@@ -95,7 +95,7 @@ void MountManager_c::Unmount(const char* prefix) {
 
 FileSystem_c* MountManager_c::GetMountedFileSystem(const char* prefix) {
   const String_c normalised = NormalisePrefix(prefix);
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts)
     if (entry.prefix == normalised) return entry.fileSystem;
   return nullptr;
@@ -103,7 +103,7 @@ FileSystem_c* MountManager_c::GetMountedFileSystem(const char* prefix) {
 
 Stream_c* MountManager_c::OpenRead(const char* path, uint32_t shareFlags, uint32_t reserved) {
   if (!path) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts) {
     if (!Matches(entry, path)) continue;
     Stream_c* stream =
@@ -129,7 +129,7 @@ Stream_c* MountManager_c::OpenWrite(const char* path, bool append, uint32_t shar
 
 bool MountManager_c::Exists(const char* path) {
   if (!path) return false;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts)
     if (Matches(entry, path) && entry.fileSystem->Exists(path + entry.prefix.Length())) return true;
   return false;
@@ -137,7 +137,7 @@ bool MountManager_c::Exists(const char* path) {
 
 int64_t MountManager_c::GetSize(const char* path) {
   if (!path) return 0;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts) {
     if (!Matches(entry, path)) continue;
     const int64_t size = entry.fileSystem->GetSize(path + entry.prefix.Length());
@@ -149,7 +149,7 @@ int64_t MountManager_c::GetSize(const char* path) {
 bool MountManager_c::GetFileTimes(const char* path, uint64_t* created, uint64_t* accessed,
                                   uint64_t* written) {
   if (!path) return false;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts) {
     const char* rest = path + entry.prefix.Length();
     if (Matches(entry, path) && entry.fileSystem->Exists(rest))
@@ -176,7 +176,7 @@ bool MountManager_c::Rename(const char* from, const char* to) {
 
 DirEnum_c* MountManager_c::OpenDirectory(const char* path) {
   if (!path) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts) {
     if (!Matches(entry, path)) continue;
     if (DirEnum_c* listing = entry.fileSystem->OpenDirectory(path + entry.prefix.Length()))
@@ -199,7 +199,7 @@ bool MountManager_c::RemoveDirectory(const char* path) {
 
 bool MountManager_c::IsDirectory(const char* path) {
   if (!path) return false;
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts)
     if (Matches(entry, path) && entry.fileSystem->IsDirectory(path + entry.prefix.Length()))
       return true;
@@ -229,7 +229,7 @@ int64_t MountManager_c::ReadFile(const char* path, char** buffer, bool terminate
 }
 
 FileSystem_c* MountManager_c::FindWritable(const char*& path) {
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_writableMounts) {
     if (Matches(entry, path)) {
       path += entry.prefix.Length();
@@ -240,7 +240,7 @@ FileSystem_c* MountManager_c::FindWritable(const char*& path) {
 }
 
 void MountManager_c::RemoveFileSystem(FileSystem_c* fileSystem) {
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   auto drop = [fileSystem](Vector_c<MountEntry_s>& table) {
     for (MountEntry_s* entry = table.begin(); entry != table.end();) {
       entry = entry->fileSystem == fileSystem ? table.Erase(entry) : entry + 1;

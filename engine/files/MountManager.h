@@ -5,8 +5,7 @@
 // The manager never owns the file systems mounted in it.
 #pragma once
 
-#include <mutex>
-
+#include "engine/core/CriticalSection.h"
 #include "engine/core/String.h"
 #include "engine/core/Vector.h"
 #include "engine/files/FileSystem.h"
@@ -67,7 +66,7 @@ class MountManager_c : public FileSystem_c {
 
   static bool Matches(const MountEntry_s& entry, const char* path);
 
-  std::recursive_mutex m_lock;
+  CriticalSection_c m_lock;
   Vector_c<MountEntry_s> m_mounts;          // newest first
   Vector_c<MountEntry_s> m_writableMounts;  // longest prefix first
 };

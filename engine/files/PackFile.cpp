@@ -84,13 +84,10 @@ bool PackFile_c::LoadData(const char* baseName, bool loadIntoMemory) {
       if (fileSize < static_cast<int64_t>(kHeaderSize + kTrailerSize) ||
           imageLength < kHeaderSize || imageLength > 0x7FFFFFFF)
         return false;
-      std::vector<uint8_t> inflated;
+      m_image.assign(bytes.begin(), bytes.begin() + 8);
       if (!inflateExact(bytes.data() + kHeaderSize, fileSize - kHeaderSize - kTrailerSize,
-                        imageLength - 8, inflated))
+                        imageLength - 8, m_image))
         return false;
-      m_image.resize(imageLength);
-      std::memcpy(m_image.data(), bytes.data(), 8);
-      std::memcpy(m_image.data() + 8, inflated.data(), inflated.size());
     } else {
       m_image = std::move(bytes);
     }

@@ -21,41 +21,39 @@ uint32_t wordAt(const uint8_t* bytes) {
 }  // namespace
 
 PackIndex_c::PackIndex_c(const char* baseName)
-    : m_baseName(baseName ? baseName : ""), m_indexTag(0), m_loaded(false) {}
+    : m_baseName(baseName), m_indexTag(0), m_loaded(false) {}
 
-std::string PackIndex_c::NormalisePath(const char* path) {
-  std::string text = path ? path : "";
-  for (char& c : text) {
-    if (c == '\\') c = '/';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (!text.empty() && text[0] != '.') text.insert(0, text[0] == '/' ? "." : "./");
+String_c PackIndex_c::NormalisePath(const char* path) {
+  String_c text(path);
+  text.ToForwardSlashes();
+  text.ToLower();
+  if (!text.IsEmpty() && text[0] != '.') text.Insert(0, text[0] == '/' ? "." : "./");
   // Fold parent references: a/b/../c becomes a/c.
-  size_t i = text.find("/..", 2);
-  while (i != std::string::npos) {
-    if (i > 2 && text.compare(i - 3, 3, "/..") != 0) {
-      const size_t slash = text.find_last_of('/', i - 1);
-      const size_t from = slash == std::string::npos ? 0 : slash;
-      text.erase(from, i + 3 - from);
+  int32_t i = text.Length() > 2 ? text.Find("/..", 2) : -1;
+  while (i >= 0) {
+    if (i > 2 && std::strncmp(text.Data() + i - 3, "/..", 3) != 0) {
+      const int32_t slash = text.FindLastChar('/', i - 1);
+      const int32_t from = slash < 0 ? 0 : slash;
+      text.Remove(from, i + 3 - from);
     }
-    i = text.find("/..", i + 1);
+    i = i + 1 < text.Length() ? text.Find("/..", i + 1) : -1;
   }
   return text;
 }
 
 uint32_t PackIndex_c::HashPath(const char* path) {
-  return hashString(NormalisePath(path).c_str());
+  return hashString(NormalisePath(path).Data());
 }
 
 bool PackIndex_c::Load() {
-  const std::string indexPath = m_baseName + ".pki" + getPlatformTag();
+  const String_c indexPath = m_baseName + ".pki" + getPlatformTag();
   MountManager_c* mounts = MountManager_c::GetInstance();
   if (!mounts) return false;
-  const int64_t size = mounts->GetSize(indexPath.c_str());
+  const int64_t size = mounts->GetSize(indexPath.Data());
   if (size < 12) return false;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
   char* bytes = buffer.get();
-  if (!bytes || mounts->ReadFile(indexPath.c_str(), &bytes, false) != size) return false;
+  if (!bytes || mounts->ReadFile(indexPath.Data(), &bytes, false) != size) return false;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes);
 
   m_indexTag = wordAt(data + 4);
@@ -65,8 +63,7 @@ bool PackIndex_c::Load() {
   // damaged index, not a reason to reserve memory.
   if (12 + count * width > static_cast<uint64_t>(size)) return false;
 
-  m_hashes.reserve(count);
-  m_entries.reserve(count);
+  m_hashes.Reserve(static_cast<int32_t>(count));
   const uint8_t* record = data + 12;
   for (uint64_t n = 0; n < count; ++n, record += width) {
     PackEntry_s entry;
@@ -74,16 +71,16 @@ bool PackIndex_c::Load() {
     entry.packedSize = width == 16 ? wordAt(record + 4) : 0;
     entry.offset = wordAt(record + width - 8);
     const uint32_t hash = wordAt(record + width - 4);
-    m_entries.emplace(hash, entry);  // the first record of a hash wins
-    m_hashes.push_back(hash);
+    m_entries.Insert(hash, entry);  // the first record of a hash wins
+    m_hashes.PushBack(hash);
   }
   m_loaded = true;
   return true;
 }
 
 const PackEntry_s* PackIndex_c::Find(uint32_t hash) const {
-  auto found = m_entries.find(hash);
-  return found == m_entries.end() ? nullptr : &found->second;
+  auto* found = m_entries.Find(hash);
+  return found ? &found->value : nullptr;
 }
 
 bool PackIndex_c::Contains(uint32_t hash) const {

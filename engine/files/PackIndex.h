@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <vector>
+
+#include "engine/core/HashTable.h"
+#include "engine/core/String.h"
+#include "engine/core/Vector.h"
 
 namespace qvl {
 
@@ -23,22 +24,22 @@ class PackIndex_c {
   bool Load();
 
   bool IsLoaded() const { return m_loaded; }
-  uint32_t GetCount() const { return static_cast<uint32_t>(m_hashes.size()); }
+  uint32_t GetCount() const { return static_cast<uint32_t>(m_hashes.Count()); }
   uint32_t GetIndexTag() const { return m_indexTag; }
-  const std::vector<uint32_t>& GetHashes() const { return m_hashes; }
+  const Vector_c<uint32_t>& GetHashes() const { return m_hashes; }
   // The record of a hash, or null.
   const PackEntry_s* Find(uint32_t hash) const;
   bool Contains(uint32_t hash) const;
 
   // Lower case, '/' as separator, a leading "./" and parent references
   // folded: Data\\Maps\\X.xml becomes ./data/maps/x.xml.
-  static std::string NormalisePath(const char* path);
+  static String_c NormalisePath(const char* path);
   static uint32_t HashPath(const char* path);
 
  private:
-  std::string m_baseName;
-  std::vector<uint32_t> m_hashes;
-  std::unordered_map<uint32_t, PackEntry_s> m_entries;
+  String_c m_baseName;
+  Vector_c<uint32_t> m_hashes;
+  THashTable_c<uint32_t, PackEntry_s, IntegerKeyHash_s> m_entries;
   uint32_t m_indexTag;
   bool m_loaded;
 };

@@ -8,24 +8,28 @@ namespace qvl {
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+// The first count characters of a text (count 0 gives the empty text).
+String_c leading(const String_c& text, int32_t count) {
+  String_c part;
+  part.AppendN(text.Data(), count);
+  return part;
+}
 
 // The file name of a canonical path: the text after its last '/'.
-std::string fileNameOf(const std::string& canonical) {
-  const size_t slash = canonical.find_last_of('/');
-  return slash == std::string::npos ? canonical : canonical.substr(slash + 1);
+String_c fileNameOf(const String_c& canonical) {
+  const int32_t slash = canonical.FindLastChar('/');
+  return slash < 0 ? canonical : canonical.SubString(slash + 1);
 }
 
 // Splits off the text before the first '/' of rest; rest keeps what follows.
-std::string nextComponent(std::string& rest) {
-  const size_t slash = rest.find('/');
-  std::string component;
-  if (slash == std::string::npos) {
-    rest.clear();
-  } else {
-    component = rest.substr(0, slash);
-    rest.erase(0, slash + 1);
+String_c nextComponent(String_c& rest) {
+  const int32_t slash = rest.FindChar('/');
+  if (slash < 0) {
+    rest.Clear();
+    return String_c();
   }
+  String_c component = leading(rest, slash);
+  rest.Remove(0, slash + 1);
   return component;
 }
 
@@ -34,7 +38,7 @@ bool isOpen(const RamFileNode_s& file) {
 }
 
 // Grows the capacity in 32 KiB steps, or to exactly the end when one step is
-// not enough. New bytes are zero.
+// not enough.
 constexpr int64_t kGrowStep = 32768;
 
 bool reserveFor(RamFileNode_s& file, int64_t end) {
@@ -50,7 +54,22 @@ bool reserveFor(RamFileNode_s& file, int64_t end) {
   return true;
 }
 
+// Deletes every node of a name table and empties it.
+template <typename Table>
+void deleteAll(Table& table) {
+  auto* slot = table.begin() != table.end() ? &*table.begin() : nullptr;
+  while (slot) {
+    delete slot->value;
+    slot = table.Erase(slot);
+  }
+}
+
 }  // namespace
+
+void RamDirectoryNode_s::Clear() {
+  deleteAll(subdirectories);
+  deleteAll(files);
+}
 
 RamFileSystem_c::RamFileSystem_c() : FileSystem_c(true) {}
 
@@ -58,56 +77,55 @@ RamFileSystem_c::~RamFileSystem_c() {
   RemoveAll();
 }
 
-std::string RamFileSystem_c::CanonicalPath(const char* path) {
-  std::string text = path ? path : "";
-  for (char& c : text) {
-    if (c == '\\') c = '/';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+String_c RamFileSystem_c::CanonicalPath(const char* path) {
+  String_c text(path);
+  text.ToForwardSlashes();
+  for (int32_t i = 0; i < text.Length(); ++i) {
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
   }
   return text;
 }
 
 RamDirectoryNode_s* RamFileSystem_c::FindDirectory(const char* path) {
-  std::string rest = CanonicalPath(path);
-  if (!rest.empty() && rest.back() != '/') rest += '/';
+  String_c rest = CanonicalPath(path);
+  if (!rest.IsEmpty() && rest[rest.Length() - 1] != '/') rest.AppendChar('/');
   RamDirectoryNode_s* directory = &m_root;
-  while (!rest.empty()) {
-    const std::string component = nextComponent(rest);
-    if (component.empty()) break;
-    auto found = directory->subdirectories.find(component);
-    if (found == directory->subdirectories.end()) return nullptr;
-    directory = found->second.get();
+  while (!rest.IsEmpty()) {
+    const String_c component = nextComponent(rest);
+    if (component.IsEmpty()) break;
+    auto* found = directory->subdirectories.Find(component);
+    if (!found) return nullptr;
+    directory = found->value;
   }
   return directory;
 }
 
 RamDirectoryNode_s* RamFileSystem_c::FindFileDirectory(const char* path) {
-  const std::string canonical = CanonicalPath(path);
-  const size_t slash = canonical.find_last_of('/');
-  if (slash == std::string::npos) return &m_root;
-  return FindDirectory(canonical.substr(0, slash).c_str());
+  const String_c canonical = CanonicalPath(path);
+  const int32_t slash = canonical.FindLastChar('/');
+  if (slash < 0) return &m_root;
+  return FindDirectory(leading(canonical, slash).Data());
 }
 
 RamFileNode_s* RamFileSystem_c::FindFile(const char* path) {
   RamDirectoryNode_s* directory = FindFileDirectory(path);
   if (!directory) return nullptr;
-  auto found = directory->files.find(fileNameOf(CanonicalPath(path)));
-  return found == directory->files.end() ? nullptr : found->second.get();
+  auto* found = directory->files.Find(fileNameOf(CanonicalPath(path)));
+  return found ? found->value : nullptr;
 }
 
 RamFileNode_s* RamFileSystem_c::CreateFileNode(const char* path) {
   RamDirectoryNode_s* directory = FindFileDirectory(path);
   if (!directory) return nullptr;
-  auto file = std::make_unique<RamFileNode_s>();
+  RamFileNode_s* file = new RamFileNode_s();
   file->name = fileNameOf(CanonicalPath(path));
   file->parent = directory;
-  RamFileNode_s* node = file.get();
-  directory->files[node->name] = std::move(file);
-  return node;
+  directory->files.Insert(file->name, file);
+  return file;
 }
 
 Stream_c* RamFileSystem_c::OpenRead(const char* path, uint32_t, uint32_t) {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   RamFileNode_s* file = FindFile(path);
   if (!file || file->writers != 0) return nullptr;
   ++file->readers;
@@ -115,8 +133,8 @@ Stream_c* RamFileSystem_c::OpenRead(const char* path, uint32_t, uint32_t) {
 }
 
 Stream_c* RamFileSystem_c::OpenWrite(const char* path, bool append, uint32_t) {
-  Guard guard(m_lock);
-  if (fileNameOf(CanonicalPath(path)).empty()) return nullptr;
+  ScopedLock_c guard(&m_lock);
+  if (fileNameOf(CanonicalPath(path)).IsEmpty()) return nullptr;
   RamFileNode_s* file = FindFile(path);
   if (file) {
     if (isOpen(*file)) return nullptr;
@@ -133,22 +151,23 @@ Stream_c* RamFileSystem_c::OpenWrite(const char* path, bool append, uint32_t) {
 }
 
 bool RamFileSystem_c::Exists(const char* path) {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   return FindFile(path) != nullptr;
 }
 
 bool RamFileSystem_c::Remove(const char* path) {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   RamFileNode_s* file = FindFile(path);
   if (!file || isOpen(*file)) return false;
-  file->parent->files.erase(file->name);
+  file->parent->files.Erase(file->parent->files.Find(file->name));
+  delete file;
   return true;
 }
 
 bool RamFileSystem_c::Rename(const char* from, const char* to) {
-  Guard guard(m_lock);
-  const std::string toName = fileNameOf(CanonicalPath(to));
-  if (toName.empty()) return false;
+  ScopedLock_c guard(&m_lock);
+  const String_c toName = fileNameOf(CanonicalPath(to));
+  if (toName.IsEmpty()) return false;
   RamFileNode_s* file = FindFile(from);
   if (!file || isOpen(*file)) return false;
   RamDirectoryNode_s* toDirectory = FindFileDirectory(to);
@@ -158,67 +177,65 @@ bool RamFileSystem_c::Rename(const char* from, const char* to) {
   if (existing && isOpen(*existing)) return false;
   if (existing) Remove(to);
   // The file moves into the folder that the new name gives.
-  RamDirectoryNode_s* fromDirectory = file->parent;
-  auto node = std::move(fromDirectory->files[file->name]);
-  fromDirectory->files.erase(file->name);
-  node->name = toName;
-  node->parent = toDirectory;
-  toDirectory->files[toName] = std::move(node);
+  file->parent->files.Erase(file->parent->files.Find(file->name));
+  file->name = toName;
+  file->parent = toDirectory;
+  toDirectory->files.Insert(toName, file);
   return true;
 }
 
 bool RamFileSystem_c::CreateDirectory(const char* path) {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   if (IsDirectory(path)) return false;
-  std::string rest = CanonicalPath(path);
-  if (!rest.empty() && rest.back() != '/') rest += '/';
+  String_c rest = CanonicalPath(path);
+  if (!rest.IsEmpty() && rest[rest.Length() - 1] != '/') rest.AppendChar('/');
   RamDirectoryNode_s* directory = &m_root;
   while (true) {
-    const std::string component = nextComponent(rest);
-    if (rest.empty()) {
-      if (component.empty()) return false;
-      auto node = std::make_unique<RamDirectoryNode_s>();
+    const String_c component = nextComponent(rest);
+    if (rest.IsEmpty()) {
+      if (component.IsEmpty()) return false;
+      RamDirectoryNode_s* node = new RamDirectoryNode_s();
       node->parent = directory;
       node->name = component;
-      directory->subdirectories[component] = std::move(node);
+      directory->subdirectories.Insert(component, node);
       return true;
     }
-    auto found = directory->subdirectories.find(component);
-    if (found == directory->subdirectories.end()) return false;
-    directory = found->second.get();
+    auto* found = directory->subdirectories.Find(component);
+    if (!found) return false;
+    directory = found->value;
   }
 }
 
 bool RamFileSystem_c::RemoveDirectory(const char* path) {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   RamDirectoryNode_s* directory = FindDirectory(path);
   if (!directory || directory == &m_root) return false;
-  if (!directory->subdirectories.empty() || !directory->files.empty()) return false;
-  directory->parent->subdirectories.erase(directory->name);
+  if (directory->subdirectories.Count() != 0 || directory->files.Count() != 0) return false;
+  RamDirectoryNode_s* parent = directory->parent;
+  parent->subdirectories.Erase(parent->subdirectories.Find(directory->name));
+  delete directory;
   return true;
 }
 
 bool RamFileSystem_c::IsDirectory(const char* path) {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   return FindDirectory(path) != nullptr;
 }
 
 bool RamFileSystem_c::AnyFileOpen(const RamDirectoryNode_s& directory) const {
-  for (const auto& [name, file] : directory.files)
-    if (isOpen(*file)) return true;
-  for (const auto& [name, child] : directory.subdirectories)
-    if (AnyFileOpen(*child)) return true;
+  for (const auto& slot : directory.files)
+    if (isOpen(*slot.value)) return true;
+  for (const auto& slot : directory.subdirectories)
+    if (AnyFileOpen(*slot.value)) return true;
   return false;
 }
 
 bool RamFileSystem_c::RemoveAll() {
-  Guard guard(m_lock);
+  ScopedLock_c guard(&m_lock);
   if (AnyFileOpen(m_root)) return false;
-  m_root.files.clear();
-  m_root.subdirectories.clear();
+  m_root.Clear();
   return true;
 }
-
 RamFileStream_c::RamFileStream_c(RamFileNode_s* file, int mode)
     : m_file(file), m_mode(mode), m_position(mode == MODE_WRITE ? file->length : 0) {
   m_readable = mode == MODE_READ;

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <atomic>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
 
+#include "engine/core/CriticalSection.h"
+#include "engine/core/HashTable.h"
 #include "engine/core/Stream.h"
+#include "engine/core/String.h"
 #include "engine/files/FileSystem.h"
 
 namespace qvl {
@@ -18,7 +17,7 @@ namespace qvl {
 struct RamDirectoryNode_s;
 
 struct RamFileNode_s {
-  std::string name;
+  String_c name;
   RamDirectoryNode_s* parent = nullptr;
   uint8_t* data = nullptr;
   int64_t length = 0;
@@ -29,11 +28,20 @@ struct RamFileNode_s {
   ~RamFileNode_s() { delete[] data; }
 };
 
+// A folder owns its subfolders and files.
 struct RamDirectoryNode_s {
+  RamDirectoryNode_s() = default;
+  RamDirectoryNode_s(const RamDirectoryNode_s&) = delete;
+  RamDirectoryNode_s& operator=(const RamDirectoryNode_s&) = delete;
+  ~RamDirectoryNode_s() { Clear(); }
+
+  // Deletes every subfolder and file.
+  void Clear();
+
   RamDirectoryNode_s* parent = nullptr;
-  std::string name;
-  std::map<std::string, std::unique_ptr<RamDirectoryNode_s>> subdirectories;
-  std::map<std::string, std::unique_ptr<RamFileNode_s>> files;
+  String_c name;
+  THashTable_c<String_c, RamDirectoryNode_s*, ByteKeyHash_s> subdirectories;
+  THashTable_c<String_c, RamFileNode_s*, ByteKeyHash_s> files;
 };
 
 class RamFileSystem_c : public FileSystem_c {
@@ -55,7 +63,7 @@ class RamFileSystem_c : public FileSystem_c {
   bool RemoveAll();
 
   // '\\' becomes '/' and every letter lower case.
-  static std::string CanonicalPath(const char* path);
+  static String_c CanonicalPath(const char* path);
 
  private:
   RamDirectoryNode_s* FindDirectory(const char* path);
@@ -64,7 +72,7 @@ class RamFileSystem_c : public FileSystem_c {
   RamFileNode_s* CreateFileNode(const char* path);
   bool AnyFileOpen(const RamDirectoryNode_s& directory) const;
 
-  std::recursive_mutex m_lock;
+  CriticalSection_c m_lock;
   RamDirectoryNode_s m_root;
 };
 

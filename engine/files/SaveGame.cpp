@@ -113,10 +113,32 @@ void SaveGame_c::SetScrambleKey(uint8_t seed, uint8_t multiplier, uint8_t addend
 
 int32_t SaveGame_c::Scramble(uint8_t* data, int32_t length, uint8_t seed) {
   uint8_t key = seed;
-  for (int32_t i = 0; i < length; ++i) {
-    data[i] ^= key;
+  if ((m_scrambleMultiplier & 1) == 0) {
+    for (int32_t i = 0; i < length; ++i) {
+      data[i] ^= key;
+      key = static_cast<uint8_t>(key * m_scrambleMultiplier + m_scrambleAddend);
+    }
+    return length;
+  }
+  // With an odd multiplier the key step is a bijection of the 256 byte
+  // values whose cycles have power-of-two lengths, so the key stream repeats
+  // every 256 bytes: one table of it lets the XOR run word by word.
+  alignas(8) uint8_t keys[256];
+  for (uint8_t& k : keys) {
+    k = key;
     key = static_cast<uint8_t>(key * m_scrambleMultiplier + m_scrambleAddend);
   }
+  int32_t i = 0;
+  for (; i + 256 <= length; i += 256) {
+    for (int32_t j = 0; j < 256; j += 8) {
+      uint64_t word, mask;
+      std::memcpy(&word, data + i + j, 8);
+      std::memcpy(&mask, keys + j, 8);
+      word ^= mask;
+      std::memcpy(data + i + j, &word, 8);
+    }
+  }
+  for (; i < length; ++i) data[i] ^= keys[i & 255];
   return length;
 }
 

@@ -23,7 +23,7 @@ void zlibFree(voidpf, voidpf block) {
 
 bool inflateExact(const uint8_t* input, size_t inputSize, size_t expectedSize,
                   std::vector<uint8_t>& output) {
-  output.clear();
+  const size_t start = output.size();
   if (!input || inputSize > UINT_MAX) return false;
   z_stream stream{};
   stream.zalloc = zlibAlloc;
@@ -32,25 +32,26 @@ bool inflateExact(const uint8_t* input, size_t inputSize, size_t expectedSize,
   stream.next_in = const_cast<Bytef*>(input);
   stream.avail_in = static_cast<uInt>(inputSize);
   int result = Z_OK;
-  size_t produced = 0;
+  size_t produced = 0, room = 0;
+  // One byte beyond the expected size lets an overlong stream show itself.
+  const size_t limit = expectedSize + 1;
   while (result == Z_OK) {
-    if (produced == output.size()) {
-      // One byte beyond the expected size lets an overlong stream show itself.
-      const size_t limit = expectedSize + 1;
-      if (output.size() >= limit) break;
-      const size_t grown = std::max<size_t>(output.size() * 2, 64 * 1024);
-      output.resize(std::min(grown, limit));
+    if (produced == room) {
+      if (room >= limit) break;
+      const size_t grown = std::max<size_t>({room * 2, inputSize * 4, 64 * 1024});
+      room = std::min(grown, limit);
+      output.resize(start + room);
     }
-    const size_t room = std::min<size_t>(output.size() - produced, UINT_MAX);
-    stream.next_out = output.data() + produced;
-    stream.avail_out = static_cast<uInt>(room);
+    const size_t chunk = std::min<size_t>(room - produced, UINT_MAX);
+    stream.next_out = output.data() + start + produced;
+    stream.avail_out = static_cast<uInt>(chunk);
     result = inflate(&stream, Z_NO_FLUSH);
-    produced += room - stream.avail_out;
+    produced += chunk - stream.avail_out;
     if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated input
     if (result == Z_BUF_ERROR) result = Z_OK;
   }
   inflateEnd(&stream);
-  output.resize(std::min(produced, output.size()));
+  output.resize(start + produced);
   return result == Z_STREAM_END && produced == expectedSize;
 }
 

@@ -9,9 +9,10 @@
 namespace qvl {
 
 // Inflates one complete zlib stream that must unpack to exactly expectedSize
-// bytes. The output grows only as bytes actually come out, so a damaged size
-// field never sizes an allocation. False for a damaged or truncated stream,
-// or one that unpacks to any other size.
+// bytes, appending them to the output. The output grows only as bytes
+// actually come out, so a damaged size field never sizes an allocation.
+// False for a damaged or truncated stream, or one that unpacks to any other
+// size.
 bool inflateExact(const uint8_t* input, size_t inputSize, size_t expectedSize,
                   std::vector<uint8_t>& output);
 

@@ -326,6 +326,29 @@ TEST_F(SaveGameTest, TheScrambleKeyIsASetting) {
   EXPECT_EQ(SaveGame_c::GetInstance(), nullptr);
 }
 
+TEST(SaveGameScrambleTest, MatchesTheByteByByteKeyStreamForEveryKey) {
+  const struct {
+    uint8_t seed, multiplier, addend;
+  } keys[] = {{0xA7, 0x65, 0x3B}, {0, 1, 1}, {0x11, 3, 0},
+              {0x80, 2, 7},       {5, 0, 9}, {0xFF, 0xFF, 0xFF}};
+  Bytes data(1000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+  for (const auto& k : keys) {
+    SaveGameWin32_c store;
+    store.SetScrambleKey(k.seed, k.multiplier, k.addend);
+    Bytes scrambled = data;
+    EXPECT_EQ(store.Scramble(scrambled.data(), static_cast<int32_t>(scrambled.size()), k.seed),
+              1000);
+    uint8_t key = k.seed;
+    for (size_t i = 0; i < data.size(); ++i) {
+      ASSERT_EQ(scrambled[i], data[i] ^ key) << i;
+      key = static_cast<uint8_t>(key * k.multiplier + k.addend);
+    }
+    store.Scramble(scrambled.data(), static_cast<int32_t>(scrambled.size()), k.seed);
+    EXPECT_EQ(scrambled, data);
+  }
+}
+
 struct Observed {
   std::atomic<int> calls{0};
   std::atomic<bool> busyInCallback{false};
