@@ -11,8 +11,10 @@
 
 #include "platform/script/ScriptValue.h"
 
+class ConsoleClass;
 class Namespace;
 class NamespaceEntry;
+struct ConsoleField_s;
 
 namespace script {
 
@@ -136,6 +138,12 @@ struct CallCache_s {
   BuiltinFn builtin = nullptr;
 };
 
+// A field name's meaning for the class last seen: a persistent field, or (null) a dynamic one.
+struct FieldCache_s {
+  const ConsoleClass* cls = nullptr;
+  const ConsoleField_s* field = nullptr;
+};
+
 struct LineEntry_s {
   uint32_t pc;
   uint32_t line;
@@ -162,6 +170,7 @@ class CodeBlock {
   std::vector<const char*> m_interned;  // string-table entry of each string, made on first use
   std::vector<script::Value> m_constants;
   std::vector<script::CallCache_s> m_callCache;
+  std::vector<script::FieldCache_s> m_fieldCache;  // by string index
   // Per function, slot of each local name, for subscripted locals (built on first use).
   std::vector<std::unordered_map<std::string, uint32_t>> m_slotIndex;
   bool m_prepared = false;

@@ -98,6 +98,15 @@ class Interpreter {
   void Error(CodeBlock& block, const uint32_t* pc, const char* format, ...)
       __attribute__((format(printf, 4, 5)));
   SimObject* Resolve(const Value& v);
+  static const FieldCache_s& FieldOf(CodeBlock& block, SimObject* obj, uint32_t name) {
+    FieldCache_s& c = block.m_fieldCache[name];
+    const ConsoleClass* cls = obj->getClassRep();
+    if (c.cls != cls) {
+      c.cls = cls;
+      c.field = cls->findField(Interned(block, name));
+    }
+    return c;
+  }
   Value CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc);
   Value Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* entry, BuiltinFn builtin,
                SimObject* object, Value* args, uint32_t argc);
@@ -111,6 +120,8 @@ class Interpreter {
   Value* m_sp = nullptr;
   int m_depth = 0;
   std::vector<Building_s> m_building;
+  SimObjectRefBase m_lastObject;  // turns null when the object is destroyed
+  SimObjectId m_lastId = 0;
   // The innermost call instruction running, for messages of the functions it calls.
   const CodeBlock* m_callBlock = nullptr;
   const uint32_t* m_callPc = nullptr;
@@ -136,7 +147,18 @@ SimObject* Interpreter::Resolve(const Value& v) {
   if (v.IsNumber()) {
     double d = v.Number();
     if (!(d >= 0 && d <= 4294967295.0)) return nullptr;
-    return Sim::findObject(static_cast<SimObjectId>(d));
+    SimObjectId id = static_cast<SimObjectId>(d);
+    // Scripts mostly work on one object at a time: remember the last one found.
+    if (id == m_lastId) {
+      SimObject* last = m_lastObject.getObject();
+      if (last && last->isProperlyAdded()) return last;
+    }
+    SimObject* found = Sim::findObject(id);
+    if (found) {
+      m_lastObject.reset(found);
+      m_lastId = id;
+    }
+    return found;
   }
   std::string_view text = v.TextIfText();
   if (text.empty()) return nullptr;
@@ -218,12 +240,12 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
 Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc) {
   const CallSite_s& site = block.m_calls[siteIndex];
   CallCache_s& cache = block.m_callCache[siteIndex];
-  const char* name = Interned(block, site.name);
   SimObject* object = nullptr;
   const Namespace* key = nullptr;
   if (site.kind == CallKind::Method) {
     object = Resolve(args[0]);
     if (!object) {
+      const char* name = Interned(block, site.name);
       char buf[kNumberTextSize];
       std::string target(args[0].Text(buf));
       Error(block, pc, "unable to find object '%s' attempting to call method '%s'", target.c_str(),
@@ -231,8 +253,10 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, c
       return Value();
     }
     key = object->getNamespace();
+    if (!key) key = object->getClassRep()->getNamespace();
   }
   if (!cache.entry || cache.generation != g_generation || cache.key != key) {
+    const char* name = Interned(block, site.name);
     NamespaceEntry* entry = nullptr;
     switch (site.kind) {
       case CallKind::Function:
@@ -318,10 +342,17 @@ void Interpreter::NewRegister(CodeBlock& block, const uint32_t* pc) {
     return;
   }
   b.registered = true;
-  if (m_building.size() >= 2) {
-    SimObject* outer = m_building[m_building.size() - 2].object;
-    if (SimSet* set = Con::detail::castTo<SimSet>(outer)) set->addObject(b.object);
+  // Every object made by a script belongs to a group: the group it is made in, else the
+  // root group (a set it is made in lists it as well).
+  SimObject* outer = m_building.size() >= 2 ? m_building[m_building.size() - 2].object : nullptr;
+  if (SimGroup* group = Con::detail::castTo<SimGroup>(outer)) {
+    group->addObject(b.object);
+    return;
   }
+  if (!b.object->getGroup()) {
+    if (SimGroup* root = Sim::getRootGroup()) root->addObject(b.object);
+  }
+  if (SimSet* set = Con::detail::castTo<SimSet>(outer)) set->addObject(b.object);
 }
 
 double Interpreter::NewEnd() {
@@ -338,7 +369,7 @@ double Interpreter::NewEnd() {
 
 Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc,
                        bool noCalls) {
-  block.Prepare();
+  if (!block.m_prepared) block.Prepare();
   const FunctionInfo_s& f = block.m_functions[fnIndex];
   const uint32_t* const code = block.m_code.data();
   const double* const nums = block.m_numbers.data();
@@ -512,7 +543,11 @@ op_StoreGlobalDynKeep : {
 op_LoadField : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-1]);
-  const char* text = obj ? obj->getDataField(Interned(block, pc[1]), nullptr) : "";
+  const char* text = "";
+  if (obj) {
+    const FieldCache_s& c = FieldOf(block, obj, pc[1]);
+    text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[1]));
+  }
   sp[-1].SetText(text ? text : "");
   NEXT(2);
 }
@@ -520,7 +555,14 @@ op_StoreField:
 op_StoreFieldKeep : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-2]);
-  if (obj) obj->setDataField(Interned(block, pc[1]), nullptr, sp[-1].CText(buf));
+  if (obj) {
+    const FieldCache_s& c = FieldOf(block, obj, pc[1]);
+    if (c.field) {
+      c.field->set(obj, 0, sp[-1].CText(buf));
+    } else {
+      obj->setDynamicField(Interned(block, pc[1]), sp[-1].CText(buf));
+    }
+  }
   if (static_cast<Op>(*pc) == Op::StoreField) {
     sp[-1].SetEmpty();
     sp[-2].SetEmpty();

@@ -13,9 +13,19 @@ size_t FormatNumber(double value, char* buf) {
     std::memcpy(buf, "nan", 4);
     return 3;
   }
-  if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    long long i = static_cast<long long>(value);
-    end = std::to_chars(buf, buf + kNumberTextSize - 1, i).ptr;
+  if (value > -1e15 && value < 1e15 && static_cast<double>(static_cast<int64_t>(value)) == value) {
+    // Integers: digits written backwards, then turned around.
+    int64_t i = static_cast<int64_t>(value);
+    uint64_t u = i < 0 ? static_cast<uint64_t>(-i) : static_cast<uint64_t>(i);
+    char tmp[24];
+    size_t n = 0;
+    do {
+      tmp[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    end = buf;
+    if (i < 0) *end++ = '-';
+    while (n) *end++ = tmp[--n];
   } else {
     end = std::to_chars(buf, buf + kNumberTextSize - 1, value).ptr;
   }
@@ -35,6 +45,15 @@ double ParseNumber(std::string_view text) {
   }
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
+  // Plain integers, the common case, without the general conversion.
+  const char* p = first;
+  uint64_t whole = 0;
+  while (p < last && p - first < 15 && *p >= '0' && *p <= '9') whole = whole * 10 + (*p++ - '0');
+  if (p > first && (p == last || (*p != '.' && *p != 'e' && *p != 'E' && *p != 'x' &&
+                                  *p != 'X' && (*p < '0' || *p > '9')))) {
+    double v = static_cast<double>(whole);
+    return negative ? -v : v;
+  }
   double value = 0;
   if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
     unsigned long long v = 0;
@@ -71,11 +90,11 @@ void Value::SetText(std::string_view text) {
   if (text.size() < kInline) {
     // The source may lie inside this value's own buffer: copy before letting go of it.
     char tmp[kInline];
-    std::memcpy(tmp, text.data(), text.size());
+    if (!text.empty()) std::memcpy(tmp, text.data(), text.size());
     Drop();
     m_kind = kInlineText;
     m_length = static_cast<uint8_t>(text.size());
-    std::memcpy(m_inline, tmp, text.size());
+    if (!text.empty()) std::memcpy(m_inline, tmp, text.size());
     m_inline[text.size()] = '\0';
     return;
   }
