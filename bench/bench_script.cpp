@@ -90,8 +90,8 @@ void RunOurs(benchmark::State& state, const Program_s& p) {
 }
 
 void RunLua(benchmark::State& state, const Program_s& p) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               (std::string("vorsk-bench-") + p.name + ".lua");
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (std::string("vorsk-bench-") + p.name + ".lua");
   {
     std::ofstream out(file);
     out << "local t0 = os.clock()\n"

@@ -22,8 +22,6 @@ namespace {
 constexpr size_t kStackSize = 1 << 16;
 constexpr int kMaxCallDepth = 800;
 
-// Raised whenever a function is declared, so cached lookups are redone.
-uint32_t g_generation = 1;
 bool g_quitRequested = false;
 
 // Blocks whose functions are in the namespaces live as long as the program.
@@ -255,7 +253,7 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, c
     key = object->getNamespace();
     if (!key) key = object->getClassRep()->getNamespace();
   }
-  if (!cache.entry || cache.generation != g_generation || cache.key != key) {
+  if (!cache.entry || cache.generation != Namespace::getGeneration() || cache.key != key) {
     const char* name = Interned(block, site.name);
     NamespaceEntry* entry = nullptr;
     switch (site.kind) {
@@ -287,7 +285,7 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, c
     }
     cache.entry = entry;
     cache.key = key;
-    cache.generation = g_generation;
+    cache.generation = Namespace::getGeneration();
     cache.builtin = FindBuiltin(entry);
   }
   return Invoke(block, pc, cache.entry, cache.builtin, object, args, site.argc);
@@ -713,7 +711,6 @@ op_DeclareFunction : {
       fn.nameSpace == 0 ? Namespace::global() : Namespace::find(Interned(block, fn.nameSpace));
   ns->addFunction(Interned(block, fn.name), &block, pc[1]);
   block.m_definesFunctions = true;
-  ++g_generation;
   NEXT(2);
 }
 op_NewBegin:

@@ -49,8 +49,8 @@ double ParseNumber(std::string_view text) {
   const char* p = first;
   uint64_t whole = 0;
   while (p < last && p - first < 15 && *p >= '0' && *p <= '9') whole = whole * 10 + (*p++ - '0');
-  if (p > first && (p == last || (*p != '.' && *p != 'e' && *p != 'E' && *p != 'x' &&
-                                  *p != 'X' && (*p < '0' || *p > '9')))) {
+  if (p > first && (p == last || (*p != '.' && *p != 'e' && *p != 'E' && *p != 'x' && *p != 'X' &&
+                                  (*p < '0' || *p > '9')))) {
     double v = static_cast<double>(whole);
     return negative ? -v : v;
   }
