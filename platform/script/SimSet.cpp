@@ -12,6 +12,7 @@ SimSet::~SimSet() {
   for (SimObject* object : m_objects) {
     auto& sets = object->m_sets;
     sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+    if (object->m_group == this) object->m_group = nullptr;
   }
 }
 

@@ -256,6 +256,24 @@ TEST_F(SimObjects, ObjectsTheGameConstructsItselfRegisterAndUnregister) {
   EXPECT_EQ(Sim::findObject(holder.getId()), nullptr);
 }
 
+TEST_F(SimObjects, AGroupFreedByItsOwnerReleasesItsMembers) {
+  SimObject member;
+  ASSERT_TRUE(member.registerObject());
+  {
+    SimGroup group;  // the program's own group, freed without deleteObject
+    ASSERT_TRUE(group.registerObject());
+    group.addObject(&member);
+    EXPECT_EQ(member.getGroup(), &group);
+  }
+  EXPECT_EQ(member.getGroup(), nullptr);
+  auto* other = new SimGroup;
+  ASSERT_TRUE(other->registerObject());
+  other->addObject(&member);  // no stale membership left behind
+  EXPECT_EQ(other->size(), 1u);
+  other->removeObject(&member);
+  other->deleteObject();
+}
+
 TEST_F(SimObjects, ShutdownDeletesTheRootGroupAndUnregistersTheRest) {
   auto* grouped = new ScriptObject;
   ASSERT_TRUE(grouped->registerObject());
