@@ -14,15 +14,13 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/Tickable.h"
-#include "script/GameState.h"
 #include "script/SceneGraphRegistry.h"
-#include "script/TokenFunctions.h"
 #include "script/t2dSceneGraph.h"
 #include "script/t2dSceneObject.h"
 
 namespace {
 
-class ScriptHost : public ::testing::Test {
+class SceneGraphs : public ::testing::Test {
  protected:
   void SetUp() override { Sim::init(); }
   void TearDown() override { Sim::shutdown(); }
@@ -45,23 +43,7 @@ bool readSceneObject(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-TEST_F(ScriptHost, GameStateIsAPlainScriptObjectWithDynamicFields) {
-  SimObject* state = ConsoleClass::createObject("GameState");
-  ASSERT_NE(state, nullptr);
-  ASSERT_TRUE(state->registerObject("TheState"));
-  Sim::getRootGroup()->addObject(state);
-  EXPECT_STREQ(state->getClassName(), "GameState");
-  EXPECT_STREQ(Con::executef(state, "getClassName"), "GameState");
-  EXPECT_STREQ(Con::executef(state, "isMemberOfClass", "SimObject"), "1");
-  state->setDataField("turn", "3");
-  EXPECT_STREQ(state->getDataField("TURN"), "3");
-  EXPECT_STREQ(state->getDataField("internalName"), "");
-  ASSERT_EQ(ConsoleClass::find("GameState")->getFields().size(), 2u);  // SimObject's two
-  EXPECT_EQ(ConsoleClass::find("GameState")->getNamespace()->getParent(),
-            ConsoleClass::find("SimObject")->getNamespace());
-}
-
-TEST_F(ScriptHost, SceneObjectStreamRecords) {
+TEST_F(SceneGraphs, SceneObjectStreamRecords) {
   struct Case {
     uint32_t tag;
     uint32_t version;
@@ -78,7 +60,7 @@ TEST_F(ScriptHost, SceneObjectStreamRecords) {
   EXPECT_FALSE(readSceneObject({}));
 }
 
-TEST_F(ScriptHost, WritingTwiceInOnePassWritesOnce) {
+TEST_F(SceneGraphs, WritingTwiceInOnePassWritesOnce) {
   qvl::MemWriteStream_c stream(nullptr, 64);
   qvl::BinaryWriter_c writer(&stream, qvl::kLittleEndian);
   t2dSceneObject object;
@@ -107,7 +89,7 @@ TEST_F(ScriptHost, WritingTwiceInOnePassWritesOnce) {
   EXPECT_EQ(graphStream.GetSize(), 8);
 }
 
-TEST_F(ScriptHost, SceneGraphsLinkNamespacesAndKeepTheRegistry) {
+TEST_F(SceneGraphs, SceneGraphsLinkNamespacesAndKeepTheRegistry) {
   std::vector<std::string> calls;
   Con::addScriptHandler("TestLevel", "onAdd", [&calls](SimObject* object, int, const char**) {
     calls.push_back(std::string("add ") + object->getIdString());
@@ -147,7 +129,7 @@ TEST_F(ScriptHost, SceneGraphsLinkNamespacesAndKeepTheRegistry) {
   EXPECT_EQ(t2dSceneGraph::getCurrent(), nullptr);
 }
 
-TEST_F(ScriptHost, SceneObjectsLinkAndRelinkTheirNamespaces) {
+TEST_F(SceneGraphs, SceneObjectsLinkAndRelinkTheirNamespaces) {
   auto* object = new t2dSceneObject;
   object->setClassNames(StringTable::insert("TestManagerClass"), nullptr);
   ASSERT_TRUE(object->registerObject("TestManager"));
@@ -158,7 +140,7 @@ TEST_F(ScriptHost, SceneObjectsLinkAndRelinkTheirNamespaces) {
   EXPECT_EQ(Namespace::find(StringTable::insert("TestManagerClass"))->getParent(), nullptr);
 }
 
-TEST_F(ScriptHost, TheTickHookRunsTheMatchManagerOncePer32ms) {
+TEST_F(SceneGraphs, TheTickHookRunsTheMatchManagerOncePer32ms) {
   static int ticks = 0;
   ticks = 0;
   Tickable::resetTime();
@@ -177,68 +159,4 @@ TEST_F(ScriptHost, TheTickHookRunsTheMatchManagerOncePer32ms) {
   manager->deleteObject();
   Tickable::advanceAll(1000);
   EXPECT_EQ(ticks, 34);
-}
-
-TEST(TokenFunctions, CountsAndPieces) {
-  struct Count {
-    const char* text;
-    int32_t count;
-  };
-  const Count counts[] = {{"a*b", 2}, {"a*", 1}, {"*a", 2}, {"a**b", 3},
-                          {"", 0},    {"*", 1},  {"abc", 1}};
-  for (const Count& c : counts) {
-    EXPECT_EQ(Con::countTokens(c.text, "*"), c.count) << c.text;
-    EXPECT_EQ(Con::toInt(Con::executef("getStarCount", c.text)), c.count) << c.text;
-  }
-  struct Piece {
-    const char* function;
-    const char* text;
-    const char* index;
-    const char* piece;
-  };
-  const Piece pieces[] = {
-      {"getStar", "a**b", "0", "a"},
-      {"getStar", "a**b", "1", ""},
-      {"getStar", "a**b", "2", "b"},
-      {"getStar", "a**b", "3", ""},
-      {"getStar", "a*b", "-1", ""},
-      {"getStar", "a*b", "x", "a"},
-      {"getStar", "", "0", ""},
-      {"getPathPart", "scripts/ui/main.cs", "2", "main.cs"},
-      {"getPathPart", "scripts/ui/main.cs", "0", "scripts"},
-      {"getDotPart", "scripts/ui/main.cs", "1", "cs"},
-      {"getDotPart", "scripts/ui/main.cs", "9", ""},
-  };
-  for (const Piece& p : pieces) {
-    EXPECT_STREQ(Con::executef(p.function, p.text, p.index), p.piece)
-        << p.function << " " << p.text << " " << p.index;
-  }
-  EXPECT_EQ(Con::toInt(Con::executef("getPathCount", "a/b/c")), 3);
-  EXPECT_EQ(Con::toInt(Con::executef("getDotCount", "a.b")), 2);
-  EXPECT_STREQ(Con::executef("getStar", "a*b"), "");  // too few arguments
-}
-
-TEST(TokenFunctions, AutotestTakesThreeOrMoreArgumentsAndDoesNothing) {
-  NamespaceEntry* entry = Namespace::global()->lookup(StringTable::insert("AUTOTEST"));
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->m_minArgs, 3);
-  EXPECT_EQ(entry->m_maxArgs, 0);
-  EXPECT_STREQ(Con::executef("AUTOTEST", "channel", "text", "more", "args"), "");
-}
-
-TEST(GameConsoleEntries, DateFunctionsAndTheAudioGroup) {
-  EXPECT_GT(Con::toInt(Con::executef("getSecsSince05")), 600000000);  // past 2024
-  std::string date = Con::executef("getCurrentDate");
-  int year = 0, month = 0, day = 0, hour = -1, minute = -1;
-  ASSERT_EQ(std::sscanf(date.c_str(), "%i %i %i %i %i", &year, &month, &day, &hour, &minute), 5);
-  EXPECT_GE(year, 2024);
-  EXPECT_TRUE(month >= 1 && month <= 12);
-  bool audio = false;
-  for (const Con::ConsoleGroup_s* group : Con::getGroups()) {
-    if (std::string(group->name) == "Audio") {
-      audio = true;
-      EXPECT_STREQ(group->description, "QVL Audio functions.");
-    }
-  }
-  EXPECT_TRUE(audio);
 }
