@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/MemStream.h"
@@ -199,6 +201,30 @@ TEST_F(MountManagerTest, RemoveFileSystemDropsItEverywhere) {
   EXPECT_EQ(m_mounts.GetMountedFileSystem("ram"), nullptr);
   ASSERT_TRUE(putFile(m_mounts, "memory:x", "x"));
   EXPECT_TRUE(m_root.Exists("memory:x"));
+}
+
+TEST_F(MountManagerTest, ThreadsShareTheManagerAndTheRamFileSystem) {
+  m_mounts.Mount("/", &m_root, false);
+  m_mounts.Mount("memory:", &m_memory, false);
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      RamFileSystem_c extra;
+      const std::string prefix = "extra" + std::to_string(t);
+      for (int i = 0; i < 200; ++i) {
+        const std::string path = "memory:t" + std::to_string(t) + "-" + std::to_string(i % 8);
+        const std::string text = std::to_string(i);
+        if (!putFile(m_mounts, path.c_str(), text)) ++failures;
+        if (readAll(m_mounts.OpenRead(path.c_str(), 1, 0)) != text) ++failures;
+        m_mounts.Mount(prefix.c_str(), &extra, false);
+        m_mounts.Unmount(prefix.c_str());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(m_mounts.GetMountedFileSystem("extra0"), nullptr);
 }
 
 TEST(MountManagerInstanceTest, CreateMountsTheDiskAndMemory) {
