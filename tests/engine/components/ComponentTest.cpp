@@ -51,6 +51,7 @@ class ComponentTest : public testing::Test {
     m_system->RegisterPool("SpotComponent_c", &SpotComponent::Pool_t::Instance(), 4, false);
   }
   void TearDown() override {
+    if (!m_system) return;
     m_system->Shutdown();
     delete m_system;
   }
@@ -136,8 +137,10 @@ TEST_F(ComponentTest, UpdateOrderIsRebuiltAfterARegistration) {
   EXPECT_EQ(m_system->GetUpdateOrder()[1], &later);
   m_system->UpdatePool(later.GetTypeId(), 0.016f);
   EXPECT_EQ(later.updates, 2);
-  counting.Shutdown();
-  later.Shutdown();
+  // The local pools go with this test, so the system goes first.
+  m_system->Shutdown();
+  delete m_system;
+  m_system = nullptr;
 }
 
 bool nearly(float a, float b) {
