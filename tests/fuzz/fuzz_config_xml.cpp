@@ -1,7 +1,8 @@
 // deps: vorsk_engine_core vorsk_engine_files
 // Loads arbitrary text as "Config.xml" and prints and steps every variable it
 // made; parses it as XML and checks that no accepted document nests deeper
-// than the parse limit.
+// than the parse limit; reads it as a localisation table and formats and
+// reorders every text it holds.
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/ConfigXml.h"
+#include "engine/core/Localisation.h"
 #include "engine/files/XmlHelper.h"
 
 namespace {
@@ -60,5 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TiXmlDocument document;
   qvl::parseXmlDocument(document, text.c_str());
   if (depthOf(&document) > qvl::kXmlMaxParseDepth) std::abort();
+
+  qvl::LocalisationTable_c table("fuzz");
+  table.Parse(reinterpret_cast<const char*>(data), static_cast<std::int64_t>(size));
+  std::int32_t seen = 0;
+  for (std::uint32_t id = 0; id < 64 && seen < table.Count(); ++id) {
+    const qvl::TextString_c* found = table.Find(id);
+    if (found == nullptr) continue;
+    ++seen;
+    qvl::String_c formatted;
+    qvl::appendDataFormatArgs(formatted, found->Data(), "text", 12, 3.5, -7);
+    qvl::TextString_c ordered(formatted.Data());
+    qvl::Localisation_c::ReorderBlocks(ordered);
+  }
   return 0;
 }
