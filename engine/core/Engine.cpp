@@ -8,6 +8,7 @@
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/EngineEvents.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/EventSystem.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/HashedName.h"
@@ -74,6 +75,7 @@ bool Engine_c::Startup(const char* name, void* module, void* window) {
 bool Engine_c::Init(int argc, char** argv) {
   m_frameTimer = new FrameTimer_c(m_highResTimer);
   m_profiler = new Profiler_c();
+  m_rootState = new EngineState_c();
   for (int i = 1; i < argc; ++i) {
     if (argv[i]) ParseArgument(argv[i]);
   }
@@ -127,6 +129,8 @@ bool Engine_c::Update() {
 }
 
 void Engine_c::Shutdown() {
+  delete m_rootState;
+  m_rootState = nullptr;
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) resources->Shutdown();
   while (!m_systems.IsEmpty()) {
     std::int32_t last = m_systems.Count() - 1;
