@@ -67,18 +67,18 @@ CONSOLE_FUNCTION(getRandomSeed, int32_t, 1, 1, "getRandomSeed()") {
   return Sim::gameRandom().getSeed();
 }
 
-CONSOLE_FUNCTION(getRandom, float, 1, 3,
+// Integer draws are returned as integer text, so that large values keep every digit.
+CONSOLE_FUNCTION(getRandom, const char*, 1, 3,
                  "getRandom([max] | [min, max]): a float in [0, 1), or an integer in [0, max] "
                  "or [min, max]") {
   if (argc == 2) {
     int32_t high = Con::toInt(argv[1]);
-    return static_cast<float>(Sim::gameRandom().nextInRange(0, high > 0 ? high : 0));
+    return Con::getIntArg(Sim::gameRandom().nextInRange(0, high > 0 ? high : 0));
   }
   if (argc == 3) {
-    return static_cast<float>(
-        Sim::gameRandom().nextInRange(Con::toInt(argv[1]), Con::toInt(argv[2])));
+    return Con::getIntArg(Sim::gameRandom().nextInRange(Con::toInt(argv[1]), Con::toInt(argv[2])));
   }
-  return Sim::gameRandom().nextUnit();
+  return Con::getFloatArg(Sim::gameRandom().nextUnit());
 }
 
 CONSOLE_GROUP_END(Random);

@@ -239,4 +239,10 @@ TEST(Random, SetRandomSeedSeedsBothGeneratorsAlike) {
   EXPECT_EQ(a, Con::executef("getRandom", "10"));
   int32_t drawn = Con::toInt(Con::executef("getRandom", "3", "4"));
   EXPECT_TRUE(drawn == 3 || drawn == 4);
+  // Large integer draws keep every digit.
+  Con::executef("setRandomSeed", "7");
+  ParkMillerRandom same(7);
+  int32_t big = same.nextInRange(1000000000, 2000000000);
+  EXPECT_EQ(std::string(Con::executef("getRandom", "1000000000", "2000000000")),
+            std::to_string(big));
 }
