@@ -1,0 +1,45 @@
+// The build flags: "GDC_Build" of the namespace "Game", followed while the
+// program runs.
+#pragma once
+
+#include "engine/core/ConfigVar.h"
+#include "engine/core/EngineSystem.h"
+
+namespace qvl {
+
+// A value-change callback on a configuration variable: passes each new value
+// to a function.
+template <typename T>
+class CallbackP1 : public ConfigVarListener_c {
+ public:
+  using Function_t = void (*)(T value);
+  explicit CallbackP1(Function_t function) : m_function(function) {}
+  void Notify(const void* value) override { Invoke(*static_cast<const T*>(value)); }
+  void Invoke(T value) { m_function(value); }
+
+ private:
+  Function_t m_function;
+};
+
+}  // namespace qvl
+
+class BuildFlagSystem : public qvl::EngineSystem_c {
+ public:
+  // Makes the system, reads "GDC_Build" and follows it; registers without a
+  // per-frame update.
+  static BuildFlagSystem* Create();
+  static BuildFlagSystem* GetInstance();
+  ~BuildFlagSystem() override;
+
+  // Detaches the callback from the variable (which deletes it).
+  void Shutdown() override;
+
+  bool IsGdcBuild() const { return m_gdcBuild; }
+
+ private:
+  BuildFlagSystem() = default;
+  static void OnGdcBuildChanged(bool value);
+
+  bool m_gdcBuild = false;
+  qvl::ConfigVar_c* m_variable = nullptr;
+};

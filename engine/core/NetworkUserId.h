@@ -1,0 +1,31 @@
+// An online user id as a fixed 40-byte record: the scripts carry it as the
+// escaped text of its raw bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace qvl {
+
+struct NetworkUserId_s {
+  enum Kind_e : std::uint8_t {
+    kNone = 0,
+    kId16 = 1,
+    kStoreId64 = 3,
+    kId32 = 4,
+  };
+
+  std::uint8_t kind = kNone;
+  std::uint8_t reserved[3] = {};
+  // The id at the start, the rest zero.
+  std::uint8_t id[36] = {};
+
+  // Kinds must match; ids of kind 1, 3 and 4 compare their 16, 8 and 32
+  // bytes; kind 0 ids are all equal; any other kind equals nothing.
+  bool operator==(const NetworkUserId_s& other) const;
+};
+static_assert(sizeof(NetworkUserId_s) == 40, "the scripts carry the record's 40 bytes");
+
+// Makes the id kind 0 with a zero id area and returns it.
+NetworkUserId_s& clearNetworkUserId(NetworkUserId_s& id);
+
+}  // namespace qvl
