@@ -20,6 +20,8 @@ SimObject::SimObject() = default;
 SimObject::~SimObject() {
   // An object freed while registered (by its owner's plain delete) leaves the simulation first.
   if (m_flags & Added) unregisterObject();
+  // An unregistered object may still be listed in sets.
+  while (!m_sets.empty()) m_sets.back()->removeMember(this);
   clearReferences();
 }
 

@@ -274,6 +274,18 @@ TEST_F(SimObjects, AGroupFreedByItsOwnerReleasesItsMembers) {
   other->deleteObject();
 }
 
+TEST_F(SimObjects, AnUnregisteredMemberFreedByItsOwnerLeavesItsSets) {
+  auto* set = new SimSet;
+  ASSERT_TRUE(set->registerObject());
+  Sim::getRootGroup()->addObject(set);
+  {
+    SimObject loose;  // never registered
+    set->addObject(&loose);
+    EXPECT_EQ(set->size(), 1u);
+  }
+  EXPECT_EQ(set->size(), 0u);
+}
+
 TEST_F(SimObjects, ShutdownDeletesTheRootGroupAndUnregistersTheRest) {
   auto* grouped = new ScriptObject;
   ASSERT_TRUE(grouped->registerObject());
