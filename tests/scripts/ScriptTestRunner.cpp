@@ -13,6 +13,7 @@
 #include "platform/script/ScriptCompiler.h"
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/Sim.h"
+#include "script/CompiledScriptCache.h"
 
 namespace {
 
@@ -71,6 +72,38 @@ bool FileExists(SimObject*, int, const char** argv) {
   return std::filesystem::exists(argv[1]);
 }
 
+void DeleteTestFile(SimObject*, int, const char** argv) {
+  std::error_code ec;
+  std::filesystem::remove(argv[1], ec);
+}
+
+// Writes the cache of a source in big-endian order, as another machine would have.
+bool WriteSwappedCache(SimObject*, int, const char** argv) {
+  std::ifstream in(argv[1], std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return ScriptCache::compileToFile(ScriptCache::cacheFileName(argv[1]).c_str(), argv[1],
+                                    text.str(), 1);
+}
+
+// Overwrites the version word of a cache file (little-endian).
+void SetCacheVersion(SimObject*, int, const char** argv) {
+  std::fstream f(argv[1], std::ios::binary | std::ios::in | std::ios::out);
+  uint32_t v = static_cast<uint32_t>(Con::toInt(argv[2]));
+  unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                            static_cast<unsigned char>(v >> 16),
+                            static_cast<unsigned char>(v >> 24)};
+  f.seekp(4);
+  f.write(reinterpret_cast<const char*>(bytes), 4);
+}
+
+const char* ReadTestFile(SimObject*, int, const char** argv) {
+  std::ifstream in(argv[1], std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Con::copyToReturnBuffer(text.str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +133,11 @@ int main(int argc, char** argv) {
   Con::addCommand(nullptr, "writeTestFile", &WriteTestFile, "writeTestFile(path, text)", 3, 3);
   Con::addCommand(nullptr, "setFileAge", &SetFileAge, "setFileAge(path, seconds)", 3, 3);
   Con::addCommand(nullptr, "fileExists", &FileExists, "fileExists(path)", 2, 2);
+  Con::addCommand(nullptr, "deleteTestFile", &DeleteTestFile, "deleteTestFile(path)", 2, 2);
+  Con::addCommand(nullptr, "readTestFile", &ReadTestFile, "readTestFile(path)", 2, 2);
+  Con::addCommand(nullptr, "writeSwappedCache", &WriteSwappedCache, "writeSwappedCache(source)", 2,
+                  2);
+  Con::addCommand(nullptr, "setCacheVersion", &SetCacheVersion, "setCacheVersion(cache, n)", 3, 3);
 
   script::CompileError_s error;
   std::unique_ptr<CodeBlock> block = script::CompileScript(text.str(), name, error);
