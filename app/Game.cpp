@@ -1,0 +1,277 @@
+#include "app/Game.h"
+
+#include <new>
+
+#include "engine/animation/Havok.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/ConfigSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/JobCounter.h"
+#include "engine/core/JobManager.h"
+#include "engine/core/RttiManager.h"
+#include "engine/core/Win7Engine.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/PackFile.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/FontSystem.h"
+#include "engine/graphics/Graphics2DSystem.h"
+#include "engine/input/DXInputSystem.h"
+#include "engine/input/InputInterfaceSystem.h"
+#include "engine/online/SteamManagers.h"
+#include "engine/online/SteamNetworkManager.h"
+#include "engine/ui/ScaleformSystem.h"
+#include "game/campaign/MissionManager.h"
+#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "game/campaign/TutorialManager.h"
+#include "game/input/InputController.h"
+#include "game/online/FrontEndManager.h"
+#include "game/presentation/GameRenderView.h"
+#include "game/presentation/GameScene.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/DialogManager.h"
+
+namespace {
+
+Game* g_game = nullptr;
+
+// The records token: an empty object handed to operations that ignore it.
+struct RecordsToken_s {};
+RecordsToken_s* g_recordsToken = nullptr;
+
+// No job of this program is queued on these, so both stay idle.
+qvl::JobCounter_c g_backgroundJobs;
+qvl::JobCounter_c g_otherBackgroundJobs;
+
+// The guard text of the network manager's ticket request.
+constexpr const char* kTicketGuard = "VorskTckt";
+
+const char* const kTrophyNames[] = {
+    "TROPHY_ZENTH_DIRECTIVE",
+    "TROPHY_NICE_SHOT",
+    "TROPHY_THOUGHTFUL_KILLER",
+    "TROPHY_RIGHT_MAN_FOR_THE_JOB",
+    "TROPHY_NOT_ON_MY_WATCH",
+    "TROPHY_DATA_MINING",
+    "TROPHY_DEVASTATING",
+    "TROPHY_GO_COMMANDO",
+    "TROPHY_TACTICS",
+    "TROPHY_CHARONS_PALM",
+    "TROPHY_OUROBOROS",
+    "TROPHY_FIRST_BLOOD",
+    "TROPHY_MASTER_TACTICIAN",
+    "TROPHY_DIGITAL_THUG",
+    "TROPHY_NETWORKED_ASSASSIN",
+    "TROPHY_BINARY_HITMAN",
+    "TROPHY_SEASONED_VETERAN",
+    "TROPHY_BRRRAPPP",
+    "TROPHY_CLOSE_COMBAT",
+    "TROPHY_THIS_IS_MY_RIFLE",
+    "TROPHY_ROCKETMAN",
+    "TROPHY_GRENADIER",
+    "TROPHY_NOOB_NO_MORE",
+    "TROPHY_OPTIMAL_ZENTH",
+    "TROPHY_SPLATFORMS",
+    "TROPHY_LONE_WOLF",
+    "TROPHY_PINBALL_WIZARD",
+    "TROPHY_I_SEE_YOU",
+    "TROPHY_HERO",
+    "TROPHY_QUORVEL",
+};
+
+bool commandLineHas(const char* name) {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  return config && config->FindVariable(name, qvl::getCommandLineArgsNamespace()) != nullptr;
+}
+
+}  // namespace
+
+void Game::create() {
+  g_game = new (std::nothrow) Game();
+}
+
+Game* Game::getInstance() {
+  return g_game;
+}
+
+void Game::destroy() {
+  delete g_game;
+  g_game = nullptr;
+}
+
+Game::~Game() {
+  qvl::PackFile_c* packs[] = {m_mainPack, m_scriptPack, m_initEncPack, m_oggfxPack};
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  for (qvl::PackFile_c* pack : packs) {
+    if (!pack) continue;
+    if (mounts) mounts->RemoveFileSystem(pack);
+    delete pack;
+  }
+}
+
+bool Game::init(void* module, unsigned width, unsigned height) {
+  m_initialised = false;
+  m_clientWidth = static_cast<float>(width);
+  m_clientHeight = static_cast<float>(height);
+
+  qvl::Win7Engine_c* engine = qvl::Win7Engine_c::Create();
+  m_engine = engine;
+  engine->SetName("Halvane Jorix Zenth");
+  engine->SetIconFile("icon.ico");
+  engine->Startup("", module, nullptr);
+
+  qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
+  if (!commandLineHas("-dontusepackages")) {
+    m_mainPack = new qvl::PackFile_c("HJalldata", false);
+    mounts->Mount("/", m_mainPack, false);
+    if (m_mainPack->IsUsable()) m_usablePacks.push_back("HJalldata");
+  }
+
+  qvl::JobManager_c::Create(1);
+
+  for (const char* module :
+       {"qvlInput", "qvlbroadphase", "qvlgfx", "qvlInput", "qvlbroadphase", "qvlgfx", "qvlaudio",
+        "qvlScaleform", "qvlhavok", "qvlgameplay", "qvlflow"}) {
+    engine->DeclareModule(module);
+  }
+  if (qvl::RttiManager_c* types = qvl::getRttiManager()) types->BuildTree();
+
+  if (!initPlatformServices()) return false;
+
+  qvl::StatisticsManager_c::Create();
+  qvl::AwardManager_c::Create();
+
+  qvl::DXInputSystem_c::Create();
+  qvl::InputInterfaceSystem_c::Create();
+  if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) input->SetStickDeadZone(0.25f);
+
+  qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1});
+  qvl::Havok_c::Create();
+  qvl::HavokAnimSystem_c::Create();
+
+  InputController_c::Create()->Init();
+  g_recordsToken = new RecordsToken_s();
+  createGameRecordsSystem();
+  GameScene_c::Create()->Init();
+
+  SoundManager_c::Create();
+  TutorialManager_c::Create();
+  DialogManager_c::Create();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->Init(0);
+
+  initOnlineServices();
+  postInit();
+  return true;
+}
+
+bool Game::initPlatformServices() {
+  qvl::SteamNetworkManager_c::Create()->SetTicketRequest(2, kTicketGuard);
+  if (!qvl::D3DGraphicsSystem_c::Create()) return false;
+  qvl::Graphics2DSystem_c::Create();
+  qvl::FontSystem_c::Create();
+  ScaleformSystem_c::Create();
+  return true;
+}
+
+void Game::initOnlineServices() {
+  m_engine->DeclareModule("qvlNet");
+  qvl::SteamFriendsManager_c* friends = qvl::SteamFriendsManager_c::Create();
+  qvl::TelemetrySystem_c::Create();
+  qvl::SteamMessagingManager_c::Create();
+  qvl::SteamTrophyManager_c* trophies = qvl::SteamTrophyManager_c::Create();
+  std::uint32_t id = 0;
+  for (const char* name : kTrophyNames) trophies->SetTrophyName(id++, name);
+  qvl::SteamLeaderboardsManager_c::Create()->RegisterLeaderboard(1, "Global", 4);
+  GameAwardSystem_c::Create();
+  friends->SetFriendsListListener(true);
+}
+
+void Game::postInit() {
+  if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->LoadEffectTable();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadShadersAndMaterials();
+  m_initialised = true;
+}
+
+void Game::update() {
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
+    prefs->FinishPendingStep();
+    prefs->ReadPrefVariables();
+    if (prefs->GetGamepadControls() != m_gamepadControls) {
+      m_gamepadControls = prefs->GetGamepadControls();
+      if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance())
+        ui->SetPadConnectedOverride(true, m_gamepadControls);
+      applyControlsStrings();
+      if (InputController_c* controller = InputController_c::Instance()) controller->RefreshMode();
+      if (TutorialManager_c* tutorial = getTutorialManager(); tutorial && tutorial->IsInTutorial())
+        tutorial->RefreshStep();
+    }
+  }
+  if (m_engine) m_engine->Update();
+  if (isBackgroundIdle()) updateOpponentVoice();
+  if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance()) frontEnd->Tick();
+}
+
+void Game::applyControlsStrings() {
+  m_controlsTable = m_gamepadControls ? "Controls" : "Controls_key";
+}
+
+void Game::getClientSize(float out[2]) const {
+  out[0] = m_clientWidth;
+  out[1] = m_clientHeight;
+}
+
+bool Game::isBackgroundIdle() const {
+  return !g_backgroundJobs.IsBusy();
+}
+
+void Game::updateOpponentVoice() {
+  // Voice needs the headset system and a network manager that offers voice;
+  // neither exists offline.
+  qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance();
+  if (!network || !network->OffersVoice()) return;
+}
+
+void Game::mountPack(qvl::PackFile_c*& pack, const char* path, const char* prefix) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (!mounts) return;
+  if (!pack) pack = new qvl::PackFile_c(path, false);
+  mounts->Mount(prefix, pack, false);
+}
+
+void Game::mountScriptPacks() {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (!mounts) return;
+  mountPack(m_scriptPack, "packfiles/HJscriptdata", "HJscriptdata");
+  mountPack(m_initEncPack, "packfiles/HJinitencdata", "HJinitencdata");
+  mountPack(m_oggfxPack, "packfiles/HJoggfxdata", "HJoggfxdata");
+  mounts->MountAlias("/", "HJscriptdata", false);
+  mounts->MountAlias("/", "HJinitencdata", false);
+  mounts->MountAlias("/", "HJoggfxdata", false);
+  if (m_scriptPack->IsUsable()) m_usablePacks.push_back("HJscriptdata");
+  if (m_initEncPack->IsUsable()) m_usablePacks.push_back("HJinitencdata");
+  if (m_oggfxPack->IsUsable()) m_usablePacks.push_back("HJoggfxdata");
+}
+
+void Game::unmountScriptPacks() {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (!mounts) return;
+  mounts->Unmount("HJscriptdata");
+  mounts->Unmount("HJinitencdata");
+  mounts->Unmount("HJoggfxdata");
+}
+
+void Game::shutdown() {
+  if (qvl::FriendsManager_c* friends = qvl::FriendsManager_c::GetInstance())
+    friends->SetFriendsListListener(false);
+  MissionManager_c::Destroy();
+  SoundManager_c::Destroy();
+  InputController_c::Destroy();
+  TutorialManager_c::Destroy();
+  if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
+  GameScene_c::Destroy();
+  delete g_recordsToken;
+  g_recordsToken = nullptr;
+  qvl::destroyEngine();
+  m_engine = nullptr;
+  qvl::destroyRttiManager();
+}

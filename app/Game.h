@@ -1,0 +1,76 @@
+// Game: the one object that owns the program's start-up, the per-frame game
+// update and the orderly shutdown. The game loop itself belongs to the game
+// interface (ScriptGameInterface), which calls Game::update once per time
+// event.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qvl {
+class Engine_c;
+class PackFile_c;
+}  // namespace qvl
+
+class Game {
+ public:
+  // The build number of this build.
+  static constexpr const char* kBuildNumber = "10669";
+
+  // Allocates the instance (null when that fails).
+  static void create();
+  static Game* getInstance();
+  // Deletes the packs, the instance, and clears the instance pointer.
+  static void destroy();
+
+  // Start-up: the engine with its systems and the game services, in a fixed
+  // order. False only when the graphics system cannot start.
+  bool init(void* module, unsigned width, unsigned height);
+  void postInit();
+  bool isInitialised() const { return m_initialised; }
+  // Once per time event: preferences, engine and front-end update.
+  void update();
+  // Tears the services down; tolerates services that were never created.
+  void shutdown();
+
+  // The script packs, mounted only while the entry script runs.
+  void mountScriptPacks();
+  void unmountScriptPacks();
+
+  // Enables "Controls" for pad prompts, else "Controls_key".
+  void applyControlsStrings();
+  void setWindowCursor(const char* file) { m_cursorFile = file ? file : ""; }
+  const std::string& getWindowCursor() const { return m_cursorFile; }
+  void getClientSize(float out[2]) const;
+  bool isBackgroundIdle() const;
+  void updateOpponentVoice();
+
+  qvl::Engine_c* getEngine() const { return m_engine; }
+  bool getGamepadControls() const { return m_gamepadControls; }
+  // The control-prompt table enabled last.
+  const std::string& getControlsTable() const { return m_controlsTable; }
+  // The packs that were mounted and answer reads, in mounting order.
+  const std::vector<std::string>& getUsablePacks() const { return m_usablePacks; }
+
+ private:
+  Game() = default;
+  ~Game();
+
+  bool initPlatformServices();
+  void initOnlineServices();
+  void mountPack(qvl::PackFile_c*& pack, const char* path, const char* prefix);
+
+  qvl::Engine_c* m_engine = nullptr;
+  float m_clientWidth = 0.0f;
+  float m_clientHeight = 0.0f;
+  bool m_initialised = false;
+  bool m_gamepadControls = false;
+  qvl::PackFile_c* m_mainPack = nullptr;
+  qvl::PackFile_c* m_scriptPack = nullptr;
+  qvl::PackFile_c* m_initEncPack = nullptr;
+  qvl::PackFile_c* m_oggfxPack = nullptr;
+  std::string m_cursorFile;
+  std::string m_controlsTable;
+  std::vector<std::string> m_usablePacks;
+};

@@ -1,0 +1,517 @@
+#include "app/ScriptGameInterface.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/Game.h"
+#include "app/StartupChoices.h"
+#include "engine/core/ConfigSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/NameHash.h"
+#include "engine/core/Profiler.h"
+#include "engine/files/MountManager.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/online/SteamNetworkManager.h"
+#include "engine/ui/ScaleformSystem.h"
+#include "game/campaign/MissionManager.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "game/campaign/TutorialManager.h"
+#include "game/input/InputController.h"
+#include "game/match/VorskManager.h"
+#include "game/online/FrontEndManager.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/GameRenderView.h"
+#include "game/presentation/GameScene.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/DialogManager.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugLog.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/Thread.h"
+#include "platform/script/Console.h"
+#include "platform/script/ConsoleVariables.h"
+#include "platform/script/Sim.h"
+#include "platform/script/Tickable.h"
+
+namespace {
+
+ScriptGameInterface* g_gameInterface = nullptr;
+
+// The script-visible time controls.
+float g_timeScale = 1.0f;
+std::int32_t g_timeAdvance = 0;
+std::int32_t g_frameSkip = 0;
+
+std::string g_demoText;
+std::string g_masterServerAddress;
+std::int32_t g_texelsLoaded = 0;
+bool g_exiting = false;
+std::int32_t g_language = 18;
+
+constexpr const char* kEntryScript = "main.cs";
+// The desktop of the headless display.
+constexpr int kDesktopWidth = 1920;
+constexpr int kDesktopHeight = 1080;
+// The longest user name taken from the environment.
+constexpr std::size_t kMaxUserName = 511;
+
+void messageBox(const char* caption, const char* text) {
+  os::showMessageBox(caption, text, os::MessageBoxButtons::Ok);
+}
+
+qvl::ConfigVar_c* commandLineValue(const char* name) {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  return config ? config->FindVariable(name, qvl::getCommandLineArgsNamespace()) : nullptr;
+}
+
+bool engineQuit() {
+  qvl::Engine_c* engine = qvl::Engine_c::GetInstance();
+  return engine && engine->GetQuit();
+}
+
+// Reads a whole file through the mount manager; empty when it is missing
+// or empty.
+std::string readWholeFile(const char* path) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (!mounts || !path || !*path) return {};
+  char* buffer = nullptr;
+  const std::int64_t size = mounts->ReadFile(path, &buffer, true);
+  std::string text;
+  if (size > 0 && buffer) text.assign(buffer, static_cast<std::size_t>(size));
+  delete[] buffer;
+  return text;
+}
+
+// The script engine's own teardown.
+void scriptEngineTeardown() {
+  Sim::shutdown();
+}
+
+}  // namespace
+
+const char* getStartupLanguageName() {
+  switch (g_language) {
+    case 0:
+      return "japanese";
+    case 2:
+      return "french";
+    case 3:
+      return "spanish";
+    case 4:
+      return "german";
+    case 5:
+      return "italian";
+    default:
+      return "english";
+  }
+}
+
+const std::string& getDemoText() {
+  return g_demoText;
+}
+
+ScriptGameInterface::ScriptGameInterface() {
+  g_gameInterface = this;
+}
+
+ScriptGameInterface::~ScriptGameInterface() {
+  for (auto& list : m_lists) {
+    for (GameEvent_s* event : list) ::operator delete(event);
+    list.RemoveAll();
+  }
+  if (g_gameInterface == this) g_gameInterface = nullptr;
+}
+
+ScriptGameInterface* ScriptGameInterface::getInstance() {
+  return g_gameInterface;
+}
+
+// --- Events -----------------------------------------------------------------
+
+void ScriptGameInterface::postEvent(const GameEvent_s& event) {
+  if (event.size < sizeof(GameEvent_s)) return;
+  void* block = ::operator new(event.size, std::nothrow);
+  if (!block) return;
+  std::memcpy(block, &event, event.size);
+  qvl::ScopedLock_c lock(&m_lock);
+  m_lists[m_current].PushBack(static_cast<GameEvent_s*>(block));
+}
+
+void ScriptGameInterface::postQuit() {
+  GameEvent_s quit = {EVENT_QUIT, sizeof(GameEvent_s)};
+  postEvent(quit);
+  m_quitPosted = true;
+}
+
+std::int32_t ScriptGameInterface::getPendingCount() {
+  qvl::ScopedLock_c lock(&m_lock);
+  return m_lists[m_current].Count();
+}
+
+void ScriptGameInterface::processEvents() {
+  qvl::ScopedLock_c lock(&m_lock);
+  qvl::Vector_c<GameEvent_s*>& taken = m_lists[m_current];
+  m_current ^= 1;
+  lock.Unlock();
+
+  for (GameEvent_s* event : taken) {
+    processEvent(*event);
+    ::operator delete(event);
+  }
+  taken.RemoveAll();
+
+  if (InputController_c* controller = InputController_c::Instance()) controller->Update();
+  if (TutorialManager_c* tutorial = getTutorialManager()) tutorial->Update();
+}
+
+void ScriptGameInterface::processEvent(const GameEvent_s& event) {
+  switch (event.type) {
+    case EVENT_MOUSE_MOVE:
+      if (event.size >= sizeof(MouseMoveEvent_s))
+        processMouseMoveEvent(static_cast<const MouseMoveEvent_s&>(event));
+      break;
+    case EVENT_TIME:
+      if (event.size >= sizeof(TimeEvent_s))
+        processTimeEvent(static_cast<const TimeEvent_s&>(event));
+      break;
+    case EVENT_QUIT:
+      processQuitEvent();
+      break;
+    case EVENT_CONSOLE:
+      processConsoleEvent(event);
+      break;
+    case EVENT_CAMERA:
+      if (event.size >= sizeof(CameraEvent_s))
+        processCameraEvent(static_cast<const CameraEvent_s&>(event));
+      break;
+    case EVENT_CLEAR_MATCH:
+      processClearMatchEvent();
+      break;
+    default:
+      // Input comes from the engine's own input system; the network and
+      // connection events have no handler in this program.
+      break;
+  }
+}
+
+void ScriptGameInterface::processMouseMoveEvent(const MouseMoveEvent_s& event) {
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance())
+    view->SetLastMouse(static_cast<float>(event.x), static_cast<float>(event.y));
+}
+
+void ScriptGameInterface::processConsoleEvent(const GameEvent_s& event) {
+  const char* text = reinterpret_cast<const char*>(&event) + sizeof(GameEvent_s);
+  const std::size_t room = event.size - sizeof(GameEvent_s);
+  // The text ends at its zero byte or at the end of the record.
+  std::size_t length = 0;
+  while (length < room && text[length]) ++length;
+  Sim::postEvalEvent(std::string_view(text, length));
+}
+
+void ScriptGameInterface::processClearMatchEvent() {
+  if (VorskManager* manager = VorskManager::getInstance()) manager->clearMatch(0);
+}
+
+void ScriptGameInterface::processTimeEvent(const TimeEvent_s& event) {
+  const std::uint32_t elapsed = clampElapsedMs(event.elapsedMs);
+  const std::uint32_t step = simulationStepMs(elapsed, g_timeAdvance, g_timeScale);
+  m_globalTimeMs += elapsed;
+
+  Sim::advanceTime(step);
+  Tickable::advanceAll(step);
+
+  if (Game* game = Game::getInstance()) game->update();
+
+  if (GameScene_c* scene = GameScene_c::GetInstance()) {
+    VorskManager* manager = VorskManager::getInstance();
+    const float matchTime = manager ? manager->getCurrentTimeMs() / 1000.0f : 0.0f;
+    scene->RenderFrame(static_cast<float>(step) / 1000.0f, matchTime);
+  }
+
+  runFrameRateStats();
+  Con::setFloatVariable("Sim::Time",
+                        static_cast<float>(static_cast<double>(m_globalTimeMs) / 1000.0));
+}
+
+void ScriptGameInterface::runFrameRateStats() {
+  const double real = static_cast<double>(os::performanceCounter()) /
+                      static_cast<double>(os::performanceFrequency());
+  if (!m_frameRate.Frame(real, static_cast<double>(m_globalTimeMs) / 1000.0)) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%4.1f", m_frameRate.GetRealRate());
+  Con::setVariable("fps::real", text);
+  std::snprintf(text, sizeof text, "%4.1f", m_frameRate.GetVirtualRate());
+  Con::setVariable("fps::virtual", text);
+}
+
+void ScriptGameInterface::processCameraEvent(const CameraEvent_s& event) {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (!view || event.kind == view->GetCameraType()) return;
+  VorskManager* manager = VorskManager::getInstance();
+  switch (event.kind) {
+    case CAM_DEBUG:
+      view->SetCameraType(CAM_DEBUG);
+      break;
+    case CAM_ORBITAL:
+      if (manager) manager->setKillCameraFlags(false);
+      view->SetCameraController(new OrbitalCameraController_c(), 1.0f);
+      view->SetCameraType(CAM_ORBITAL);
+      break;
+    case CAM_TOP_DOWN: {
+      if (manager) manager->setKillCameraFlags(false);
+      auto* controller = new TopDownCameraController_c();
+      if (event.mode == 1 && manager) {
+        const VorskManager::CameraTarget_s target = manager->getSavedCameraTarget();
+        controller->FocusOn(target.x, target.z, manager->getSavedCameraDistance());
+      }
+      view->SetCameraController(controller, 1.0f);
+      view->SetCameraType(CAM_TOP_DOWN);
+      if (manager) manager->updateWorldBounds();
+      break;
+    }
+    case CAM_STANCE:
+      if (manager) manager->setKillCameraFlags(false);
+      view->SetCameraController(new StanceCameraController_c(), 1.0f);
+      view->SetCameraType(CAM_STANCE);
+      break;
+    case CAM_KILL: {
+      if (!manager) return;
+      if (CameraController_c* current = view->GetCameraController()) {
+        const CameraTarget_s target = current->GetTarget();
+        manager->setSavedCamera(target.x, target.y, target.z, current->GetDistance());
+      }
+      if (event.mode == 1) {
+        if (!manager->pickKillCameraSubject(event.mode, event.unitParameter, true, event.flag))
+          return;
+      } else {
+        bool found = false;
+        for (std::int32_t i = 0; i < manager->getUnitCount() && !found; ++i)
+          found =
+              manager->pickKillCameraSubject(event.mode, event.unitParameter, false, event.flag);
+        if (!found) return;
+        manager->goToPreviousTurn(0);
+      }
+      manager->setKillCameraFlags(true);
+      if (InputController_c* controller = InputController_c::Instance())
+        controller->SetMode(8, 0.0f);
+      view->SetCameraController(new KillCameraController_c(), 1.0f);
+      view->SetCameraType(CAM_KILL);
+      break;
+    }
+    default:
+      view->SetCameraType(CAM_NONE);
+      break;
+  }
+}
+
+// --- The loop ---------------------------------------------------------------
+
+int ScriptGameInterface::main(int argc, char** argv) {
+  if (qvl::ConfigVar_c* demo = commandLineValue("Demo")) g_demoText = demo->GetString().Data();
+  qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
+  if (profiler) profiler->BeginSample(0, "Init time");
+
+  Game* game = Game::getInstance();
+  if (game) game->mountScriptPacks();
+  if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance())
+    mounts->MountAlias("/", "memory:", true);
+
+  if (!initGame(argc, argv)) return kExitStartFailed;
+
+  if (game) game->unmountScriptPacks();
+  if (profiler) profiler->EndSample(0);
+
+  while (m_running) {
+    if (engineQuit()) break;
+    if (deviceGate()) processPass();
+    if (engineQuit() && !m_quitPosted) postQuit();
+  }
+
+  shutdownGame();
+  return 0;
+}
+
+bool ScriptGameInterface::deviceGate() {
+  qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
+  if (!graphics) return true;
+  if (!graphics->IsResetPending()) {
+    qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+    if (input && input->IsAltHeld() &&
+        (input->IsKeyDown(qvl::KEY_RETURN) || input->IsKeyDown(qvl::KEY_NUMPADENTER)))
+      graphics->ToggleDisplayMode();
+    return true;
+  }
+  if (!graphics->Reset()) return false;
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
+    prefs->FinishPendingStep();
+    prefs->ReadPrefVariables();
+    if (graphics->GetDisplayModeFlag() != prefs->GetDisplayModeFlag()) {
+      prefs->SetDisplayModeFlag(graphics->GetDisplayModeFlag());
+      prefs->SavePrefsFile(0);
+    }
+  }
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance())
+    view->Resize(graphics->GetScreenWidth(), graphics->GetScreenHeight());
+  if (VorskManager* manager = VorskManager::getInstance()) manager->setDeviceReset(true);
+  return true;
+}
+
+void ScriptGameInterface::processPass() {
+  if (engineQuit() && !m_quitPosted) postQuit();
+  postTimeEventIfDue();
+  processEvents();
+  if (VorskManager* manager = VorskManager::getInstance()) manager->updateTurnTransition();
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->UpdateSave();
+  if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->Update();
+}
+
+void ScriptGameInterface::postTimeEventIfDue() {
+  const std::uint32_t now = os::tickCountMs();
+  if (!m_timeStarted) {
+    m_timeStarted = true;
+    m_lastTimeMs = now;
+    return;
+  }
+  const std::uint32_t elapsed = now - m_lastTimeMs;
+  if (elapsed == 0) {
+    // Nothing to advance yet: give the time slice away instead of spinning.
+    os::sleepMilliseconds(1);
+    return;
+  }
+  m_lastTimeMs = now;
+  TimeEvent_s event;
+  event.type = EVENT_TIME;
+  event.size = sizeof(TimeEvent_s);
+  event.elapsedMs = elapsed;
+  postEvent(event);
+}
+
+// --- Start-up and shutdown --------------------------------------------------
+
+void ScriptGameInterface::bindTimeVariables() {
+  Con::addVariable("timeScale", &g_timeScale);
+  Con::addVariable("timeAdvance", &g_timeAdvance);
+  Con::addVariable("frameSkip", &g_frameSkip);
+}
+
+std::string ScriptGameInterface::chooseEntryScript(int argc, char** argv) {
+  if (argc > 1 && argv[1] && *argv[1]) {
+    qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+    if (mounts && mounts->GetSize(argv[1]) > 0) return argv[1];
+  }
+  return kEntryScript;
+}
+
+bool ScriptGameInterface::startScripts(int argc, char** argv) {
+  Con::setIntVariable("Video::texResidentPercentage", -1);
+  Con::setIntVariable("Video::textureCacheMisses", -1);
+  bindTimeVariables();
+  VorskManager::bindGameRuleVariables();
+  Con::setBoolVariable("useSteam", false);
+  Con::addVariable("Video::numTexelsLoaded", &g_texelsLoaded);
+  Con::addVariable("MasterServerAddress", &g_masterServerAddress);
+  Sim::init();
+  MissionManager_c::Create();
+
+  const std::string entry = chooseEntryScript(argc, argv);
+  const std::string text = readWholeFile(entry.c_str());
+  if (text.empty()) {
+    char message[512];
+    std::snprintf(message, sizeof message, "Failed to open \"%s\".", entry.c_str());
+    messageBox("Error", message);
+    return false;
+  }
+  Con::executef("eval", text);
+  return true;
+}
+
+bool ScriptGameInterface::initGame(int argc, char** argv) {
+  Con::setVariable("platform", "windows");
+
+  Con::setIntVariable("Game::argc", argc);
+  for (int i = 0; i < argc; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Game::argv%d", i);
+    Con::setVariable(name, argv[i] ? argv[i] : "");
+  }
+
+  g_language = languageFromStore();
+
+  if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance()) {
+    ui->LoadFontConfig("QVLInterfaces/gfxFontLib/GfxFontMapping.xml");
+    if (QVLScaleformInterface_c* common =
+            ui->FindOrCreateInterface(qvl::hashString("QVLCommonUI_Interface_c")))
+      common->SetTabEnabled(false);
+    ui->SetSoundHook(&playUiSound);
+    ui->SetPadConnectedOverride(true, false);
+  }
+
+  if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance()) network->Start();
+
+  if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
+    const qvl::DisplayMode_s mode =
+        graphics->GetDisplayMode(pickDisplayMode(kDesktopWidth, kDesktopHeight, 60));
+    graphics->SetDisplayMode(mode.width, mode.height, mode.refreshRate, false);
+  }
+
+  QVLHJSaveGame_c::Create()->Init();
+  if (qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance()) profiler->BeginSample(0, "Init");
+
+  if (!startScripts(argc, argv)) {
+    messageBox("Error", "Failed to initialize game, shutting down.");
+    gameExitHook();
+    scriptEngineTeardown();
+    return false;
+  }
+
+  FrontEndManager_c::Create();
+  Game* game = Game::getInstance();
+  if (game) {
+    game->setWindowCursor("WinCursors/MousePointer.cur");
+    game->applyControlsStrings();
+  }
+
+  if (!commandLineValue("FakePSNUsername")) {
+    const char* user = std::getenv("USERNAME");
+    std::string name = user ? std::string(user).substr(0, kMaxUserName) : std::string();
+    if (qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance())
+      config->GetString("FakePSNUsername", qvl::getCommandLineArgsNamespace(), name.c_str(), false,
+                        false);
+  }
+
+  if (qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance()) {
+    qvl::ConfigVar_c* oldServer = config->FindVariable("UseOldServer", "Game");
+    if (oldServer && oldServer->GetInt() != 0) {
+      qvl::ConfigVar_c* host = config->GetString("OldServerHost", "Game", "", false, false);
+      Con::setVariable("grandServerIP", host->GetString().Data());
+      os::debugLog("Using Old Server\n");
+    }
+  }
+  return true;
+}
+
+void ScriptGameInterface::shutdownGame() {
+  FrontEndManager_c::Destroy();
+  gameExitHook();
+  scriptEngineTeardown();
+}
+
+void gameExitHook() {
+  g_exiting = true;
+  Con::executef("onExit");
+  if (MissionManager_c* missions = MissionManager_c::GetInstance())
+    missions->ReleaseScriptObjects();
+  if (ScriptGameInterface* game = ScriptGameInterface::getInstance()) game->setRunning(false);
+  if (VorskManager* manager = VorskManager::getInstance()) manager->clearMatch(0);
+  QVLHJSaveGame_c::Destroy();
+  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->Release();
+  g_exiting = false;
+}
+
+void playUiSound(const char* name) {
+  if (SoundManager_c* sound = SoundManager_c::GetInstance())
+    sound->PlayEffect(qvl::hashString(name ? name : ""), 0, 1.0f);
+}

@@ -1,0 +1,96 @@
+// ScriptGameInterface: the game object of the script engine. The program's
+// main function calls its main operation, which sets up the script side,
+// runs the entry script and turns the game loop until the game stops.
+//
+// Events are posted into one of two lists (under a lock, from any thread)
+// and dispatched on the main thread by processEvents, which first makes the
+// other list current: an event posted while the events are dispatched waits
+// for the next pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/GameEvents.h"
+#include "app/TimeStep.h"
+#include "engine/core/CriticalSection.h"
+#include "engine/core/Vector.h"
+
+class ScriptGameInterface {
+ public:
+  // The exit code when the entry script cannot start.
+  static constexpr int kExitStartFailed = 1;
+
+  // Becomes the current game object, running, with empty event lists.
+  ScriptGameInterface();
+  ~ScriptGameInterface();
+  ScriptGameInterface(const ScriptGameInterface&) = delete;
+  ScriptGameInterface& operator=(const ScriptGameInterface&) = delete;
+
+  // The current game object, or null.
+  static ScriptGameInterface* getInstance();
+
+  // The whole game: script set-up, entry script, loop, shutdown. 0 when the
+  // game ran and ended; kExitStartFailed when the entry script did not start.
+  int main(int argc, char** argv);
+  bool initGame(int argc, char** argv);
+  void processPass();
+  void shutdownGame();
+
+  // Copies the event (its size bytes) into the current list. Records whose
+  // size is below the header's are refused.
+  void postEvent(const GameEvent_s& event);
+  void postQuit();
+  void processEvents();
+  void processEvent(const GameEvent_s& event);
+
+  bool isRunning() const { return m_running; }
+  void setRunning(bool running) { m_running = running; }
+  // Events waiting in the current list.
+  std::int32_t getPendingCount();
+
+  // The handlers of the event types.
+  void processMouseMoveEvent(const MouseMoveEvent_s& event);
+  void processQuitEvent() { m_running = false; }
+  void processTimeEvent(const TimeEvent_s& event);
+  void processConsoleEvent(const GameEvent_s& event);
+  void processCameraEvent(const CameraEvent_s& event);
+  void processClearMatchEvent();
+
+  // The script start: script variables, the simulation and the entry script.
+  bool startScripts(int argc, char** argv);
+  // The entry script: the first argument when it names a file that is not
+  // empty, else "main.cs".
+  static std::string chooseEntryScript(int argc, char** argv);
+  // Binds "timeScale", "timeAdvance" and "frameSkip".
+  static void bindTimeVariables();
+
+  // The game's real time in ms, summed from the clamped time events.
+  std::uint64_t getGlobalTimeMs() const { return m_globalTimeMs; }
+
+ private:
+  // Before each pass: false while the graphics device cannot be reset.
+  bool deviceGate();
+  void postTimeEventIfDue();
+  void runFrameRateStats();
+
+  qvl::CriticalSection_c m_lock;
+  qvl::Vector_c<GameEvent_s*> m_lists[2];
+  int m_current = 0;
+  bool m_running = true;
+  bool m_quitPosted = false;
+  std::uint32_t m_lastTimeMs = 0;
+  bool m_timeStarted = false;
+  std::uint64_t m_globalTimeMs = 0;
+  FrameRateStats_c m_frameRate;
+};
+
+// The game's part of leaving the game: "onExit", the mission data, the
+// match and the preferences store go.
+void gameExitHook();
+// Plays the game sound effect named by the text at volume 1.
+void playUiSound(const char* name);
+// The name of the language start-up chose ("english", ...).
+const char* getStartupLanguageName();
+// The text of the command-line value "Demo" (empty when absent).
+const std::string& getDemoText();

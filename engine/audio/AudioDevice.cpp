@@ -1,0 +1,13 @@
+#include "engine/audio/AudioDevice.h"
+
+namespace qvl {
+
+XAUDIO2AudioDevice_c* XAUDIO2AudioDevice_c::Create(const AudioDeviceInit_s& init) {
+  ::audio::NullOutput* output = ::audio::NullOutput::Create(init.sampleRate, init.channels);
+  if (!output) return nullptr;
+  XAUDIO2AudioDevice_c* device = new XAUDIO2AudioDevice_c(output);
+  device->Register(true);
+  return device;
+}
+
+}  // namespace qvl

@@ -1,0 +1,45 @@
+// qvl::NetworkManager_c and qvl::SteamNetworkManager_c: the network manager
+// of the online service. It runs on the platform's offline service: starting
+// fails, the manager stays offline and offers no voice.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/EngineSystem.h"
+#include "platform/online/OfflineService.h"
+
+namespace qvl {
+
+class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
+ public:
+  // Connects to the service; false (and offline) when it cannot.
+  virtual bool Start() = 0;
+  bool IsOffline() const { return m_offline; }
+  bool OffersVoice() const { return false; }
+  // The store's current game language, empty when the store is unavailable.
+  virtual const char* GetStoreLanguage() const = 0;
+
+  // Ticket-request settings given at start-up.
+  void SetTicketRequest(std::int32_t mode, const char* guard);
+
+ protected:
+  NetworkManager_c() = default;
+  bool m_offline = true;
+  std::int32_t m_ticketMode = 0;
+  char m_ticketGuard[10] = {};
+};
+
+class SteamNetworkManager_c : public NetworkManager_c {
+ public:
+  // Creates and registers the manager (per frame).
+  static SteamNetworkManager_c* Create();
+
+  bool Start() override;
+  const char* GetStoreLanguage() const override;
+
+ private:
+  SteamNetworkManager_c() = default;
+  ::online::OfflineService m_service;
+};
+
+}  // namespace qvl

@@ -1,0 +1,34 @@
+// QVLHJSaveGame_c: the preferences store. It keeps the saved preferences the
+// game loop reads; no preferences file is read or written yet.
+#pragma once
+
+class QVLHJSaveGame_c {
+ public:
+  static QVLHJSaveGame_c* Create();
+  static QVLHJSaveGame_c* GetInstance();
+  // Waits for the store's background work and deletes it.
+  static void Destroy();
+
+  void Init() {}
+  void FinishPendingStep() {}
+  void ReadPrefVariables() {}
+  // The per-pass save step.
+  void UpdateSave() {}
+  void SavePrefsFile(int mode);
+  // Applies the saved language choice; -1 when none was saved.
+  int GetLanguageChoice() const { return -1; }
+
+  bool GetGamepadControls() const { return m_gamepadControls; }
+  void SetGamepadControls(bool on) { m_gamepadControls = on; }
+  int GetVoiceSetting() const { return 0; }
+  bool GetDisplayModeFlag() const { return m_displayModeFlag; }
+  void SetDisplayModeFlag(bool flag) { m_displayModeFlag = flag; }
+  int GetSaveCount() const { return m_saves; }
+
+ private:
+  QVLHJSaveGame_c() = default;
+
+  bool m_gamepadControls = false;
+  bool m_displayModeFlag = false;
+  int m_saves = 0;
+};

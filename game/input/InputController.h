@@ -1,0 +1,27 @@
+// InputController_c: the game's in-match input controller with its table of
+// modes. No modes are built yet; it keeps the current mode number.
+#pragma once
+
+class InputController_c {
+ public:
+  static InputController_c* Create();
+  static InputController_c* Instance();
+  // Shuts the instance down and deletes it.
+  static void Destroy();
+
+  void Init() {}
+  // Runs after every event dispatch.
+  void Update() { ++m_updates; }
+  // Has the current mode refresh itself.
+  void RefreshMode() {}
+  void SetMode(int mode, float blend);
+  int GetMode() const { return m_mode; }
+  bool MouseMovedSincePress() const { return false; }
+  int GetUpdateCount() const { return m_updates; }
+
+ private:
+  InputController_c() = default;
+
+  int m_mode = 0;
+  int m_updates = 0;
+};

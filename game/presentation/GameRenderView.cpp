@@ -1,0 +1,37 @@
+#include "game/presentation/GameRenderView.h"
+
+namespace {
+
+GameRenderView_c* g_view = nullptr;
+
+}  // namespace
+
+GameRenderView_c::GameRenderView_c() {
+  g_view = this;
+}
+
+GameRenderView_c::~GameRenderView_c() {
+  if (g_view == this) g_view = nullptr;
+}
+
+GameRenderView_c* GameRenderView_c::GetInstance() {
+  return g_view;
+}
+
+void GameRenderView_c::Init(int /*mode*/) {
+  m_cameraType = CAM_DEBUG;
+}
+
+void GameRenderView_c::Resize(int width, int height) {
+  m_width = width;
+  m_height = height;
+}
+
+void GameRenderView_c::SetCameraController(CameraController_c* controller, float /*blend*/) {
+  m_controller.reset(controller);
+}
+
+void GameRenderView_c::SetLastMouse(float x, float y) {
+  m_lastMouse[0] = x;
+  m_lastMouse[1] = y;
+}

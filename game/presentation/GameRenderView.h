@@ -1,0 +1,52 @@
+// GameRenderView_c: the game's view of the match: camera type and camera
+// controller, the last mouse position and the screen size.
+#pragma once
+
+#include <memory>
+
+#include "game/presentation/CameraController.h"
+
+// The camera types of the game view.
+enum CameraType_e : int {
+  CAM_NONE = -1,
+  CAM_DEBUG = 0,
+  CAM_ORBITAL = 1,
+  CAM_TOP_DOWN = 2,
+  CAM_STANCE = 3,
+  CAM_KILL = 4,
+};
+
+class GameRenderView_c {
+ public:
+  GameRenderView_c();
+  ~GameRenderView_c();
+  GameRenderView_c(const GameRenderView_c&) = delete;
+  GameRenderView_c& operator=(const GameRenderView_c&) = delete;
+
+  // The view, or null before the game scene made it.
+  static GameRenderView_c* GetInstance();
+
+  void Init(int mode);
+  void LoadShadersAndMaterials() {}
+  void ResetCamera() {}
+  void Resize(int width, int height);
+
+  int GetCameraType() const { return m_cameraType; }
+  void SetCameraType(int type) { m_cameraType = type; }
+  CameraController_c* GetCameraController() const { return m_controller.get(); }
+  // Takes the controller and blends to it over the seconds.
+  void SetCameraController(CameraController_c* controller, float blend);
+
+  void SetLastMouse(float x, float y);
+  float GetLastMouseX() const { return m_lastMouse[0]; }
+  float GetLastMouseY() const { return m_lastMouse[1]; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+
+ private:
+  std::unique_ptr<CameraController_c> m_controller;
+  float m_lastMouse[2] = {0.0f, 0.0f};
+  int m_cameraType = CAM_DEBUG;
+  int m_width = 0;
+  int m_height = 0;
+};

@@ -1,0 +1,39 @@
+#include "game/presentation/GameScene.h"
+
+#include "engine/graphics/DebugMenu.h"
+#include "engine/graphics/GraphicsSystem.h"
+
+namespace {
+
+GameScene_c* g_scene = nullptr;
+
+}  // namespace
+
+GameScene_c* GameScene_c::Create() {
+  if (!g_scene) g_scene = new GameScene_c();
+  return g_scene;
+}
+
+GameScene_c* GameScene_c::GetInstance() {
+  return g_scene;
+}
+
+void GameScene_c::Destroy() {
+  delete g_scene;
+  g_scene = nullptr;
+}
+
+void GameScene_c::Init() {
+  if (!m_view) m_view = std::make_unique<GameRenderView_c>();
+}
+
+void GameScene_c::Shutdown() {
+  m_view.reset();
+}
+
+void GameScene_c::RenderFrame(float /*dt*/, float /*matchTime*/) {
+  ++m_frames;
+  if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
+    if (qvl::DebugMenu_c* menu = graphics->GetDebugMenu()) menu->Draw();
+  }
+}

@@ -1,0 +1,28 @@
+// GameScene_c: the game scene. It owns the game view and renders a frame
+// per time event; without a match a frame is the engine's own overlays.
+#pragma once
+
+#include <memory>
+
+#include "game/presentation/GameRenderView.h"
+
+class GameScene_c {
+ public:
+  static GameScene_c* Create();
+  static GameScene_c* GetInstance();
+  // Deletes the instance.
+  static void Destroy();
+
+  // Makes the game view.
+  void Init();
+  void Shutdown();
+  // One frame: dt and the match time in seconds.
+  void RenderFrame(float dt, float matchTime);
+  int GetFrameCount() const { return m_frames; }
+
+ private:
+  GameScene_c() = default;
+
+  std::unique_ptr<GameRenderView_c> m_view;
+  int m_frames = 0;
+};

@@ -1,0 +1,25 @@
+// DialogManager_c: the dialog manager, an engine system updated every frame.
+// It owns the save spinner's UI interface "LoadSaveInterface_c".
+#pragma once
+
+#include "engine/core/EngineSystem.h"
+
+class QVLScaleformInterface_c;
+
+class DialogManager_c : public qvl::TEngineSystem_c<DialogManager_c> {
+ public:
+  // Creates and registers the manager and its interface (when the UI kit runs).
+  static DialogManager_c* Create();
+
+  // Lets go of the entries and the interface.
+  void Release();
+  void ShowSaveSpinner(bool show) { m_spinnerShown = show; }
+  bool IsSaveSpinnerShown() const { return m_spinnerShown; }
+  QVLScaleformInterface_c* GetInterface() const { return m_interface; }
+
+ private:
+  DialogManager_c() = default;
+
+  QVLScaleformInterface_c* m_interface = nullptr;
+  bool m_spinnerShown = false;
+};
