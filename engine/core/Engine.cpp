@@ -7,6 +7,7 @@
 #include "engine/components/ComponentSystem.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/ConfigSystem.h"
+#include "engine/core/ConfigXml.h"
 #include "engine/core/EngineEvents.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/EventSystem.h"
@@ -41,7 +42,8 @@ void EngineSystem_c::Register(bool perFrame) {
 Engine_c::Engine_c() : m_name("Engine") {
   g_engine = this;
   ConfigSystem_c::Create();
-  MountManager_c::Create();
+  // A missing "Config.xml" is normal: the tree then has no file values.
+  if (MountManager_c::Create()->Exists("Config.xml")) loadConfigXml("Config.xml");
   ResourceSystem_c::Create();
   ComponentSystem_c::Create();
   EventSystem_c::Create();

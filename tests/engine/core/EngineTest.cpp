@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/components/ComponentSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineEvents.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/Win7Engine.h"
 #include "engine/files/MountManager.h"
 
@@ -154,6 +156,44 @@ TEST(Win7Engine, UsesTheHighResolutionTimer) {
   qvl::destroyEngine();
   EXPECT_EQ(qvl::SuspendEventManager_t::GetInstance(), nullptr);
   EXPECT_EQ(qvl::ResourceSystem_c::GetInstance(), nullptr);
+}
+
+}  // namespace
+
+#include <cstdio>
+
+namespace {
+
+TEST(EngineConfigFile, ConfigXmlInTheWorkingFolderIsReadAtConstruction) {
+  const char* text =
+      "<namespace Name=\"EngineTest\"><int ConfigXmlProbe=\"7\" min=\"1\" max=\"9\"/></namespace>";
+  std::FILE* file = std::fopen("Config.xml", "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs(text, file);
+  std::fclose(file);
+  ClockedEngine* engine = new ClockedEngine();
+  std::remove("Config.xml");
+  qvl::ConfigVar_c* probe =
+      qvl::ConfigSystem_c::GetInstance()->FindVariable("ConfigXmlProbe", "EngineTest");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->GetInt(), 7);
+  (void)engine;
+  qvl::destroyEngine();
+}
+
+TEST(Profiler, SamplesCountCallsAndCutLongNames) {
+  qvl::Profiler_c profiler;
+  EXPECT_EQ(qvl::Profiler_c::GetInstance(), &profiler);
+  profiler.BeginSample(3, "AVeryLongSampleNameOfMoreThanThirtyOneCharacters");
+  EXPECT_EQ(std::strlen(profiler.GetName(3)), 31u);
+  std::uint64_t first = profiler.EndSample(3);
+  std::uint64_t second = profiler.EndSample(3);
+  EXPECT_EQ(profiler.GetCallCount(3), 2u);
+  EXPECT_EQ(profiler.GetTotalTicks(3), first + second);
+  profiler.BeginSample(3, "Again");
+  EXPECT_EQ(profiler.GetCallCount(3), 0u);
+  profiler.BeginSample(400, "Outside");  // ignored
+  EXPECT_EQ(profiler.EndSample(-1), 0u);
 }
 
 }  // namespace
