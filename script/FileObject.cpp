@@ -6,8 +6,8 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/files/FileSystem.h"
 #include "platform/script/Console.h"
+#include "script/CompiledScriptCache.h"
 #include "script/RawDeflate.h"
-#include "script/ResourceManager.h"
 
 IMPLEMENT_CONSOLE_CLASS(FileObject, SimObject);
 
@@ -44,17 +44,24 @@ bool FileObject::readWhole(qvl::Stream_c& stream) {
   return true;
 }
 
+bool FileObject::expand(const char* fileName, std::string& out) {
+  return ScriptCache::expandScriptFilename(fileName, out);
+}
+
 bool FileObject::openForRead(const char* fileName) {
   close();
-  if (std::unique_ptr<qvl::Stream_c> memory{ResourceManager::openMemoryFile(fileName)})
+  ResourceManager& resources = ResourceManager::get();
+  if (std::unique_ptr<qvl::Stream_c> memory{resources.openMemoryFile(fileName)})
     return readWhole(*memory);
-  qvl::StreamHolder_c file;
-  return file.Open(fileName, 0, qvl::SHARE_READ) && readWhole(*file.Get());
+  std::string name;
+  if (!expand(fileName, name)) return false;
+  std::unique_ptr<qvl::Stream_c> file{resources.openResourceStream(resources.lookUp(name.c_str()))};
+  return file && readWhole(*file);
 }
 
 bool FileObject::openForMemoryWrite(const char* fileName) {
   close();
-  m_memoryStream.reset(ResourceManager::createMemoryFile(fileName));
+  m_memoryStream.reset(ResourceManager::get().createMemoryFile(fileName));
   if (!m_memoryStream) return false;
   m_writer = std::make_unique<qvl::BinaryWriter_c>(m_memoryStream.get(), qvl::kHostOrder);
   return true;
@@ -62,7 +69,10 @@ bool FileObject::openForMemoryWrite(const char* fileName) {
 
 bool FileObject::openWriteFile(const char* fileName, int32_t mode) {
   close();
-  if (!ResourceManager::openForWrite(m_fileStream, fileName, mode)) return false;
+  std::string name;
+  if (!expand(fileName, name) ||
+      !ResourceManager::get().openForWrite(m_fileStream, name.c_str(), mode))
+    return false;
   m_writer = std::make_unique<qvl::BinaryWriter_c>(m_fileStream.Get(), qvl::kHostOrder);
   return true;
 }

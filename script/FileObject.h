@@ -10,12 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/BinaryWriter.h"
 #include "engine/core/Stream.h"
 #include "platform/script/SimObject.h"
-#include "script/StreamHolder.h"
+#include "script/ScriptFileAccess.h"
 
 class FileObject : public SimObject {
   DECLARE_CONSOLE_CLASS(FileObject, SimObject)
@@ -53,6 +54,8 @@ class FileObject : public SimObject {
 
  private:
   bool readWhole(qvl::Stream_c& stream);
+  // The name after the script engine's file-name expansion; false when it has none.
+  static bool expand(const char* fileName, std::string& out);
   bool openWriteFile(const char* fileName, int32_t mode);
 
   std::vector<uint8_t> m_buffer;  // m_size bytes, then a zero when read from a stream

@@ -23,6 +23,7 @@ class FileObjectTest : public ::testing::Test {
   }
   void TearDown() override {
     Sim::shutdown();
+    ResourceManager::get().removeAllMemoryFiles();
     m_mounts->Unmount("hosttmp");
   }
 
