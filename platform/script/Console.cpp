@@ -51,7 +51,9 @@ constexpr std::size_t kRingSize = 512 * 1024;
 struct ReturnRing {
   std::unique_ptr<char[]> ring{new char[kRingSize]};
   std::size_t next = 0;
-  std::unique_ptr<char[]> large;  // a result bigger than a quarter of the ring
+  // Results bigger than a quarter of the ring, the last few of them.
+  std::unique_ptr<char[]> large[4];
+  std::size_t nextLarge = 0;
 };
 
 ReturnRing& returnRing() {
@@ -189,9 +191,11 @@ char* allocateReturnBuffer(std::size_t size) {
   ReturnRing& ring = returnRing();
   if (size == 0) size = 1;
   if (size > kRingSize / 4) {
-    ring.large.reset(new char[size]);
-    ring.large[0] = '\0';
-    return ring.large.get();
+    std::unique_ptr<char[]>& slot = ring.large[ring.nextLarge];
+    ring.nextLarge = (ring.nextLarge + 1) % 4;
+    slot.reset(new char[size]);
+    slot[0] = '\0';
+    return slot.get();
   }
   size = (size + 7) & ~std::size_t(7);
   if (ring.next + size > kRingSize) ring.next = 0;

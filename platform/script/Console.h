@@ -114,8 +114,9 @@ const char* getBoolArg(bool value);
 
 // --- Return buffer ---------------------------------------------------------
 // Room for a result text of `size` bytes. The block stays valid until at least
-// a few hundred kilobytes of further results have been allocated, which covers
-// any caller that copies or uses the result before its next console call.
+// 384 KB of further results have been allocated (a block over 128 KB: until
+// four more such blocks), which covers any caller that copies or uses the
+// result before its next console call. Each thread has its own buffer.
 char* allocateReturnBuffer(std::size_t size);
 // A copy of the text in the return buffer, terminated.
 const char* copyToReturnBuffer(std::string_view text);

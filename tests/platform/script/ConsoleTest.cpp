@@ -132,7 +132,11 @@ TEST(Console, ReturnBufferBlocksDoNotOverlapAndLargeOnesWork) {
   EXPECT_STREQ(a, "first");
   EXPECT_STREQ(b, "second");
   std::string big(300000, 'z');
-  EXPECT_EQ(big, Con::copyToReturnBuffer(big));
+  const char* firstBig = Con::copyToReturnBuffer(big);
+  std::string other(200000, 'y');
+  const char* secondBig = Con::copyToReturnBuffer(other);
+  EXPECT_EQ(big, firstBig);  // a nested large result leaves the outer one intact
+  EXPECT_EQ(other, secondBig);
   // Wrapping the ring many times keeps every fresh block usable.
   for (int i = 0; i < 10000; ++i) {
     std::string text = "r" + std::to_string(i);
