@@ -114,7 +114,7 @@ const char* getBoolArg(bool value);
 
 // --- Return buffer ---------------------------------------------------------
 // Room for a result text of `size` bytes. The block stays valid until at least
-// 384 KB of further results have been allocated (a block over 128 KB: until
+// 256 KB of further results have been allocated (a block over 128 KB: until
 // four more such blocks), which covers any caller that copies or uses the
 // result before its next console call. Each thread has its own buffer.
 char* allocateReturnBuffer(std::size_t size);
