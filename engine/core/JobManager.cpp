@@ -23,7 +23,11 @@ int JobManager_c::WorkerCountFor(int multiplier, int processors) {
 JobManager_c::JobManager_c(int workerCount) : m_workerCount(workerCount) {}
 
 JobManager_c* JobManager_c::Create(int multiplier) {
-  JobManager_c* manager = new JobManager_c(WorkerCountFor(multiplier, os::processorCount()));
+  return CreateWithWorkers(WorkerCountFor(multiplier, os::processorCount()));
+}
+
+JobManager_c* JobManager_c::CreateWithWorkers(int workerCount) {
+  JobManager_c* manager = new JobManager_c(std::clamp(workerCount, 0, kMaxWorkers));
   setCurrentWorkerIndex(0);
   for (int i = 1; i <= manager->m_workerCount; ++i) {
     char name[64];

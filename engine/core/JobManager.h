@@ -19,6 +19,8 @@ class JobManager_c : public TEngineSystem_c<JobManager_c> {
   // Starts min(multiplier x processors, 8) workers and registers the manager
   // with the engine (without a per-frame update).
   static JobManager_c* Create(int multiplier);
+  // The same with a pool of the given size (at most 8).
+  static JobManager_c* CreateWithWorkers(int workerCount);
   // The pool size for a multiplier and a number of processors.
   static int WorkerCountFor(int multiplier, int processors);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/SpinLock.h"
+
 namespace qvl {
 
 namespace {
@@ -44,8 +46,27 @@ bool JobQueue_c::TakeBack(const Job_s& job) {
   return true;
 }
 
+bool JobQueue_c::TryClaim() {
+  int available = m_available.load(std::memory_order_acquire);
+  while (available > 0) {
+    if (m_available.compare_exchange_weak(available, available - 1, std::memory_order_acq_rel)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Job_s JobQueue_c::Pop() {
-  if (m_available.fetch_sub(1, std::memory_order_acq_rel) <= 0) m_wake.Wait(kInfinite);
+  // A worker that finds the heap empty watches it a little before it goes to
+  // sleep, so that a steady stream of jobs costs no wake-ups.
+  bool claimed = false;
+  for (int spin = 0; spin < kSpinsBeforeSleep && !claimed; ++spin) {
+    claimed = TryClaim();
+    if (!claimed) os::cpuRelax();
+  }
+  if (!claimed && m_available.fetch_sub(1, std::memory_order_acq_rel) <= 0) {
+    m_wake.Wait(kInfinite);
+  }
   SpinLockGuard_c hold(m_lock);
   std::pop_heap(m_heap.begin(), m_heap.end(), lowerPriority);
   Job_s job = m_heap.back();

@@ -45,6 +45,11 @@ class JobQueue_c {
   virtual bool Wake() { return m_wake.Signal(); }
 
  private:
+  // Turns of watching the gate before a worker sleeps.
+  static constexpr int kSpinsBeforeSleep = 4000;
+
+  // Takes one job from the gate when there is one, without sleeping.
+  bool TryClaim();
   // Removes the record from the heap; false when a worker took it already.
   bool TakeBack(const Job_s& job);
 

@@ -10,6 +10,15 @@ namespace os {
 
 void yieldThread();
 
+// Tells the processor that the thread is spinning on a lock or a counter.
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 class SpinLock {
  public:
   // Failed attempts after which a spinning thread yields once.
@@ -23,10 +32,14 @@ class SpinLock {
     std::uint32_t failures = 0;
     for (;;) {
       std::uint32_t expected = 1;
-      if (m_word.compare_exchange_weak(expected, 0, std::memory_order_acquire,
+      if (m_word.load(std::memory_order_relaxed) == 1 &&
+          m_word.compare_exchange_weak(expected, 0, std::memory_order_acquire,
                                        std::memory_order_relaxed)) {
         return;
       }
+      // Failed tries only read the word, so the holder's cache line is not
+      // fought over while it works.
+      cpuRelax();
       if (++failures == kSpinsBeforeYield) {
         failures = 0;
         yieldThread();
