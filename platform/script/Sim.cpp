@@ -138,15 +138,21 @@ void shutdown() {
     s.root = nullptr;
   }
   // Objects outside the root group belong to whoever made them: they leave the
-  // simulation (in id order) but are not freed here.
+  // simulation (in id order) but are not freed here. Unregistering may run
+  // callbacks that register further objects, so repeat until none is left.
   while (!s.ids.empty()) {
-    auto first = std::min_element(s.ids.begin(), s.ids.end(),
-                                  [](const auto& a, const auto& b) { return a.first < b.first; });
-    SimObjectId id = first->first;
-    SimObject* object = first->second;
-    object->unregisterObject();
-    auto still = s.ids.find(id);
-    if (still != s.ids.end() && still->second == object) s.ids.erase(still);
+    std::vector<SimObjectId> ids;
+    ids.reserve(s.ids.size());
+    for (const auto& [id, object] : s.ids) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    for (SimObjectId id : ids) {
+      auto it = s.ids.find(id);
+      if (it == s.ids.end()) continue;
+      SimObject* object = it->second;
+      object->unregisterObject();
+      auto still = s.ids.find(id);
+      if (still != s.ids.end() && still->second == object) s.ids.erase(still);
+    }
   }
   for (auto& [key, event] : s.queue) delete event;
   s.queue.clear();
