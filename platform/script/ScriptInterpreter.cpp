@@ -435,11 +435,13 @@ op_AddLocalNum : {
   NEXT(3);
 }
 op_AppendLocal : {
-  Value piece = std::move(*--sp);
-  Value& target = slots[pc[1]];
-  static const char kSeparators[] = {'\0', ' ', '\t', '\n'};
-  if (pc[2]) target.AppendChar(kSeparators[pc[2]]);
-  target.Append(piece.Text(buf));
+  {
+    Value piece = std::move(*--sp);
+    Value& target = slots[pc[1]];
+    static const char kSeparators[] = {'\0', ' ', '\t', '\n'};
+    if (pc[2]) target.AppendChar(kSeparators[pc[2]]);
+    target.Append(piece.Text(buf));
+  }
   NEXT(3);
 }
 op_LoadGlobal : {
@@ -473,42 +475,44 @@ op_StoreGlobalKeep : {
   NEXT(2);
 }
 op_Subscript : {
-  uint32_t n = pc[2];
-  Value name(std::string_view(block.m_strings[pc[1]]));
-  Value* first = sp - n;
-  for (uint32_t i = 0; i < n; ++i) {
-    if (i) name.AppendChar('_');
-    name.Append(first[i].Text(buf));
-    first[i].SetEmpty();
+  {
+    uint32_t n = pc[2];
+    Value name(std::string_view(block.m_strings[pc[1]]));
+    Value* first = sp - n;
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i) name.AppendChar('_');
+      name.Append(first[i].Text(buf));
+      first[i].SetEmpty();
+    }
+    sp = first;
+    *sp++ = std::move(name);
   }
-  sp = first;
-  *sp++ = std::move(name);
   NEXT(3);
 }
 op_LoadLocalDyn : {
-  std::string key = LowerText(sp[-1].Text(buf));
-  if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
-    sp[-1] = slots[*slot];
-    NEXT(1);
-  }
-  if (dynamicLocals) {
-    auto it = dynamicLocals->find(key);
-    if (it != dynamicLocals->end()) {
-      sp[-1] = it->second;
-      NEXT(1);
+  {
+    std::string key = LowerText(sp[-1].Text(buf));
+    if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
+      sp[-1] = slots[*slot];
+    } else if (dynamicLocals && dynamicLocals->count(key)) {
+      sp[-1] = (*dynamicLocals)[key];
+    } else {
+      sp[-1].SetEmpty();
     }
   }
-  sp[-1].SetEmpty();
   NEXT(1);
 }
 op_StoreLocalDyn:
 op_StoreLocalDynKeep : {
-  std::string key = LowerText(sp[-2].Text(buf));
-  if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
-    slots[*slot] = sp[-1];
-  } else {
-    if (!dynamicLocals) dynamicLocals = std::make_unique<std::unordered_map<std::string, Value>>();
-    (*dynamicLocals)[key] = sp[-1];
+  {
+    std::string key = LowerText(sp[-2].Text(buf));
+    if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
+      slots[*slot] = sp[-1];
+    } else {
+      if (!dynamicLocals)
+        dynamicLocals = std::make_unique<std::unordered_map<std::string, Value>>();
+      (*dynamicLocals)[key] = sp[-1];
+    }
   }
   if (static_cast<Op>(*pc) == Op::StoreLocalDyn) {
     sp[-1].SetEmpty();
@@ -686,18 +690,20 @@ op_JumpIfLocalNotLessNum:
   }
   NEXT(4);
 op_Call : {
-  const CallSite_s& site = block.m_calls[pc[1]];
-  Value* args = sp - site.argc;
-  Value r;
-  if (!noCalls) {
-    m_sp = sp;
-    m_callBlock = &block;
-    m_callPc = pc;
-    r = CallSite(block, pc[1], args, pc);
+  {
+    const CallSite_s& site = block.m_calls[pc[1]];
+    Value* args = sp - site.argc;
+    Value r;
+    if (!noCalls) {
+      m_sp = sp;
+      m_callBlock = &block;
+      m_callPc = pc;
+      r = CallSite(block, pc[1], args, pc);
+    }
+    for (Value* v = args; v < sp; ++v) v->SetEmpty();
+    sp = args;
+    *sp++ = std::move(r);
   }
-  for (Value* v = args; v < sp; ++v) v->SetEmpty();
-  sp = args;
-  *sp++ = std::move(r);
   NEXT(2);
 }
 op_Return:
