@@ -32,8 +32,9 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The program runs in the build folder, where the build put the main pack.
 run: build
-	@$(BUILD)/app/vorsk
+	@cd $(BUILD) && ./app/vorsk
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null

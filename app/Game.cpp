@@ -4,14 +4,20 @@
 
 #include "engine/animation/Havok.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/components/ComponentSystem.h"
+#include "engine/core/BuildFlagSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JobCounter.h"
 #include "engine/core/JobManager.h"
+#include "engine/core/Localisation.h"
+#include "engine/core/Location.h"
 #include "engine/core/RttiManager.h"
+#include "engine/core/SystemDialogManager.h"
 #include "engine/core/Win7Engine.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
+#include "engine/files/SaveGame.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
@@ -30,6 +36,7 @@
 #include "game/presentation/GameScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
+#include "platform/os/Thread.h"
 
 namespace {
 
@@ -120,14 +127,18 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   engine->SetIconFile("icon.ico");
   engine->Startup("", module, nullptr);
 
-  qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
-  if (!commandLineHas("-dontusepackages")) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (mounts && !commandLineHas("-dontusepackages")) {
     m_mainPack = new qvl::PackFile_c("HJalldata", false);
     mounts->Mount("/", m_mainPack, false);
     if (m_mainPack->IsUsable()) m_usablePacks.push_back("HJalldata");
   }
 
+  qvl::Localisation_c::Create();
+  qvl::Location_c::Create();
   qvl::JobManager_c::Create(1);
+  BuildFlagSystem::Create();
+  qvl::SystemDialogManager_c::Create();
 
   for (const char* module :
        {"qvlInput", "qvlbroadphase", "qvlgfx", "qvlInput", "qvlbroadphase", "qvlgfx", "qvlaudio",
@@ -138,6 +149,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 
   if (!initPlatformServices()) return false;
 
+  qvl::SaveGameWin32_c::Create();
   qvl::StatisticsManager_c::Create();
   qvl::AwardManager_c::Create();
 
@@ -206,13 +218,22 @@ void Game::update() {
         tutorial->RefreshStep();
     }
   }
-  if (m_engine) m_engine->Update();
+  if (m_engine) {
+    m_engine->Update();
+    if (qvl::ComponentSystem_c* components = qvl::ComponentSystem_c::GetInstance())
+      components->Update(m_engine->GetFrameDelta());
+  }
   if (isBackgroundIdle()) updateOpponentVoice();
   if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance()) frontEnd->Tick();
 }
 
 void Game::applyControlsStrings() {
   m_controlsTable = m_gamepadControls ? "Controls" : "Controls_key";
+  // Only one prompt table may answer: the first enabled table wins a lookup.
+  if (qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance()) {
+    texts->SetTableEnabled("Controls", m_gamepadControls);
+    texts->SetTableEnabled("Controls_key", !m_gamepadControls);
+  }
 }
 
 void Game::getClientSize(float out[2]) const {
@@ -229,6 +250,17 @@ void Game::updateOpponentVoice() {
   // neither exists offline.
   qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance();
   if (!network || !network->OffersVoice()) return;
+}
+
+void Game::setSaveGameFolder(const char* folder) {
+  if (qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance())
+    store->SetFolder(qvl::String_c(folder));
+}
+
+void Game::waitForSaveGameStore() {
+  qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
+  if (!store) return;
+  while (store->IsBusy()) os::sleepMilliseconds(1);
 }
 
 void Game::mountPack(qvl::PackFile_c*& pack, const char* path, const char* prefix) {
@@ -265,6 +297,7 @@ void Game::shutdown() {
     friends->SetFriendsListListener(false);
   MissionManager_c::Destroy();
   SoundManager_c::Destroy();
+  delete qvl::SaveGame_c::GetInstance();
   InputController_c::Destroy();
   TutorialManager_c::Destroy();
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();

@@ -38,6 +38,11 @@ class Game {
   void mountScriptPacks();
   void unmountScriptPacks();
 
+  void setSaveGameFolder(const char* folder);
+  // Waits, sleeping between polls, until the save-game store has no pending
+  // work.
+  void waitForSaveGameStore();
+
   // Enables "Controls" for pad prompts, else "Controls_key".
   void applyControlsStrings();
   void setWindowCursor(const char* file) { m_cursorFile = file ? file : ""; }

@@ -4,9 +4,9 @@
 
 #include "app/GameEvents.h"
 #include "app/ScriptGameInterface.h"
+#include "engine/core/TimeHelpers.h"
 #include "engine/input/InputSystem.h"
 #include "game/presentation/GameRenderView.h"
-#include "platform/os/Clock.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 
@@ -89,7 +89,7 @@ CONSOLE_FUNCTION(getSimTime, int32_t, 1, 1,
 CONSOLE_FUNCTION(getRealTime, int32_t, 1, 1,
                  "Return the current real time in milliseconds.\n\nReal time is platform defined; "
                  "typically time since the computer booted.") {
-  return static_cast<int32_t>(os::tickCountMs());
+  return qvl::getPerformanceTimeMs();
 }
 
 CONSOLE_FUNCTION(DebugStartingNewPlanningPhase, void, 1, 1, "DebugStartingNewPlanningPhase()") {}

@@ -9,8 +9,12 @@
 #include "app/StartupChoices.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Localisation.h"
+#include "engine/core/Location.h"
 #include "engine/core/NameHash.h"
 #include "engine/core/Profiler.h"
+#include "engine/core/Stream.h"
+#include "engine/core/TimeHelpers.h"
 #include "engine/files/MountManager.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
@@ -33,8 +37,10 @@
 #include "platform/os/Thread.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
+#include "platform/script/ScriptInterpreter.h"
 #include "platform/script/Sim.h"
 #include "platform/script/Tickable.h"
+#include "script/ScriptFileAccess.h"
 
 namespace {
 
@@ -49,9 +55,10 @@ std::string g_demoText;
 std::string g_masterServerAddress;
 std::int32_t g_texelsLoaded = 0;
 bool g_exiting = false;
-std::int32_t g_language = 18;
 
 constexpr const char* kEntryScript = "main.cs";
+constexpr const char* kLanguageFolder = "Language";
+constexpr const char* kDefaultSaveFolder = "savegame";
 // The desktop of the headless display.
 constexpr int kDesktopWidth = 1920;
 constexpr int kDesktopHeight = 1080;
@@ -93,21 +100,45 @@ void scriptEngineTeardown() {
 }  // namespace
 
 const char* getStartupLanguageName() {
-  switch (g_language) {
-    case 0:
-      return "japanese";
-    case 2:
-      return "french";
-    case 3:
-      return "spanish";
-    case 4:
-      return "german";
-    case 5:
-      return "italian";
-    default:
-      return "english";
-  }
+  qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
+  if (!texts || !texts->GetMainTable()) return "";
+  const char* code = qvl::getLanguageCode(texts->GetLanguage());
+  return code ? code : "";
 }
+
+namespace {
+
+// Picks the language (the store's when its files exist, else the default,
+// else the region's), loads it and its text tables.
+void loadLanguage() {
+  qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
+  if (!texts) return;
+  texts->SetBasePath(kLanguageFolder);
+  int code = languageFromStore();
+  if (qvl::Location_c* location = qvl::Location_c::GetInstance()) {
+    if (!qvl::Location_c::HasLanguageFiles(code)) {
+      code = location->GetDefaultLanguage();
+      if (!qvl::Location_c::HasLanguageFiles(code))
+        code = qvl::Location_c::LanguageForRegion(location->GetRegion());
+    }
+  }
+  if (!texts->Init(qvl::Location_c::LocalisationIndexForLanguage(code))) {
+    std::string message = "Failed to load language file from folder:";
+    message += kLanguageFolder;
+    messageBox("Error", message.c_str());
+    return;
+  }
+  texts->AddTable("tutorial01");
+  texts->SetTableEnabled("tutorial01", false);
+  texts->AddTable("tutorial02");
+  texts->SetTableEnabled("tutorial02", false);
+  for (const char* table : {"Controls", "Controls_key", "tutorial01_key", "tutorial02_key"})
+    texts->AddTable(table);
+  for (const char* table : {"Controls_key", "tutorial01_key", "tutorial02_key"})
+    texts->SetTableEnabled(table, false);
+}
+
+}  // namespace
 
 const std::string& getDemoText() {
   return g_demoText;
@@ -218,7 +249,7 @@ void ScriptGameInterface::processClearMatchEvent() {
 void ScriptGameInterface::processTimeEvent(const TimeEvent_s& event) {
   const std::uint32_t elapsed = clampElapsedMs(event.elapsedMs);
   const std::uint32_t step = simulationStepMs(elapsed, g_timeAdvance, g_timeScale);
-  m_globalTimeMs += elapsed;
+  qvl::advanceGlobalTimeCounter(elapsed);
 
   Sim::advanceTime(step);
   Tickable::advanceAll(step);
@@ -232,14 +263,13 @@ void ScriptGameInterface::processTimeEvent(const TimeEvent_s& event) {
   }
 
   runFrameRateStats();
-  Con::setFloatVariable("Sim::Time",
-                        static_cast<float>(static_cast<double>(m_globalTimeMs) / 1000.0));
+  Con::setFloatVariable(
+      "Sim::Time", static_cast<float>(static_cast<double>(qvl::getGlobalTimeCounter()) / 1000.0));
 }
 
 void ScriptGameInterface::runFrameRateStats() {
-  const double real = static_cast<double>(os::performanceCounter()) /
-                      static_cast<double>(os::performanceFrequency());
-  if (!m_frameRate.Frame(real, static_cast<double>(m_globalTimeMs) / 1000.0)) return;
+  const double real = qvl::getPerformanceTimeMs() / 1000.0;
+  if (!m_frameRate.Frame(real, qvl::getGlobalTimeCounter() / 1000.0)) return;
   char text[32];
   std::snprintf(text, sizeof text, "%4.1f", m_frameRate.GetRealRate());
   Con::setVariable("fps::real", text);
@@ -310,11 +340,15 @@ void ScriptGameInterface::processCameraEvent(const CameraEvent_s& event) {
 // --- The loop ---------------------------------------------------------------
 
 int ScriptGameInterface::main(int argc, char** argv) {
+  Game* game = Game::getInstance();
+  if (game) {
+    qvl::ConfigVar_c* folder = commandLineValue("SaveGameDir");
+    game->setSaveGameFolder(folder ? folder->GetString().Data() : kDefaultSaveFolder);
+  }
   if (qvl::ConfigVar_c* demo = commandLineValue("Demo")) g_demoText = demo->GetString().Data();
   qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
   if (profiler) profiler->BeginSample(0, "Init time");
 
-  Game* game = Game::getInstance();
   if (game) game->mountScriptPacks();
   if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance())
     mounts->MountAlias("/", "memory:", true);
@@ -330,6 +364,8 @@ int ScriptGameInterface::main(int argc, char** argv) {
     if (engineQuit() && !m_quitPosted) postQuit();
   }
 
+  // Pending saves finish before anything goes away.
+  if (game) game->waitForSaveGameStore();
   shutdownGame();
   return 0;
 }
@@ -360,7 +396,12 @@ bool ScriptGameInterface::deviceGate() {
 }
 
 void ScriptGameInterface::processPass() {
-  if (engineQuit() && !m_quitPosted) postQuit();
+  if (script::IsQuitRequested()) {
+    script::ClearQuitRequest();
+    postQuit();
+  } else if (engineQuit() && !m_quitPosted) {
+    postQuit();
+  }
   postTimeEventIfDue();
   processEvents();
   if (VorskManager* manager = VorskManager::getInstance()) manager->updateTurnTransition();
@@ -399,8 +440,9 @@ void ScriptGameInterface::bindTimeVariables() {
 
 std::string ScriptGameInterface::chooseEntryScript(int argc, char** argv) {
   if (argc > 1 && argv[1] && *argv[1]) {
-    qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-    if (mounts && mounts->GetSize(argv[1]) > 0) return argv[1];
+    qvl::StreamHolder_c file;
+    if (file.Open(argv[1], qvl::StreamHolder_c::kRead, 0) && file.Get()->GetSize() > 0)
+      return argv[1];
   }
   return kEntryScript;
 }
@@ -414,6 +456,7 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   Con::addVariable("Video::numTexelsLoaded", &g_texelsLoaded);
   Con::addVariable("MasterServerAddress", &g_masterServerAddress);
   Sim::init();
+  script::InitInterpreter();
   MissionManager_c::Create();
 
   const std::string entry = chooseEntryScript(argc, argv);
@@ -424,7 +467,7 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
     messageBox("Error", message);
     return false;
   }
-  Con::executef("eval", text);
+  script::Evaluate(text, entry);
   return true;
 }
 
@@ -438,7 +481,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     Con::setVariable(name, argv[i] ? argv[i] : "");
   }
 
-  g_language = languageFromStore();
+  loadLanguage();
 
   if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance()) {
     ui->LoadFontConfig("QVLInterfaces/gfxFontLib/GfxFontMapping.xml");

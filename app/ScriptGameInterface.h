@@ -65,9 +65,6 @@ class ScriptGameInterface {
   // Binds "timeScale", "timeAdvance" and "frameSkip".
   static void bindTimeVariables();
 
-  // The game's real time in ms, summed from the clamped time events.
-  std::uint64_t getGlobalTimeMs() const { return m_globalTimeMs; }
-
  private:
   // Before each pass: false while the graphics device cannot be reset.
   bool deviceGate();
@@ -81,7 +78,6 @@ class ScriptGameInterface {
   bool m_quitPosted = false;
   std::uint32_t m_lastTimeMs = 0;
   bool m_timeStarted = false;
-  std::uint64_t m_globalTimeMs = 0;
   FrameRateStats_c m_frameRate;
 };
 
@@ -90,7 +86,7 @@ class ScriptGameInterface {
 void gameExitHook();
 // Plays the game sound effect named by the text at volume 1.
 void playUiSound(const char* name);
-// The name of the language start-up chose ("english", ...).
+// The code of the language that start-up loaded ("en_GB", ...), or "".
 const char* getStartupLanguageName();
 // The text of the command-line value "Demo" (empty when absent).
 const std::string& getDemoText();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/TimeHelpers.h"
 #include "engine/files/MountManager.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
@@ -51,6 +52,7 @@ class ScriptGameInterfaceTest : public ::testing::Test {
     ScriptGameInterface::bindTimeVariables();
     Con::setFloatVariable("timeScale", 1.0f);
     Con::setIntVariable("timeAdvance", 0);
+    m_counterAtStart = qvl::getGlobalTimeCounter();
   }
   void TearDown() override { Sim::shutdown(); }
 
@@ -62,13 +64,17 @@ class ScriptGameInterfaceTest : public ::testing::Test {
     return Sim::getCurrentTime() - before;
   }
 
+  // The game's real time since the test began.
+  std::uint32_t realTime() const { return qvl::getGlobalTimeCounter() - m_counterAtStart; }
+
   ScriptGameInterface game;
+  std::uint32_t m_counterAtStart = 0;
 };
 
 TEST_F(ScriptGameInterfaceTest, TimeEventOfALongStallAdvancesBy1024) {
   EXPECT_EQ(step(5000), 1024u);
-  EXPECT_EQ(game.getGlobalTimeMs(), 1024u);
-  EXPECT_FLOAT_EQ(Con::getFloatVariable("Sim::Time"), 1.024f);
+  EXPECT_EQ(realTime(), 1024u);
+  EXPECT_FLOAT_EQ(Con::getFloatVariable("Sim::Time"), qvl::getGlobalTimeCounter() / 1000.0f);
 }
 
 TEST_F(ScriptGameInterfaceTest, TimeAdvanceFixesTheStep) {
@@ -76,13 +82,13 @@ TEST_F(ScriptGameInterfaceTest, TimeAdvanceFixesTheStep) {
   EXPECT_EQ(step(5), 16u);
   EXPECT_EQ(step(900), 16u);
   // The game's real time still follows the elapsed time.
-  EXPECT_EQ(game.getGlobalTimeMs(), 905u);
+  EXPECT_EQ(realTime(), 905u);
 }
 
 TEST_F(ScriptGameInterfaceTest, TimeScaleCutsTowardZero) {
   Con::setFloatVariable("timeScale", 0.5f);
   EXPECT_EQ(step(33), 16u);
-  EXPECT_EQ(game.getGlobalTimeMs(), 33u);
+  EXPECT_EQ(realTime(), 33u);
 }
 
 TEST_F(ScriptGameInterfaceTest, EventPostedDuringDispatchWaitsForTheNextPass) {

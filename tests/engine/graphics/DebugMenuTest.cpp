@@ -1,0 +1,218 @@
+#include "engine/graphics/DebugMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ConfigSystem.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/FontSystem.h"
+#include "engine/graphics/Graphics2DSystem.h"
+#include "engine/input/InputSystem.h"
+
+namespace qvl {
+namespace {
+
+class DebugMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    graphics.reset(D3DGraphicsSystem_c::Create());
+    ASSERT_NE(graphics, nullptr);
+    g2d.reset(Graphics2DSystem_c::Create());
+    fonts.reset(FontSystem_c::Create());
+  }
+  void TearDown() override {
+    menu.reset();
+    config->Shutdown();
+    delete config;
+  }
+
+  // A small tree: "Alpha" with two visible variables, "Hidden" with none,
+  // "Parent" with only a child namespace.
+  void buildTree() {
+    ConfigVar_c* zeta = config->GetInt("zeta", "Alpha", 1, true, true);
+    zeta->SetDescription("A first");
+    config->GetBool("Beta", "Alpha", false, true, true);
+    config->GetInt("readOnly", "Alpha", 5, true, false);
+    config->GetInt("secret", "Hidden", 0, false, true);
+    config->GetFloat("v", "Parent/Child", 0.5f, true, true);
+  }
+
+  void openMenu(bool expandAll) {
+    config->GetBool("InitialMenuExpand", "DebugMenu", false, false, false)->SetBool(expandAll);
+    menu = std::make_unique<DebugMenu_c>();
+    menu->Init();
+    menu->SetOpen(true);
+  }
+
+  // One frame with the key pressed (or none).
+  void frame(int key = -1) {
+    graphics->GetDevice()->ClearCommands();
+    input.BeginFrame();
+    if (key >= 0) input.SetKey(key, true);
+    menu->Draw();
+    if (key >= 0) input.SetKey(key, false);
+  }
+
+  std::vector<std::string> labels() const {
+    std::vector<std::string> out;
+    for (const auto& command : graphics->GetDevice()->GetCommands()) {
+      if (command.kind == ::gfx::Command_s::Text && command.width == 0) out.push_back(command.text);
+    }
+    return out;
+  }
+
+  ConfigSystem_c* config = nullptr;
+  InputSystem_c input;
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  std::unique_ptr<Graphics2DSystem_c> g2d;
+  std::unique_ptr<FontSystem_c> fonts;
+  std::unique_ptr<DebugMenu_c> menu;
+};
+
+TEST_F(DebugMenuTest, ClosedMenuDrawsNothing) {
+  buildTree();
+  openMenu(true);
+  menu->SetOpen(false);
+  frame();
+  EXPECT_TRUE(graphics->GetDevice()->GetCommands().empty());
+  EXPECT_TRUE(menu->GetRows().IsEmpty());
+}
+
+TEST_F(DebugMenuTest, RowsListShownNamespacesAndVisibleVariablesSortedByName) {
+  buildTree();
+  openMenu(true);
+  frame();
+  // "Config" and "DebugMenu" hold only hidden variables, "Hidden" too;
+  // "Parent" has no variables but a child namespace.
+  const std::vector<std::string> expected = {"Alpha",  "  Beta",  "  readOnly", "  A first",
+                                             "Parent", "  Child", "    v"};
+  EXPECT_EQ(labels(), expected);
+  ASSERT_EQ(menu->GetRows().Count(), 7);
+  EXPECT_EQ(menu->GetRows()[0].depth, 1);
+  EXPECT_EQ(menu->GetRows()[6].depth, 3);
+}
+
+TEST_F(DebugMenuTest, ShowAllVarsListsHiddenVariablesToo) {
+  buildTree();
+  config->GetBool("ShowAllVars", "Config", false, false, false)->SetBool(true);
+  openMenu(true);
+  frame();
+  const std::vector<std::string> rows = labels();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "  secret"), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "  ShowAllVars"), rows.end());
+}
+
+TEST_F(DebugMenuTest, OnlyTheRootOpensWithoutInitialExpand) {
+  buildTree();
+  openMenu(false);
+  frame();
+  const std::vector<std::string> expected = {"Alpha", "Parent"};
+  EXPECT_EQ(labels(), expected);
+  // Activating a namespace row opens it.
+  frame(KEY_RETURN);
+  frame();
+  EXPECT_EQ(labels().size(), 5u);
+}
+
+TEST_F(DebugMenuTest, KeysEditOnlyEditableVariables) {
+  buildTree();
+  openMenu(true);
+  frame();
+  ConfigVar_c* beta = config->FindVariable("Beta", "Alpha");
+  ConfigVar_c* readOnly = config->FindVariable("readOnly", "Alpha");
+  ConfigVar_c* zeta = config->FindVariable("zeta", "Alpha");
+
+  frame(KEY_DOWN);  // Beta
+  frame(KEY_RIGHT);
+  EXPECT_TRUE(beta->GetBool());
+  frame(KEY_SPACE);
+  EXPECT_FALSE(beta->GetBool());
+
+  frame(KEY_DOWN);  // readOnly
+  frame(KEY_RIGHT);
+  EXPECT_EQ(readOnly->GetInt(), 5);
+
+  frame(KEY_DOWN);  // zeta
+  frame(KEY_RIGHT);
+  EXPECT_EQ(zeta->GetInt(), 2);
+  frame(KEY_LEFT);
+  frame(KEY_LEFT);
+  EXPECT_EQ(zeta->GetInt(), 0);
+  frame(KEY_RETURN);
+  EXPECT_EQ(zeta->GetInt(), 0);
+}
+
+TEST_F(DebugMenuTest, CursorStaysInsideTheRows) {
+  buildTree();
+  openMenu(true);
+  frame();
+  frame(KEY_UP);
+  EXPECT_EQ(menu->GetCursor(), 0u);
+  // A page is longer than the list: page down stops at the last row.
+  frame(KEY_NEXT);
+  EXPECT_EQ(menu->GetCursor(), 6u);
+  frame(KEY_DOWN);
+  EXPECT_EQ(menu->GetCursor(), 6u);
+  frame(KEY_PRIOR);
+  EXPECT_EQ(menu->GetCursor(), 0u);
+  EXPECT_EQ(menu->GetScrollTop(), 0u);
+}
+
+TEST_F(DebugMenuTest, PagesScrollWhenTheListIsLongerThanThePage) {
+  for (int i = 0; i < 40; ++i)
+    config->GetInt(("var" + std::to_string(100 + i)).c_str(), "Long", i, true, true);
+  config->GetUInt("Height", "DebugMenu", 256, false, false)->SetUInt(65);
+  openMenu(true);
+  frame();
+  const std::uint32_t page = menu->GetPageRows();
+  ASSERT_GT(page, 0u);
+  ASSERT_LT(page, 41u);
+  frame(KEY_NEXT);
+  EXPECT_EQ(menu->GetCursor(), page);
+  EXPECT_EQ(menu->GetScrollTop(), 1u);
+  EXPECT_EQ(labels().size(), page);
+  // A scroll bar is drawn beside the rows.
+  int quads = 0;
+  for (const auto& command : graphics->GetDevice()->GetCommands())
+    quads += command.kind == ::gfx::Command_s::Quad;
+  EXPECT_EQ(quads, 2);
+}
+
+TEST_F(DebugMenuTest, SizeHasAFloorAndNegativePositionsCountFromTheRightEdge) {
+  buildTree();
+  config->GetUInt("Width", "DebugMenu", 480, false, false)->SetUInt(100);
+  config->GetInt("X", "DebugMenu", 2, false, false)->SetInt(-10);
+  openMenu(true);
+  EXPECT_EQ(menu->GetWidth(), 256);
+  frame();
+  const auto& commands = graphics->GetDevice()->GetCommands();
+  ASSERT_FALSE(commands.empty());
+  const ::gfx::Command_s& background = commands.front();
+  ASSERT_EQ(background.kind, ::gfx::Command_s::Quad);
+  EXPECT_EQ(background.width, 256 + 4);
+  EXPECT_EQ(background.colour, 0xA0000000u);
+  // The menu's right edge (left + width) lies 12 pixels from the screen's.
+  const int left = background.x + 2;
+  EXPECT_EQ(left + 256, graphics->GetScreenWidth() - 12);
+}
+
+TEST_F(DebugMenuTest, DeepNamespacesDoNotOverrunTheLabel) {
+  std::string path = "N";
+  for (int i = 0; i < 80; ++i) path += "/N";
+  config->GetInt("deep", path.c_str(), 0, true, true);
+  openMenu(true);
+  frame();
+  frame(KEY_NEXT);
+  frame(KEY_NEXT);
+  frame(KEY_NEXT);
+  frame(KEY_NEXT);
+  frame(KEY_NEXT);
+  for (const std::string& label : labels()) EXPECT_LT(label.size(), 128u);
+}
+
+}  // namespace
+}  // namespace qvl
