@@ -73,7 +73,7 @@ void setCurrentThreadName(const char* name) {
   os::setThreadName(t_threadName);
 }
 
-const char* getCurrentThreadName() {
+String_c getCurrentThreadName() {
   return t_threadName;
 }
 

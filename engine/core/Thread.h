@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/String.h"
 #include "platform/os/Thread.h"
 
 namespace qvl {
@@ -34,7 +35,7 @@ void waitForThread(ThreadHandle_t thread);
 
 // The calling thread's name (a copy is kept; at most 63 characters).
 void setCurrentThreadName(const char* name);
-const char* getCurrentThreadName();
+String_c getCurrentThreadName();
 
 // 0 on the main thread and on threads that are not job workers; 1 to n on
 // the job workers.
