@@ -99,7 +99,14 @@ void SimObject::unregisterObject() {
 void SimObject::deleteObject() {
   if (m_flags & (DeleteRequested | Destroying)) return;
   m_flags |= DeleteRequested;
-  if (m_lockCount == 0 && !(m_flags & (Adding | Removing))) destroyNow();
+  if (m_flags & (Adding | Removing)) return;  // finished by registration or unregistration
+  if (m_lockCount == 0) {
+    destroyNow();
+    return;
+  }
+  // A call on the object is running: it leaves the simulation now and is
+  // freed when the call returns.
+  unregisterObject();
 }
 
 void SimObject::destroyNow() {

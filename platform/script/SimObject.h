@@ -7,8 +7,9 @@
 //
 // Ownership: a registered object is deleted with deleteObject (directly, by
 // its group, or at simulation shutdown). deleteObject from inside a call on
-// the object itself (a console method or script callback running on it) takes
-// effect when that call returns. An object deleted from inside its own onAdd
+// the object itself (a console method or script callback running on it)
+// unregisters it at once (it is no longer found and takes no further calls)
+// and frees it when that call returns. An object deleted from inside its own onAdd
 // does not stay registered: registerObject returns false and the caller keeps
 // the object, as with any failed registration.
 #pragma once
@@ -53,7 +54,7 @@ class SimObject {
   bool registerObject(const char* name, SimObjectId id);
   // Calls onRemove, leaves every set and group, drops pending events, leaves the dictionaries.
   void unregisterObject();
-  // Unregisters and frees the object (deferred while a call on it runs).
+  // Unregisters and frees the object (freed only once a call running on it returns).
   void deleteObject();
 
   bool isProperlyAdded() const { return (m_flags & Added) != 0; }

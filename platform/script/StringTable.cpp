@@ -23,6 +23,7 @@ struct NoCaseEqual {
 class Table {
  public:
   StringTableEntry Find(std::string_view text, bool caseSensitive, bool create) {
+    if (text.data() == nullptr) text = std::string_view("", 0);  // a default view is the empty text
     std::lock_guard<std::mutex> lock(m_lock);
     auto it = m_entries.find(text);
     if (it != m_entries.end()) {
@@ -53,7 +54,7 @@ class Table {
       out[text.size()] = '\0';
       return out;
     }
-    if (m_blocks.empty() || m_used + need > kBlockSize || !m_current) {
+    if (!m_current || m_used + need > kBlockSize) {
       m_blocks.emplace_back(new char[kBlockSize]);
       m_current = m_blocks.back().get();
       m_used = 0;

@@ -177,9 +177,13 @@ TEST_F(SimObjects, TwoObjectsOfOneClassShareTheClassLinkAndCyclesAreRefused) {
 
 TEST_F(SimObjects, DeletionInsideItsOwnCallbacksIsDeferredAndSafe) {
   Con::addScriptHandler("TestSelfDelete", "kill", [](SimObject* object, int, const char**) {
+    SimObjectId self = object->getId();
     object->deleteObject();
-    object->deleteObject();                     // twice is harmless
-    return std::string(object->getIdString());  // still alive until the call returns
+    object->deleteObject();  // twice is harmless
+    // Gone from the simulation at once, but its memory lives until the call returns.
+    g_log.push_back(Sim::findObject(self) ? "found" : "gone");
+    g_log.push_back(std::string("call:") + Con::executef(object, "getId"));
+    return std::to_string(self);
   });
   auto* object = new ScriptObject;
   object->setDataField("class", "TestSelfDelete");
@@ -187,6 +191,9 @@ TEST_F(SimObjects, DeletionInsideItsOwnCallbacksIsDeferredAndSafe) {
   SimObjectId id = object->getId();
   SimObjectPtr<SimObject> ref(object);
   EXPECT_EQ(std::string(Con::executef(object, "kill")), std::to_string(id));
+  ASSERT_EQ(g_log.size(), 2u);
+  EXPECT_EQ(g_log[0], "gone");
+  EXPECT_EQ(g_log[1], "call:");
   EXPECT_EQ(Sim::findObject(id), nullptr);
   EXPECT_TRUE(ref.isNull());
 

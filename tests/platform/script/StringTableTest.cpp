@@ -31,6 +31,8 @@ TEST(StringTable, LookupDoesNotIntern) {
 TEST(StringTable, EmptyAndLongTextsAndEmbeddedBytes) {
   EXPECT_STREQ(StringTable::empty(), "");
   EXPECT_EQ(StringTable::empty(), StringTable::insert(""));
+  EXPECT_EQ(StringTable::empty(), StringTable::insert(std::string_view()));
+  EXPECT_EQ(StringTable::empty(), StringTable::insert(std::string_view(), true));
   std::string longText(100000, 'q');
   StringTableEntry entry = StringTable::insert(longText);
   EXPECT_EQ(longText, entry);
