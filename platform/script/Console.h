@@ -8,6 +8,9 @@
 //
 // A call with too few or too many arguments, of an unknown function or method
 // or on a missing object fails quietly with the empty text.
+//
+// The console, its namespaces, variables and objects belong to the main
+// thread; only the string table may be used from any thread.
 #pragma once
 
 #include <cstddef>
