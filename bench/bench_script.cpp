@@ -1,10 +1,12 @@
 // deps: vorsk_platform_script
 // The script interpreter against Lua 5.4 on three programs written the same way in both
-// languages. Ours runs in-process (compile and run, timed around the call); Lua runs as a
-// "lua5.4" subprocess that times the same work with os.clock and prints the seconds.
+// languages. Ours runs in-process (compile and run); Lua runs as a "lua5.4" subprocess that
+// times the same work with os.clock and prints the seconds. Both count processor time, so
+// a busy machine does not tilt the comparison.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,13 +79,18 @@ void SetUpScripts() {
   script::InitInterpreter();
 }
 
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void RunOurs(benchmark::State& state, const Program_s& p) {
   SetUpScripts();
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    double start = CpuSeconds();
     script::Evaluate(p.ours, "bench.cs");
-    auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    state.SetIterationTime(CpuSeconds() - start);
   }
   if (std::string(Con::getVariable("$result")) != p.expected)
     state.SkipWithError("wrong result from our interpreter");

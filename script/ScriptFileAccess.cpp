@@ -48,7 +48,7 @@ qvl::FileSystem_c* MemoryFileSystem() {
 
 std::pair<std::string_view, std::string_view> SplitPath(std::string_view path) {
   size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {std::string_view(), path};
+  if (slash == std::string_view::npos) return {std::string_view(""), path};
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
 

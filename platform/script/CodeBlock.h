@@ -43,6 +43,8 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(LoadGlobalDyn, None, None, None, 1, 1)                                             \
   X(StoreGlobalDyn, None, None, None, 2, 0)                                            \
   X(StoreGlobalDynKeep, None, None, None, 2, 1)                                        \
+  X(LoadLocalField, Slot, Str, None, 0, 1) /* %local.field */                          \
+  X(StoreLocalField, Slot, Str, None, 1, 0)                                            \
   X(LoadField, Str, None, None, 1, 1)                                                  \
   X(StoreField, Str, None, None, 2, 0)                                                 \
   X(StoreFieldKeep, Str, None, None, 2, 1)                                             \

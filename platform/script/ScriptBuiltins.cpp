@@ -59,16 +59,16 @@ size_t UnitEnd(std::string_view text, size_t start, std::string_view set) {
 }
 
 std::string_view GetUnit(std::string_view text, double index, std::string_view set) {
-  if (!(index >= 0) || index > 1e9) return std::string_view();
+  if (!(index >= 0) || index > 1e9) return std::string_view("");
   size_t start = UnitStart(text, static_cast<size_t>(index), set);
-  if (start == std::string_view::npos || start > text.size()) return std::string_view();
+  if (start == std::string_view::npos || start > text.size()) return std::string_view("");
   return text.substr(start, UnitEnd(text, start, set) - start);
 }
 
 std::string_view GetUnits(std::string_view text, double first, double last, std::string_view set) {
-  if (!(first >= 0) || first > 1e9) return std::string_view();
+  if (!(first >= 0) || first > 1e9) return std::string_view("");
   size_t start = UnitStart(text, static_cast<size_t>(first), set);
-  if (start == std::string_view::npos) return std::string_view();
+  if (start == std::string_view::npos) return std::string_view("");
   if (!(last >= first)) last = 1e9;
   size_t end = UnitEnd(text, start, set);
   for (double i = first; i < last && end < text.size(); ++i) end = UnitEnd(text, end + 1, set);

@@ -19,7 +19,7 @@ struct BuiltinCall_s {
 
   // Argument i as text (the empty text when absent); numbers are turned into text in place.
   std::string_view Text(int i) {
-    if (i >= argc) return std::string_view();
+    if (i >= argc) return std::string_view("");
     if (args[i].IsNumber()) {
       char buf[kNumberTextSize];
       args[i].SetText(args[i].Text(buf));

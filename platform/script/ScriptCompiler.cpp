@@ -418,6 +418,10 @@ bool Compiler::Expression(const Node& n, bool keep) {
       }
       return Finish(n, keep);
     case NodeKind::Field:
+      if (n.kids.size() == 1 && n.kids[0]->kind == NodeKind::Local && n.kids[0]->kids.empty()) {
+        Emit(Op::LoadLocalField, Slot(n.kids[0]->text), Str(n.text));
+        return Finish(n, keep);
+      }
       if (!Expression(*n.kids[0], true)) return false;
       if (n.kids.size() == 1) {
         Emit(Op::LoadField, Str(n.text));
@@ -582,7 +586,14 @@ bool Compiler::Assignment(const Node& n, bool keep) {
       Emit(keep ? Op::StoreGlobalDynKeep : Op::StoreGlobalDyn);
       return true;
     default: {  // Field
-      if (!Expression(*target.kids[0], true)) return false;
+      const Node& object = *target.kids[0];
+      if (!keep && !compound && target.kids.size() == 1 && object.kind == NodeKind::Local &&
+          object.kids.empty()) {
+        if (!value()) return false;
+        Emit(Op::StoreLocalField, Slot(object.text), Str(target.text));
+        return true;
+      }
+      if (!Expression(object, true)) return false;
       if (target.kids.size() == 1) {
         uint32_t name = Str(target.text);
         if (compound) {

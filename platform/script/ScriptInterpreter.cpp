@@ -542,6 +542,31 @@ op_StoreGlobalDynKeep : {
   }
   NEXT(1);
 }
+op_LoadLocalField : {
+  m_sp = sp;
+  SimObject* obj = Resolve(slots[pc[1]]);
+  const char* text = "";
+  if (obj) {
+    const FieldCache_s& c = FieldOf(block, obj, pc[2]);
+    text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[2]));
+  }
+  (sp++)->SetText(text ? text : "");
+  NEXT(3);
+}
+op_StoreLocalField : {
+  m_sp = sp;
+  SimObject* obj = Resolve(slots[pc[1]]);
+  if (obj) {
+    const FieldCache_s& c = FieldOf(block, obj, pc[2]);
+    if (c.field) {
+      c.field->set(obj, 0, sp[-1].CText(buf));
+    } else {
+      obj->setDynamicField(Interned(block, pc[2]), sp[-1].CText(buf));
+    }
+  }
+  (--sp)->SetEmpty();
+  NEXT(3);
+}
 op_LoadField : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-1]);

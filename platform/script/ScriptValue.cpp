@@ -14,18 +14,31 @@ size_t FormatNumber(double value, char* buf) {
     return 3;
   }
   if (value > -1e15 && value < 1e15 && static_cast<double>(static_cast<int64_t>(value)) == value) {
-    // Integers: digits written backwards, then turned around.
+    // Integers: two digits at a time from the end of a scratch buffer.
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     int64_t i = static_cast<int64_t>(value);
     uint64_t u = i < 0 ? static_cast<uint64_t>(-i) : static_cast<uint64_t>(i);
     char tmp[24];
-    size_t n = 0;
-    do {
-      tmp[n++] = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u);
+    char* p = tmp + sizeof tmp;
+    while (u >= 100) {
+      p -= 2;
+      std::memcpy(p, kPairs + (u % 100) * 2, 2);
+      u /= 100;
+    }
+    if (u >= 10) {
+      p -= 2;
+      std::memcpy(p, kPairs + u * 2, 2);
+    } else {
+      *--p = static_cast<char>('0' + u);
+    }
     end = buf;
     if (i < 0) *end++ = '-';
-    while (n) *end++ = tmp[--n];
+    size_t n = static_cast<size_t>(tmp + sizeof tmp - p);
+    std::memcpy(end, p, n);
+    end += n;
   } else {
     end = std::to_chars(buf, buf + kNumberTextSize - 1, value).ptr;
   }

@@ -84,7 +84,7 @@ class Value {
   std::string_view TextIfText() const {
     if (m_kind == kInlineText) return std::string_view(m_inline, m_length);
     if (m_kind == kShared) return std::string_view(m_rep->Data(), m_rep->length);
-    return std::string_view();
+    return std::string_view("");
   }
   // The value as text; numbers are formatted into buf (kNumberTextSize bytes).
   std::string_view Text(char* buf) const {
