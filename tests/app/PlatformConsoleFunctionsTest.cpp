@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "app/ScriptGameInterface.h"
+#include "engine/core/NameHash.h"
+#include "engine/input/InputSystem.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "game/sound/SoundManager.h"
+#include "platform/script/Console.h"
+
+namespace {
+
+TEST(PlatformConsoleFunctions, SquareCountsOncePerPress) {
+  qvl::InputSystem_c input;
+  input.SetGamepadAttached(true);
+  EXPECT_STREQ(Con::executef("isSquarePressed"), "0");
+  input.SetPadButton(qvl::PAD_SQUARE, true);
+  EXPECT_STREQ(Con::executef("isSquarePressed"), "1");
+  EXPECT_STREQ(Con::executef("isSquarePressed"), "0");  // still held
+  input.SetPadButton(qvl::PAD_SQUARE, false);
+  EXPECT_STREQ(Con::executef("isSquarePressed"), "0");
+  input.SetPadButton(qvl::PAD_SQUARE, true);
+  EXPECT_STREQ(Con::executef("isSquarePressed"), "1");
+}
+
+TEST(PlatformConsoleFunctions, WithoutADemoArgumentNoDemoFlags) {
+  EXPECT_STREQ(Con::executef("IsDemo"), "0");
+  EXPECT_STREQ(Con::executef("IsGamescomDemo"), "0");
+  EXPECT_STREQ(Con::executef("createCanvas", "Vorsk"), "1");
+}
+
+TEST(PlayUiSound, PlaysTheEffectNamedByItsHash) {
+  SoundManager_c* sound = SoundManager_c::Create();
+  playUiSound("Back");
+  EXPECT_EQ(sound->GetLastEffectId(), qvl::hashString("Back"));
+  EXPECT_EQ(sound->GetPlayCount(), 1);
+  SoundManager_c::Destroy();
+  playUiSound("Back");  // no sound manager: nothing happens
+}
+
+TEST(GameUpdate, ControlPromptTablesFollowThePreferenceFlagChanges) {
+  Game::create();
+  Game* game = Game::getInstance();
+  ASSERT_NE(game, nullptr);
+  QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
+  game->update();
+  EXPECT_EQ(game->getControlsTable(), "");  // the flag did not change
+  prefs->SetGamepadControls(true);
+  game->update();
+  EXPECT_TRUE(game->getGamepadControls());
+  EXPECT_EQ(game->getControlsTable(), "Controls");
+  prefs->SetGamepadControls(false);
+  game->update();
+  EXPECT_EQ(game->getControlsTable(), "Controls_key");
+  QVLHJSaveGame_c::Destroy();
+  game->shutdown();
+  Game::destroy();
+  EXPECT_EQ(Game::getInstance(), nullptr);
+}
+
+}  // namespace
