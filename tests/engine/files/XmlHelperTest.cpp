@@ -204,16 +204,22 @@ TEST(ParseXmlDocumentTest, CloseTagsHiddenFromTheParserDoNotLowerTheDepth) {
   // Each of these hides a "</a>" inside something TinyXML does not read as
   // a close tag, so the document nests one level per repetition.
   const char* hidden[] = {
-      "<a>\xC3</a>",          // swallowed by a broken UTF-8 lead byte
-      "<a v='</a>'>",         // inside a quoted value
-      "<a><!-- </a> -->",     // inside a comment
-      "<a><![CDATA[</a>]]>",  // inside a CDATA section
+      "<a>\xC3</a>",                 // swallowed by a broken UTF-8 lead byte
+      "<a v='</a>'>",                // inside a quoted value
+      "<a><!-- </a> -->",            // inside a comment
+      "<a><![CDATA[</a>]]>",         // inside a CDATA section
+      "<a><?xml version='></a>'?>",  // inside a quoted declaration value
+      "<a><?xml foo=\" version=\"></a>\"?>",
   };
   for (const char* part : hidden) {
-    std::string text = "<?xml version='1.0' encoding='UTF-8'?>";
-    for (int i = 0; i < 2 * kXmlMaxParseDepth; ++i) text += part;
-    TiXmlDocument document;
-    EXPECT_FALSE(parseXmlDocument(document, text.c_str())) << part;
+    for (int levels : {kXmlMaxParseDepth - 10, kXmlMaxParseDepth + 10}) {
+      std::string text = "<?xml version='1.0' encoding='UTF-8'?>";
+      for (int i = 0; i < levels; ++i) text += part;
+      for (int i = 0; i < levels; ++i) text += "</a>";
+      TiXmlDocument document;
+      EXPECT_EQ(parseXmlDocument(document, text.c_str()), levels <= kXmlMaxParseDepth)
+          << part << " " << levels;
+    }
   }
 }
 
