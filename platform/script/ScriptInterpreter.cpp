@@ -95,7 +95,15 @@ class Interpreter {
   }
   void Error(CodeBlock& block, const uint32_t* pc, const char* format, ...)
       __attribute__((format(printf, 4, 5)));
-  SimObject* Resolve(const Value& v);
+  // Scripts mostly work on one object at a time: the last one found is checked first.
+  SimObject* Resolve(const Value& v) {
+    if (v.IsNumber() && v.Number() == m_lastNumber) {
+      SimObject* last = m_lastObject.getObject();
+      if (last && last->isProperlyAdded()) return last;
+    }
+    return ResolveSlow(v);
+  }
+  SimObject* ResolveSlow(const Value& v);
   static const FieldCache_s& FieldOf(CodeBlock& block, SimObject* obj, uint32_t name) {
     FieldCache_s& c = block.m_fieldCache[name];
     const ConsoleClass* cls = obj->getClassRep();
@@ -119,7 +127,7 @@ class Interpreter {
   int m_depth = 0;
   std::vector<Building_s> m_building;
   SimObjectRefBase m_lastObject;  // turns null when the object is destroyed
-  SimObjectId m_lastId = 0;
+  double m_lastNumber = -1;       // the id that found m_lastObject
   // The innermost call instruction running, for messages of the functions it calls.
   const CodeBlock* m_callBlock = nullptr;
   const uint32_t* m_callPc = nullptr;
@@ -141,20 +149,14 @@ void Interpreter::Error(CodeBlock& block, const uint32_t* pc, const char* format
   DebugLog("%s (%u): %s", block.m_fileName.c_str(), line, message);
 }
 
-SimObject* Interpreter::Resolve(const Value& v) {
+SimObject* Interpreter::ResolveSlow(const Value& v) {
   if (v.IsNumber()) {
     double d = v.Number();
     if (!(d >= 0 && d <= 4294967295.0)) return nullptr;
-    SimObjectId id = static_cast<SimObjectId>(d);
-    // Scripts mostly work on one object at a time: remember the last one found.
-    if (id == m_lastId) {
-      SimObject* last = m_lastObject.getObject();
-      if (last && last->isProperlyAdded()) return last;
-    }
-    SimObject* found = Sim::findObject(id);
-    if (found) {
+    SimObject* found = Sim::findObject(static_cast<SimObjectId>(d));
+    if (found && found->getId() == d) {
       m_lastObject.reset(found);
-      m_lastId = id;
+      m_lastNumber = d;
     }
     return found;
   }
