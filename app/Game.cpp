@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/animation/Havok.h"
@@ -21,6 +22,7 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
+#include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/online/SteamManagers.h"
@@ -127,6 +129,18 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   engine->SetIconFile("icon.ico");
   engine->Startup("", module, nullptr);
 
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::Create(1);
+  if (!window->RestoredPlacement()) {
+    const qvl::WindowRect_s outer = window->GetWindowRect();
+    const qvl::WindowRect_s client = window->GetClientRect();
+    window->SetWindowPos(0, 0, int(width) + (outer.right - outer.left) - client.right,
+                         int(height) + (outer.bottom - outer.top) - client.bottom, 0);
+  }
+  window->SetMinClientSize(640, 360);
+  window->SetAspectLock(true, 0.5625);
+  window->SetResizeCallback(&Game::windowResized);
+  window->SetCursorVisible(false);
+
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
   if (mounts && !commandLineHas("-dontusepackages")) {
     m_mainPack = new qvl::PackFile_c("HJalldata", false);
@@ -165,6 +179,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   g_recordsToken = new RecordsToken_s();
   createGameRecordsSystem();
   GameScene_c::Create()->Init();
+  window->Show(200);
 
   SoundManager_c::Create();
   TutorialManager_c::Create();
@@ -236,9 +251,57 @@ void Game::applyControlsStrings() {
   }
 }
 
+void Game::setWindowCursor(const char* file) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (file && mounts && mounts->Exists(file)) m_cursorFile = file;
+}
+
 void Game::getClientSize(float out[2]) const {
-  out[0] = m_clientWidth;
-  out[1] = m_clientHeight;
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  const qvl::WindowRect_s client = window ? window->GetClientRect() : qvl::WindowRect_s{0, 0, 0, 0};
+  out[0] = static_cast<float>(client.right);
+  out[1] = static_cast<float>(client.bottom);
+}
+
+void Game::showCursor(bool visible) {
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  if (window && window->IsCursorVisible() != visible) window->SetCursorVisible(visible);
+}
+
+void Game::moveCursorBy(float dx, float dy) {
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  if (!window) return;
+  const qvl::WindowRect_s client = window->GetClientRect();
+  int x = 0;
+  int y = 0;
+  window->GetCursorPos(x, y);
+  const float newX = std::clamp(static_cast<float>(x) + dx, static_cast<float>(client.left),
+                                static_cast<float>(std::max(client.left, client.right - 1)));
+  const float newY = std::clamp(static_cast<float>(y) + dy, static_cast<float>(client.top),
+                                static_cast<float>(std::max(client.top, client.bottom - 1)));
+  window->SetCursorPos(static_cast<int>(newX), static_cast<int>(newY));
+}
+
+void Game::warpCursorTo(float x, float y) {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (!view) return;
+  moveCursorBy(x - view->GetLastMouseX(), y - view->GetLastMouseY());
+}
+
+void Game::windowResized(int width, int height) {
+  qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
+  if (!graphics || width == 0 || height == 0) return;
+  if (width == graphics->GetScreenWidth() && height == graphics->GetScreenHeight()) return;
+  graphics->SetScreenSize(width, height);
+  graphics->RequestReset();
+}
+
+void Game::onSelectClick() {
+  InputController_c* controller = InputController_c::Instance();
+  if (!controller || controller->MouseMovedSincePress()) return;
+  TutorialManager_c* tutorial = getTutorialManager();
+  if (tutorial && tutorial->IsInTutorial() && tutorial->GetCurrentStepType() == 14) return;
+  controller->SetMode(1, 0.0f);
 }
 
 bool Game::isBackgroundIdle() const {

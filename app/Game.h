@@ -45,9 +45,26 @@ class Game {
 
   // Enables "Controls" for pad prompts, else "Controls_key".
   void applyControlsStrings();
-  void setWindowCursor(const char* file) { m_cursorFile = file ? file : ""; }
+  // Loads the cursor file and makes it the window's cursor when it loads.
+  void setWindowCursor(const char* file);
   const std::string& getWindowCursor() const { return m_cursorFile; }
+  // The engine window's client width and height.
   void getClientSize(float out[2]) const;
+  // Shows or hides the cursor when its visibility differs.
+  void showCursor(bool visible);
+  // Moves the cursor by client pixels, kept inside the client rectangle
+  // (never on its right or bottom edge pixel).
+  void moveCursorBy(float dx, float dy);
+  // Moves the cursor to (x, y) relative to the last mouse position the game
+  // view saw.
+  void warpCursorTo(float x, float y);
+  // The window's resize callback: a new non-zero size that differs from the
+  // back buffer's is given to the graphics system, which then resets.
+  static void windowResized(int width, int height);
+  // The click of the select binding: switches the input controller to mode
+  // 1 unless the mouse moved since the press or a tutorial step of type 14
+  // runs.
+  void onSelectClick();
   bool isBackgroundIdle() const;
   void updateOpponentVoice();
 

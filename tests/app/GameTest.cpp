@@ -1,0 +1,128 @@
+#include "app/Game.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/JobManager.h"
+#include "engine/core/Localisation.h"
+#include "engine/core/SystemDialogManager.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/Win7WindowSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/online/SteamManagers.h"
+#include "engine/online/SteamNetworkManager.h"
+#include "game/campaign/ProgressSystems.h"
+#include "game/input/InputController.h"
+#include "game/presentation/GameRenderView.h"
+#include "game/ui/DialogManager.h"
+
+namespace {
+
+// One start-up for the whole suite: the engine exists once per process.
+class GameTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Game::create();
+    s_started = Game::getInstance()->init(nullptr, 960, 544);
+  }
+  static void TearDownTestSuite() {
+    Game::getInstance()->shutdown();
+    Game::destroy();
+  }
+
+  template <typename T>
+  static int registrationIndex() {
+    const auto& systems = qvl::Engine_c::GetInstance()->GetSystems();
+    for (int i = 0; i < systems.Count(); ++i) {
+      if (dynamic_cast<T*>(systems[i])) return i;
+    }
+    return -1;
+  }
+
+  static inline bool s_started = false;
+};
+
+TEST_F(GameTest, StartsTheSystemsInTheirOrder) {
+  ASSERT_TRUE(s_started);
+  EXPECT_TRUE(Game::getInstance()->isInitialised());
+  const int order[] = {
+      registrationIndex<qvl::Localisation_c>(),
+      registrationIndex<qvl::JobManager_c>(),
+      registrationIndex<qvl::SystemDialogManager_c>(),
+      registrationIndex<qvl::NetworkManager_c>(),
+      registrationIndex<qvl::GraphicsSystem_c>(),
+      registrationIndex<qvl::StatisticsManager_c>(),
+      registrationIndex<qvl::InputSystem_c>(),
+      registrationIndex<DialogManager_c>(),
+      registrationIndex<qvl::FriendsManager_c>(),
+      registrationIndex<GameAwardSystem_c>(),
+  };
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    ASSERT_GE(order[i], 0) << i;
+    if (i > 0) {
+      EXPECT_LT(order[i - 1], order[i]) << i;
+    }
+  }
+  EXPECT_STREQ(qvl::TrophyManager_c::GetInstance()->GetTrophyName(29), "TROPHY_QUORVEL");
+  EXPECT_FLOAT_EQ(qvl::InputSystem_c::GetInstance()->GetStickDeadZone(), 0.25f);
+  ASSERT_NE(GameRenderView_c::GetInstance(), nullptr);
+}
+
+TEST_F(GameTest, WindowGetsTheRequestedClientArea) {
+  ASSERT_TRUE(s_started);
+  float size[2];
+  Game::getInstance()->getClientSize(size);
+  EXPECT_FLOAT_EQ(size[0], 960.0f);
+  EXPECT_FLOAT_EQ(size[1], 544.0f);
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_FALSE(window->IsCursorVisible());
+  EXPECT_TRUE(window->GetAspectLock().on);
+}
+
+TEST_F(GameTest, CursorStaysOffTheClientAreasRightAndBottomEdges) {
+  ASSERT_TRUE(s_started);
+  Game* game = Game::getInstance();
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  window->SetCursorPos(100, 100);
+  int x = 0;
+  int y = 0;
+  game->moveCursorBy(5000.0f, 5000.0f);
+  window->GetCursorPos(x, y);
+  EXPECT_EQ(x, 959);
+  EXPECT_EQ(y, 543);
+  game->moveCursorBy(-5000.0f, -5000.0f);
+  window->GetCursorPos(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  GameRenderView_c::GetInstance()->SetLastMouse(0.0f, 0.0f);
+  game->warpCursorTo(30.0f, 40.0f);
+  window->GetCursorPos(x, y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  game->showCursor(true);
+  EXPECT_TRUE(window->IsCursorVisible());
+  game->showCursor(false);
+}
+
+TEST_F(GameTest, ResizeAsksTheGraphicsSystemForAReset) {
+  ASSERT_TRUE(s_started);
+  qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
+  ASSERT_TRUE(graphics->Reset());
+  Game::windowResized(0, 720);
+  EXPECT_FALSE(graphics->IsResetPending());
+  Game::windowResized(graphics->GetScreenWidth(), graphics->GetScreenHeight());
+  EXPECT_FALSE(graphics->IsResetPending());
+  Game::windowResized(1280, 720);
+  EXPECT_TRUE(graphics->IsResetPending());
+  EXPECT_EQ(graphics->GetScreenWidth(), 1280);
+}
+
+TEST_F(GameTest, SelectClickSwitchesToTheSelectMode) {
+  ASSERT_TRUE(s_started);
+  InputController_c::Instance()->SetMode(4, 0.0f);
+  Game::getInstance()->onSelectClick();
+  EXPECT_EQ(InputController_c::Instance()->GetMode(), 1);
+}
+
+}  // namespace
