@@ -338,6 +338,10 @@ void TCPObject::deliverLine() {
   std::string line;
   line.swap(m_lineBuffer);
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  handleLine(line);
+}
+
+void TCPObject::handleLine(const std::string& line) {
   Con::executef(this, "onLine", line);
 }
 
@@ -433,7 +437,8 @@ void TCPObject::checkConnect() {
   }
   m_state = State_e::Connected;
   m_port = localPort(m_socket);
-  Con::executef(this, "onConnected");
+  onConnectionMade();
+  if (isAlive() && m_state == State_e::Connected) Con::executef(this, "onConnected");
 }
 
 void TCPObject::process() {

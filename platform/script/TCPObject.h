@@ -119,6 +119,12 @@ class TCPObject : public SimObject {
   // loop and for tests of the receive logic).
   void processReceived(uint8_t* bytes, size_t length);
 
+ protected:
+  // Hooks of derived protocols: the connection was made (before onConnected),
+  // and a received line (the default hands it to onLine).
+  virtual void onConnectionMade() {}
+  virtual void handleLine(const std::string& line);
+
  private:
   struct Segment_s {
     size_t length;

@@ -432,3 +432,70 @@ TEST_F(TCPObjectTest, ConnectFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TCPObjectTest, HttpRequestsThroughTheSendQueue) {
+  struct Case {
+    const char* method;
+    std::vector<std::string> expectedLines;  // what the server reads, up to the blank line
+    std::string body;
+  };
+  TCPObject* listener = makeTcp();
+  ASSERT_TRUE(listener->listen(0));
+  const std::string host = "127.0.0.1:" + std::to_string(listener->getPort());
+  const Case cases[] = {
+      {"get", {"GET /path%20x?a=1&b=x%0D%0AHost:%20evil HTTP/1.0", "Host: " + host, ""}, ""},
+      {"post",
+       {"POST /form HTTP/1.0", "Host: " + host, "Content-Type: application/x-www-form-urlencoded",
+        "Content-Length: 7", ""},
+       "k=v&w=z"}};
+  FileObject* target = make<FileObject>("FileObject");
+  for (const Case& c : cases) {
+    g_events.clear();
+    TCPObject* server = nullptr;
+    // The server reads a posted body as a dump of its announced length.
+    ASSERT_TRUE(target->openForMemoryWrite("http/body.txt"));
+    g_onLine = [&](SimObject* object, const std::string& line) {
+      if (object == server && line.empty() && !c.body.empty())
+        Con::executef(server, "setDumpFile", target->getIdString(), std::to_string(c.body.size()));
+    };
+    g_onConnectRequest = [&](SimObject*, const std::string& tag) {
+      server = makeTcp();
+      server->attachSocket(std::stoi(tag));
+      Con::executef(server, "setReceiveCipher", "4", "web");
+    };
+    SimObject* http = make<SimObject>("HTTPObject");
+    ASSERT_STREQ(Con::executef(http, "isMemberOfClass", "TCPObject"), "1");
+    Con::executef(http, "setSendCipher", "4", "web");
+    if (std::string(c.method) == "get")
+      ASSERT_STREQ(Con::executef(http, "get", host, "/path x", "a=1&b=x\r\nHost: evil"), "1");
+    else
+      ASSERT_STREQ(Con::executef(http, "post", host, "/form", "", c.body), "1");
+    const size_t wanted = c.expectedLines.size();
+    ASSERT_TRUE(pumpUntil([&] { return server && eventsOf(server, "onLine").size() >= wanted; }));
+    std::vector<std::string> lines;
+    for (const Event& e : eventsOf(server, "onLine")) lines.push_back(e.args[0]);
+    EXPECT_EQ(lines, c.expectedLines) << c.method;
+    if (!c.body.empty()) {
+      ASSERT_TRUE(pumpUntil([&] { return !eventsOf(server, "onDumpDone").empty(); }));
+      target->close();
+      ASSERT_TRUE(target->openForRead("http/body.txt"));
+      EXPECT_EQ(contents(target), c.body);
+    }
+
+    Con::executef(server, "send",
+                  "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nhello\r\nworld\n");
+    Con::executef(server, "disconnect");
+    ASSERT_TRUE(pumpUntil([&] { return !eventsOf(http, "onDisconnect").empty(); }));
+    std::vector<std::string> body;
+    for (const Event& e : eventsOf(http, "onLine")) body.push_back(e.args[0]);
+    EXPECT_EQ(body, (std::vector<std::string>{"hello", "world"})) << c.method;
+    EXPECT_EQ(eventsOf(http, "onConnected").size(), 1u);
+  }
+  g_onConnectRequest = nullptr;
+  SimObject* http = make<SimObject>("HTTPObject");
+  EXPECT_STREQ(Con::executef(http, "get", "bad host:80", "/", ""), "0");
+}
+
+}  // namespace
