@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -104,7 +105,7 @@ class Interpreter {
     return ResolveSlow(v);
   }
   SimObject* ResolveSlow(const Value& v);
-  static const FieldCache_s& FieldOf(CodeBlock& block, SimObject* obj, uint32_t name) {
+  static FieldCache_s& FieldOf(CodeBlock& block, SimObject* obj, uint32_t name) {
     FieldCache_s& c = block.m_fieldCache[name];
     const ConsoleClass* cls = obj->getClassRep();
     if (c.cls != cls) {
@@ -549,8 +550,12 @@ op_LoadLocalField : {
   SimObject* obj = Resolve(slots[pc[1]]);
   const char* text = "";
   if (obj) {
-    const FieldCache_s& c = FieldOf(block, obj, pc[2]);
+    FieldCache_s& c = FieldOf(block, obj, pc[2]);
     text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[2]));
+    if (text && c.lastText[0] && std::strcmp(text, c.lastText) == 0) {
+      (sp++)->SetNumber(c.lastNumber);
+      NEXT(3);
+    }
   }
   (sp++)->SetText(text ? text : "");
   NEXT(3);
@@ -559,11 +564,17 @@ op_StoreLocalField : {
   m_sp = sp;
   SimObject* obj = Resolve(slots[pc[1]]);
   if (obj) {
-    const FieldCache_s& c = FieldOf(block, obj, pc[2]);
+    FieldCache_s& c = FieldOf(block, obj, pc[2]);
+    const char* text = sp[-1].CText(buf);
     if (c.field) {
-      c.field->set(obj, 0, sp[-1].CText(buf));
+      c.field->set(obj, 0, text);
     } else {
-      obj->setDynamicField(Interned(block, pc[2]), sp[-1].CText(buf));
+      obj->setDynamicField(Interned(block, pc[2]), text);
+      // A number's own text reads back as the same number.
+      if (sp[-1].IsNumber()) {
+        std::memcpy(c.lastText, buf, sizeof c.lastText);
+        c.lastNumber = sp[-1].Number() == 0 ? 0.0 : sp[-1].Number();  // -0 reads back as 0
+      }
     }
   }
   (--sp)->SetEmpty();

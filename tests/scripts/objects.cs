@@ -102,3 +102,14 @@ function Timer::ring(%this, %what) { $rang = %what @ %this.getName(); }
 %obj.schedule(10, "ring", "bell");
 advanceSimTime(20);
 assertEq($rang, "bellTimer");
+
+// Numbers written to a field read back as the text they became.
+%n = new ScriptObject();
+%n.v = 0.1 + 0.2;
+assertEq(%n.v, "0.30000000000000004");
+%n.v = -0;
+assertEq(1 / %n.v, "inf");
+%n.v = 7;
+%n.v = "007";
+assertEq(%n.v, "007");
+assertEq(%n.v + 1, "8");
