@@ -69,16 +69,19 @@ void JobCounter_c::JobDone() {
     if (m_pending.compare_exchange_weak(pending, pending - 1, std::memory_order_acq_rel)) return;
   }
 
-  // Possibly the last job: the follow-up is queued while this job still
-  // counts, so a waiter cannot return before it is queued.
-  JobFunction_t function;
-  int priority;
-  void* user1;
-  void* user2;
-  const char* name;
-  JobCounter_c* next;
-  {
-    SpinLockGuard_c hold(m_lock);
+  // Possibly the last job. The step to zero, the waiter and the follow-up
+  // are taken together under the lock; after it the counter is not touched.
+  Semaphore_c* waiter = nullptr;
+  JobFunction_t function = nullptr;
+  int priority = 0;
+  void* user1 = nullptr;
+  void* user2 = nullptr;
+  const char* name = nullptr;
+  JobCounter_c* next = nullptr;
+  m_lock.Lock();
+  if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    waiter = m_waiter;
+    m_waiter = nullptr;
     function = m_followFunction;
     priority = m_followPriority;
     user1 = m_followUser1;
@@ -88,18 +91,19 @@ void JobCounter_c::JobDone() {
     m_followFunction = nullptr;
     m_next = nullptr;
   }
+  m_lock.Unlock();
+
+  // The next counter has been held since the follow-up was set, so nobody
+  // waiting on it returns before the follow-up has run.
   if (function) {
-    JobManager_c::GetInstance()->AddJob(priority, function, user1, user2, next, name);
+    if (JobManager_c* jobs = JobManager_c::GetInstance()) {
+      jobs->AddJob(priority, function, user1, user2, next, name);
+    } else {
+      // Without a pool the follow-up runs here rather than being lost.
+      function(user1, user2);
+    }
     if (next) next->JobDone();
   }
-
-  Semaphore_c* waiter = nullptr;
-  m_lock.Lock();
-  if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    waiter = m_waiter;
-    m_waiter = nullptr;
-  }
-  m_lock.Unlock();
   if (waiter) waiter->Signal();
 }
 

@@ -245,3 +245,56 @@ TEST(RootNodeName, HasTheFixedHashAndNoText) {
 }
 
 }  // namespace
+
+#include <atomic>
+
+#include "engine/core/JobManager.h"
+
+namespace {
+
+class WorkComponent : public Component_c {
+ public:
+  int GetTypeId() const override;
+  int done = 0;
+};
+
+// A pool whose components are updated as jobs on the workers.
+class ParallelPool : public TComponentPool_c<WorkComponent> {
+ public:
+  static inline ParallelPool* s_pool = nullptr;
+  std::atomic<int> updated{0};
+
+ protected:
+  void UpdateComponent(Component_c* component, float dt) override {
+    if (dt == 0.5f) static_cast<WorkComponent*>(component)->done = 1;
+    updated.fetch_add(1);
+  }
+};
+
+int WorkComponent::GetTypeId() const {
+  return ParallelPool::s_pool->GetTypeId();
+}
+
+TEST(ComponentPoolParallel, EnabledComponentsRunAsJobsBeforeUpdateReturns) {
+  qvl::JobManager_c* jobs = qvl::JobManager_c::CreateWithWorkers(4);
+  {
+    ComponentSystem_c system;
+    ParallelPool pool;
+    ParallelPool::s_pool = &pool;
+    system.RegisterPool("Parallel", &pool, 2, true);
+    pool.SetParallel(true);
+    qvl::Object_c object;
+    for (int i = 0; i < 10; ++i) object.AddComponent(pool.GetTypeId());
+    object.FindComponentById(pool.GetTypeId(), 3)->SetEnabled(false);
+    system.Update(0.5f);
+    EXPECT_EQ(pool.updated.load(), 9);
+    EXPECT_EQ(static_cast<WorkComponent*>(object.FindComponentById(pool.GetTypeId(), 1))->done, 1);
+    EXPECT_EQ(static_cast<WorkComponent*>(object.FindComponentById(pool.GetTypeId(), 3))->done, 0);
+    object.DestroyComponents();
+    system.Shutdown();
+  }
+  jobs->Shutdown();
+  delete jobs;
+}
+
+}  // namespace

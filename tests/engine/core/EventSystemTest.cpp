@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "engine/core/EngineEvents.h"
@@ -16,7 +17,7 @@ class NumberEvent_c : public qvl::TBaseEvent_c<NumberEvent_c, 0x1234u> {
   explicit NumberEvent_c(int n) : number(n) { ++s_alive; }
   ~NumberEvent_c() override { --s_alive; }
   int number;
-  static inline int s_alive = 0;
+  static inline std::atomic<int> s_alive{0};
 };
 using NumberManager = NumberEvent_c::Manager_t;
 
@@ -119,9 +120,50 @@ TEST_F(EventSystemTest, ShutdownDeletesQueuedEventsUndelivered) {
 }
 
 TEST(EventWithoutManager, IsDeletedUndelivered) {
-  int before = NumberEvent_c::s_alive;
+  int before = NumberEvent_c::s_alive.load();
   (new NumberEvent_c(9))->Dispatch();
   EXPECT_EQ(NumberEvent_c::s_alive, before);
+}
+
+}  // namespace
+
+#include "engine/core/Thread.h"
+
+namespace {
+
+struct Poster {
+  EventSystem_c* events;
+  int first;
+};
+
+void postHundred(void* poster) {
+  Poster* p = static_cast<Poster*>(poster);
+  for (int i = 0; i < 100; ++i) p->events->PostDelayed(new NumberEvent_c(p->first + i), 0.01f);
+}
+
+TEST_F(EventSystemTest, EventsPostedFromManyThreadsAreAllDeliveredOnUpdate) {
+  Poster posters[4];
+  qvl::ThreadHandle_t threads[4];
+  for (int t = 0; t < 4; ++t) {
+    posters[t] = Poster{m_events, t * 1000};
+    threads[t] =
+        qvl::createThread("Poster", postHundred, &posters[t], 0, qvl::kThreadPriorityNormal, 0);
+    ASSERT_NE(threads[t], nullptr);
+  }
+  for (qvl::ThreadHandle_t thread : threads) qvl::waitForThread(thread);
+  EXPECT_EQ(m_events->GetDelayedCount(), 400);
+  EXPECT_TRUE(g_delivered.empty());
+  m_events->Update(1.0f);
+  ASSERT_EQ(g_delivered.size(), 400u);
+  // Each thread's events keep their order.
+  for (int t = 0; t < 4; ++t) {
+    int last = -1;
+    for (int number : g_delivered) {
+      if (number / 1000 != t) continue;
+      EXPECT_GT(number, last);
+      last = number;
+    }
+  }
 }
 
 }  // namespace
