@@ -13,6 +13,7 @@
 #include "engine/core/JobManager.h"
 #include "engine/core/Localisation.h"
 #include "engine/core/Location.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/RttiManager.h"
 #include "engine/core/SystemDialogManager.h"
 #include "engine/core/Win7Engine.h"
@@ -88,12 +89,121 @@ const char* const kTrophyNames[] = {
     "TROPHY_QUORVEL",
 };
 
+// The script interpreter's operations, named in the entry script's slots.
+const char* const kOperationNames[] = {
+    "OP_FUNC_DECL",
+    "OP_CREATE_OBJECT",
+    "OP_ADD_OBJECT",
+    "OP_END_OBJECT",
+    "OP_JMPIFFNOT",
+    "OP_JMPIFNOT",
+    "OP_JMPIFF",
+    "OP_JMPIF",
+    "OP_JMPIFNOT_NP",
+    "OP_JMPIF_NP",
+    "OP_JMP",
+    "OP_RETURN",
+    "OP_CMPEQ",
+    "OP_CMPGR",
+    "OP_CMPGE",
+    "OP_CMPLT",
+    "OP_CMPLE",
+    "OP_CMPNE",
+    "OP_XOR",
+    "OP_MOD",
+    "OP_BITAND",
+    "OP_BITOR",
+    "OP_NOT",
+    "OP_NOTF",
+    "OP_ONESCOMPLEMENT",
+    "OP_SHR",
+    "OP_SHL",
+    "OP_AND",
+    "OP_OR",
+    "OP_ADD",
+    "OP_SUB",
+    "OP_MUL",
+    "OP_DIV",
+    "OP_NEG",
+    "OP_SETCURVAR",
+    "OP_SETCURVAR_CREATE",
+    "OP_SETCURVAR_ARRAY",
+    "OP_SETCURVAR_ARRAY_CREATE",
+    "OP_LOADVAR_UINT",
+    "OP_LOADVAR_FLT",
+    "OP_LOADVAR_STR",
+    "OP_SAVEVAR_UINT",
+    "OP_SAVEVAR_FLT",
+    "OP_SAVEVAR_STR",
+    "OP_SETCUROBJECT",
+    "OP_SETCUROBJECT_NEW",
+    "OP_SETCURFIELD",
+    "OP_SETCURFIELD_ARRAY",
+    "OP_LOADFIELD_UINT",
+    "OP_LOADFIELD_FLT",
+    "OP_LOADFIELD_STR",
+    "OP_SAVEFIELD_UINT",
+    "OP_SAVEFIELD_FLT",
+    "OP_SAVEFIELD_STR",
+    "OP_STR_TO_UINT",
+    "OP_STR_TO_FLT",
+    "OP_STR_TO_NONE",
+    "OP_FLT_TO_UINT",
+    "OP_FLT_TO_STR",
+    "OP_FLT_TO_NONE",
+    "OP_UINT_TO_FLT",
+    "OP_UINT_TO_STR",
+    "OP_UINT_TO_NONE",
+    "OP_LOADIMMED_UINT",
+    "OP_LOADIMMED_FLT",
+    "OP_TAG_TO_STR",
+    "OP_LOADIMMED_STR",
+    "OP_LOADIMMED_IDENT",
+    "OP_CALLFUNC_RESOLVE",
+    "OP_CALLFUNC",
+    "OP_ADVANCE_STR",
+    "OP_ADVANCE_STR_APPENDCHAR",
+    "OP_ADVANCE_STR_COMMA",
+    "OP_ADVANCE_STR_NUL",
+    "OP_REWIND_STR",
+    "OP_TERMINATE_REWIND_STR",
+    "OP_COMPARE_STR",
+    "OP_PUSH",
+    "OP_PUSH_FRAME",
+    "OP_BREAK",
+    "OP_INVALID",
+};
+constexpr int kFirstOperationSlot = 8;
+
+// The slots after the operations, from 89 on.
+const char* const kLaterSampleNames[] = {
+    "Console Function",      "Inside - one",           "Inside - two",
+    "Inside - tree",         "Inside - four",          "PackFile loading time",
+    "FileSystem: open",      "FileSystem: read",       "FileSystem: file length",
+    "FileSystem: file time", "FileSystem: file exist", "FileSystem: tell",
+    "FileSystem: Seek",      "FileSystem: close",      "PackFileStream: Read",
+    "PSP2FileStream: Read",
+};
+
 bool commandLineHas(const char* name) {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
   return config && config->FindVariable(name, qvl::getCommandLineArgsNamespace()) != nullptr;
 }
 
 }  // namespace
+
+void Game::registerProfileSamples() {
+  qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
+  if (!profiler) return;
+  profiler->BeginSample(0, "Init time");
+  int slot = kFirstOperationSlot;
+  for (const char* operation : kOperationNames) {
+    std::string name = "runEntryScript - ";
+    name += operation;
+    profiler->BeginSample(slot++, name.c_str());
+  }
+  for (const char* name : kLaterSampleNames) profiler->BeginSample(slot++, name);
+}
 
 void Game::create() {
   g_game = new (std::nothrow) Game();

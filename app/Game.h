@@ -34,6 +34,9 @@ class Game {
   // Tears the services down; tolerates services that were never created.
   void shutdown();
 
+  // Names the profiler's sample slots.
+  static void registerProfileSamples();
+
   // The script packs, mounted only while the entry script runs.
   void mountScriptPacks();
   void unmountScriptPacks();

@@ -39,6 +39,7 @@
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/Sim.h"
+#include "platform/script/TCPObject.h"
 #include "platform/script/Tickable.h"
 #include "script/ScriptFileAccess.h"
 
@@ -346,8 +347,8 @@ int ScriptGameInterface::main(int argc, char** argv) {
     game->setSaveGameFolder(folder ? folder->GetString().Data() : kDefaultSaveFolder);
   }
   if (qvl::ConfigVar_c* demo = commandLineValue("Demo")) g_demoText = demo->GetString().Data();
+  Game::registerProfileSamples();
   qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
-  if (profiler) profiler->BeginSample(0, "Init time");
 
   if (game) game->mountScriptPacks();
   if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance())
@@ -402,6 +403,8 @@ void ScriptGameInterface::processPass() {
   } else if (engineQuit() && !m_quitPosted) {
     postQuit();
   }
+  TCPObject::processAll();
+  TCPObject::pumpFileSends();
   postTimeEventIfDue();
   processEvents();
   if (VorskManager* manager = VorskManager::getInstance()) manager->updateTurnTransition();

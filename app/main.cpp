@@ -3,11 +3,29 @@
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LockingAllocator.h"
+#include "engine/core/Memory.h"
+#include "engine/core/TlsfHeap.h"
 
 namespace {
 
 // The exit code when start-up fails (the graphics system cannot start).
 constexpr int kExitInitFailed = 100;
+
+// The game heap: one TLSF heap over a single 400 MiB block, shared by every
+// thread behind a lock, installed before main as the process default.
+constexpr std::uint32_t kGameHeapSize = 0x19000000u;
+
+struct GameHeap_s {
+  GameHeap_s() {
+    void* block = qvl::memAlloc(kGameHeapSize);
+    if (!block) return;
+    qvl::TlsfHeap_c* heap = qvl::TlsfHeap_c::Create(block, kGameHeapSize);
+    if (!heap) return;
+    qvl::setDefaultAllocator(new qvl::LockingAllocator_c(heap));
+  }
+};
+GameHeap_s g_gameHeap;
 
 // The script engine's game object exists before main and lives until exit.
 ScriptGameInterface g_scriptGame;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JobManager.h"
 #include "engine/core/Localisation.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/SystemDialogManager.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Win7WindowSystem.h"
@@ -123,6 +124,18 @@ TEST_F(GameTest, SelectClickSwitchesToTheSelectMode) {
   InputController_c::Instance()->SetMode(4, 0.0f);
   Game::getInstance()->onSelectClick();
   EXPECT_EQ(InputController_c::Instance()->GetMode(), 1);
+}
+
+TEST_F(GameTest, NamesTheProfilerSlots) {
+  ASSERT_TRUE(s_started);
+  Game::registerProfileSamples();
+  qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
+  EXPECT_STREQ(profiler->GetName(0), "Init time");
+  // Names are cut to the slot's 31 characters.
+  EXPECT_STREQ(profiler->GetName(8), "runEntryScript - OP_FUNC_DECL");
+  EXPECT_STREQ(profiler->GetName(88), "runEntryScript - OP_INVALID");
+  EXPECT_STREQ(profiler->GetName(89), "Console Function");
+  EXPECT_STREQ(profiler->GetName(104), "PSP2FileStream: Read");
 }
 
 }  // namespace
