@@ -65,9 +65,12 @@ class ScriptGameInterface {
   // Binds "timeScale", "timeAdvance" and "frameSkip".
   static void bindTimeVariables();
 
- private:
-  // Before each pass: false while the graphics device cannot be reset.
+  // Before each pass: Alt+Enter toggles full-screen mode; a pending device
+  // reset is carried out. False while the device cannot be reset (the pass
+  // is then skipped).
   bool deviceGate();
+
+ private:
   void postTimeEventIfDue();
   void runFrameRateStats();
 

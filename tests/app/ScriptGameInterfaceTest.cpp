@@ -6,8 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ConfigSystem.h"
 #include "engine/core/TimeHelpers.h"
 #include "engine/files/MountManager.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/input/InputSystem.h"
+#include "game/campaign/QVLHJSaveGame.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "platform/script/Console.h"
@@ -260,6 +264,41 @@ TEST_F(EntryScriptTest, FirstArgumentReplacesMainOnlyWhenItIsANonEmptyFile) {
   EXPECT_EQ(choose("GfxDevice=fail"), "main.cs");
   EXPECT_EQ(choose(""), "main.cs");
   EXPECT_EQ(choose(nullptr), "main.cs");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
+  qvl::ConfigSystem_c::Create();
+  std::unique_ptr<qvl::D3DGraphicsSystem_c> graphics(qvl::D3DGraphicsSystem_c::Create());
+  ASSERT_NE(graphics, nullptr);
+  qvl::InputSystem_c input;
+  QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
+  GameRenderView_c view;
+  VorskManager manager;
+  ScriptGameInterface game;
+
+  EXPECT_TRUE(game.deviceGate());
+  EXPECT_FALSE(graphics->IsResetPending());
+
+  input.SetKey(qvl::KEY_LMENU, true);
+  input.SetKey(qvl::KEY_RETURN, true);
+  EXPECT_TRUE(game.deviceGate());
+  EXPECT_TRUE(graphics->IsResetPending());
+  EXPECT_TRUE(graphics->GetDisplayModeFlag());
+  input.SetKey(qvl::KEY_LMENU, false);
+  input.SetKey(qvl::KEY_RETURN, false);
+
+  // The reset: the preferences keep the new mode, the view the screen size.
+  EXPECT_TRUE(game.deviceGate());
+  EXPECT_FALSE(graphics->IsResetPending());
+  EXPECT_TRUE(prefs->GetDisplayModeFlag());
+  EXPECT_EQ(prefs->GetSaveCount(), 1);
+  EXPECT_EQ(view.GetWidth(), graphics->GetScreenWidth());
+  EXPECT_TRUE(manager.getDeviceReset());
+  QVLHJSaveGame_c::Destroy();
 }
 
 }  // namespace
