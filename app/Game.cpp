@@ -39,6 +39,7 @@
 #include "game/presentation/GameScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/HUDManager.h"
 #include "platform/os/Thread.h"
 
 namespace {
@@ -337,6 +338,11 @@ void Game::update() {
       m_gamepadControls = prefs->GetGamepadControls();
       if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance())
         ui->SetPadConnectedOverride(true, m_gamepadControls);
+      if (HUDManager_c* hud = getHUDManager()) {
+        HintStringList none;
+        none.forced = true;
+        hud->SetHintStrings(none, true);
+      }
       applyControlsStrings();
       if (InputController_c* controller = InputController_c::Instance()) controller->RefreshMode();
       if (TutorialManager_c* tutorial = getTutorialManager(); tutorial && tutorial->IsInTutorial())
@@ -409,6 +415,7 @@ void Game::windowResized(int width, int height) {
 void Game::onSelectClick() {
   InputController_c* controller = InputController_c::Instance();
   if (!controller || controller->MouseMovedSincePress()) return;
+  if (HUDManager_c* hud = getHUDManager(); hud && hud->IsShowingIM()) return;
   TutorialManager_c* tutorial = getTutorialManager();
   if (tutorial && tutorial->IsInTutorial() && tutorial->GetCurrentStepType() == 14) return;
   controller->SetMode(1, 0.0f);

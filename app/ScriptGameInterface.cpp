@@ -31,6 +31,7 @@
 #include "game/presentation/GameScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/HUDManager.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/MessageBox.h"
@@ -553,6 +554,8 @@ void gameExitHook() {
   if (ScriptGameInterface* game = ScriptGameInterface::getInstance()) game->setRunning(false);
   if (VorskManager* manager = VorskManager::getInstance()) manager->clearMatch(0);
   QVLHJSaveGame_c::Destroy();
+  Sim::shutdown();
+  if (getHUDManager()) destroyHUDManager();
   if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->Release();
   g_exiting = false;
 }

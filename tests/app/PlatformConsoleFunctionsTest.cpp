@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -45,8 +46,17 @@ TEST(GameUpdate, ControlPromptTablesFollowThePreferenceFlagChanges) {
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
   game->update();
   EXPECT_EQ(game->getControlsTable(), "");  // the flag did not change
+  HUDManager_c* hud = HUDManager_c::Create();
+  HintStringList hints;
+  hints.count = 1;
+  hints.hints[0] = "old hint";
+  hud->SetHintStrings(hints, false);
   prefs->SetGamepadControls(true);
   game->update();
+  // The switch clears the hint bar.
+  EXPECT_EQ(hud->GetHintStrings().count, 0);
+  EXPECT_TRUE(hud->GetHintStrings().forced);
+  destroyHUDManager();
   EXPECT_TRUE(game->getGamepadControls());
   EXPECT_EQ(game->getControlsTable(), "Controls");
   prefs->SetGamepadControls(false);

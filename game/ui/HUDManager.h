@@ -1,0 +1,36 @@
+// HUDManager_c: the in-match HUD. It exists only while a match shows its
+// HUD; no match builds one yet, so getHUDManager answers null until then.
+#pragma once
+
+#include <string>
+
+// Up to ten hints for the HUD's hint bar; a forced list replaces the shown
+// hints at once.
+struct HintStringList {
+  static constexpr int kMaxHints = 10;
+  std::string hints[kMaxHints];
+  int count = 0;
+  bool forced = false;
+};
+
+class HUDManager_c {
+ public:
+  static HUDManager_c* Create();
+
+  void SetHintStrings(const HintStringList& hints, bool forced);
+  const HintStringList& GetHintStrings() const { return m_hints; }
+  // True while the HUD shows an in-game message.
+  bool IsShowingIM() const { return false; }
+  void SetOpponentSpeaking(bool speaking) { m_opponentSpeaking = speaking; }
+  bool IsOpponentSpeaking() const { return m_opponentSpeaking; }
+
+ private:
+  HUDManager_c() = default;
+
+  HintStringList m_hints;
+  bool m_opponentSpeaking = false;
+};
+
+// The HUD, or null when there is none.
+HUDManager_c* getHUDManager();
+void destroyHUDManager();
