@@ -17,7 +17,7 @@ class HTTPObject : public TCPObject {
   // Connects to "host:port" and requests the URI with the query ("a=1&b=2";
   // empty for none). Spaces, control characters and bytes beyond ASCII in the
   // URI and query are percent-encoded. False for a host that cannot stand in
-  // a request header.
+  // a request header, or a request larger than the send queue's limit.
   bool get(const char* address, const char* uri, const char* query);
   // The same as a form post of the body.
   bool post(const char* address, const char* uri, const char* query, const char* body);

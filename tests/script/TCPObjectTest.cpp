@@ -496,6 +496,9 @@ TEST_F(TCPObjectTest, HttpRequestsThroughTheSendQueue) {
   g_onConnectRequest = nullptr;
   SimObject* http = make<SimObject>("HTTPObject");
   EXPECT_STREQ(Con::executef(http, "get", "bad host:80", "/", ""), "0");
+  EXPECT_STREQ(
+      Con::executef(http, "post", host, "/", "", std::string(TCPObject::kMaxQueuedBytes + 1, 'a')),
+      "0");
 }
 
 }  // namespace
