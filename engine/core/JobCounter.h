@@ -39,13 +39,14 @@ class JobCounter_c {
   void JobDone();
 
  private:
-  // Waits for the group; sliceMilliseconds as Semaphore_c::Wait. With a
-  // time limit, false when it ran out.
+  // Waits for the group, at most the limit (kInfinite: without one, writing
+  // a warning every 5 s); false when the limit ran out.
   bool WaitUntilDone(std::uint32_t limitMilliseconds);
 
   std::atomic<int> m_pending{0};
-  // Guards the step to zero against a thread that starts or ends a wait, so
-  // that the last worker and the waiter agree who signals.
+  // Guards the step to zero, the waiter and the follow-up against a thread
+  // that starts or ends a wait, so that the last worker and the waiter agree
+  // who signals and the counter is never reset behind a job's back.
   SpinLock_c m_lock;
   Semaphore_c* m_waiter = nullptr;
   JobCounter_c* m_next = nullptr;
