@@ -14,6 +14,8 @@ function reportStartup()
    if (%saves $= "")
       %saves = "savegame";
    writeLine("save folder: " @ %saves);
+   writeLine("configuration: DebugMenu/Width=" @ getConfigValue("DebugMenu", "Width") @
+             ", Config/ShowAllVars=" @ getConfigValue("Config", "ShowAllVars"));
    writeLine("arguments: " @ $Game::argc);
    writeLine("camera: " @ getCameraType());
 }
