@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/ByteOrder.h"
-#include "engine/files/FileSystem.h"
 #include "platform/script/Console.h"
 #include "script/CompiledScriptCache.h"
 #include "script/RawDeflate.h"

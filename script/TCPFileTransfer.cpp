@@ -1,7 +1,6 @@
 // The TCP objects' file transfers: received bytes dumped into a FileObject,
 // optionally as raw deflate data inflated at the end, and a FileObject's
 // contents sent in steps.
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>

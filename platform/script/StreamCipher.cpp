@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
