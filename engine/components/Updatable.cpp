@@ -3,8 +3,10 @@
 namespace qvl {
 
 IList_c<IListNodeRef_c<Updatable_c>>& getUpdatableList() {
-  static IList_c<IListNodeRef_c<Updatable_c>> list;
-  return list;
+  // Never destroyed: updatables that are static objects themselves may still
+  // unlink from it while the program ends.
+  static IList_c<IListNodeRef_c<Updatable_c>>* list = new IList_c<IListNodeRef_c<Updatable_c>>();
+  return *list;
 }
 
 Updatable_c::Updatable_c() : m_node(this) {
