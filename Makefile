@@ -46,11 +46,19 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVORSK_FUZZ=ON -DVORSK_TESTS=OFF -DVORSK_BENCH=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	@set -e; for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
+	@passed=0; failed=0; mkdir -p $(FUZZ_BUILD)/logs; \
+	for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
 	  corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
 	  seeds=; [ -d tests/fuzz/seeds/$$name ] && seeds=tests/fuzz/seeds/$$name; \
-	  echo "== $$name"; "$$f" -runs=$(FUZZ_RUNS) -max_len=65536 $$corpus $$seeds; done
+	  log=$(FUZZ_BUILD)/logs/$$name.log; \
+	  if "$$f" -runs=$(FUZZ_RUNS) -max_len=65536 $$corpus $$seeds > $$log 2>&1; then \
+	    passed=$$((passed + 1)); echo "fuzz $$name: $$(grep -a "^Done" $$log | tail -n 1)"; \
+	  else \
+	    failed=$$((failed + 1)); echo "fuzz $$name: FAILED"; tail -n 40 $$log; \
+	  fi; \
+	done; \
+	echo "fuzz: $$passed passed, $$failed failed"; [ $$failed -eq 0 ]
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
