@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t kStackSize = 1 << 16;
 constexpr int kMaxCallDepth = 800;
+constexpr uintptr_t kMaxStackBytes = 4 << 20;
 
 bool g_quitRequested = false;
 
@@ -126,6 +127,7 @@ class Interpreter {
   std::vector<Value> m_stack;
   Value* m_sp = nullptr;
   int m_depth = 0;
+  uintptr_t m_stackBase = 0;  // machine stack position of the outermost run
   std::vector<Building_s> m_building;
   SimObjectRefBase m_lastObject;  // turns null when the object is destroyed
   double m_lastNumber = -1;       // the id that found m_lastObject
@@ -175,7 +177,7 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
     CodeBlock& callee = *entry->m_code;
     if (entry->m_functionOffset >= callee.m_functions.size()) return Value();
     const FunctionInfo_s& f = callee.m_functions[entry->m_functionOffset];
-    if (m_depth >= kMaxCallDepth || !HasRoom(args + argc, f)) {
+    if (!HasRoom(args + argc, f)) {
       Error(block, pc, "script call stack overflow calling '%s'", entry->m_name);
       return Value();
     }
@@ -370,6 +372,17 @@ double Interpreter::NewEnd() {
 
 Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc,
                        bool noCalls) {
+  // Recursion is bounded in calls and in the machine stack it uses (calls through
+  // console functions such as call() or eval() take more of it per level).
+  char marker;
+  const uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
+  if (m_depth == 0) m_stackBase = here;
+  if (m_depth >= kMaxCallDepth || m_stackBase - here > kMaxStackBytes) {
+    for (uint32_t i = 0; i < argc; ++i) base[i].SetEmpty();
+    Error(block, block.m_code.data() + block.m_functions[fnIndex].codeStart,
+          "script call stack overflow");
+    return Value();
+  }
   if (!block.m_prepared) block.Prepare();
   const FunctionInfo_s& f = block.m_functions[fnIndex];
   const uint32_t* const code = block.m_code.data();

@@ -68,3 +68,13 @@ assertEq(add(1, 1), "2");
 // Deep but bounded recursion works.
 function depth(%n) { if (%n == 0) return 0; return 1 + depth(%n - 1); }
 assertEq(depth(500), "500");
+
+// Recursion through console functions is bounded too.
+function viaEval(%n) { return eval("return viaEval(" @ (%n + 1) @ ");"); }
+assertEq(viaEval(0), "");
+function viaCall(%n) { return call("viaCall", %n + 1); }
+assertEq(viaCall(0), "");
+function ScriptObject::viaMethod(%this, %n) { return %this.viaMethod(%n + 1); }
+%deep = new ScriptObject();
+assertEq(%deep.viaMethod(0), "");
+assertEq(add(2, 2), "4");
