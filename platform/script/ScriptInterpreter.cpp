@@ -62,11 +62,14 @@ uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, const std::string& lowerN
   return it == index.end() ? nullptr : &it->second;
 }
 
-// An object under construction by "new".
+// An object under construction by "new": owned until it registers, then watched (a
+// callback may delete it while its children are made).
 struct Building_s {
-  SimObject* object = nullptr;
+  SimObject* pending = nullptr;
+  SimObjectPtr<SimObject> live;
   std::string name;
   bool registered = false;
+  SimObject* Object() const { return registered ? live.get() : pending; }
 };
 
 class Interpreter {
@@ -300,74 +303,80 @@ void Interpreter::NewBegin(CodeBlock& block, const uint32_t* pc, uint32_t classI
                            uint32_t flags, Value& name, Value& parent) {
   Building_s b;
   const std::string& className = block.m_strings[classIndex];
-  b.object = ConsoleClass::createObject(className);
+  SimObject* object = ConsoleClass::createObject(className);
   char buf[kNumberTextSize];
   b.name = std::string(name.Text(buf));
-  if (!b.object) {
+  if (!object) {
     Error(block, pc, "unable to instantiate non-console class '%s'", className.c_str());
-  } else if ((flags & kNewDatablock) && !b.object->isMemberOfClass("SimDataBlock")) {
+  } else if ((flags & kNewDatablock) && !object->isMemberOfClass("SimDataBlock")) {
     Error(block, pc, "'%s' is not a datablock class", className.c_str());
-    delete b.object;
-    b.object = nullptr;
+    delete object;
+    object = nullptr;
   } else if (!parent.TextIfText().empty() || parent.IsNumber()) {
     SimObject* source = Resolve(parent);
     if (!source) {
       Error(block, pc, "unable to find copy source '%s'", std::string(parent.Text(buf)).c_str());
     } else {
-      if (source->getClassRep() == b.object->getClassRep()) {
-        for (const ConsoleField_s& f : b.object->getClassRep()->getFields()) {
+      if (source->getClassRep() == object->getClassRep()) {
+        for (const ConsoleField_s& f : object->getClassRep()->getFields()) {
           for (int i = 0; i < f.elementCount; ++i) {
-            if (f.get && f.set) f.set(b.object, i, f.get(source, i));
+            if (f.get && f.set) f.set(object, i, f.get(source, i));
           }
         }
       }
       for (const auto& field : source->getDynamicFields())
-        b.object->setDynamicField(field.first, field.second.c_str());
+        object->setDynamicField(field.first, field.second.c_str());
     }
   }
+  b.pending = object;
   m_building.push_back(std::move(b));
 }
 
 void Interpreter::NewField(const char* field, const char* array, const Value& value) {
-  if (m_building.empty() || !m_building.back().object) return;
+  SimObject* object = m_building.empty() ? nullptr : m_building.back().Object();
+  if (!object) return;
   char buf[kNumberTextSize];
-  m_building.back().object->setDataField(field, array, value.CText(buf));
+  object->setDataField(field, array, value.CText(buf));
 }
 
 void Interpreter::NewRegister(CodeBlock& block, const uint32_t* pc) {
   if (m_building.empty()) return;
   Building_s& b = m_building.back();
-  if (!b.object || b.registered) return;
-  if (!b.object->registerObject(b.name.empty() ? nullptr : b.name.c_str())) {
-    Error(block, pc, "failed to register object of class '%s'", b.object->getClassName());
-    delete b.object;
-    b.object = nullptr;
+  if (!b.pending || b.registered) return;
+  SimObject* object = b.pending;
+  b.pending = nullptr;
+  if (!object->registerObject(b.name.empty() ? nullptr : b.name.c_str())) {
+    Error(block, pc, "failed to register object of class '%s'", object->getClassName());
+    delete object;
     return;
   }
   b.registered = true;
+  b.live = object;
   // Every object made by a script belongs to a group: the group it is made in, else the
   // root group (a set it is made in lists it as well).
-  SimObject* outer = m_building.size() >= 2 ? m_building[m_building.size() - 2].object : nullptr;
+  SimObject* outer = m_building.size() >= 2 ? m_building[m_building.size() - 2].Object() : nullptr;
   if (SimGroup* group = Con::detail::castTo<SimGroup>(outer)) {
-    group->addObject(b.object);
+    group->addObject(object);
     return;
   }
-  if (!b.object->getGroup()) {
-    if (SimGroup* root = Sim::getRootGroup()) root->addObject(b.object);
+  if (!object->getGroup()) {
+    if (SimGroup* root = Sim::getRootGroup()) root->addObject(object);
   }
-  if (SimSet* set = Con::detail::castTo<SimSet>(outer)) set->addObject(b.object);
+  if (SimSet* set = Con::detail::castTo<SimSet>(outer)) {
+    if (b.live.get()) set->addObject(object);
+  }
 }
 
 double Interpreter::NewEnd() {
   if (m_building.empty()) return 0;
   Building_s b = std::move(m_building.back());
   m_building.pop_back();
-  if (!b.object) return 0;
   if (!b.registered) {
-    delete b.object;
+    delete b.pending;
     return 0;
   }
-  return b.object->getId();
+  SimObject* object = b.live.get();
+  return object ? object->getId() : 0;
 }
 
 Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc,

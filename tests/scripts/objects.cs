@@ -113,3 +113,12 @@ assertEq(1 / %n.v, "inf");
 %n.v = "007";
 assertEq(%n.v, "007");
 assertEq(%n.v + 1, "8");
+
+// An object deleted while its children are made is gone; the script goes on.
+function ScriptObject::onAdd(%this) { if (%this.killParent) Doomed.delete(); }
+%doomed = new SimGroup(Doomed) {
+  new ScriptObject() { killParent = 1; };
+  new ScriptObject() { tag = "after"; };
+};
+assertEq(%doomed, "0");
+assertFalse(isObject(Doomed));
