@@ -140,6 +140,18 @@ void loadLanguage() {
     texts->SetTableEnabled(table, false);
 }
 
+// The language the player chose in the preferences, when it differs from
+// the loaded one: the texts and the UI's font mapping switch to it.
+void applyLanguageChoice() {
+  QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
+  qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
+  if (!prefs || !texts) return;
+  const int choice = prefs->GetLanguageChoice();
+  if (choice < 0 || choice == texts->GetLanguage()) return;
+  texts->SetLanguage(choice);
+  if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance()) ui->SelectFontConfig(choice);
+}
+
 }  // namespace
 
 const std::string& getDemoText() {
@@ -489,6 +501,8 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
 
   if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance()) {
     ui->LoadFontConfig("QVLInterfaces/gfxFontLib/GfxFontMapping.xml");
+    if (qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance())
+      ui->SelectFontConfig(texts->GetLanguage());
     if (QVLScaleformInterface_c* common =
             ui->FindOrCreateInterface(qvl::hashString("QVLCommonUI_Interface_c")))
       common->SetTabEnabled(false);
@@ -515,6 +529,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
   }
 
   FrontEndManager_c::Create();
+  applyLanguageChoice();
   Game* game = Game::getInstance();
   if (game) {
     game->setWindowCursor("WinCursors/MousePointer.cur");
