@@ -1,0 +1,81 @@
+// The interpreter as the console sees it: script functions and methods called from C++,
+// errors that leave the script running, and the script's view of console variables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/script/Console.h"
+#include "platform/script/ConsoleVariables.h"
+#include "platform/script/ScriptInterpreter.h"
+#include "platform/script/Sim.h"
+#include "platform/script/SimObject.h"
+#include "platform/script/SimSet.h"
+
+namespace {
+
+class ScriptInterpreter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Sim::init();
+    script::InitInterpreter();
+  }
+  void TearDown() override { Sim::shutdown(); }
+
+  static std::string Eval(const char* text) {
+    script::Value result;
+    EXPECT_TRUE(script::Evaluate(text, "test.cs", &result));
+    return result.ToString();
+  }
+};
+
+TEST_F(ScriptInterpreter, ScriptFunctionsAreCalledFromCpp) {
+  Eval("function twice(%a) { return %a * 2; }");
+  EXPECT_STREQ(Con::executef("twice", "21"), "42");
+  EXPECT_TRUE(Con::isFunction("twice"));
+  // Missing arguments are empty.
+  EXPECT_STREQ(Con::executef("twice"), "0");
+}
+
+TEST_F(ScriptInterpreter, ScriptMethodsSeeTheirObject) {
+  Eval("function SimObject::tag(%this, %x) { %this.tagged = %x; return %this.getId(); }");
+  SimObject* o = new SimObject;
+  ASSERT_TRUE(o->registerObject("Tagged"));
+  Sim::getRootGroup()->addObject(o);
+  EXPECT_EQ(std::string(Con::executef(o, "tag", "yes")), o->getIdString());
+  EXPECT_STREQ(o->getDataField("tagged"), "yes");
+  EXPECT_EQ(Eval("return Tagged.tagged @ \"!\";"), "yes!");
+}
+
+TEST_F(ScriptInterpreter, GlobalsAreConsoleVariables) {
+  Con::setVariable("$Test::shared", "5");
+  EXPECT_EQ(Eval("$Test::shared++; $Test::made = \"m\"; return $Test::shared;"), "6");
+  EXPECT_STREQ(Con::getVariable("$Test::made"), "m");
+  int32_t bound = 3;
+  Con::addVariable("$Test::bound", &bound);
+  Eval("$Test::bound = $Test::bound * 10;");
+  EXPECT_EQ(bound, 30);
+  Con::removeVariable("$Test::bound");
+}
+
+TEST_F(ScriptInterpreter, ErrorsGiveEmptyTextAndTheScriptGoesOn) {
+  EXPECT_EQ(Eval("%a = noSuchFunction(); %b = NoObject.method(); return \"ran\" @ %a @ %b;"),
+            "ran");
+  script::Value result;
+  EXPECT_FALSE(script::Evaluate("%a = ;", "bad.cs", &result));
+  EXPECT_EQ(result.ToString(), "");
+}
+
+TEST_F(ScriptInterpreter, NoCallsSkipsTopLevelCalls) {
+  script::Value result;
+  ASSERT_TRUE(script::Evaluate("function nc() { $nc = 1; } nc();", "nc.cs", &result, true));
+  EXPECT_STREQ(Con::getVariable("$nc"), "");
+  EXPECT_TRUE(Con::isFunction("nc"));
+}
+
+TEST_F(ScriptInterpreter, ScheduledEvalRunsThroughTheEvalFunction) {
+  Sim::postEvalEvent("$evaluated = 1 + 1;");
+  Sim::advanceTime(1);
+  EXPECT_STREQ(Con::getVariable("$evaluated"), "2");
+}
+
+}  // namespace
