@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/animation/Havok.h"
@@ -9,6 +10,7 @@
 #include "engine/core/BuildFlagSystem.h"
 #include "engine/core/ConfigSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Escape.h"
 #include "engine/core/JobCounter.h"
 #include "engine/core/JobManager.h"
 #include "engine/core/Localisation.h"
@@ -28,12 +30,14 @@
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/online/SteamManagers.h"
 #include "engine/online/SteamNetworkManager.h"
+#include "engine/online/VoiceHeadsetSystem.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/campaign/MissionManager.h"
 #include "game/campaign/ProgressSystems.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
+#include "game/match/VorskManager.h"
 #include "game/online/FrontEndManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/presentation/GameScene.h"
@@ -41,6 +45,7 @@
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
 #include "platform/os/Thread.h"
+#include "platform/script/Console.h"
 
 namespace {
 
@@ -426,10 +431,52 @@ bool Game::isBackgroundIdle() const {
 }
 
 void Game::updateOpponentVoice() {
-  // Voice needs the headset system and a network manager that offers voice;
-  // neither exists offline.
+  VoiceHeadsetSystem* headsets = VoiceHeadsetSystem::GetInstance();
+  FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  if (!headsets || !frontEnd) return;
   qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance();
-  if (!network || !network->OffersVoice()) return;
+
+  // The scripts carry the opponent's id as the escaped text of its 40 bytes.
+  qvl::NetworkUserId_s id;
+  if (network && network->OffersVoice()) {
+    const char* text = Con::executef("GetCurrMtOppUserId");
+    if (*text && std::strcmp(text, "dummy") != 0) {
+      char bytes[512] = {};
+      qvl::unescapeString(bytes, sizeof bytes, text, text + std::strlen(text), false);
+      std::memcpy(&id, bytes, sizeof id);
+    }
+  }
+
+  const bool hasId = id.kind >= 1 && id.kind <= 4;
+  if (hasId) {
+    QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
+    const int voiceSetting = prefs ? prefs->GetVoiceSetting() : 0;
+    VorskManager* match = VorskManager::getInstance();
+    qvl::FriendsManager_c* friends = qvl::FriendsManager_c::GetInstance();
+    if (!headsets->IsAvailable() || !network || network->IsOffline() || !frontEnd->IsInMatch() ||
+        voiceSetting == 2 || (match && match->getNoVoice()) ||
+        (voiceSetting == 1 && !(friends && friends->ConfirmId(&id))))
+      qvl::clearNetworkUserId(id);
+  }
+
+  if (m_opponentTalker && !(m_opponentTalker->GetUserId() == id)) {
+    headsets->RemoveEntry(m_opponentTalker->GetUserId());
+    m_opponentTalker->Release();
+    m_opponentTalker = nullptr;
+  }
+
+  if (id.kind >= 1 && id.kind <= 4 && !headsets->Contains(id)) {
+    if (Talker* talker = network->GetVoiceService()->RequestTalker(id)) {
+      talker->AddRefUnlocked();
+      if (m_opponentTalker) m_opponentTalker->Release();
+      m_opponentTalker = talker;
+      if (talker->GetState() == Talker::kStateActive) headsets->AddTalker(talker);
+    }
+  }
+
+  if (HUDManager_c* hud = getHUDManager())
+    hud->SetOpponentSpeaking(m_opponentTalker &&
+                             m_opponentTalker->GetState() == Talker::kStateActive);
 }
 
 void Game::setSaveGameFolder(const char* folder) {
@@ -484,6 +531,8 @@ void Game::shutdown() {
   GameScene_c::Destroy();
   delete g_recordsToken;
   g_recordsToken = nullptr;
+  if (m_opponentTalker) m_opponentTalker->Release();
+  m_opponentTalker = nullptr;
   qvl::destroyEngine();
   m_engine = nullptr;
   qvl::destroyRttiManager();

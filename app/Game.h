@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class Talker;
+
 namespace qvl {
 class Engine_c;
 class PackFile_c;
@@ -69,7 +71,10 @@ class Game {
   // runs.
   void onSelectClick();
   bool isBackgroundIdle() const;
+  // Keeps the voice talker of the current match opponent, when voice is
+  // allowed, and tells the HUD whether the opponent speaks.
   void updateOpponentVoice();
+  Talker* getOpponentTalker() const { return m_opponentTalker; }
 
   qvl::Engine_c* getEngine() const { return m_engine; }
   bool getGamepadControls() const { return m_gamepadControls; }
@@ -95,6 +100,7 @@ class Game {
   qvl::PackFile_c* m_scriptPack = nullptr;
   qvl::PackFile_c* m_initEncPack = nullptr;
   qvl::PackFile_c* m_oggfxPack = nullptr;
+  Talker* m_opponentTalker = nullptr;
   std::string m_cursorFile;
   std::string m_controlsTable;
   std::vector<std::string> m_usablePacks;

@@ -1,11 +1,12 @@
 // qvl::NetworkManager_c and qvl::SteamNetworkManager_c: the network manager
-// of the online service. It runs on the platform's offline service: starting
-// fails, the manager stays offline and offers no voice.
+// of the online service. The program's runs on the platform's offline
+// service: starting fails, the manager stays offline and offers no voice.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/online/Talker.h"
 #include "platform/online/OfflineService.h"
 
 namespace qvl {
@@ -15,7 +16,9 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   // Connects to the service; false (and offline) when it cannot.
   virtual bool Start() = 0;
   bool IsOffline() const { return m_offline; }
-  bool OffersVoice() const { return false; }
+  bool OffersVoice() const { return m_voice != nullptr; }
+  // The voice service, or null when the manager offers no voice.
+  VoiceService_c* GetVoiceService() const { return m_voice; }
   // The store's current game language, empty when the store is unavailable.
   virtual const char* GetStoreLanguage() const = 0;
 
@@ -25,6 +28,7 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
  protected:
   NetworkManager_c() = default;
   bool m_offline = true;
+  VoiceService_c* m_voice = nullptr;
   std::int32_t m_ticketMode = 0;
   char m_ticketGuard[10] = {};
 };

@@ -1,5 +1,5 @@
 // FrontEndManager_c: the menu-flow manager with its companion object. No
-// pages exist yet; it ticks and reports that no match is running.
+// pages exist yet; it ticks and keeps whether a match is running.
 #pragma once
 
 class FrontEndManager_c {
@@ -11,11 +11,13 @@ class FrontEndManager_c {
   static void Destroy();
 
   void Tick() { ++m_ticks; }
-  bool IsInMatch() const { return false; }
+  bool IsInMatch() const { return m_inMatch; }
+  void SetInMatch(bool inMatch) { m_inMatch = inMatch; }
   int GetTickCount() const { return m_ticks; }
 
  private:
   FrontEndManager_c() = default;
 
   int m_ticks = 0;
+  bool m_inMatch = false;
 };

@@ -1,0 +1,48 @@
+#include "engine/online/VoiceHeadsetSystem.h"
+
+namespace {
+
+VoiceHeadsetSystem* g_headsets = nullptr;
+
+}  // namespace
+
+VoiceHeadsetSystem* VoiceHeadsetSystem::Create() {
+  if (!g_headsets) g_headsets = new VoiceHeadsetSystem();
+  return g_headsets;
+}
+
+VoiceHeadsetSystem* VoiceHeadsetSystem::GetInstance() {
+  return g_headsets;
+}
+
+void VoiceHeadsetSystem::Destroy() {
+  delete g_headsets;
+  g_headsets = nullptr;
+}
+
+VoiceHeadsetSystem::~VoiceHeadsetSystem() {
+  for (Talker* talker : m_talkers) talker->Release();
+}
+
+Talker* VoiceHeadsetSystem::FindEntry(const qvl::NetworkUserId_s& userId) const {
+  for (Talker* talker : m_talkers) {
+    if (talker->GetUserId() == userId) return talker;
+  }
+  return nullptr;
+}
+
+void VoiceHeadsetSystem::RemoveEntry(const qvl::NetworkUserId_s& userId) {
+  for (auto it = m_talkers.begin(); it != m_talkers.end(); ++it) {
+    if ((*it)->GetUserId() == userId) {
+      (*it)->Release();
+      m_talkers.erase(it);
+      return;
+    }
+  }
+}
+
+void VoiceHeadsetSystem::AddTalker(Talker* talker) {
+  if (!talker || Contains(talker->GetUserId())) return;
+  talker->AddRefUnlocked();
+  m_talkers.push_back(talker);
+}

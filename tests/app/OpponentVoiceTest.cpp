@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Game.h"
+#include "engine/online/SteamNetworkManager.h"
+#include "engine/online/VoiceHeadsetSystem.h"
+#include "game/online/FrontEndManager.h"
+#include "game/ui/HUDManager.h"
+#include "platform/script/Console.h"
+
+namespace {
+
+// A voice service whose talkers are active at once.
+class ActiveVoice : public qvl::VoiceService_c {
+ public:
+  Talker* RequestTalker(const qvl::NetworkUserId_s& userId) override {
+    ++requests;
+    return new Talker(userId, Talker::kStateActive);
+  }
+  int requests = 0;
+};
+
+// An online network manager that offers voice.
+class OnlineNetwork : public qvl::NetworkManager_c {
+ public:
+  explicit OnlineNetwork(qvl::VoiceService_c* voice) {
+    m_offline = false;
+    m_voice = voice;
+  }
+  bool Start() override { return true; }
+  const char* GetStoreLanguage() const override { return ""; }
+};
+
+// The opponent's id as the scripts carry it: kind 1 and a 16-byte id.
+const char* const kOpponent = "\\u0001\\0\\0\\0ABCDEFGHIJKLMNOP";
+
+class OpponentVoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::create();
+    game = Game::getInstance();
+    FrontEndManager_c::Create()->SetInMatch(true);
+    headsets = VoiceHeadsetSystem::Create();
+    hud = HUDManager_c::Create();
+    Con::addScriptHandler(nullptr, "GetCurrMtOppUserId",
+                          [this](SimObject*, int, const char**) { return opponent; });
+  }
+  void TearDown() override {
+    Con::addScriptHandler(nullptr, "GetCurrMtOppUserId",
+                          [](SimObject*, int, const char**) { return std::string(); });
+    game->shutdown();
+    Game::destroy();
+    VoiceHeadsetSystem::Destroy();
+    destroyHUDManager();
+    FrontEndManager_c::Destroy();
+  }
+
+  Game* game = nullptr;
+  VoiceHeadsetSystem* headsets = nullptr;
+  HUDManager_c* hud = nullptr;
+  ActiveVoice voice;
+  OnlineNetwork network{&voice};
+  std::string opponent = kOpponent;
+};
+
+TEST_F(OpponentVoiceTest, KeepsOneTalkerForTheOpponent) {
+  game->updateOpponentVoice();
+  ASSERT_NE(game->getOpponentTalker(), nullptr);
+  EXPECT_EQ(game->getOpponentTalker()->GetUserId().kind, 1);
+  EXPECT_EQ(game->getOpponentTalker()->GetUserId().id[0], 'A');
+  EXPECT_TRUE(headsets->Contains(game->getOpponentTalker()->GetUserId()));
+  EXPECT_TRUE(hud->IsOpponentSpeaking());
+  game->updateOpponentVoice();
+  EXPECT_EQ(voice.requests, 1);
+}
+
+TEST_F(OpponentVoiceTest, DummyOrEmptyOpponentRemovesTheTalker) {
+  for (const char* none : {"dummy", ""}) {
+    opponent = kOpponent;
+    game->updateOpponentVoice();
+    ASSERT_NE(game->getOpponentTalker(), nullptr) << none;
+    const qvl::NetworkUserId_s id = game->getOpponentTalker()->GetUserId();
+    opponent = none;
+    game->updateOpponentVoice();
+    EXPECT_EQ(game->getOpponentTalker(), nullptr) << none;
+    EXPECT_FALSE(headsets->Contains(id)) << none;
+    EXPECT_FALSE(hud->IsOpponentSpeaking()) << none;
+  }
+}
+
+TEST_F(OpponentVoiceTest, NoVoiceOutsideAMatchOrWithoutHeadsets) {
+  FrontEndManager_c::GetInstance()->SetInMatch(false);
+  game->updateOpponentVoice();
+  EXPECT_EQ(game->getOpponentTalker(), nullptr);
+  FrontEndManager_c::GetInstance()->SetInMatch(true);
+  headsets->SetAvailable(false);
+  game->updateOpponentVoice();
+  EXPECT_EQ(game->getOpponentTalker(), nullptr);
+  EXPECT_EQ(voice.requests, 0);
+}
+
+}  // namespace
