@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/core/DateTime.h"
+#include "engine/core/TimeHelpers.h"
 #include "engine/core/HashTable.h"
 #include "engine/core/Vector.h"
 

@@ -10,13 +10,13 @@
 namespace qvl {
 
 struct DateTime_s {
-  std::uint16_t year;
-  std::uint16_t month;  // 1-12
-  std::uint16_t day;
-  std::uint16_t hour;
-  std::uint16_t minute;
-  std::uint16_t second;
-  std::uint32_t microseconds;  // milliseconds x 1000
+  std::uint16_t year = 0;
+  std::uint16_t month = 0;  // 1-12
+  std::uint16_t day = 0;
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  std::uint16_t second = 0;
+  std::uint32_t microseconds = 0;  // milliseconds x 1000
 };
 
 // Calendar second of 2004-12-23 00:00:00 UTC, the start of getSecsSince05.

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/CriticalSection.h"
-#include "engine/core/DateTime.h"
+#include "engine/core/TimeHelpers.h"
 #include "engine/core/JobCounter.h"
 #include "engine/core/String.h"
 
