@@ -41,7 +41,7 @@ class Value {
   explicit Value(std::string_view text) : m_kind(kInlineText), m_length(0) { SetText(text); }
   Value(const Value& o) { CopyFrom(o); }
   Value(Value&& o) noexcept {
-    std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+    TakeFrom(o);
     o.m_kind = kNumber;
     o.m_num = 0;
   }
@@ -55,7 +55,7 @@ class Value {
   Value& operator=(Value&& o) noexcept {
     if (this != &o) {
       Drop();
-      std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+      TakeFrom(o);
       o.m_kind = kNumber;
       o.m_num = 0;
     }
@@ -114,8 +114,21 @@ class Value {
   void Drop() {
     if (m_kind == kShared) StrRep_s::Release(m_rep);
   }
+  // Copies only the parts the kind uses, each with the width it was written with, so
+  // that a value read back right after it was made is not slowed by partial stores.
+  void TakeFrom(const Value& o) {
+    m_kind = o.m_kind;
+    if (m_kind == kNumber) {
+      m_num = o.m_num;
+    } else if (m_kind == kShared) {
+      m_rep = o.m_rep;
+    } else {
+      m_length = o.m_length;
+      std::memcpy(m_inline, o.m_inline, kInline);
+    }
+  }
   void CopyFrom(const Value& o) {
-    std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+    TakeFrom(o);
     if (m_kind == kShared) ++m_rep->refs;
   }
 
