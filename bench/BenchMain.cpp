@@ -16,7 +16,10 @@
 namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
+  // Plain text: colour codes would run into the ratio lines.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -39,7 +42,7 @@ public:
     }
   }
 
-private:
+ private:
   std::map<std::string, double> m_times;
 };
 

@@ -17,14 +17,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvl::String_c text;
   for (int step = 0; step < 64 && reader.Tell() < reader.GetSize(); ++step) {
     switch (reader.ReadU8() % 8) {
-      case 0: reader.ReadU16(); break;
-      case 1: reader.ReadU32(); break;
-      case 2: reader.ReadDouble(); break;
-      case 3: reader.ReadShortString(shortText); break;
-      case 4: reader.ReadString(&text); break;
-      case 5: reader.ReadArrayU32(words, reader.ReadU8() % 16); break;
-      case 6: reader.Skip(static_cast<int32_t>(static_cast<int8_t>(reader.ReadU8()))); break;
-      default: reader.Seek(reader.ReadU8()); break;
+      case 0:
+        reader.ReadU16();
+        break;
+      case 1:
+        reader.ReadU32();
+        break;
+      case 2:
+        reader.ReadDouble();
+        break;
+      case 3:
+        reader.ReadShortString(shortText);
+        break;
+      case 4:
+        reader.ReadString(&text);
+        break;
+      case 5:
+        reader.ReadArrayU32(words, reader.ReadU8() % 16);
+        break;
+      case 6:
+        reader.Skip(static_cast<int32_t>(static_cast<int8_t>(reader.ReadU8())));
+        break;
+      default:
+        reader.Seek(reader.ReadU8());
+        break;
     }
   }
   return 0;
