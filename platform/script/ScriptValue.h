@@ -36,7 +36,7 @@ class Value {
  public:
   static constexpr size_t kInline = 14;  // inline bytes, terminator included
 
-  Value() : m_kind(kInlineText), m_length(0) { m_inline[0] = '\0'; }
+  Value() : m_num(0), m_kind(kInlineText), m_length(0) {}  // zero bytes: the empty text
   explicit Value(double n) : m_num(n), m_kind(kNumber), m_length(0) {}
   explicit Value(std::string_view text) : m_kind(kInlineText), m_length(0) { SetText(text); }
   Value(const Value& o) { CopyFrom(o); }
@@ -75,9 +75,9 @@ class Value {
   void SetText(std::string_view text);
   void SetEmpty() {
     Drop();
+    m_num = 0;  // zero bytes: the empty text
     m_kind = kInlineText;
     m_length = 0;
-    m_inline[0] = '\0';
   }
 
   // The text of a text value (numbers give the empty view: use Text with a buffer).
@@ -122,6 +122,9 @@ class Value {
       m_num = o.m_num;
     } else if (m_kind == kShared) {
       m_rep = o.m_rep;
+    } else if (o.m_length == 0) {
+      m_length = 0;
+      m_num = 0;
     } else {
       m_length = o.m_length;
       std::memcpy(m_inline, o.m_inline, kInline);
