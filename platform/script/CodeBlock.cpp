@@ -77,7 +77,6 @@ class Reader {
     m_pos += n;
     return true;
   }
-  size_t Position() const { return m_pos; }
 
  private:
   const uint8_t* m_data;
@@ -163,7 +162,7 @@ void CodeBlock::Write(std::vector<uint8_t>& out, bool bigEndian) const {
 }
 
 std::unique_ptr<CodeBlock> CodeBlock::Read(const uint8_t* data, size_t size, bool swap,
-                                           std::string_view fileName, size_t* consumed) {
+                                           std::string_view fileName) {
   auto block = std::make_unique<CodeBlock>();
   block->m_fileName = fileName;
   Reader r(data, size, swap);
@@ -216,7 +215,6 @@ std::unique_ptr<CodeBlock> CodeBlock::Read(const uint8_t* data, size_t size, boo
     r.U32(l.line);
   }
   if (!block->Verify()) return nullptr;
-  if (consumed) *consumed = r.Position();
   return block;
 }
 

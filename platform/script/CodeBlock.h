@@ -194,7 +194,7 @@ class CodeBlock {
   // jumps inside their function, a consistent stack depth), so that a damaged or hostile
   // cache can never make the interpreter read or write out of bounds. Null on failure.
   static std::unique_ptr<CodeBlock> Read(const uint8_t* data, size_t size, bool swap,
-                                         std::string_view fileName, size_t* consumed = nullptr);
+                                         std::string_view fileName);
 
   // Verifies the bytecode as Read does; the compiler's output always passes.
   bool Verify();

@@ -183,9 +183,9 @@ class Compiler {
   bool TryAppend(const Node& n);
   bool Call(const Node& n, bool keep);
   bool NewObject(const Node& n, bool keep);
-  bool Finish(const Node& n, bool keep) {
+  // Drops the value an expression left when its context does not use it.
+  bool Finish(bool keep) {
     if (!keep) Emit(Op::Pop);
-    (void)n;
     return true;
   }
   void Link();
@@ -394,12 +394,12 @@ bool Compiler::Expression(const Node& n, bool keep) {
   switch (n.kind) {
     case NodeKind::Number:
       Emit(Op::PushNum, Num(n.num));
-      return Finish(n, keep);
+      return Finish(keep);
     case NodeKind::String:
     case NodeKind::TagString:
     case NodeKind::Ident:
       Emit(Op::PushStr, Str(n.text));
-      return Finish(n, keep);
+      return Finish(keep);
     case NodeKind::Local:
       if (n.kids.empty()) {
         Emit(Op::LoadLocal, Slot(n.text));
@@ -408,7 +408,7 @@ bool Compiler::Expression(const Node& n, bool keep) {
         if (!Subscripts(n, 0, Lower(n.text))) return false;
         Emit(Op::LoadLocalDyn);
       }
-      return Finish(n, keep);
+      return Finish(keep);
     case NodeKind::Global:
       if (n.kids.empty()) {
         Emit(Op::LoadGlobal, Str("$" + n.text));
@@ -416,11 +416,11 @@ bool Compiler::Expression(const Node& n, bool keep) {
         if (!Subscripts(n, 0, "$" + n.text)) return false;
         Emit(Op::LoadGlobalDyn);
       }
-      return Finish(n, keep);
+      return Finish(keep);
     case NodeKind::Field:
       if (n.kids.size() == 1 && n.kids[0]->kind == NodeKind::Local && n.kids[0]->kids.empty()) {
         Emit(Op::LoadLocalField, Slot(n.kids[0]->text), Str(n.text));
-        return Finish(n, keep);
+        return Finish(keep);
       }
       if (!Expression(*n.kids[0], true)) return false;
       if (n.kids.size() == 1) {
@@ -429,11 +429,11 @@ bool Compiler::Expression(const Node& n, bool keep) {
         if (!Subscripts(n, 1, "")) return false;
         Emit(Op::LoadFieldDyn, Str(n.text));
       }
-      return Finish(n, keep);
+      return Finish(keep);
     case NodeKind::Unary:
       if (!Expression(*n.kids[0], true)) return false;
       Emit(n.op == Tok::Minus ? Op::Neg : n.op == Tok::Not ? Op::Not : Op::BitNot);
-      return Finish(n, keep);
+      return Finish(keep);
     case NodeKind::Binary: {
       if (n.op == Tok::AndAnd || n.op == Tok::OrOr) {
         Op test = n.op == Tok::AndAnd ? Op::JumpIfNot : Op::JumpIf;
@@ -447,7 +447,7 @@ bool Compiler::Expression(const Node& n, bool keep) {
         Patch(b, Pc());
         Emit(Op::PushNum, Num(n.op == Tok::AndAnd ? 0 : 1));
         Patch(end, Pc());
-        return Finish(n, keep);
+        return Finish(keep);
       }
       if (!Expression(*n.kids[0], true) || !Expression(*n.kids[1], true)) return false;
       if (IsConcat(n.op) && n.op != Tok::At) {
@@ -455,7 +455,7 @@ bool Compiler::Expression(const Node& n, bool keep) {
       } else {
         Emit(BinaryOp(n.op));
       }
-      return Finish(n, keep);
+      return Finish(keep);
     }
     case NodeKind::Conditional: {
       if (!Expression(*n.kids[0], true)) return false;
@@ -465,7 +465,7 @@ bool Compiler::Expression(const Node& n, bool keep) {
       Patch(toElse, Pc());
       if (!Expression(*n.kids[2], true)) return false;
       Patch(toEnd, Pc());
-      return Finish(n, keep);
+      return Finish(keep);
     }
     case NodeKind::Assign:
       return Assignment(n, keep);
@@ -623,7 +623,6 @@ bool Compiler::Assignment(const Node& n, bool keep) {
 
 bool Compiler::Call(const Node& n, bool keep) {
   CallSite_s site;
-  size_t firstArg = 0;
   if (n.kind == NodeKind::MethodCall) {
     site.kind = CallKind::Method;
     site.name = Str(n.text);
@@ -644,15 +643,15 @@ bool Compiler::Call(const Node& n, bool keep) {
       }
     }
   }
-  if (n.kids.size() - firstArg > 255) return Fail(n.line, "too many arguments");
-  for (size_t i = firstArg; i < n.kids.size(); ++i) {
+  if (n.kids.size() > 255) return Fail(n.line, "too many arguments");
+  for (size_t i = 0; i < n.kids.size(); ++i) {
     if (!Expression(*n.kids[i], true)) return false;
   }
-  site.argc = static_cast<uint32_t>(n.kids.size() - firstArg);
+  site.argc = static_cast<uint32_t>(n.kids.size());
   uint32_t index = static_cast<uint32_t>(m_block.m_calls.size());
   m_block.m_calls.push_back(site);
   Emit(Op::Call, index);
-  return Finish(n, keep);
+  return Finish(keep);
 }
 
 bool Compiler::NewObject(const Node& n, bool keep) {
@@ -685,7 +684,7 @@ bool Compiler::NewObject(const Node& n, bool keep) {
     if (item.kind == NodeKind::New && !NewObject(item, false)) return false;
   }
   Emit(Op::NewEnd);
-  return Finish(n, keep);
+  return Finish(keep);
 }
 
 }  // namespace
