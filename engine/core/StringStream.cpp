@@ -75,12 +75,11 @@ int32_t StringStream_c::WriteAt(const void* bytes, int32_t count, int64_t offset
   const bool ownBytes =
       m_data != nullptr && notAfter(m_data, source) && !notAfter(m_data + m_capacity, source);
   const ptrdiff_t sourceOffset = ownBytes ? source - m_data : 0;
+  const int64_t gap = offset - m_length;
   if (!EnsureCapacity(end, false)) return 0;
   if (ownBytes) source = m_data + sourceOffset;
   // A write that starts beyond the data leaves zero bytes in the gap.
-  if (offset > m_length) {
-    std::memset(m_data + m_length, 0, static_cast<size_t>(offset - m_length));
-  }
+  if (gap > 0) std::memset(m_data + m_length, 0, static_cast<size_t>(gap));
   std::memmove(m_data + offset, source, static_cast<size_t>(count));
   if (end > m_length) m_length = static_cast<int32_t>(end);
   return count;

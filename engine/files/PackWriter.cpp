@@ -14,9 +14,9 @@ namespace {
 constexpr uint32_t kPackVersion = 3;
 
 void putWord(std::vector<uint8_t>& out, uint32_t value) {
-  uint8_t bytes[4];
-  std::memcpy(bytes, &value, sizeof(bytes));
-  out.insert(out.end(), bytes, bytes + 4);
+  const size_t at = out.size();
+  out.resize(at + sizeof(value));
+  std::memcpy(out.data() + at, &value, sizeof(value));
 }
 
 bool writeHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {

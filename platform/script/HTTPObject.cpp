@@ -45,7 +45,10 @@ bool HTTPObject::start(const char* address, const std::string& method, const cha
   std::string host;
   if (!hostOf(address, host)) return false;
   std::string target = encodeRequestText(uri && *uri ? uri : "/");
-  if (query && *query) target += "?" + encodeRequestText(query);
+  if (query && *query) {
+    target += '?';
+    target += encodeRequestText(query);
+  }
   std::string request =
       method + " " + target + " HTTP/1.0\r\nHost: " + host + "\r\n" + extraHeaders + "\r\n" + body;
   if (request.size() > kMaxQueuedBytes) return false;  // it could never enter the send queue
