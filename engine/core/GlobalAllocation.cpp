@@ -3,7 +3,6 @@
 // sanitizer builds keep the standard operators so that the sanitizer's own
 // allocator sees every block.
 #include <cstdint>
-#include <limits>
 #include <new>
 
 #include "engine/core/Memory.h"
@@ -17,13 +16,11 @@ extern "C" const int vorsk_global_allocation = 0;
 
 namespace {
 
-constexpr std::size_t kLargestBlock = std::numeric_limits<std::uint32_t>::max();
-
 // alignment 0 asks for the allocator's default alignment (16).
 void* TryAllocate(std::size_t size, std::size_t alignment) {
   // Every successful new gives a distinct block, so 0 bytes take 1.
   if (size == 0) size = 1;
-  if (size > kLargestBlock || alignment > kLargestBlock) return nullptr;
+  if (size > qvl::kLargestAllocation || alignment > qvl::kLargestAllocation) return nullptr;
   qvl::Allocator_c* allocator = qvl::currentAllocator();
   std::uint32_t bytes = static_cast<std::uint32_t>(size);
   return alignment == 0 ? allocator->Allocate(bytes)

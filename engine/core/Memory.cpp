@@ -20,8 +20,6 @@ namespace {
 constinit std::atomic<Allocator_c*> g_defaultAllocator{nullptr};
 constinit thread_local Allocator_c* t_threadAllocator = nullptr;
 
-constexpr std::size_t kLargestBlock = std::numeric_limits<std::uint32_t>::max();
-
 bool RegionHolds(Allocator_c* allocator, const void* block) {
   const char* base = static_cast<const char*>(allocator->GetMemoryBase());
   if (base == nullptr) return false;
@@ -85,14 +83,14 @@ void* reallocateDefault(void* block, std::size_t size) {
 #ifndef VORSK_SANITIZE
 
 void* allocateAligned(std::size_t size, std::size_t alignment) {
-  if (size == 0 || size > kLargestBlock || alignment > kLargestBlock) return nullptr;
+  if (size == 0 || size > kLargestAllocation || alignment > kLargestAllocation) return nullptr;
   return currentAllocator()->AllocateAligned(static_cast<std::uint32_t>(size),
                                              static_cast<std::uint32_t>(alignment));
 }
 
 void* reallocateMemory(void* block, std::size_t size, std::int32_t flag) {
   if (block == nullptr) return memAlloc(size);
-  if (size > kLargestBlock) return nullptr;
+  if (size > kLargestAllocation) return nullptr;
   return allocatorOwning(block)->Reallocate(block, static_cast<std::uint32_t>(size), flag);
 }
 

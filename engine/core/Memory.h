@@ -7,6 +7,9 @@
 
 namespace qvl {
 
+// Allocators take 32-bit sizes: larger requests fail instead of being cut.
+inline constexpr std::size_t kLargestAllocation = 0xFFFFFFFFu;
+
 // The global allocation entry. Every thread has its own allocator pointer,
 // null until the thread first allocates or frees; a thread without one takes
 // the process default, which starts as the Mallocator_c instance.
