@@ -3,17 +3,18 @@
 // an empty queue.
 #pragma once
 
+#include <climits>
 #include <deque>
 
-#include "engine/core/Semaphore.h"
 #include "engine/core/SpinLock.h"
+#include "platform/os/Semaphore.h"
 
 namespace qvl {
 
 template <typename T>
 class BlockingQueue_c {
  public:
-  BlockingQueue_c() : m_count(0) {}
+  BlockingQueue_c() : m_count(0, INT_MAX) {}
   BlockingQueue_c(const BlockingQueue_c&) = delete;
   BlockingQueue_c& operator=(const BlockingQueue_c&) = delete;
 
@@ -28,7 +29,7 @@ class BlockingQueue_c {
   // Takes the front entry when one is counted; false (value untouched) when
   // the queue is empty. Never waits.
   bool TryPop(T& value) {
-    if (!waitOnHandle(m_count, 0)) return false;
+    if (!m_count.TryWait()) return false;
     SpinLockGuard_c hold(m_lock);
     value = m_items.front();
     m_items.pop_front();
@@ -41,7 +42,9 @@ class BlockingQueue_c {
   }
 
  private:
-  Semaphore_c m_count;
+  // Counts up to INT_MAX: a count that stopped at a smaller limit would
+  // leave the entries pushed beyond it in the queue for good.
+  os::Semaphore m_count;
   SpinLock_c m_lock;
   std::deque<T> m_items;
 };
