@@ -145,8 +145,9 @@ void ResourceSystem_c::Update(float /*dt*/) {
 }
 
 void ResourceSystem_c::PurgeFinishedLoads() {
-  if (m_pendingLoads == 0) return;
+  // Loaders count their handles under the lock from other threads.
   ScopedLock_c hold(&m_lock);
+  if (m_pendingLoads == 0) return;
   for (HandleTable_t* table : m_handleTables) {
     for (auto it = table->begin(); it != table->end(); ++it) {
       ResourceHandle_c* handle = it->value;

@@ -101,6 +101,13 @@ T* loadResource(const char* name) {
   if (found) return static_cast<T*>(found);
 
   system->Lock();
+  // A load that ended since the look-up above may have had its handle purged
+  // already: its resource is in the name table then, and is not loaded again.
+  system->FindResource(found, typeIndex, name);
+  if (found) {
+    system->Unlock();
+    return static_cast<T*>(found);
+  }
   ResourceHandle_c* handle = nullptr;
   system->FindHandle(handle, typeIndex, HashedName_c(name).Hash());
   bool loader = false;
