@@ -121,8 +121,13 @@ void TransformComponent_c::SetWorldMatrix(const Matrix44_s& m) {
   Matrix44_s local = m_parent ? multiply(m, inverse(m_parent->GetWorldMatrix())) : m;
   m_position = {local.m[3][0], local.m[3][1], local.m[3][2]};
   m_scale = {rowLength(local, 0), rowLength(local, 1), rowLength(local, 2)};
+  // The rotation is read from the axes with the scale divided out.
   Matrix44_s rotation = local;
+  const float scale[3] = {m_scale.x, m_scale.y, m_scale.z};
   for (int i = 0; i < 3; ++i) {
+    if (scale[i] != 0.0f) {
+      for (int j = 0; j < 3; ++j) rotation.m[i][j] /= scale[i];
+    }
     rotation.m[i][3] = 0;
     rotation.m[3][i] = 0;
   }

@@ -216,6 +216,31 @@ TEST_F(ComponentTest, ChildPlacedAtItsParentsWorldMatrixHasTheIdentityLocally) {
   EXPECT_TRUE(nearly(std::fabs(r.w), 1)) << r.w;
 }
 
+TEST_F(ComponentTest, ScaledWorldMatrixIsRebuiltFromItsParts) {
+  qvl::GameObject_c object;
+  qvl::TransformComponent_c* transform = object.GetTransform();
+  // Scale 2, 3, 0.5, then a turn, then an offset.
+  transform->SetScale({2, 3, 0.5f});
+  transform->SetEulerRotation({0.3f, -0.7f, 1.1f});
+  transform->SetPosition({4, -1, 2});
+  const qvl::Matrix44_s placed = transform->GetWorldMatrix();
+
+  qvl::GameObject_c other;
+  qvl::TransformComponent_c* copy = other.GetTransform();
+  copy->SetWorldMatrix(placed);
+  const qvl::Vector3_s& s = copy->GetScale();
+  EXPECT_TRUE(nearly(s.x, 2) && nearly(s.y, 3) && nearly(s.z, 0.5f));
+  copy->MarkDirty();
+  const qvl::Matrix44_s& rebuilt = copy->GetWorldMatrix();
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_TRUE(nearly(rebuilt.m[row][column], placed.m[row][column]))
+          << row << "," << column << ": " << rebuilt.m[row][column] << " vs "
+          << placed.m[row][column];
+    }
+  }
+}
+
 TEST(EulerToQuaternion, OrderZeroIsZThenYThenX) {
   const qvl::Vector3_s angles{0.4f, -0.9f, 1.3f};
   qvl::Quaternion_s qx{std::sin(0.2f), 0, 0, std::cos(0.2f)};
