@@ -183,10 +183,8 @@ std::string cacheFileName(std::string_view name) {
   size_t dot = name.find('.');
   bool editor = dot != std::string_view::npos && (EndsWithNoCase(name.substr(dot), ".ed.cs") ||
                                                   EndsWithNoCase(name.substr(dot), ".ed.gui"));
-  char buf[512];
-  std::string s(name);
-  std::snprintf(buf, sizeof buf, editor ? "dso/%s.edso%s" : "dso/%s.dso%s", s.c_str(), "win");
-  return buf;
+  // The whole name is kept: a cut name could make two scripts share one cache file.
+  return "dso/" + std::string(name) + (editor ? ".edso" : ".dso") + "win";
 }
 
 bool expandScriptFilename(const char* fileName, std::string& out) {

@@ -213,4 +213,12 @@ TEST(CacheNames, EditorScriptsAndFolders) {
   EXPECT_EQ(ScriptCache::cacheFileName("my.tools/x.ed.cs"), "dso/my.tools/x.ed.cs.dsowin");
 }
 
+// Long names keep their whole text: two scripts never share one cache file.
+TEST(CacheNames, LongNamesAreNotCut) {
+  const std::string folder(600, 'f');
+  const std::string a = folder + "/a.cs", b = folder + "/b.cs";
+  EXPECT_EQ(ScriptCache::cacheFileName(a), "dso/" + a + ".dsowin");
+  EXPECT_NE(ScriptCache::cacheFileName(a), ScriptCache::cacheFileName(b));
+}
+
 }  // namespace
