@@ -292,22 +292,25 @@ void exportVariables(const char* pattern, const char* fileName, bool append) {
     if (append) holder.Get()->Seek(0, qvl::Stream_c::kSeekEnd);
     qvl::BinaryWriter_c writer(holder.Get(), qvl::kHostOrder);
     for (const Con::VariableInfo_s& v : matches) {
-      char line[1024];
+      // Lines are built whole: a cut line would leave its string open and break the file.
+      std::string line = std::string(v.name) + " = ";
+      char number[64];
       switch (v.type) {
         case Con::VariableType_e::Int:
-          std::snprintf(line, sizeof line, "%s = %d;%s", v.name, Con::toInt(v.value.c_str()),
-                        "\r\n");
+          std::snprintf(number, sizeof number, "%d", Con::toInt(v.value.c_str()));
+          line += number;
           break;
         case Con::VariableType_e::Float:
-          std::snprintf(line, sizeof line, "%s = %g;%s", v.name,
-                        static_cast<double>(Con::toFloat(v.value.c_str())), "\r\n");
+          std::snprintf(number, sizeof number, "%g",
+                        static_cast<double>(Con::toFloat(v.value.c_str())));
+          line += number;
           break;
         default:
-          std::snprintf(line, sizeof line, "%s = \"%s\";%s", v.name,
-                        EscapeText(v.value.c_str()).c_str(), "\r\n");
+          line += "\"" + EscapeText(v.value.c_str()) + "\"";
           break;
       }
-      writer.WriteRaw(line, static_cast<int32_t>(std::strlen(line)));
+      line += ";\r\n";
+      writer.WriteRaw(line.data(), static_cast<int32_t>(line.size()));
     }
     holder.Get()->Close();
   }

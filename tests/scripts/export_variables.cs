@@ -29,3 +29,17 @@ assertTrue(strpos(%text, "$Pref::Audio::volume") > 0);
 writeTestFile("prefs/keep.cs", "$kept = 1;");
 export("$NoSuchVariable*", "prefs/keep.cs", false);
 assertEq(readTestFile("prefs/keep.cs"), "$kept = 1;");
+
+// A value longer than any line buffer is exported whole and reads back the same.
+%long = "";
+for (%i = 0; %i < 300; %i++)
+   %long = %long @ "0123456789";
+$Pref::Long::text = %long;
+$Pref::Long::after = 7;
+export("$Pref::Long::*", "prefs/long.cs", false);
+$Pref::Long::text = "";
+$Pref::Long::after = 0;
+assertTrue(exec("prefs/long.cs"));
+assertEq(strlen($Pref::Long::text), "3000");
+assertEq($Pref::Long::text, %long);
+assertEq($Pref::Long::after, "7");
