@@ -13,6 +13,7 @@ namespace {
 
 struct SimState {
   bool running = false;
+  bool shuttingDown = false;  // no object registers while the simulation is taken down
   SimGroup* root = nullptr;
   std::unordered_map<SimObjectId, SimObject*> ids;
   // Objects may share a name; the one registered (or named) last is found.
@@ -49,6 +50,10 @@ SimObjectId SimInternals::allocateId(bool dataBlock) {
     s.nextDynamicId = id >= Sim::kRootGroupId - 1 ? Sim::kDynamicIdFirst : id + 1;
     if (!s.ids.count(id)) return id;
   }
+}
+
+bool SimInternals::isShuttingDown() {
+  return state().shuttingDown;
 }
 
 bool SimInternals::isIdFree(SimObjectId id) {
@@ -133,13 +138,15 @@ void init() {
 void shutdown() {
   SimState& s = state();
   if (!s.running) return;
+  s.shuttingDown = true;
   if (s.root) {
     s.root->deleteObject();
     s.root = nullptr;
   }
   // Objects outside the root group belong to whoever made them: they leave the
-  // simulation (in id order) but are not freed here. Unregistering may run
-  // callbacks that register further objects, so repeat until none is left.
+  // simulation (in id order) but are not freed here. Callbacks run meanwhile
+  // cannot register further objects (an onRemove making a replacement would
+  // otherwise keep the shutdown going for ever).
   while (!s.ids.empty()) {
     std::vector<SimObjectId> ids;
     ids.reserve(s.ids.size());
@@ -162,6 +169,7 @@ void shutdown() {
   s.nextDataBlockId = kDataBlockIdFirst;
   s.currentTime = 0;
   s.running = false;
+  s.shuttingDown = false;
 }
 
 bool isRunning() {

@@ -7,6 +7,8 @@ struct SimInternals {
   // A free id: the next of the datablock range or of the dynamic range.
   static SimObjectId allocateId(bool dataBlock);
   static bool isIdFree(SimObjectId id);
+  // True while Sim::shutdown runs: registrations are refused then.
+  static bool isShuttingDown();
   static void insert(SimObject* object);
   static void remove(SimObject* object);
   static void rename(SimObject* object, StringTableEntry oldName, StringTableEntry newName);

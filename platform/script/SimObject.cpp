@@ -40,6 +40,7 @@ bool SimObject::registerObject(const char* name, SimObjectId id) {
 
 bool SimObject::finishRegistration(const char* name, SimObjectId id) {
   if (m_flags & (Added | Adding | Removing | Destroying)) return false;
+  if (SimInternals::isShuttingDown()) return false;
   Sim::init();
   if (id == 0) {
     id = SimInternals::allocateId(getClassRep()->isA(SimDataBlock::staticClassRep()));

@@ -47,7 +47,8 @@ class SimObject {
   // --- Registration --------------------------------------------------------
   // Gives the object an id (the next free one, or `id`) and a name, enters it
   // in the dictionaries and calls onAdd. False when it is registered already,
-  // the id is taken, or onAdd fails; the object is then not registered.
+  // the id is taken, onAdd fails or the simulation is shutting down; the
+  // object is then not registered.
   bool registerObject();
   bool registerObject(const char* name);
   bool registerObject(SimObjectId id);

@@ -293,6 +293,38 @@ TEST_F(SimObjects, AnUnregisteredMemberFreedByItsOwnerLeavesItsSets) {
   EXPECT_EQ(set->size(), 0u);
 }
 
+// An onRemove that makes a replacement object would otherwise keep the shutdown going forever.
+TEST_F(SimObjects, ShutdownRefusesObjectsMadeWhileItRuns) {
+  static int made = 0;
+  static int refused = 0;
+  made = refused = 0;
+  Con::addScriptHandler("Respawner", "onRemove", [](SimObject*, int, const char**) {
+    if (made > 1000) return std::string();  // the fault: give up instead of hanging
+    auto* next = new ScriptObject;
+    if (next->registerObject()) {
+      ++made;
+      next->setNamespace(Namespace::find(StringTable::insert("Respawner")));
+      Sim::getRootGroup()->addObject(next);
+    } else {
+      ++refused;
+      delete next;
+    }
+    return std::string();
+  });
+  auto* first = new ScriptObject;
+  ASSERT_TRUE(first->registerObject());
+  first->setNamespace(Namespace::find(StringTable::insert("Respawner")));
+  Sim::getRootGroup()->addObject(first);
+  Sim::shutdown();
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(Sim::getObjectCount(), 0u);
+  Sim::init();
+  auto* after = new SimObject;
+  EXPECT_TRUE(after->registerObject());  // a new simulation takes objects again
+  Sim::getRootGroup()->addObject(after);
+}
+
 TEST_F(SimObjects, ShutdownDeletesTheRootGroupAndUnregistersTheRest) {
   auto* grouped = new ScriptObject;
   ASSERT_TRUE(grouped->registerObject());
