@@ -49,11 +49,12 @@ bool PackIndex_c::Load() {
   const String_c indexPath = m_baseName + ".pki" + getPlatformTag();
   MountManager_c* mounts = MountManager_c::GetInstance();
   if (!mounts) return false;
-  const int64_t size = mounts->GetSize(indexPath.Data());
+  // The mount manager sizes the buffer from the stream it reads, so a file that
+  // changes after a size query can never overrun it.
+  char* bytes = nullptr;
+  const int64_t size = mounts->ReadFile(indexPath.Data(), &bytes, false);
+  std::unique_ptr<char[]> buffer(bytes);
   if (size < 12) return false;
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
-  char* bytes = buffer.get();
-  if (!bytes || mounts->ReadFile(indexPath.Data(), &bytes, false) != size) return false;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes);
 
   m_indexTag = wordAt(data + 4);

@@ -294,6 +294,26 @@ TEST_F(PackFileTest, PacksAliasedAtTheRootAreAskedNewestFirst) {
   EXPECT_EQ(readAll(mounts.OpenRead("shared.txt", 1, 0)), "first");
 }
 
+// A file system whose size answers lag behind the files: as when a file grows
+// between the size query and the read.
+class StaleSizeFileSystem_c : public RamFileSystem_c {
+ public:
+  int64_t GetSize(const char*) override { return 12; }
+};
+
+TEST_F(PackFileTest, IndexThatGrowsBeforeItIsReadIsReadWhole) {
+  Bytes data, index;
+  Build(false, data, index);
+  static StaleSizeFileSystem_c* stale = new StaleSizeFileSystem_c();
+  ASSERT_TRUE(test::writeAll(stale->OpenWrite("grown.pkiwin", false, 0),
+                             std::string(index.begin(), index.end())));
+  MountManager_c::GetInstance()->Mount("stale:", stale, true);
+  PackIndex_c loaded("stale:grown");
+  EXPECT_TRUE(loaded.Load());
+  EXPECT_EQ(loaded.GetCount(), 3u);
+  MountManager_c::GetInstance()->Unmount("stale:");
+}
+
 TEST(PackWriterTest, RefusesTwoEntriesOfOnePath) {
   PackWriter_c writer;
   EXPECT_TRUE(writer.Add("a/b.txt", "1", 1, false));
