@@ -4,7 +4,13 @@
 
 namespace {
 BuildFlagSystem* g_buildFlags = nullptr;
+
+// A float variable compares its float value, any other type its integer.
+bool isSet(const qvl::ConfigVar_c& variable) {
+  return variable.GetType() == qvl::CONFIGVAR_FLOAT ? variable.GetFloat() != 0.0f
+                                                    : variable.GetInt() != 0;
 }
+}  // namespace
 
 BuildFlagSystem* BuildFlagSystem::Create() {
   BuildFlagSystem* system = new BuildFlagSystem();
@@ -13,8 +19,7 @@ BuildFlagSystem* BuildFlagSystem::Create() {
     system->m_variable = config->FindVariable("GDC_Build", "Game");
   }
   if (qvl::ConfigVar_c* variable = system->m_variable) {
-    system->m_gdcBuild = variable->GetType() == qvl::CONFIGVAR_FLOAT ? variable->GetFloat() != 0.0f
-                                                                     : variable->GetInt() != 0;
+    system->m_gdcBuild = isSet(*variable);
     variable->SetListener(new qvl::CallbackP1<bool>(OnGdcBuildChanged));
   }
   system->Register(false);
@@ -36,5 +41,9 @@ void BuildFlagSystem::Shutdown() {
 }
 
 void BuildFlagSystem::OnGdcBuildChanged(bool value) {
-  if (g_buildFlags) g_buildFlags->m_gdcBuild = value;
+  if (!g_buildFlags) return;
+  // The byte handed over is only the first of the new value (a float of 1.0
+  // begins with a zero byte), so the variable itself is read.
+  const qvl::ConfigVar_c* variable = g_buildFlags->m_variable;
+  g_buildFlags->m_gdcBuild = variable ? isSet(*variable) : value;
 }

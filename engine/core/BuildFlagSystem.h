@@ -2,6 +2,9 @@
 // program runs.
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 #include "engine/core/ConfigVar.h"
 #include "engine/core/EngineSystem.h"
 
@@ -14,7 +17,17 @@ class CallbackP1 : public ConfigVarListener_c {
  public:
   using Function_t = void (*)(T value);
   explicit CallbackP1(Function_t function) : m_function(function) {}
-  void Notify(const void* value) override { Invoke(*static_cast<const T*>(value)); }
+  void Notify(const void* value) override {
+    if constexpr (std::is_same_v<T, bool>) {
+      // The value may be any variable type's: its first byte is read as a
+      // byte, never as a bool that might hold another bit pattern.
+      unsigned char first;
+      std::memcpy(&first, value, 1);
+      Invoke(first != 0);
+    } else {
+      Invoke(*static_cast<const T*>(value));
+    }
+  }
   void Invoke(T value) { m_function(value); }
 
  private:

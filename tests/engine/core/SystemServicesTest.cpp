@@ -69,6 +69,17 @@ TEST(BuildFlagSystem, FollowsGdcBuildOfTheGameNamespace) {
   variable->SetBool(true);
   variable->Notify();
   EXPECT_TRUE(flags->IsGdcBuild());
+  // A float keeps comparing its float value when it changes: 1.0 has a zero
+  // low byte, 0.0 is zero.
+  variable->SetFloat(1.0f);
+  variable->Notify();
+  EXPECT_TRUE(flags->IsGdcBuild());
+  variable->SetFloat(0.0f);
+  variable->Notify();
+  EXPECT_FALSE(flags->IsGdcBuild());
+  variable->SetInt(256);
+  variable->Notify();
+  EXPECT_TRUE(flags->IsGdcBuild());
   flags->Shutdown();
   delete flags;
   EXPECT_EQ(BuildFlagSystem::GetInstance(), nullptr);
