@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Paths.h"
 #include "engine/core/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
@@ -106,7 +105,6 @@ std::unique_ptr<qvl::PackFile_c> openPack(const std::string& base) {
 
 int list(const std::vector<std::string>& args) {
   if (args.empty()) return usage();
-  const std::string indexPath = args[0] + ".pki" + qvl::getPlatformTag();
   std::unique_ptr<qvl::PackFile_c> pack = openPack(args[0]);
   if (!pack) return 1;
   if (args.size() > 1) {
