@@ -151,8 +151,10 @@ bool MountManager_c::GetFileTimes(const char* path, uint64_t* created, uint64_t*
   if (!path) return false;
   ScopedLock_c guard(&m_lock);
   for (const MountEntry_s& entry : m_mounts) {
+    // The rest of the path exists only where the prefix matched.
+    if (!Matches(entry, path)) continue;
     const char* rest = path + entry.prefix.Length();
-    if (Matches(entry, path) && entry.fileSystem->Exists(rest))
+    if (entry.fileSystem->Exists(rest))
       return entry.fileSystem->GetFileTimes(rest, created, accessed, written);
   }
   return false;
