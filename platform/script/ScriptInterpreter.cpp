@@ -104,7 +104,8 @@ class Interpreter {
   SimObject* Resolve(const Value& v) {
     if (v.IsNumber() && v.Number() == m_lastNumber) {
       SimObject* last = m_lastObject.getObject();
-      if (last && last->isProperlyAdded()) return last;
+      // It may have left and registered again under another id.
+      if (last && last->isProperlyAdded() && last->getId() == m_lastNumber) return last;
     }
     return ResolveSlow(v);
   }

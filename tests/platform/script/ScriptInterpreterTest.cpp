@@ -79,3 +79,19 @@ TEST_F(ScriptInterpreter, ScheduledEvalRunsThroughTheEvalFunction) {
 }
 
 }  // namespace
+
+// An object that leaves the simulation and comes back under a new id is not found by its old one.
+TEST_F(ScriptInterpreter, AnIdNoLongerInUseFindsNoObject) {
+  SimObject* o = new SimObject;
+  ASSERT_TRUE(o->registerObject());
+  Sim::getRootGroup()->addObject(o);
+  const std::string oldId = o->getIdString();
+  EXPECT_EQ(Eval(("return " + oldId + ".getId();").c_str()), oldId);
+  o->unregisterObject();
+  ASSERT_TRUE(o->registerObject());
+  Sim::getRootGroup()->addObject(o);
+  ASSERT_NE(std::string(o->getIdString()), oldId);
+  EXPECT_EQ(Eval(("return " + oldId + ".getId();").c_str()), "");
+  EXPECT_EQ(Eval(("return " + std::string(o->getIdString()) + ".getId();").c_str()),
+            o->getIdString());
+}
