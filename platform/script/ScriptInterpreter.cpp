@@ -1,5 +1,6 @@
 #include "platform/script/ScriptInterpreter.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,16 @@ std::string LowerText(std::string_view s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+// A float from C++ as the number its shortest text reads as (0.1f is 0.1, not
+// 0.10000000149011612), so that it prints and compares as the console's text of it.
+double FloatNumber(float value) {
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  double number = 0;
+  std::from_chars(text, end, number);
+  return number;
 }
 
 // The slot of a local named at run time (a subscripted local such as %a[1] is %a1).
@@ -228,7 +239,7 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
         result.SetNumber(entry->m_intCallback(object, consoleArgc, argv));
         break;
       case NamespaceEntry::FloatCall:
-        result.SetNumber(entry->m_floatCallback(object, consoleArgc, argv));
+        result.SetNumber(FloatNumber(entry->m_floatCallback(object, consoleArgc, argv)));
         break;
       case NamespaceEntry::BoolCall:
         result.SetNumber(entry->m_boolCallback(object, consoleArgc, argv) ? 1 : 0);
@@ -480,7 +491,7 @@ op_LoadGlobal : {
         (sp++)->SetNumber(v->getInt());
         break;
       case Con::VariableType_e::Float:
-        (sp++)->SetNumber(v->getFloat());
+        (sp++)->SetNumber(FloatNumber(v->getFloat()));
         break;
       case Con::VariableType_e::Bool:
         (sp++)->SetNumber(v->getBool() ? 1 : 0);

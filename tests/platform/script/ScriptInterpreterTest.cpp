@@ -95,3 +95,16 @@ TEST_F(ScriptInterpreter, AnIdNoLongerInUseFindsNoObject) {
   EXPECT_EQ(Eval(("return " + std::string(o->getIdString()) + ".getId();").c_str()),
             o->getIdString());
 }
+
+// A float from C++ (a bound variable or a float console function) reads as the float's own
+// shortest text, the same text the console gives for it.
+TEST_F(ScriptInterpreter, FloatsFromCppReadAsTheirShortestText) {
+  float bound = 0.0f;
+  Con::addVariable("$Test::float", &bound);
+  EXPECT_EQ(Eval("$Test::float = 0.1; return $Test::float;"), "0.1");
+  EXPECT_EQ(Eval("return $Test::float $= \"0.1\";"), "1");
+  EXPECT_EQ(Eval("return $Test::float * 10;"), "1");
+  Con::removeVariable("$Test::float");
+  EXPECT_EQ(Eval("return testHalf(0.2);"), "0.1");
+  EXPECT_EQ(Eval("return testHalf(3);"), "1.5");
+}
