@@ -239,3 +239,42 @@ TEST_F(ResourceSystemTest, FlushWaitsForLoadsWithoutBlockingTheirLoaders) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Churn {
+  std::atomic<bool> stop{false};
+  std::atomic<int> found{0};
+};
+
+// Takes and drops the resource "hot" as long as the test runs.
+void churnResource(void* churn) {
+  Churn* c = static_cast<Churn*>(churn);
+  ResourceSystem_c* system = ResourceSystem_c::GetInstance();
+  while (!c->stop.load()) {
+    if (Resource_c* resource = system->GetResource(TestResource::StaticTypeIndex(), "hot")) {
+      c->found.fetch_add(1);
+      resource->Release();
+    }
+  }
+}
+
+TEST_F(ResourceSystemTest, ReleasesOnOtherThreadsRaceNoDeferredUnload) {
+  Churn churn;
+  qvl::ThreadHandle_t threads[3];
+  for (qvl::ThreadHandle_t& thread : threads) {
+    thread = qvl::createThread("Churn", churnResource, &churn, 0, qvl::kThreadPriorityNormal, 0);
+  }
+  // The main thread unloads the resource whenever it is idle and offers it
+  // anew, while the other threads take and drop it.
+  for (int round = 0; round < 20000; ++round) {
+    if (!m_system->HasResource(TestResource::s_typeIndex, "hot")) AddHeld("hot")->Release();
+    m_system->Update(0.016f);
+  }
+  churn.stop.store(true);
+  for (qvl::ThreadHandle_t thread : threads) qvl::waitForThread(thread);
+  m_system->Update(0.016f);
+  EXPECT_GT(churn.found.load(), 0);
+}
+
+}  // namespace
