@@ -236,13 +236,11 @@ void SaveGame_c::Queue(const SaveGameDesc_c& descriptor, int32_t operation, uint
   request.m_callback = callback;
   m_pendingCount.fetch_add(1);
   JobManager_c* jobs = JobManager_c::GetInstance();
-  if (!jobs) {
-    // Without workers (tools, tests) the request runs at once.
+  // Without workers (tools, tests), or when no worker could be handed the job,
+  // the request runs at once: it is never dropped with the store left busy.
+  if (!jobs || !jobs->AddJob(kSaveJobPriority, &SaveGame_c::RunRequest, this, &request,
+                             &request.m_jobCounter, "SaveGameRequest"))
     RunRequest(this, &request);
-    return;
-  }
-  jobs->AddJob(kSaveJobPriority, &SaveGame_c::RunRequest, this, &request, &request.m_jobCounter,
-               "SaveGameRequest");
 }
 
 void SaveGame_c::SaveAsync(const SaveGameDesc_c& descriptor, const void* data, int32_t length,
