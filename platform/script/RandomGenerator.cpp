@@ -20,7 +20,10 @@ int32_t ParkMillerRandom::next() {
 }
 
 float ParkMillerRandom::nextUnit() {
-  return static_cast<float>(static_cast<double>(next()) * (1.0 / 2147483648.0));
+  // The few largest states round to 1 as a float: they give the float just below 1.
+  constexpr float kBelowOne = 1.0f - 1.0f / 16777216.0f;
+  float unit = static_cast<float>(static_cast<double>(next()) * (1.0 / 2147483648.0));
+  return unit < 1.0f ? unit : kBelowOne;
 }
 
 int32_t ParkMillerRandom::nextInRange(int32_t low, int32_t high) {

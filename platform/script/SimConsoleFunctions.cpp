@@ -1,5 +1,6 @@
 // Console functions and methods of the simulation: object lookup, the
 // scheduler, the random generators, and the methods of SimObject and SimSet.
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -78,7 +79,10 @@ CONSOLE_FUNCTION(getRandom, const char*, 1, 3,
   if (argc == 3) {
     return Con::getIntArg(Sim::gameRandom().nextInRange(Con::toInt(argv[1]), Con::toInt(argv[2])));
   }
-  return Con::getFloatArg(Sim::gameRandom().nextUnit());
+  // The float's shortest text: six digits would round draws close to 1 up to 1.
+  char* out = Con::allocateReturnBuffer(32);
+  *std::to_chars(out, out + 31, Sim::gameRandom().nextUnit()).ptr = '\0';
+  return out;
 }
 
 CONSOLE_GROUP_END(Random);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,19 @@ TEST(Random, UnitDrawsAndRanges) {
   }
   int32_t full = generator.nextInRange(INT32_MIN, INT32_MAX);  // no overflow
   (void)full;
+}
+
+// The largest state, 2^31 - 2, scaled by 2^-31 rounds to 1 as a float; the draw stays below 1,
+// and so does the text the script function gives for it.
+TEST(Random, TheLargestStateStaysBelowOne) {
+  constexpr int32_t kBeforeLargest = 739806647;  // 16807 * this mod (2^31 - 1) = 2^31 - 2
+  ParkMillerRandom generator(kBeforeLargest);
+  EXPECT_LT(generator.nextUnit(), 1.0f);
+  EXPECT_EQ(generator.getSeed(), ParkMillerRandom::kModulus - 1);
+  Sim::gameRandom().setSeed(kBeforeLargest);
+  EXPECT_LT(Con::toFloat(Con::executef("getRandom")), 1.0f);
+  Sim::gameRandom().setSeed(kBeforeLargest);
+  EXPECT_LT(std::strtod(Con::executef("getRandom"), nullptr), 1.0);
 }
 
 TEST(Random, SetRandomSeedSeedsBothGeneratorsAlike) {
