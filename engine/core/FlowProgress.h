@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/core/TimeHelpers.h"
 #include "engine/core/HashTable.h"
+#include "engine/core/TimeHelpers.h"
 #include "engine/core/Vector.h"
 
 namespace qvl {

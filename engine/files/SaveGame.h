@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "engine/core/CriticalSection.h"
-#include "engine/core/TimeHelpers.h"
 #include "engine/core/JobCounter.h"
 #include "engine/core/String.h"
+#include "engine/core/TimeHelpers.h"
 
 namespace qvl {
 
