@@ -82,7 +82,9 @@ void functionCallLoop(benchmark::State& state) {
 
 const int registered = [] {
   for (int workers : {1, 4, 8}) {
-    std::string suffix = "_" + std::to_string(workers) + "w";
+    std::string suffix = std::to_string(workers);
+    suffix.insert(0, 1, '_');
+    suffix += 'w';
     benchmark::RegisterBenchmark(("jobs_empty" + suffix + "/ours").c_str(),
                                  [workers](benchmark::State& s) { runJobs(s, workers, emptyWork); })
         ->UseRealTime();
