@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/core/FlowProgress.h"
 #include "engine/core/NameHash.h"
@@ -13,14 +14,14 @@ namespace qvl {
 namespace {
 
 // Reads a whole text file through the mount manager; null when missing or
-// empty. The caller frees the text with delete[].
-char* readFile(const char* path) {
+// empty.
+std::unique_ptr<char[]> readFile(const char* path) {
   MountManager_c* mounts = MountManager_c::GetInstance();
   if (mounts == nullptr) return nullptr;
   char* text = nullptr;
-  if (mounts->ReadFile(path, &text, true) > 0) return text;
-  delete[] text;
-  return nullptr;
+  const bool read = mounts->ReadFile(path, &text, true) > 0;
+  std::unique_ptr<char[]> owned(text);
+  return read ? std::move(owned) : nullptr;
 }
 
 }  // namespace
@@ -114,10 +115,7 @@ bool FlowSystem_c::Load() {
 }
 
 bool FlowSystem_c::LoadFlags(const char* path) {
-  char* text = readFile(path);
-  const bool loaded = LoadFlagsText(text);
-  delete[] text;
-  return loaded;
+  return LoadFlagsText(readFile(path).get());
 }
 
 bool FlowSystem_c::LoadFlagsText(const char* text) {
@@ -140,10 +138,7 @@ bool FlowSystem_c::LoadFlagsText(const char* text) {
 }
 
 bool FlowSystem_c::LoadMissions(const char* path) {
-  char* text = readFile(path);
-  const bool loaded = LoadMissionsText(text);
-  delete[] text;
-  return loaded;
+  return LoadMissionsText(readFile(path).get());
 }
 
 bool FlowSystem_c::LoadMissionsText(const char* text) {

@@ -27,6 +27,19 @@ constexpr uintptr_t kMaxStackBytes = 4 << 20;
 
 bool g_quitRequested = false;
 
+// Ends a store whose operands are the top `count` stack entries, the stored
+// value on top: a plain store pops them all, a keeping store (an assignment
+// used as a value) leaves the value in their place. Returns the new top.
+inline Value* EndStore(Value* sp, int count, bool keep) {
+  if (!keep) {
+    for (int i = 1; i <= count; ++i) sp[-i].SetEmpty();
+    return sp - count;
+  }
+  sp[-count] = std::move(sp[-1]);
+  for (int i = 2; i < count; ++i) sp[-i].SetEmpty();
+  return sp - (count - 1);
+}
+
 // Blocks whose functions are in the namespaces live as long as the program.
 std::vector<std::unique_ptr<CodeBlock>>& KeptBlocks() {
   static std::vector<std::unique_ptr<CodeBlock>> blocks;
@@ -551,14 +564,7 @@ op_StoreLocalDynKeep : {
       (*dynamicLocals)[key] = sp[-1];
     }
   }
-  if (static_cast<Op>(*pc) == Op::StoreLocalDyn) {
-    sp[-1].SetEmpty();
-    sp[-2].SetEmpty();
-    sp -= 2;
-  } else {
-    sp[-2] = std::move(sp[-1]);
-    --sp;
-  }
+  sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalDyn);
   NEXT(1);
 }
 op_LoadGlobalDyn : {
@@ -569,14 +575,7 @@ op_LoadGlobalDyn : {
 op_StoreGlobalDyn:
 op_StoreGlobalDynKeep : {
   Con::setVariable(sp[-2].Text(buf), sp[-1].Text(buf2));
-  if (static_cast<Op>(*pc) == Op::StoreGlobalDyn) {
-    sp[-1].SetEmpty();
-    sp[-2].SetEmpty();
-    sp -= 2;
-  } else {
-    sp[-2] = std::move(sp[-1]);
-    --sp;
-  }
+  sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalDyn);
   NEXT(1);
 }
 op_LoadLocalField : {
@@ -637,14 +636,7 @@ op_StoreFieldKeep : {
       obj->setDynamicField(Interned(block, pc[1]), sp[-1].CText(buf));
     }
   }
-  if (static_cast<Op>(*pc) == Op::StoreField) {
-    sp[-1].SetEmpty();
-    sp[-2].SetEmpty();
-    sp -= 2;
-  } else {
-    sp[-2] = std::move(sp[-1]);
-    --sp;
-  }
+  sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreField);
   NEXT(2);
 }
 op_LoadFieldDyn : {
@@ -660,14 +652,7 @@ op_StoreFieldDynKeep : {
   m_sp = sp;
   SimObject* obj = Resolve(sp[-3]);
   if (obj) obj->setDataField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1].CText(buf2));
-  if (static_cast<Op>(*pc) == Op::StoreFieldDyn) {
-    for (int i = 1; i <= 3; ++i) sp[-i].SetEmpty();
-    sp -= 3;
-  } else {
-    sp[-3] = std::move(sp[-1]);
-    sp[-2].SetEmpty();
-    sp -= 2;
-  }
+  sp = EndStore(sp, 3, static_cast<Op>(*pc) != Op::StoreFieldDyn);
   NEXT(2);
 }
 
