@@ -24,6 +24,13 @@ std::unique_ptr<char[]> readFile(const char* path) {
   return read ? std::move(owned) : nullptr;
 }
 
+// Parses a flags or missions file; its root element, or null when the text
+// is missing or is no XML document. The root's "version" is not used.
+const TiXmlElement* parseRoot(TiXmlDocument& document, const char* text) {
+  if (text == nullptr || !parseXmlDocument(document, text)) return nullptr;
+  return document.RootElement();
+}
+
 }  // namespace
 
 bool Mission_c::Load(const TiXmlElement& element) {
@@ -121,11 +128,8 @@ bool FlowSystem_c::LoadFlags(const char* path) {
 bool FlowSystem_c::LoadFlagsText(const char* text) {
   for (std::uint32_t& flag : m_flags) flag = 0;
   TiXmlDocument document;
-  if (text == nullptr || !parseXmlDocument(document, text)) return false;
-  const TiXmlElement* root = document.RootElement();
+  const TiXmlElement* root = parseRoot(document, text);
   if (root == nullptr) return false;
-  int version = 0;
-  root->QueryIntAttribute("version", &version);  // read and not used
   for (const TiXmlElement* flag = root->FirstChildElement("flag"); flag != nullptr;
        flag = flag->NextSiblingElement("flag")) {
     int index = 0;
@@ -144,11 +148,8 @@ bool FlowSystem_c::LoadMissions(const char* path) {
 bool FlowSystem_c::LoadMissionsText(const char* text) {
   DeleteMissions();
   TiXmlDocument document;
-  if (text == nullptr || !parseXmlDocument(document, text)) return false;
-  const TiXmlElement* root = document.RootElement();
+  const TiXmlElement* root = parseRoot(document, text);
   if (root == nullptr) return false;
-  int version = 0;
-  root->QueryIntAttribute("version", &version);  // read and not used
   for (const TiXmlElement* element = root->FirstChildElement("mission"); element != nullptr;
        element = element->NextSiblingElement("mission")) {
     Mission_c* mission = m_factory ? m_factory() : new Mission_c();

@@ -49,12 +49,7 @@ void JobCounter_c::SetFollowUp(int priority, JobFunction_t function, void* user1
                                const char* name, JobCounter_c* next) {
   if (next) next->JobAdded();
   SpinLockGuard_c hold(m_lock);
-  m_followPriority = priority;
-  m_followFunction = function;
-  m_followUser1 = user1;
-  m_followUser2 = user2;
-  m_followName = name;
-  m_next = next;
+  m_followUp = FollowUp_s{priority, function, user1, user2, name, next};
 }
 
 void JobCounter_c::JobAdded() {
@@ -72,37 +67,27 @@ void JobCounter_c::JobDone() {
   // Possibly the last job. The step to zero, the waiter and the follow-up
   // are taken together under the lock; after it the counter is not touched.
   Semaphore_c* waiter = nullptr;
-  JobFunction_t function = nullptr;
-  int priority = 0;
-  void* user1 = nullptr;
-  void* user2 = nullptr;
-  const char* name = nullptr;
-  JobCounter_c* next = nullptr;
+  FollowUp_s followUp;
   m_lock.Lock();
   if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     waiter = m_waiter;
     m_waiter = nullptr;
-    function = m_followFunction;
-    priority = m_followPriority;
-    user1 = m_followUser1;
-    user2 = m_followUser2;
-    name = m_followName;
-    next = m_next;
-    m_followFunction = nullptr;
-    m_next = nullptr;
+    followUp = m_followUp;
+    m_followUp = FollowUp_s{};
   }
   m_lock.Unlock();
 
   // The next counter has been held since the follow-up was set, so nobody
   // waiting on it returns before the follow-up has run.
-  if (function) {
+  if (followUp.function) {
     if (JobManager_c* jobs = JobManager_c::GetInstance()) {
-      jobs->AddJob(priority, function, user1, user2, next, name);
+      jobs->AddJob(followUp.priority, followUp.function, followUp.user1, followUp.user2,
+                   followUp.next, followUp.name);
     } else {
       // Without a pool the follow-up runs here rather than being lost.
-      function(user1, user2);
+      followUp.function(followUp.user1, followUp.user2);
     }
-    if (next) next->JobDone();
+    if (followUp.next) followUp.next->JobDone();
   }
   if (waiter) waiter->Signal();
 }

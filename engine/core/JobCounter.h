@@ -49,12 +49,16 @@ class JobCounter_c {
   // who signals and the counter is never reset behind a job's back.
   SpinLock_c m_lock;
   Semaphore_c* m_waiter = nullptr;
-  JobCounter_c* m_next = nullptr;
-  int m_followPriority = 0;
-  JobFunction_t m_followFunction = nullptr;
-  void* m_followUser1 = nullptr;
-  void* m_followUser2 = nullptr;
-  const char* m_followName = nullptr;
+  // The job queued behind the group, with next as its counter.
+  struct FollowUp_s {
+    int priority = 0;
+    JobFunction_t function = nullptr;
+    void* user1 = nullptr;
+    void* user2 = nullptr;
+    const char* name = nullptr;
+    JobCounter_c* next = nullptr;
+  };
+  FollowUp_s m_followUp;
 };
 
 }  // namespace qvl

@@ -23,24 +23,23 @@ constexpr uint32_t kMaxArgs = 255;
 class Writer {
  public:
   Writer(std::vector<uint8_t>& out, bool bigEndian) : m_out(out), m_big(bigEndian) {}
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      int shift = m_big ? (3 - i) * 8 : i * 8;
-      m_out.push_back(static_cast<uint8_t>(v >> shift));
-    }
-  }
-  void U64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      int shift = m_big ? (7 - i) * 8 : i * 8;
-      m_out.push_back(static_cast<uint8_t>(v >> shift));
-    }
-  }
+  void U32(uint32_t v) { Word(v); }
+  void U64(uint64_t v) { Word(v); }
   void Text(const std::string& s) {
     U32(static_cast<uint32_t>(s.size()));
     m_out.insert(m_out.end(), s.begin(), s.end());
   }
 
  private:
+  template <typename T>
+  void Word(T v) {
+    constexpr int kBytes = sizeof(T);
+    for (int i = 0; i < kBytes; ++i) {
+      int shift = m_big ? (kBytes - 1 - i) * 8 : i * 8;
+      m_out.push_back(static_cast<uint8_t>(v >> shift));
+    }
+  }
+
   std::vector<uint8_t>& m_out;
   bool m_big;
 };
@@ -48,24 +47,8 @@ class Writer {
 class Reader {
  public:
   Reader(const uint8_t* data, size_t size, bool swap) : m_data(data), m_size(size), m_swap(swap) {}
-  bool U32(uint32_t& v) {
-    if (m_size - m_pos < 4) return false;
-    uint8_t b[4];
-    std::memcpy(b, m_data + m_pos, 4);
-    m_pos += 4;
-    if (m_swap) std::reverse(b, b + 4);
-    std::memcpy(&v, b, 4);
-    return true;
-  }
-  bool U64(uint64_t& v) {
-    if (m_size - m_pos < 8) return false;
-    uint8_t b[8];
-    std::memcpy(b, m_data + m_pos, 8);
-    m_pos += 8;
-    if (m_swap) std::reverse(b, b + 8);
-    std::memcpy(&v, b, 8);
-    return true;
-  }
+  bool U32(uint32_t& v) { return Word(v); }
+  bool U64(uint64_t& v) { return Word(v); }
   // A count of items of itemSize bytes each that must fit in what remains.
   bool Count(uint32_t& n, size_t itemSize) {
     return U32(n) && static_cast<uint64_t>(n) * itemSize <= m_size - m_pos;
@@ -79,6 +62,17 @@ class Reader {
   }
 
  private:
+  template <typename T>
+  bool Word(T& v) {
+    if (m_size - m_pos < sizeof(T)) return false;
+    uint8_t b[sizeof(T)];
+    std::memcpy(b, m_data + m_pos, sizeof(T));
+    m_pos += sizeof(T);
+    if (m_swap) std::reverse(b, b + sizeof(T));
+    std::memcpy(&v, b, sizeof(T));
+    return true;
+  }
+
   const uint8_t* m_data;
   size_t m_size;
   size_t m_pos = 0;
