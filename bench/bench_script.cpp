@@ -1,6 +1,6 @@
 // deps: vorsk_platform_script
-// The script interpreter against Lua 5.4 on three programs written the same way in both
-// languages. Ours runs in-process (compile and run); Lua runs as a "lua5.4" subprocess that
+// The script interpreter against Lua 5.4 on programs written the same way in both
+// languages: calls, strings, methods, global arrays, object churn, integer loops and dispatch. Ours runs in-process (compile and run); Lua runs as a "lua5.4" subprocess that
 // times the same work with os.clock and prints the seconds. Both count processor time, so
 // a busy machine does not tilt the comparison.
 #include <benchmark/benchmark.h>
@@ -25,6 +25,20 @@ struct Program_s {
   const char* lua;
   const char* expected;  // both print or store this result
 };
+
+// The five small functions of the dispatch programs.
+#define BENCH_SWITCH_OPS                                   \
+  "function op0(%x) { return %x + 7; }\n"            \
+  "function op1(%x) { return (%x * 3) % 1000003; }\n" \
+  "function op2(%x) { return %x + 1; }\n"            \
+  "function op3(%x) { return %x + 11; }\n"           \
+  "function op4(%x) { return (%x * 5) % 1000003; }\n"
+#define BENCH_SWITCH_OPS_LUA                                \
+  "function op0(x) return x + 7 end\n"               \
+  "function op1(x) return (x * 3) % 1000003 end\n"   \
+  "function op2(x) return x + 1 end\n"               \
+  "function op3(x) return x + 11 end\n"              \
+  "function op4(x) return (x * 5) % 1000003 end\n"
 
 const Program_s kPrograms[] = {
     {"fib27",
@@ -69,6 +83,108 @@ const Program_s kPrograms[] = {
      "for i = 0, 999999 do o:bump(1) end\n"
      "result = o.count\n",
      "1000000"},
+    {"sieve2m",
+     "for (%i = 2; %i < 2000000; %i++) $flag[%i] = 1;\n"
+     "%count = 0;\n"
+     "for (%i = 2; %i < 2000000; %i++) {\n"
+     "  if ($flag[%i] == 1) {\n"
+     "    %count++;\n"
+     "    for (%j = %i * %i; %j < 2000000; %j += %i) $flag[%j] = 0;\n"
+     "  }\n"
+     "}\n"
+     "$result = %count;\n",
+     "flag = {}\n"
+     "for i = 2, 1999999 do flag[i] = 1 end\n"
+     "local count = 0\n"
+     "for i = 2, 1999999 do\n"
+     "  if flag[i] == 1 then\n"
+     "    count = count + 1\n"
+     "    for j = i * i, 1999999, i do flag[j] = 0 end\n"
+     "  end\n"
+     "end\n"
+     "result = count\n",
+     "148933"},
+    {"objects100k",
+     "for (%i = 0; %i < 100000; %i++) %o[%i] = new ScriptObject();\n"
+     "for (%i = 0; %i < 100000; %i++) %o[%i].delete();\n"
+     "$result = %i;\n",
+     "local objects, nextId = {}, 1024\n"
+     "local function new() local o = {id = nextId} objects[nextId] = o nextId = nextId + 1 "
+     "return o.id end\n"
+     "local o = {}\n"
+     "for i = 0, 99999 do o[i] = new() end\n"
+     "for i = 0, 99999 do objects[o[i]] = nil end\n"
+     "result = 100000\n",
+     "100000"},
+    {"modloops",
+     "%sum = 0;\n"
+     "for (%i = 0; %i < 1000; %i++)\n"
+     "  for (%j = 0; %j < 1000; %j++) %sum = (%sum + %i * %j) % 1000003;\n"
+     "$result = %sum;\n",
+     "local sum = 0\n"
+     "for i = 0, 999 do for j = 0, 999 do sum = (sum + i * j) % 1000003 end end\n"
+     "result = sum\n",
+     "501503"},
+    {"args4",
+     "function walk(%a, %b, %c, %d) {\n"
+     "  if (%d < 1) return %a - %b + %c;\n"
+     "  return walk(%b, %c, %a + 1, %d - 1) + walk(%c + 1, %a, %b, %d - 1);\n"
+     "}\n"
+     "$result = walk(1, 2, 3, 20);\n",
+     "function walk(a, b, c, d)\n"
+     "  if d < 1 then return a - b + c end\n"
+     "  return walk(b, c, a + 1, d - 1) + walk(c + 1, a, b, d - 1)\n"
+     "end\n"
+     "result = walk(1, 2, 3, 20)\n",
+     "9553692"},
+    {"switch500k", BENCH_SWITCH_OPS
+     "function apply(%k, %x) {\n"
+     "  switch (%k) {\n"
+     "    case 0: return op0(%x);\n"
+     "    case 1: return op1(%x);\n"
+     "    case 2: return op2(%x);\n"
+     "    case 3: return op3(%x);\n"
+     "    default: return op4(%x);\n"
+     "  }\n"
+     "}\n"
+     "%acc = 0;\n"
+     "for (%i = 0; %i < 500000; %i++) %acc = apply(%i % 5, %acc);\n"
+     "$result = %acc;\n",
+     BENCH_SWITCH_OPS_LUA
+     "function apply(k, x)\n"
+     "  if k == 0 then return op0(x) elseif k == 1 then return op1(x)\n"
+     "  elseif k == 2 then return op2(x) elseif k == 3 then return op3(x)\n"
+     "  else return op4(x) end\n"
+     "end\n"
+     "local acc = 0\n"
+     "for i = 0, 499999 do acc = apply(i % 5, acc) end\n"
+     "result = acc\n",
+     "721352"},
+    {"call500k", BENCH_SWITCH_OPS
+     "%acc = 0;\n"
+     "for (%i = 0; %i < 500000; %i++) %acc = call(\"op\" @ %i % 5, %acc);\n"
+     "$result = %acc;\n",
+     BENCH_SWITCH_OPS_LUA
+     "local acc = 0\n"
+     "for i = 0, 499999 do acc = _G[\"op\" .. (i % 5)](acc) end\n"
+     "result = acc\n",
+     "721352"},
+    {"strings200k",
+     "%total = 0;\n"
+     "for (%i = 0; %i < 200000; %i++) {\n"
+     "  %line = \"item\" @ %i;\n"
+     "  %line = %line SPC %i * 2 SPC \"end\";\n"
+     "  %total += strlen(%line);\n"
+     "}\n"
+     "$result = %total;\n",
+     "local total = 0\n"
+     "for i = 0, 199999 do\n"
+     "  local line = \"item\" .. i\n"
+     "  line = line .. \" \" .. (i * 2) .. \" end\"\n"
+     "  total = total + #line\n"
+     "end\n"
+     "result = total\n",
+     "4033335"},
 };
 
 void SetUpScripts() {
