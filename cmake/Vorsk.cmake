@@ -23,9 +23,14 @@ if(VORSK_FUZZ)
   target_compile_definitions(vorsk_options INTERFACE VORSK_SANITIZE=1 VORSK_FUZZ=1)
 endif()
 
+# Every library is found here, so that a missing one stops the configure step
+# with its name instead of failing at link time.
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TinyXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(Nettle REQUIRED IMPORTED_TARGET nettle)
 
 # vorsk_library(DEPS <targets...>)
 # Makes the static library of the calling folder from every .cpp in it.
@@ -46,13 +51,57 @@ function(vorsk_library)
   set(VORSK_LIBRARY ${_name} PARENT_SCOPE)
 endfunction()
 
-# vorsk_test(DEPS <targets...>)
+# vorsk_test_label(<out-var>)
+# The ctest label of the calling folder under tests/: the source area it
+# tests, so that `ctest -L core` runs the tests of engine/core and its
+# sub-folders. tests/<layer>/<area>/... gives <area>; a folder right under
+# tests/ gives its own name, and the script tests (tests/scripts) "script".
+function(vorsk_test_label out)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" _parts "${_rel}")
+  list(LENGTH _parts _count)
+  if(_count GREATER 1)
+    list(GET _parts 1 _label)
+  else()
+    list(GET _parts 0 _label)
+  endif()
+  if(_label STREQUAL "scripts")
+    set(_label script)
+  endif()
+  set(${out} ${_label} PARENT_SCOPE)
+endfunction()
+
+# vorsk_label_tests()
+# Gives every test the calling folder adds with add_test its folder's label,
+# once the folder's CMakeLists.txt has been read to its end. A folder adds
+# labels of its own with set_property(TEST ... APPEND PROPERTY LABELS ...).
+function(vorsk_label_tests)
+  get_property(_scheduled DIRECTORY PROPERTY VORSK_LABELS_SCHEDULED)
+  if(NOT _scheduled)
+    set_property(DIRECTORY PROPERTY VORSK_LABELS_SCHEDULED TRUE)
+    cmake_language(DEFER CALL vorsk_apply_folder_label)
+  endif()
+endfunction()
+
+function(vorsk_apply_folder_label)
+  vorsk_test_label(_label)
+  vorsk_label_tests()
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  if(_tests)
+    set_property(TEST ${_tests} APPEND PROPERTY LABELS ${_label})
+  endif()
+endfunction()
+
+# vorsk_test(DEPS <targets...> [LABELS <extra labels...>])
 # Makes one GoogleTest program of every .cpp in the calling folder under
-# tests/ and registers its cases with ctest.
+# tests/ and registers its cases with ctest, labelled with the folder's label
+# and any extra labels given.
 function(vorsk_test)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _name "test_${_rel}")
+  vorsk_test_label(_label)
+  vorsk_label_tests()
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     return()
@@ -62,7 +111,17 @@ function(vorsk_test)
   target_compile_definitions(${_name} PRIVATE
     VORSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORSK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300)
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT 300)
+  # The cases are found when ctest starts, so their labels are set by a file
+  # ctest reads after the one that lists them.
+  set(_labels ${_label} ${ARG_LABELS})
+  set(_label_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
+  file(WRITE ${_label_file}
+    "if(${_name}_TESTS)\n"
+    "  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${_labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_label_file})
 endfunction()
 
 # vorsk_declared_deps(<file> <out-var>)

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Idempotent: only missing packages are installed, and the package lists are
-# refreshed once, only when something is missing.
+# Installs the Debian packages the build, the tests, the benchmarks and the
+# fuzz targets use. Idempotent: only missing packages are installed, and the
+# package lists are refreshed once, only when something is missing.
+# A subsystem that comes to need a library adds its package here.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
-  zlib1g-dev libsqlite3-dev libtinyxml-dev libjsoncpp-dev
-  libvorbis-dev libogg-dev libexpat1-dev libpcre3-dev libsdl2-dev
+  # clang builds the fuzz targets; libclang-rt-dev is the compiler runtime of
+  # the same default clang version.
+  clang libclang-rt-dev
+  zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  lua5.4
 )
 
 missing=()

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nettle/arcfour.h>
+
 class StreamCipher {
  public:
   virtual ~StreamCipher() = default;
@@ -25,11 +27,7 @@ class RC4StreamCipher : public StreamCipher {
   void Decrypt(uint8_t* bytes, size_t length) override { Encrypt(bytes, length); }
 
  private:
-  uint8_t nextKeyByte();
-
-  uint8_t m_state[256];
-  uint8_t m_i = 0;
-  uint8_t m_j = 0;
+  arcfour_ctx m_context;
 };
 
 namespace StreamCiphers {
