@@ -4,7 +4,7 @@
 
 #include "app/GameEvents.h"
 #include "app/ScriptGameInterface.h"
-#include "engine/core/TimeHelpers.h"
+#include "engine/core/thread/TimeHelpers.h"
 #include "engine/input/InputSystem.h"
 #include "game/presentation/GameRenderView.h"
 #include "platform/script/Console.h"

@@ -13,8 +13,8 @@
 
 #include "app/GameEvents.h"
 #include "app/TimeStep.h"
-#include "engine/core/CriticalSection.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/thread/CriticalSection.h"
 
 class ScriptGameInterface {
  public:

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/NameHash.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/online/SteamNetworkManager.h"
 
 std::int32_t languageFromStoreText(const char* language) {

@@ -5,7 +5,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
-#include "engine/core/ConfigSystem.h"
+#include "engine/core/config/ConfigSystem.h"
 #include "platform/script/Console.h"
 
 CONSOLE_GROUP_BEGIN(Startup, "Start-up report functions.");

@@ -2,10 +2,10 @@
 // interface, which runs the entry script and the game loop.
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
-#include "engine/core/Engine.h"
-#include "engine/core/LockingAllocator.h"
-#include "engine/core/Memory.h"
-#include "engine/core/TlsfHeap.h"
+#include "engine/core/memory/Memory.h"
+#include "engine/core/memory/TlsfHeap.h"
+#include "engine/core/thread/LockingAllocator.h"
+#include "engine/system/Engine.h"
 
 namespace {
 

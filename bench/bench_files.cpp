@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
 #include "engine/files/PackWriter.h"

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <string>
 
-#include "engine/core/EventManager.h"
-#include "engine/core/EventSystem.h"
-#include "engine/core/JobManager.h"
+#include "engine/core/thread/EventManager.h"
+#include "engine/core/thread/EventSystem.h"
+#include "engine/core/thread/JobManager.h"
 
 namespace {
 

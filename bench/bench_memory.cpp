@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/Mallocator.h"
-#include "engine/core/TlsfHeap.h"
+#include "engine/core/memory/Mallocator.h"
+#include "engine/core/memory/TlsfHeap.h"
 
 namespace {
 

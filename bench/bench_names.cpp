@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/HashTable.h"
-#include "engine/core/NameHash.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/NameHash.h"
 
 namespace {
 

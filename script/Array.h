@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
 #include "platform/script/SimObject.h"
 
 class Array : public SimObject {

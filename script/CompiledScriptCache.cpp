@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/ByteOrder.h"
-#include "engine/core/MemStream.h"
-#include "engine/core/NameHash.h"
-#include "engine/core/Stream.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/ByteOrder.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/io/Stream.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
 #include "platform/script/CodeBlock.h"
 #include "platform/script/Console.h"

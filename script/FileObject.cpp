@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/ByteOrder.h"
+#include "engine/core/io/ByteOrder.h"
 #include "platform/script/Console.h"
 #include "script/CompiledScriptCache.h"
 #include "script/RawDeflate.h"

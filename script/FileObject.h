@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/Stream.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/Stream.h"
 #include "platform/script/SimObject.h"
 #include "script/ScriptFileAccess.h"
 

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Localisation.h"
-#include "engine/core/NameHash.h"
-#include "engine/core/StringFunctions.h"
+#include "engine/core/string/NameHash.h"
+#include "engine/core/string/StringFunctions.h"
+#include "engine/system/Localisation.h"
 #include "platform/script/Console.h"
 
 namespace {

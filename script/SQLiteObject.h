@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
 #include "platform/script/SimObject.h"
 
 class SQLiteObject : public SimObject {

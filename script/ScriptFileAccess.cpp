@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
 

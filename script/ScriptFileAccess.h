@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/String.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/String.h"
 #include "platform/script/StringTable.h"
 
 namespace qvl {

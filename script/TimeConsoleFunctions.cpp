@@ -2,7 +2,7 @@
 // local date.
 #include <cstdio>
 
-#include "engine/core/TimeHelpers.h"
+#include "engine/core/thread/TimeHelpers.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FUNCTION(getSecsSince05, int, 1, 1, "()Seconds since 2004-12-23 00:00:00 UTC.") {

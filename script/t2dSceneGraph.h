@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
 #include "platform/script/ScriptObject.h"
 #include "platform/script/SimSet.h"
 #include "script/t2dSceneObject.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
 #include "platform/script/ScriptObject.h"
 #include "platform/script/SimObject.h"
 

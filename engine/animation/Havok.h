@@ -2,7 +2,7 @@
 // and the animation system over it. No resource types exist yet.
 #pragma once
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 #include "platform/animkit/NullAnimKit.h"
 
 namespace qvl {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 #include "platform/audio/NullOutput.h"
 
 namespace qvl {

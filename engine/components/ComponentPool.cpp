@@ -1,8 +1,8 @@
 #include "engine/components/ComponentPool.h"
 
-#include "engine/core/Allocator.h"
-#include "engine/core/JobManager.h"
-#include "engine/core/Memory.h"
+#include "engine/core/memory/Allocator.h"
+#include "engine/core/memory/Memory.h"
+#include "engine/core/thread/JobManager.h"
 
 namespace qvl {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "engine/components/Component.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
 
 namespace qvl {
 

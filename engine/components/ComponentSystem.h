@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/components/ComponentPool.h"
-#include "engine/core/EngineSystem.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
 

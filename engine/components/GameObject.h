@@ -5,7 +5,7 @@
 #include "engine/components/Object.h"
 #include "engine/components/Resource.h"
 #include "engine/components/TransformComponent.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
 
 namespace qvl {
 

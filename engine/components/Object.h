@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/components/Component.h"
-#include "engine/core/HashTable.h"
-#include "engine/core/HashedName.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/HashedName.h"
 
 namespace qvl {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/core/HashedName.h"
+#include "engine/core/string/HashedName.h"
 
 namespace qvl {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/core/Semaphore.h"
+#include "engine/core/thread/Semaphore.h"
 
 namespace qvl {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/StringFunctions.h"
+#include "engine/core/string/StringFunctions.h"
 
 namespace qvl {
 

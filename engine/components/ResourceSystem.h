@@ -8,11 +8,11 @@
 
 #include "engine/components/Resource.h"
 #include "engine/components/ResourceHandle.h"
-#include "engine/core/CriticalSection.h"
-#include "engine/core/EngineSystem.h"
-#include "engine/core/HashTable.h"
-#include "engine/core/String.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/String.h"
+#include "engine/core/thread/CriticalSection.h"
+#include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
 

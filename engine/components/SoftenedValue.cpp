@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/ViewMath.h"
+#include "engine/core/math/ViewMath.h"
 
 namespace qvl {
 

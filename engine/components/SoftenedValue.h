@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/components/Updatable.h"
-#include "engine/core/MathTypes.h"
+#include "engine/core/math/MathTypes.h"
 
 namespace qvl {
 

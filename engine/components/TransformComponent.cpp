@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Rotation.h"
+#include "engine/core/math/Rotation.h"
 
 namespace qvl {
 

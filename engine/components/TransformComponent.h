@@ -4,9 +4,9 @@
 
 #include "engine/components/Component.h"
 #include "engine/components/ComponentPool.h"
-#include "engine/core/HashedName.h"
-#include "engine/core/MathTypes.h"
-#include "engine/core/Vector.h"
+#include "engine/core/math/MathTypes.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/HashedName.h"
 
 namespace qvl {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/IList.h"
+#include "engine/core/memory/IList.h"
 
 namespace qvl {
 

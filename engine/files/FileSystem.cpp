@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 
 namespace qvl {
 

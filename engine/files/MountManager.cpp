@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/RamFileSystem.h"
 #include "engine/files/Win7FileSystem.h"
 

@@ -5,9 +5,9 @@
 // The manager never owns the file systems mounted in it.
 #pragma once
 
-#include "engine/core/CriticalSection.h"
-#include "engine/core/String.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/String.h"
+#include "engine/core/thread/CriticalSection.h"
 #include "engine/files/FileSystem.h"
 
 namespace qvl {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/MemStream.h"
-#include "engine/core/NameHash.h"
-#include "engine/core/Paths.h"
-#include "engine/core/StringFunctions.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/string/NameHash.h"
+#include "engine/core/string/Paths.h"
+#include "engine/core/string/StringFunctions.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/ZlibCodec.h"
 

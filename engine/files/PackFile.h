@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/PackIndex.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/NameHash.h"
-#include "engine/core/Paths.h"
-#include "engine/core/StringFunctions.h"
+#include "engine/core/string/NameHash.h"
+#include "engine/core/string/Paths.h"
+#include "engine/core/string/StringFunctions.h"
 #include "engine/files/MountManager.h"
 
 namespace qvl {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/core/HashTable.h"
-#include "engine/core/String.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/String.h"
 
 namespace qvl {
 

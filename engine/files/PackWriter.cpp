@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/Paths.h"
+#include "engine/core/string/Paths.h"
 #include "engine/files/PackIndex.h"
 #include "engine/files/ZlibCodec.h"
 

@@ -6,10 +6,10 @@
 
 #include <atomic>
 
-#include "engine/core/CriticalSection.h"
-#include "engine/core/HashTable.h"
-#include "engine/core/Stream.h"
-#include "engine/core/String.h"
+#include "engine/core/io/Stream.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/String.h"
+#include "engine/core/thread/CriticalSection.h"
 #include "engine/files/FileSystem.h"
 
 namespace qvl {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/ConfigVar.h"
-#include "engine/core/JobManager.h"
-#include "engine/core/Paths.h"
-#include "engine/core/StringStream.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
+#include "engine/core/io/StringStream.h"
+#include "engine/core/string/Paths.h"
+#include "engine/core/thread/JobManager.h"
 #include "engine/files/MountManager.h"
 
 namespace qvl {

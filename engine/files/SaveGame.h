@@ -11,10 +11,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/core/CriticalSection.h"
-#include "engine/core/JobCounter.h"
-#include "engine/core/String.h"
-#include "engine/core/TimeHelpers.h"
+#include "engine/core/string/String.h"
+#include "engine/core/thread/CriticalSection.h"
+#include "engine/core/thread/JobCounter.h"
+#include "engine/core/thread/TimeHelpers.h"
 
 namespace qvl {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/core/Stream.h"
-#include "engine/core/StringStream.h"
+#include "engine/core/io/Stream.h"
+#include "engine/core/io/StringStream.h"
 
 namespace qvl {
 

@@ -2,9 +2,9 @@
 // streams of its members by name or by index.
 #pragma once
 
-#include "engine/core/HashTable.h"
-#include "engine/core/String.h"
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/String.h"
 
 namespace qvl {
 

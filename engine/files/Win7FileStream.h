@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 
 struct stat;
 

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "engine/core/HashedName.h"
-#include "engine/core/String.h"
+#include "engine/core/string/HashedName.h"
+#include "engine/core/string/String.h"
 
 class TiXmlDocument;
 class TiXmlElement;

@@ -1,7 +1,7 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/system/Engine.h"
 
 namespace qvl {
 

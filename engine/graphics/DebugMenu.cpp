@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/StringFunctions.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/string/StringFunctions.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
 #include "engine/graphics/GraphicsSystem.h"

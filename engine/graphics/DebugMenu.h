@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Vector.h"
+#include "engine/core/memory/Vector.h"
 
 namespace qvl {
 

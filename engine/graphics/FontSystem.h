@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 // cursor's position and visibility itself.
 #pragma once
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 // the frame.
 #pragma once
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 #include "engine/online/Talker.h"
 #include "platform/online/OfflineService.h"
 

@@ -4,8 +4,8 @@
 // out.
 #pragma once
 
-#include "engine/core/NetworkUserId.h"
-#include "engine/core/RefCounted.h"
+#include "engine/core/memory/RefCounted.h"
+#include "engine/core/string/NetworkUserId.h"
 
 class Talker : public qvl::RefCounted_c {
  public:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/NetworkUserId.h"
+#include "engine/core/string/NetworkUserId.h"
 #include "engine/online/Talker.h"
 
 class VoiceHeadsetSystem {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 #include "engine/ui/QVLScaleformInterface.h"
 #include "platform/uikit/NullRuntime.h"
 

@@ -2,7 +2,7 @@
 // file or award table is read yet; each takes part in the frame only.
 #pragma once
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
 

@@ -1,6 +1,6 @@
 #include "game/ui/DialogManager.h"
 
-#include "engine/core/NameHash.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/ui/ScaleformSystem.h"
 
 DialogManager_c* DialogManager_c::Create() {

@@ -2,7 +2,7 @@
 // It owns the save spinner's UI interface "LoadSaveInterface_c".
 #pragma once
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/thread/EngineSystem.h"
 
 class QVLScaleformInterface_c;
 

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/JobManager.h"
-#include "engine/core/Localisation.h"
-#include "engine/core/Profiler.h"
-#include "engine/core/SystemDialogManager.h"
+#include "engine/core/thread/JobManager.h"
+#include "engine/core/thread/Profiler.h"
+#include "engine/core/thread/SystemDialogManager.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/online/SteamManagers.h"
 #include "engine/online/SteamNetworkManager.h"
+#include "engine/system/Engine.h"
+#include "engine/system/Localisation.h"
 #include "game/campaign/ProgressSystems.h"
 #include "game/input/InputController.h"
 #include "game/presentation/GameRenderView.h"

@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
-#include "engine/core/NameHash.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/input/InputSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/sound/SoundManager.h"

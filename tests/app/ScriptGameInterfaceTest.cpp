@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/TimeHelpers.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/thread/TimeHelpers.h"
 #include "engine/files/MountManager.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/input/InputSystem.h"

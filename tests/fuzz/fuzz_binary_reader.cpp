@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/MemStream.h"
-#include "engine/core/String.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/string/String.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 65536) return 0;

@@ -1,4 +1,4 @@
-// deps: vorsk_engine_core vorsk_engine_files
+// deps: vorsk_engine_system vorsk_engine_core vorsk_engine_files
 // Loads arbitrary text as "Config.xml" and prints and steps every variable it
 // made; parses it as XML and checks that no accepted document nests deeper
 // than the parse limit; reads it as a localisation table and formats and
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/ConfigXml.h"
-#include "engine/core/Localisation.h"
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/files/XmlHelper.h"
+#include "engine/system/ConfigXml.h"
+#include "engine/system/Localisation.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/MemStream.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"

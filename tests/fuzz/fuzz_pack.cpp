@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/SaveGame.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/MemStream.h"
-#include "engine/core/StringStream.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/io/StringStream.h"
 #include "engine/files/TarArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Escape.h"
-#include "engine/core/TextString.h"
-#include "engine/core/Tokenizer.h"
-#include "engine/core/Utf8.h"
+#include "engine/core/string/Escape.h"
+#include "engine/core/string/TextString.h"
+#include "engine/core/string/Tokenizer.h"
+#include "engine/core/string/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const char* text = reinterpret_cast<const char*>(data);

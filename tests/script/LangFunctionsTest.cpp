@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/Localisation.h"
-#include "engine/core/NameHash.h"
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
+#include "engine/system/Localisation.h"
 #include "platform/script/Console.h"
 
 namespace {

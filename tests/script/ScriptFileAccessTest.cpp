@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
 #include "script/CompiledScriptCache.h"

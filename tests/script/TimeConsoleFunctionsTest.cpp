@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/TimeHelpers.h"
+#include "engine/core/thread/TimeHelpers.h"
 #include "platform/script/Console.h"
 
 namespace {

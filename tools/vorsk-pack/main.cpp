@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
 #include "engine/files/PackIndex.h"

@@ -6,7 +6,7 @@
 #include "engine/components/GameObject.h"
 #include "engine/components/Object.h"
 #include "engine/components/TransformComponent.h"
-#include "engine/core/Rotation.h"
+#include "engine/core/math/Rotation.h"
 
 namespace {
 
@@ -273,7 +273,7 @@ TEST(RootNodeName, HasTheFixedHashAndNoText) {
 
 #include <atomic>
 
-#include "engine/core/JobManager.h"
+#include "engine/core/thread/JobManager.h"
 
 namespace {
 

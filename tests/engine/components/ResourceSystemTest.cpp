@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/components/ResourceSystem.h"
-#include "engine/core/NameHash.h"
-#include "engine/core/Semaphore.h"
-#include "engine/core/Thread.h"
+#include "engine/core/string/NameHash.h"
+#include "engine/core/thread/Semaphore.h"
+#include "engine/core/thread/Thread.h"
 
 namespace {
 

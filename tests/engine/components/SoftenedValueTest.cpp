@@ -5,7 +5,7 @@
 
 #include "engine/components/SoftenedValue.h"
 #include "engine/components/Updatable.h"
-#include "engine/core/ViewMath.h"
+#include "engine/core/math/ViewMath.h"
 
 namespace {
 

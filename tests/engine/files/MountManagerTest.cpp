@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/MemStream.h"
+#include "engine/core/io/MemStream.h"
 #include "engine/files/RamFileSystem.h"
 #include "tests/engine/files/StreamText.h"
 

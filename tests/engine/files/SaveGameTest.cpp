@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/ConfigVar.h"
-#include "engine/core/JobManager.h"
-#include "engine/core/StringStream.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
+#include "engine/core/io/StringStream.h"
+#include "engine/core/thread/JobManager.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
 #include "tests/engine/files/StreamText.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Stream.h"
+#include "engine/core/io/Stream.h"
 
 namespace qvl::test {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/MemStream.h"
-#include "engine/core/StringStream.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/io/StringStream.h"
 #include "tests/engine/files/StreamText.h"
 #include "tests/engine/files/TarFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ConfigSystem.h"
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"

@@ -1,0 +1,95 @@
+#include "engine/core/thread/JobCounter.h"
+
+#include "engine/core/thread/JobManager.h"
+
+namespace qvl {
+
+namespace {
+constexpr std::uint32_t kWaitSliceMs = 5000;
+}
+
+bool JobCounter_c::IsBusy() {
+  SpinLockGuard_c hold(m_lock);
+  return m_pending.load(std::memory_order_relaxed) > 0;
+}
+
+void JobCounter_c::Wait() {
+  WaitUntilDone(kInfinite);
+}
+
+bool JobCounter_c::WaitFor(int milliseconds) {
+  return WaitUntilDone(milliseconds < 0 ? 0u : static_cast<std::uint32_t>(milliseconds));
+}
+
+bool JobCounter_c::WaitUntilDone(std::uint32_t limitMilliseconds) {
+  Semaphore_c done(0);
+  {
+    SpinLockGuard_c hold(m_lock);
+    if (m_pending.load(std::memory_order_relaxed) <= 0) return true;
+    m_waiter = &done;
+  }
+  if (limitMilliseconds == kInfinite) {
+    done.Wait(kWaitSliceMs);
+    return true;
+  }
+  if (waitOnHandle(done, limitMilliseconds)) return true;
+  bool claimed;
+  {
+    SpinLockGuard_c hold(m_lock);
+    // The last worker takes the waiter out under the lock before it signals.
+    claimed = m_waiter != &done;
+    if (!claimed) m_waiter = nullptr;
+  }
+  if (!claimed) return false;
+  done.Wait(kWaitSliceMs);
+  return true;
+}
+
+void JobCounter_c::SetFollowUp(int priority, JobFunction_t function, void* user1, void* user2,
+                               const char* name, JobCounter_c* next) {
+  if (next) next->JobAdded();
+  SpinLockGuard_c hold(m_lock);
+  m_followUp = FollowUp_s{priority, function, user1, user2, name, next};
+}
+
+void JobCounter_c::JobAdded() {
+  m_pending.fetch_add(1, std::memory_order_relaxed);
+}
+
+void JobCounter_c::JobDone() {
+  int pending = m_pending.load(std::memory_order_relaxed);
+  while (pending > 1) {
+    // Not the last job of the group: after this step the counter is not
+    // touched again, since its owner may free it once the group is done.
+    if (m_pending.compare_exchange_weak(pending, pending - 1, std::memory_order_acq_rel)) return;
+  }
+
+  // Possibly the last job. The step to zero, the waiter and the follow-up
+  // are taken together under the lock; after it the counter is not touched.
+  Semaphore_c* waiter = nullptr;
+  FollowUp_s followUp;
+  m_lock.Lock();
+  if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    waiter = m_waiter;
+    m_waiter = nullptr;
+    followUp = m_followUp;
+    m_followUp = FollowUp_s{};
+  }
+  m_lock.Unlock();
+
+  // The next counter has been held since the follow-up was set, so nobody
+  // waiting on it returns before the follow-up has run.
+  if (followUp.function) {
+    if (JobManager_c* jobs = JobManager_c::GetInstance()) {
+      jobs->AddJob(followUp.priority, followUp.function, followUp.user1, followUp.user2,
+                   followUp.next, followUp.name);
+    } else {
+      // Without a pool the follow-up runs here rather than being lost.
+      followUp.function(followUp.user1, followUp.user2);
+    }
+    if (followUp.next) followUp.next->JobDone();
+  }
+  if (waiter) waiter->Signal();
+}
+
+}  // namespace qvl

@@ -1,0 +1,77 @@
+#include "engine/core/thread/JobManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/os/Thread.h"
+
+namespace qvl {
+
+namespace {
+
+constexpr std::uint32_t kWorkerStackSize = 0x10000;
+
+void blankJob(void*, void*) {}
+
+}  // namespace
+
+int JobManager_c::WorkerCountFor(int multiplier, int processors) {
+  return std::clamp(multiplier * processors, 0, kMaxWorkers);
+}
+
+JobManager_c::JobManager_c(int workerCount) : m_workerCount(workerCount) {}
+
+JobManager_c* JobManager_c::Create(int multiplier) {
+  return CreateWithWorkers(WorkerCountFor(multiplier, os::processorCount()));
+}
+
+JobManager_c* JobManager_c::CreateWithWorkers(int workerCount) {
+  JobManager_c* manager = new JobManager_c(std::clamp(workerCount, 0, kMaxWorkers));
+  setCurrentWorkerIndex(0);
+  for (int i = 1; i <= manager->m_workerCount; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%sWorker%d", "JobManager", i);
+    ThreadHandle_t thread =
+        createThread(name, WorkerEntry, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)),
+                     kWorkerStackSize, kThreadPriorityNormal, 0);
+    if (thread) manager->m_workers.push_back(thread);
+  }
+  manager->Register(false);
+  return manager;
+}
+
+void JobManager_c::WorkerEntry(void* argument) {
+  setCurrentWorkerIndex(static_cast<int>(reinterpret_cast<std::intptr_t>(argument)));
+  GetInstance()->WorkerLoop();
+}
+
+void JobManager_c::WorkerLoop() {
+  while (!m_stopping.load(std::memory_order_acquire)) {
+    Job_s job = m_queue.Pop();
+    job.function(job.user1, job.user2);
+    if (job.counter) job.counter->JobDone();
+  }
+}
+
+bool JobManager_c::AddJob(int priority, JobFunction_t function, void* user1, void* user2,
+                          JobCounter_c* counter, const char* name) {
+  return m_queue.Push(Job_s{counter, priority, function, user1, user2, name});
+}
+
+void JobManager_c::Shutdown() {
+  m_stopping.store(true, std::memory_order_release);
+  for (int i = 0; i < m_workerCount; ++i) {
+    m_queue.Push(Job_s{nullptr, 3, blankJob, nullptr, nullptr, "BlankJob"});
+  }
+  for (ThreadHandle_t thread : m_workers) waitForThread(thread);
+  m_workers.clear();
+}
+
+JobManager_c::~JobManager_c() {
+  // Workers that were never stopped are stopped now, so that none of them
+  // outlives the queue.
+  if (!m_workers.empty()) Shutdown();
+}
+
+}  // namespace qvl

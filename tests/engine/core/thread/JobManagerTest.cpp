@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "engine/core/thread/JobManager.h"
+#include "engine/core/thread/Semaphore.h"
+#include "engine/core/thread/Thread.h"
+
+namespace {
+
+using qvl::Event_c;
+using qvl::JobCounter_c;
+using qvl::JobManager_c;
+
+// Jobs that hold their worker until the gate opens.
+struct Gate {
+  Event_c open{false};
+  std::atomic<int> entered{0};
+  std::atomic<int> left{0};
+
+  static void Hold(void* gate, void*) {
+    Gate* g = static_cast<Gate*>(gate);
+    g->entered.fetch_add(1);
+    qvl::waitOnHandle(g->open, qvl::kInfinite);
+    g->left.fetch_add(1);
+  }
+  void WaitUntilEntered(int count) {
+    while (entered.load() < count) qvl::sleepMicroseconds(100);
+  }
+};
+
+void countJob(void* counter, void*) {
+  static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+
+class JobManagerTest : public testing::Test {
+ protected:
+  void SetUp() override { m_jobs = JobManager_c::Create(1); }
+  void TearDown() override {
+    m_jobs->Shutdown();
+    delete m_jobs;
+  }
+  JobManager_c* m_jobs = nullptr;
+};
+
+TEST(JobManagerWorkers, PoolHasAtMostEightWorkers) {
+  struct Case {
+    int multiplier, processors, workers;
+  };
+  for (Case c : {Case{1, 16, 8}, Case{1, 2, 2}, Case{2, 3, 6}, Case{1, 1, 1}, Case{1, 0, 0}}) {
+    EXPECT_EQ(JobManager_c::WorkerCountFor(c.multiplier, c.processors), c.workers)
+        << c.multiplier << " x " << c.processors;
+  }
+}
+
+TEST_F(JobManagerTest, ManagerIsTheInstanceAndWorkersAreNumbered) {
+  EXPECT_EQ(JobManager_c::GetInstance(), m_jobs);
+  EXPECT_EQ(qvl::getCurrentWorkerIndex(), 0);
+  struct Seen {
+    std::atomic<int> mask{0};
+  } seen;
+  JobCounter_c counter;
+  Gate gate;
+  // One job per worker, each held until all have started, so every worker
+  // reports its own index.
+  for (int i = 0; i < m_jobs->GetWorkerCount(); ++i) {
+    m_jobs->AddJob(
+        3,
+        [](void* s, void* g) {
+          static_cast<Seen*>(s)->mask.fetch_or(1 << qvl::getCurrentWorkerIndex());
+          Gate::Hold(g, nullptr);
+        },
+        &seen, &gate, &counter, "Index");
+  }
+  gate.WaitUntilEntered(m_jobs->GetWorkerCount());
+  gate.open.Signal();
+  counter.Wait();
+  int expected = 0;
+  for (int i = 1; i <= m_jobs->GetWorkerCount(); ++i) expected |= 1 << i;
+  EXPECT_EQ(seen.mask.load(), expected);
+}
+
+TEST_F(JobManagerTest, HigherPriorityJobRunsFirst) {
+  // Every worker is held; only the first gate's worker is freed, so it alone
+  // takes the queued jobs, in priority order.
+  Gate first;
+  JobCounter_c holds;
+  m_jobs->AddJob(3, Gate::Hold, &first, nullptr, &holds, "HoldFirst");
+  first.WaitUntilEntered(1);
+  Gate rest;
+  for (int i = 1; i < m_jobs->GetWorkerCount(); ++i) {
+    m_jobs->AddJob(3, Gate::Hold, &rest, nullptr, &holds, "Hold");
+  }
+  rest.WaitUntilEntered(m_jobs->GetWorkerCount() - 1);
+
+  struct Order {
+    std::atomic<int> next{0};
+    int low = -1, high = -1;
+  } order;
+  JobCounter_c counter;
+  m_jobs->AddJob(
+      3, [](void* o, void*) { static_cast<Order*>(o)->low = static_cast<Order*>(o)->next++; },
+      &order, nullptr, &counter, "Low");
+  m_jobs->AddJob(
+      4, [](void* o, void*) { static_cast<Order*>(o)->high = static_cast<Order*>(o)->next++; },
+      &order, nullptr, &counter, "High");
+  first.open.Signal();
+  counter.Wait();
+  EXPECT_EQ(order.high, 0);
+  EXPECT_EQ(order.low, 1);
+  rest.open.Signal();
+  holds.Wait();
+}
+
+TEST_F(JobManagerTest, CounterWaitsForItsGroup) {
+  JobCounter_c idle;
+  EXPECT_FALSE(idle.IsBusy());
+  idle.Wait();  // nothing pending: returns at once
+  EXPECT_TRUE(idle.WaitFor(0));
+
+  std::atomic<int> runs{0};
+  JobCounter_c counter;
+  for (int i = 0; i < 100; ++i) m_jobs->AddJob(3, countJob, &runs, nullptr, &counter, "Count");
+  counter.Wait();
+  EXPECT_EQ(runs.load(), 100);
+  EXPECT_FALSE(counter.IsBusy());
+}
+
+TEST_F(JobManagerTest, WaitForTimesOutOnABusyCounterAndLeavesItBusy) {
+  Gate gate;
+  JobCounter_c counter;
+  m_jobs->AddJob(3, Gate::Hold, &gate, nullptr, &counter, "Hold");
+  gate.WaitUntilEntered(1);
+  EXPECT_FALSE(counter.WaitFor(0));
+  EXPECT_FALSE(counter.WaitFor(1));
+  EXPECT_TRUE(counter.IsBusy());
+  gate.open.Signal();
+  counter.Wait();
+  EXPECT_FALSE(counter.IsBusy());
+}
+
+TEST_F(JobManagerTest, FollowUpRunsAfterTheGroupAndCountsOnTheNextCounter) {
+  struct Chain {
+    std::atomic<int> done{0};
+    int seenByFollowUp = -1;
+    int followUps = 0;
+  } chain;
+  JobCounter_c group;
+  JobCounter_c next;
+  Gate gate;
+  group.SetFollowUp(
+      5,
+      [](void* c, void*) {
+        Chain* chainOf = static_cast<Chain*>(c);
+        chainOf->seenByFollowUp = chainOf->done.load();
+        ++chainOf->followUps;
+      },
+      &chain, nullptr, "FollowUp", &next);
+  EXPECT_TRUE(next.IsBusy());  // held from the moment the follow-up is set
+  m_jobs->AddJob(3, Gate::Hold, &gate, nullptr, &group, "Hold");
+  for (int i = 0; i < 3; ++i) m_jobs->AddJob(3, countJob, &chain.done, nullptr, &group, "Count");
+  EXPECT_FALSE(next.WaitFor(0));
+  gate.open.Signal();
+  next.Wait();
+  EXPECT_EQ(chain.followUps, 1);
+  EXPECT_EQ(chain.seenByFollowUp, 3);
+  EXPECT_FALSE(group.IsBusy());
+  EXPECT_FALSE(next.IsBusy());
+}
+
+TEST_F(JobManagerTest, JobAddedWhileAThreadWaitsStaysCounted) {
+  Gate first;
+  Gate second;
+  JobCounter_c counter;
+  m_jobs->AddJob(3, Gate::Hold, &first, nullptr, &counter, "First");
+  first.WaitUntilEntered(1);
+
+  std::atomic<bool> waited{false};
+  struct Waiter {
+    JobCounter_c* counter;
+    std::atomic<bool>* waited;
+  } waiter{&counter, &waited};
+  qvl::ThreadHandle_t thread = qvl::createThread(
+      "CounterWaiter",
+      [](void* w) {
+        Waiter* of = static_cast<Waiter*>(w);
+        of->counter->Wait();
+        of->waited->store(true);
+      },
+      &waiter, 0, qvl::kThreadPriorityNormal, 0);
+  ASSERT_NE(thread, nullptr);
+  qvl::sleepMicroseconds(5000);  // lets the waiter start waiting
+
+  m_jobs->AddJob(3, Gate::Hold, &second, nullptr, &counter, "Second");
+  second.WaitUntilEntered(1);
+  first.open.Signal();
+  while (first.left.load() < 1) qvl::sleepMicroseconds(100);
+  // The first job's end leaves the second one counted: the group is busy
+  // and the waiter still waits.
+  EXPECT_TRUE(counter.IsBusy());
+  EXPECT_FALSE(waited.load());
+  second.open.Signal();
+  qvl::waitForThread(thread);
+  EXPECT_TRUE(waited.load());
+  EXPECT_FALSE(counter.IsBusy());
+
+  // The counts are exact afterwards: a new job makes the counter busy again
+  // and a wait lasts until it has run.
+  Gate third;
+  m_jobs->AddJob(3, Gate::Hold, &third, nullptr, &counter, "Third");
+  third.WaitUntilEntered(1);
+  EXPECT_TRUE(counter.IsBusy());
+  EXPECT_FALSE(counter.WaitFor(0));
+  third.open.Signal();
+  counter.Wait();
+  EXPECT_FALSE(counter.IsBusy());
+}
+
+TEST(JobManagerShutdown, JobsStillQueuedNeverRun) {
+  JobManager_c* jobs = JobManager_c::Create(1);
+  Gate gate;
+  for (int i = 0; i < jobs->GetWorkerCount(); ++i) {
+    jobs->AddJob(3, Gate::Hold, &gate, nullptr, nullptr, "Hold");
+  }
+  gate.WaitUntilEntered(jobs->GetWorkerCount());
+  std::atomic<int> runs{0};
+  for (int i = 0; i < 20; ++i) jobs->AddJob(3, countJob, &runs, nullptr, nullptr, "Late");
+
+  qvl::ThreadHandle_t stopper = qvl::createThread(
+      "Stopper", [](void* j) { static_cast<JobManager_c*>(j)->Shutdown(); }, jobs, 0,
+      qvl::kThreadPriorityNormal, 0);
+  ASSERT_NE(stopper, nullptr);
+  // The blank jobs are queued once the manager is stopping.
+  while (jobs->GetQueuedCount() < 20 + jobs->GetWorkerCount()) qvl::sleepMicroseconds(100);
+  gate.open.Signal();
+  qvl::waitForThread(stopper);
+  EXPECT_EQ(runs.load(), 0);
+  delete jobs;
+  EXPECT_EQ(JobManager_c::GetInstance(), nullptr);
+}
+
+}  // namespace

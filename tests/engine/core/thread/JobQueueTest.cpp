@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/core/thread/JobQueue.h"
+#include "engine/core/thread/Thread.h"
+
+namespace {
+
+using qvl::Job_s;
+using qvl::JobCounter_c;
+
+// A queue whose next wake-up is refused, as the system may refuse it.
+class RefusingQueue : public qvl::JobQueue_c {
+ public:
+  bool refuseNext = true;
+
+ protected:
+  bool Wake() override {
+    if (refuseNext) {
+      refuseNext = false;
+      return false;
+    }
+    return JobQueue_c::Wake();
+  }
+};
+
+void countJob(void* runs, void*) {
+  static_cast<std::atomic<int>*>(runs)->fetch_add(1);
+}
+
+// Takes one job, runs it and reports it to its counter, like a worker.
+void runOneJob(void* queue) {
+  Job_s job = static_cast<qvl::JobQueue_c*>(queue)->Pop();
+  job.function(job.user1, job.user2);
+  if (job.counter) job.counter->JobDone();
+}
+
+TEST(JobQueue, JobWhoseWakeUpFailsIsWithdrawnAndCountedOnce) {
+  RefusingQueue queue;
+  qvl::ThreadHandle_t worker =
+      qvl::createThread("Worker", runOneJob, &queue, 0, qvl::kThreadPriorityNormal, 0);
+  ASSERT_NE(worker, nullptr);
+  while (queue.GetAvailable() != -1) qvl::sleepMicroseconds(100);  // the worker sleeps
+
+  std::atomic<int> refusedRuns{0};
+  JobCounter_c counter;
+  EXPECT_FALSE(queue.Push(Job_s{&counter, 3, countJob, &refusedRuns, nullptr, "Refused"}));
+  EXPECT_FALSE(counter.IsBusy());
+  EXPECT_EQ(queue.GetQueuedCount(), 0);
+  EXPECT_EQ(queue.GetAvailable(), -1);  // the worker still counts as sleeping
+
+  std::atomic<int> runs{0};
+  EXPECT_TRUE(queue.Push(Job_s{&counter, 3, countJob, &runs, nullptr, "Woken"}));
+  qvl::waitForThread(worker);
+  counter.Wait();
+  EXPECT_EQ(refusedRuns.load(), 0);
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_FALSE(counter.IsBusy());
+  EXPECT_EQ(queue.GetAvailable(), 0);
+}
+
+TEST(JobQueue, PopsByPriority) {
+  qvl::JobQueue_c queue;
+  const int priorities[] = {3, 4, 1, 6, 4, 0};
+  for (int priority : priorities) {
+    queue.Push(Job_s{nullptr, priority, countJob, nullptr, nullptr, "Job"});
+  }
+  const int expected[] = {6, 4, 4, 3, 1, 0};
+  for (int priority : expected) EXPECT_EQ(queue.Pop().priority, priority);
+  EXPECT_EQ(queue.GetAvailable(), 0);
+}
+
+}  // namespace
