@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/script/Namespace.h"
-#include "platform/script/SimObject.h"
 
 namespace Con {
 
@@ -125,24 +124,7 @@ const char* execute(int argc, const char** argv) {
   if (!name) return "";
   NamespaceEntry* entry = Namespace::global()->lookupLocal(name);
   if (!entry) return "";
-  return entry->execute(argc, argv, nullptr);
-}
-
-const char* execute(SimObject* object, int argc, const char** argv) {
-  if (!object || argc < 2 || !argv || !argv[0]) return "";
-  if (!object->isProperlyAdded()) return "";
-  StringTableEntry name = StringTable::lookup(argv[0]);
-  if (!name) return "";
-  Namespace* ns = object->getNamespace();
-  if (!ns) ns = object->getClassRep()->getNamespace();
-  NamespaceEntry* entry = ns ? ns->lookup(name) : nullptr;
-  if (!entry) return "";
-  argv[1] = object->getIdString();
-  object->lock();
-  const char* result = entry->execute(argc, argv, object);
-  if (object->isDeleteRequested()) result = copyToReturnBuffer(result ? result : "");
-  object->unlock();
-  return result ? result : "";
+  return entry->call(nullptr, argc, argv).toText();
 }
 
 bool isFunction(const char* name) {

@@ -71,10 +71,8 @@ void endGroup(const char* name);
 std::vector<const ConsoleGroup_s*> getGroups();
 
 // --- Calls -----------------------------------------------------------------
-// Calls the global function argv[0].
+// Calls the global function argv[0]. Calls of methods on objects are beside SimObject.
 const char* execute(int argc, const char** argv);
-// Calls the method argv[0] on the object; argv[1] is set to the object's id.
-const char* execute(SimObject* object, int argc, const char** argv);
 
 namespace detail {
 inline const char* argText(const char* text) {
@@ -90,12 +88,6 @@ template <typename... Args>
 const char* executef(const char* function, const Args&... args) {
   const char* argv[] = {function, detail::argText(args)...};
   return execute(static_cast<int>(sizeof...(Args) + 1), argv);
-}
-// Calls a method on an object with text arguments.
-template <typename... Args>
-const char* executef(SimObject* object, const char* method, const Args&... args) {
-  const char* argv[] = {method, "", detail::argText(args)...};
-  return execute(object, static_cast<int>(sizeof...(Args) + 2), argv);
 }
 
 bool isFunction(const char* name);

@@ -34,34 +34,54 @@ Con::ResultKind_e NamespaceEntry::resultKind() const {
   }
 }
 
-const char* NamespaceEntry::execute(int argc, const char** argv, SimObject* thisObject) {
-  if (m_kind == ScriptCode) {
-    Con::ScriptInterpreter interpreter = Con::getScriptInterpreter();
-    if (!interpreter || !m_code) return "";
-    const char* result = interpreter(*this, thisObject, argc, argv);
-    return result ? result : "";
+const char* CallResult_s::toText() const {
+  switch (kind) {
+    case Con::ResultKind_e::Text:
+      return text ? text : "";
+    case Con::ResultKind_e::Int:
+      return Con::getIntArg(intValue);
+    case Con::ResultKind_e::Float:
+      return Con::getFloatArg(floatValue);
+    case Con::ResultKind_e::Bool:
+      return Con::getBoolArg(boolValue);
+    case Con::ResultKind_e::None:
+      break;
   }
-  if (m_kind == ScriptNative) {
-    return Con::copyToReturnBuffer(m_handler(thisObject, argc, argv));
-  }
-  if (argc < m_minArgs || (m_maxArgs > 0 && argc > m_maxArgs)) return "";
+  return "";
+}
+
+CallResult_s NamespaceEntry::call(SimObject* thisObject, int argc, const char** argv) {
+  CallResult_s result;
+  if (!acceptsArgCount(argc)) return result;
+  result.kind = resultKind();
   switch (m_kind) {
-    case TextCall: {
-      const char* result = m_textCallback(thisObject, argc, argv);
-      return result ? result : "";
+    case ScriptCode: {
+      Con::ScriptInterpreter interpreter = Con::getScriptInterpreter();
+      if (!interpreter || !m_code) return result;
+      result.text = interpreter(*this, thisObject, argc, argv);
+      break;
     }
+    case ScriptNative:
+      result.text = Con::copyToReturnBuffer(m_handler(thisObject, argc, argv));
+      break;
+    case TextCall:
+      result.text = m_textCallback(thisObject, argc, argv);
+      break;
     case IntCall:
-      return Con::getIntArg(m_intCallback(thisObject, argc, argv));
+      result.intValue = m_intCallback(thisObject, argc, argv);
+      break;
     case FloatCall:
-      return Con::getFloatArg(m_floatCallback(thisObject, argc, argv));
+      result.floatValue = m_floatCallback(thisObject, argc, argv);
+      break;
     case BoolCall:
-      return Con::getBoolArg(m_boolCallback(thisObject, argc, argv));
+      result.boolValue = m_boolCallback(thisObject, argc, argv);
+      break;
     case VoidCall:
       m_voidCallback(thisObject, argc, argv);
-      return "";
-    default:
-      return "";
+      break;
   }
+  result.called = true;
+  return result;
 }
 
 Namespace* Namespace::global() {

@@ -16,6 +16,24 @@
 
 class CodeBlock;  // a compiled script (owned by the script language)
 
+// What a call through an entry gave, in the type the entry's callback returns.
+// A text result (a native text callback's, or a script body's or handler's in
+// the return buffer) stays valid as the return buffer's results do.
+struct CallResult_s {
+  bool called = false;  // false: the call was refused and nothing ran
+  Con::ResultKind_e kind = Con::ResultKind_e::None;
+  union {
+    const char* text = nullptr;
+    int32_t intValue;
+    float floatValue;
+    bool boolValue;
+  };
+
+  // The result as the console's text ("%d", "%g", "1"/"0"); the empty text
+  // when there is none.
+  const char* toText() const;
+};
+
 // One function or method of a namespace.
 class NamespaceEntry {
  public:
@@ -52,9 +70,17 @@ class NamespaceEntry {
 
   bool isScript() const { return m_kind == ScriptCode || m_kind == ScriptNative; }
   Con::ResultKind_e resultKind() const;
-  // Runs the entry. Native entries check the argument count first; a call
-  // outside the limits returns the empty text without running.
-  const char* execute(int argc, const char** argv, SimObject* thisObject);
+  // True when a native entry takes that many console arguments (script entries take any).
+  bool acceptsArgCount(int argc) const {
+    return isScript() || (argc >= m_minArgs && (m_maxArgs == 0 || argc <= m_maxArgs));
+  }
+
+  // Calls the entry with the console's arguments (argv[0] the name; argv[1]
+  // the object's id for a method, thisObject null for a function). Refused,
+  // without running, when the argument count is outside the entry's limits or
+  // a script body has no interpreter to run it. Locking the object for the
+  // call is the caller's part.
+  CallResult_s call(SimObject* thisObject, int argc, const char** argv);
 };
 
 class Namespace {

@@ -217,7 +217,7 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
     if (method) object->unlock();
     return result;
   }
-  if (consoleArgc < entry->m_minArgs || (entry->m_maxArgs > 0 && consoleArgc > entry->m_maxArgs)) {
+  if (!entry->acceptsArgCount(consoleArgc)) {
     Error(block, pc, "%s: wrong number of arguments; usage: %s", entry->m_name, entry->m_usage);
     return Value();
   }
@@ -247,21 +247,22 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
       argv[i + 1] = args[i].CText(nullptr);
     }
     if (method) argv[1] = object->getIdString();
-    switch (entry->m_kind) {
-      case NamespaceEntry::IntCall:
-        result.SetNumber(entry->m_intCallback(object, consoleArgc, argv));
+    const CallResult_s r = entry->call(object, consoleArgc, argv);
+    switch (r.kind) {
+      case Con::ResultKind_e::Int:
+        result.SetNumber(r.intValue);
         break;
-      case NamespaceEntry::FloatCall:
-        result.SetNumber(FloatNumber(entry->m_floatCallback(object, consoleArgc, argv)));
+      case Con::ResultKind_e::Float:
+        result.SetNumber(FloatNumber(r.floatValue));
         break;
-      case NamespaceEntry::BoolCall:
-        result.SetNumber(entry->m_boolCallback(object, consoleArgc, argv) ? 1 : 0);
+      case Con::ResultKind_e::Bool:
+        result.SetNumber(r.boolValue ? 1 : 0);
         break;
-      default: {
-        const char* text = entry->execute(consoleArgc, argv, object);
-        if (text && *text) result.SetText(text);
+      case Con::ResultKind_e::Text:
+        if (r.text && *r.text) result.SetText(r.text);
         break;
-      }
+      case Con::ResultKind_e::None:
+        break;
     }
   }
   if (method) object->unlock();

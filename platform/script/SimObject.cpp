@@ -159,6 +159,24 @@ bool SimObject::isMethod(const char* name) const {
   return interned && ns && ns->lookup(interned);
 }
 
+const char* Con::execute(SimObject* object, int argc, const char** argv) {
+  if (!object || argc < 2 || !argv || !argv[0]) return "";
+  if (!object->isProperlyAdded()) return "";
+  StringTableEntry name = StringTable::lookup(argv[0]);
+  if (!name) return "";
+  Namespace* ns = object->getNamespace();
+  if (!ns) ns = object->getClassRep()->getNamespace();
+  NamespaceEntry* entry = ns ? ns->lookup(name) : nullptr;
+  if (!entry) return "";
+  argv[1] = object->getIdString();
+  object->lock();
+  const char* result = entry->call(object, argc, argv).toText();
+  // The object's deletion at the unlock may free what the result points into.
+  if (object->isDeleteRequested()) result = copyToReturnBuffer(result);
+  object->unlock();
+  return result;
+}
+
 namespace {
 
 // The name of a dynamic field with an array index: name followed by the index text.

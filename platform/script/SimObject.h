@@ -136,6 +136,19 @@ class SimObject {
   SimObjectRefBase* m_references = nullptr;
 };
 
+namespace Con {
+// Calls the method argv[0] on the object; argv[1] is set to the object's id.
+// The empty text when the object is not registered or has no such method.
+const char* execute(SimObject* object, int argc, const char** argv);
+
+// Calls a method on an object with text arguments.
+template <typename... Args>
+const char* executef(SimObject* object, const char* method, const Args&... args) {
+  const char* argv[] = {method, "", detail::argText(args)...};
+  return execute(object, static_cast<int>(sizeof...(Args) + 2), argv);
+}
+}  // namespace Con
+
 namespace Con::detail {
 template <typename T>
 T* castTo(SimObject* object) {

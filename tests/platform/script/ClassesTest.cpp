@@ -158,5 +158,5 @@ TEST_F(Classes, AMethodCalledOnAnObjectOfAnotherClassFailsQuietly) {
       ConsoleClass::find("TestUnitType")->getNamespace()->lookup(StringTable::insert("testHealth"));
   ASSERT_NE(entry, nullptr);
   const char* argv[] = {"testHealth", object->getIdString()};
-  EXPECT_STREQ(entry->execute(2, argv, object), "0");  // refused: not a TestUnitType
+  EXPECT_STREQ(entry->call(object, 2, argv).toText(), "0");  // refused: not a TestUnitType
 }

@@ -74,6 +74,39 @@ TEST(Console, ArgumentCountLimitsFailQuietly) {
   EXPECT_EQ(g_voidCalls, 10);
 }
 
+TEST(Console, AnEntryCallGivesTheCallbacksOwnTypeOrARefusal) {
+  auto call = [](const char* name, int argc, const char** argv) {
+    return Namespace::global()->lookup(StringTable::insert(name))->call(nullptr, argc, argv);
+  };
+  const char* add[] = {"testAdd", "40", "2"};
+  CallResult_s r = call("testAdd", 3, add);
+  EXPECT_TRUE(r.called);
+  EXPECT_EQ(r.kind, Con::ResultKind_e::Int);
+  EXPECT_EQ(r.intValue, 42);
+  const char* half[] = {"testHalf", "3"};
+  r = call("testHalf", 2, half);
+  EXPECT_EQ(r.kind, Con::ResultKind_e::Float);
+  EXPECT_EQ(r.floatValue, 1.5f);
+  EXPECT_STREQ(r.toText(), "1.5");
+  const char* truth[] = {"testIsTrue", "true"};
+  r = call("testIsTrue", 2, truth);
+  EXPECT_EQ(r.kind, Con::ResultKind_e::Bool);
+  EXPECT_TRUE(r.boolValue);
+  const char* join[] = {"testJoin", "a", "b"};
+  r = call("testJoin", 3, join);
+  EXPECT_EQ(r.kind, Con::ResultKind_e::Text);
+  EXPECT_STREQ(r.text, "ab");
+  g_voidCalls = 0;
+  r = call("testAdd", 2, add);  // one argument short: nothing runs
+  EXPECT_FALSE(r.called);
+  EXPECT_STREQ(r.toText(), "");
+  const char* count[] = {"testCount"};
+  r = call("testCount", 1, count);
+  EXPECT_TRUE(r.called);
+  EXPECT_EQ(r.kind, Con::ResultKind_e::None);
+  EXPECT_EQ(g_voidCalls, 1);
+}
+
 TEST(Console, UnknownOrMalformedCallsReturnEmptyText) {
   EXPECT_STREQ(Con::executef("noSuchFunctionAnywhere", "1"), "");
   EXPECT_STREQ(Con::execute(0, nullptr), "");
