@@ -2,7 +2,6 @@
 // Reading every entry of a pack against reading the same bytes from plain
 // files, and the save-game store against a plain fwrite/fread of 1 MiB.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/files/PackFile.h"
 #include "engine/files/PackWriter.h"
 #include "engine/files/SaveGame.h"
+#include "platform/os/Process.h"
 
 namespace {
 
@@ -25,10 +25,11 @@ constexpr int32_t kSaveSize = 1 << 20;
 // Everything lives below the working folder, where the disk is mounted.
 const std::string& benchFolder() {
   static const std::string folder = [] {
-    std::string name = "bench-files-" + std::to_string(::getpid());
+    std::string name = "bench-files-" + std::to_string(os::processId());
     std::filesystem::create_directories(name + "/plain");
     qvl::MountManager_c::Create();
-    std::atexit([] { std::filesystem::remove_all("bench-files-" + std::to_string(::getpid())); });
+    std::atexit(
+        [] { std::filesystem::remove_all("bench-files-" + std::to_string(os::processId())); });
     return name;
   }();
   return folder;

@@ -1,14 +1,14 @@
 #include "script/ScriptFileAccess.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engine/core/io/Stream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
+#include "platform/os/Process.h"
 
 namespace qvl {
 
@@ -90,12 +90,11 @@ bool makeFolders(const char* path) {
 
 StringTableEntry workingFolder() {
   static StringTableEntry folder = [] {
-    char buf[2048] = "";
-    if (!getcwd(buf, sizeof buf - 1)) buf[0] = '\0';
-    for (char* c = buf; *c; ++c) {
-      if (*c == '\\') *c = '/';
+    std::string folder = os::workingFolder();
+    for (char& c : folder) {
+      if (c == '\\') c = '/';
     }
-    return StringTable::insert(buf);
+    return StringTable::insert(folder.c_str());
   }();
   return folder;
 }

@@ -1,6 +1,5 @@
 #include "engine/files/SaveGame.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "engine/core/string/Paths.h"
 #include "engine/core/thread/JobManager.h"
 #include "engine/files/MountManager.h"
+#include "platform/os/Process.h"
 
 namespace qvl {
 
@@ -42,7 +42,7 @@ uint32_t crcOf(const uint8_t* data, int32_t length) {
 String_c temporaryPathFor(const String_c& path) {
   static std::atomic<uint32_t> s_counter{0};
   String_c temporary = getDirectoryPart(path.Data());
-  temporary.AppendFormat("SAVEGAME%x-%x.tmp", static_cast<unsigned>(::getpid()),
+  temporary.AppendFormat("SAVEGAME%x-%x.tmp", static_cast<unsigned>(os::processId()),
                          static_cast<unsigned>(s_counter.fetch_add(1)));
   return temporary;
 }

@@ -1,11 +1,6 @@
 #include "engine/files/Win7FileStream.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <memory>
 
 namespace qvl {
 
@@ -14,37 +9,26 @@ namespace {
 // Seconds between 1601-01-01 and 1970-01-01.
 constexpr uint64_t kEpochDifference = 11644473600ull;
 
-uint64_t toFileTime(const struct timespec& time) {
-  if (time.tv_sec < 0) return 0;
-  return (static_cast<uint64_t>(time.tv_sec) + kEpochDifference) * 10000000ull +
-         static_cast<uint64_t>(time.tv_nsec) / 100;
+uint64_t toFileTime(const os::FileTime& time) {
+  if (time.seconds < 0) return 0;
+  return (static_cast<uint64_t>(time.seconds) + kEpochDifference) * 10000000ull +
+         static_cast<uint64_t>(time.nanoseconds) / 100;
+}
+
+os::File::Mode fileModeOf(int mode) {
+  if (mode == Win7FileStream_c::MODE_READ) return os::File::Mode::kRead;
+  if (mode == Win7FileStream_c::MODE_WRITE) return os::File::Mode::kWrite;
+  return os::File::Mode::kUpdate;
 }
 
 }  // namespace
 
-Win7FileStream_c::Win7FileStream_c(const char* hostPath, int mode, uint32_t)
-    : m_fd(-1), m_position(0) {
-  int flags = O_CLOEXEC;
-  if (mode == MODE_READ) {
-    flags |= O_RDONLY;
-  } else if (mode == MODE_WRITE) {
-    flags |= O_RDWR | O_CREAT | O_TRUNC;
-  } else {
-    flags |= O_RDWR | O_CREAT;
-  }
-  m_fd = ::open(hostPath, flags, 0666);
-  if (m_fd < 0) return;
-  struct stat info;
-  // A folder opens on POSIX but is no file.
-  if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(m_fd);
-    m_fd = -1;
-    return;
-  }
+Win7FileStream_c::Win7FileStream_c(const char* hostPath, int mode, uint32_t) : m_position(0) {
+  if (!m_file.Open(hostPath, fileModeOf(mode))) return;
   m_readable = mode != MODE_WRITE;
   m_writable = mode != MODE_READ;
   m_seekable = true;
-  if (mode != MODE_READ && mode != MODE_WRITE) m_position = info.st_size;
+  if (mode != MODE_READ && mode != MODE_WRITE) m_position = m_file.Size();
 }
 
 Win7FileStream_c::~Win7FileStream_c() {
@@ -56,13 +40,11 @@ int64_t Win7FileStream_c::Tell() {
 }
 
 int64_t Win7FileStream_c::GetSize() {
-  struct stat info;
-  if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return 0;
-  return info.st_size;
+  return m_file.Size();
 }
 
 int64_t Win7FileStream_c::Seek(int64_t offset, int origin) {
-  if (m_fd < 0) return m_position;
+  if (!m_file.IsOpen()) return m_position;
   int64_t base = 0;
   if (origin == 1) {
     base = m_position;
@@ -76,12 +58,11 @@ int64_t Win7FileStream_c::Seek(int64_t offset, int origin) {
 }
 
 MemoryMappable_c* Win7FileStream_c::CreateMemoryMappable(int32_t access, int64_t maximumSize) {
-  if (m_fd < 0) return nullptr;
-  if (maximumSize > GetSize() && (access != 1 || ::ftruncate(m_fd, maximumSize) != 0))
-    return nullptr;
-  const int copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return nullptr;
-  return new Win7MemoryMappable_c(copy, access);
+  if (!m_file.IsOpen()) return nullptr;
+  if (maximumSize > GetSize() && (access != 1 || !m_file.Resize(maximumSize))) return nullptr;
+  auto mappable = std::make_unique<Win7MemoryMappable_c>(access);
+  if (!mappable->Open(m_file)) return nullptr;
+  return mappable.release();
 }
 
 int32_t Win7FileStream_c::Write(const void* bytes, int32_t count) {
@@ -91,16 +72,8 @@ int32_t Win7FileStream_c::Write(const void* bytes, int32_t count) {
 }
 
 int32_t Win7FileStream_c::WriteAt(const void* bytes, int32_t count, int64_t offset) {
-  if (m_fd < 0 || !m_writable || !bytes || count <= 0 || offset < 0) return 0;
-  int32_t total = 0;
-  while (total < count) {
-    const ssize_t n =
-        ::pwrite(m_fd, static_cast<const char*>(bytes) + total, count - total, offset + total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    total += static_cast<int32_t>(n);
-  }
-  return total;
+  if (!m_file.IsOpen() || !m_writable || !bytes || count <= 0 || offset < 0) return 0;
+  return m_file.WriteAt(bytes, count, offset);
 }
 
 int32_t Win7FileStream_c::Read(void* buffer, int32_t count) {
@@ -110,23 +83,15 @@ int32_t Win7FileStream_c::Read(void* buffer, int32_t count) {
 }
 
 int32_t Win7FileStream_c::ReadAt(void* buffer, int32_t count, int64_t offset) {
-  if (m_fd < 0 || !m_readable || !buffer || count <= 0 || offset < 0) return 0;
-  int32_t total = 0;
-  while (total < count) {
-    const ssize_t n =
-        ::pread(m_fd, static_cast<char*>(buffer) + total, count - total, offset + total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    total += static_cast<int32_t>(n);
-  }
-  return total;
+  if (!m_file.IsOpen() || !m_readable || !buffer || count <= 0 || offset < 0) return 0;
+  return m_file.ReadAt(buffer, count, offset);
 }
 
 bool Win7FileStream_c::GetFileTimes(int64_t& created, int64_t& accessed, int64_t& written) {
   uint64_t c = 0, a = 0, w = 0;
-  struct stat info;
-  const bool known = m_fd >= 0 && ::fstat(m_fd, &info) == 0;
-  if (known) FileTimesFromStat(&info, &c, &a, &w);
+  os::FileTimes times;
+  const bool known = m_file.Times(times);
+  if (known) ToWindowsFileTimes(times, &c, &a, &w);
   created = static_cast<int64_t>(c);
   accessed = static_cast<int64_t>(a);
   written = static_cast<int64_t>(w);
@@ -134,46 +99,35 @@ bool Win7FileStream_c::GetFileTimes(int64_t& created, int64_t& accessed, int64_t
 }
 
 void Win7FileStream_c::Flush() {
-  if (m_fd >= 0 && m_writable) ::fsync(m_fd);
+  if (m_writable) m_file.Sync();
 }
 
 bool Win7FileStream_c::Close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
+  m_file.Close();
   m_readable = m_writable = m_seekable = false;
   return true;
 }
 
-void Win7FileStream_c::FileTimesFromStat(const struct stat* info, uint64_t* created,
-                                         uint64_t* accessed, uint64_t* written) {
-  // POSIX keeps no creation time; the status-change time stands in for it.
-  if (created) *created = toFileTime(info->st_ctim);
-  if (accessed) *accessed = toFileTime(info->st_atim);
-  if (written) *written = toFileTime(info->st_mtim);
-}
-
-Win7MemoryMappable_c::Win7MemoryMappable_c(int fd, int access) : m_fd(fd), m_access(access) {}
-
-Win7MemoryMappable_c::~Win7MemoryMappable_c() {
-  ::close(m_fd);
+void Win7FileStream_c::ToWindowsFileTimes(const os::FileTimes& times, uint64_t* created,
+                                          uint64_t* accessed, uint64_t* written) {
+  if (created) *created = toFileTime(times.created);
+  if (accessed) *accessed = toFileTime(times.accessed);
+  if (written) *written = toFileTime(times.written);
 }
 
 void* Win7MemoryMappable_c::MapView(int64_t offset, int64_t size, bool readOnly) {
   const size_t length = static_cast<uint32_t>(size);
   if (length == 0 || offset < 0) return nullptr;
-  int protection = PROT_READ;
-  int flags = MAP_SHARED;
+  os::FileMapping::View view = os::FileMapping::View::kReadOnly;
   if (!readOnly) {
     if (m_access == 0) return nullptr;
-    protection |= PROT_WRITE;
-    if (m_access != 1) flags = MAP_PRIVATE;
+    view = m_access == 1 ? os::FileMapping::View::kShared : os::FileMapping::View::kCopy;
   }
-  void* view = ::mmap(nullptr, length, protection, flags, m_fd, offset);
-  return view == MAP_FAILED ? nullptr : view;
+  return m_mapping.Map(offset, length, view);
 }
 
 bool Win7MemoryMappable_c::UnmapView(void* view, int64_t size) {
-  return view && ::munmap(view, static_cast<uint32_t>(size)) == 0;
+  return os::FileMapping::Unmap(view, static_cast<uint32_t>(size));
 }
 
 }  // namespace qvl

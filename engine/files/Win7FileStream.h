@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/core/io/Stream.h"
-
-struct stat;
+#include "platform/os/File.h"
+#include "platform/os/FileMapping.h"
 
 namespace qvl {
 
@@ -30,24 +30,25 @@ class Win7FileStream_c : public Stream_c {
   void Flush() override;
   bool Close() override;
 
-  // Windows file times (100 ns units since 1601) of a host file's status.
-  static void FileTimesFromStat(const struct stat* info, uint64_t* created, uint64_t* accessed,
-                                uint64_t* written);
+  // Windows file times (100 ns units since 1601) of a host file's times.
+  static void ToWindowsFileTimes(const os::FileTimes& times, uint64_t* created, uint64_t* accessed,
+                                 uint64_t* written);
 
  private:
-  int m_fd;
+  os::File m_file;
   int64_t m_position;
 };
 
 class Win7MemoryMappable_c : public MemoryMappable_c {
  public:
-  Win7MemoryMappable_c(int fd, int access);
-  ~Win7MemoryMappable_c() override;
+  explicit Win7MemoryMappable_c(int access) : m_access(access) {}
+  // Takes a handle on the stream's open file; false when that fails.
+  bool Open(const os::File& file) { return m_mapping.Open(file); }
   void* MapView(int64_t offset, int64_t size, bool readOnly) override;
   bool UnmapView(void* view, int64_t size) override;
 
  private:
-  int m_fd;  // a duplicate of the stream's descriptor, closed with the mapping
+  os::FileMapping m_mapping;
   int m_access;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/files/FileSystem.h"
+#include "platform/os/FolderListing.h"
 
 namespace qvl {
 
@@ -41,13 +42,11 @@ class Win7FileSystem_c : public FileSystem_c {
 // Lists one disk folder; "." and ".." come like any other entry.
 class Win32DirEnum_c : public DirEnum_c {
  public:
-  explicit Win32DirEnum_c(const std::string& hostPath);
-  ~Win32DirEnum_c() override;
+  explicit Win32DirEnum_c(const std::string& hostPath) : m_listing(hostPath) {}
   bool Next(DirEntry_s& entry) override;
 
  private:
-  std::string m_hostPath;
-  void* m_handle;  // DIR*, null when the folder could not be opened
+  os::FolderListing m_listing;
 };
 
 }  // namespace qvl

@@ -1,6 +1,5 @@
 // Script file access over the mount manager, and the caret-name preprocessor.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "engine/core/io/Stream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
+#include "platform/os/Process.h"
 #include "script/CompiledScriptCache.h"
 #include "script/ScriptFileAccess.h"
 
@@ -25,7 +25,7 @@ class ScriptFileAccess : public ::testing::Test {
   void SetUp() override {
     qvl::ScriptMounts();
     static int counter = 0;
-    m_dir = "sfa-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    m_dir = "sfa-" + std::to_string(os::processId()) + "-" + std::to_string(counter++);
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
   }

@@ -9,7 +9,6 @@
 //       prints the pack's records; with paths, whether each is in the pack
 //   vorsk-pack extract <base> <path> [<output>]
 //       writes one entry to the output file, or to standard output
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +92,9 @@ int create(const std::vector<std::string>& args) {
 // paths below the working folder: the tool moves into the pack's folder.
 std::unique_ptr<qvl::PackFile_c> openPack(const std::string& base) {
   const fs::path full = fs::absolute(base);
-  if (::chdir(full.parent_path().c_str()) != 0) return nullptr;
+  std::error_code error;
+  fs::current_path(full.parent_path(), error);
+  if (error) return nullptr;
   qvl::MountManager_c::Create();
   auto pack = std::make_unique<qvl::PackFile_c>(full.filename().c_str(), false);
   if (!pack->IsUsable()) {

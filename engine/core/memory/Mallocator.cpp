@@ -1,9 +1,9 @@
 #include "engine/core/memory/Mallocator.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/os/SystemMemory.h"
 
 namespace qvl {
 namespace {
@@ -36,13 +36,6 @@ char* RuntimeBlockOf(void* block) {
   std::uint32_t header = ReadHeader(block);
   if ((header & kHeaderTagMask) != kHeaderTag) return nullptr;
   return static_cast<char*>(block) - 4 - 4 * static_cast<std::size_t>(header & kHeaderWordsMask);
-}
-
-std::uint64_t PhysicalBytes(int pagesName) {
-  long pages = sysconf(pagesName);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return 0;
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
 }  // namespace
@@ -87,11 +80,11 @@ void* Mallocator_c::Reallocate(void* block, std::uint32_t size, std::int32_t /*f
 }
 
 std::uint64_t Mallocator_c::GetTotalSize() {
-  return PhysicalBytes(_SC_PHYS_PAGES);
+  return os::physicalMemory();
 }
 
 std::uint64_t Mallocator_c::GetFreeSize() {
-  return PhysicalBytes(_SC_AVPHYS_PAGES);
+  return os::availablePhysicalMemory();
 }
 
 }  // namespace qvl

@@ -1,7 +1,6 @@
 #include "engine/files/PackFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "engine/files/MountManager.h"
 #include "engine/files/PackWriter.h"
 #include "engine/files/RamFileSystem.h"
+#include "platform/os/Process.h"
 #include "tests/engine/files/StreamText.h"
 
 namespace qvl {
@@ -251,7 +251,7 @@ TEST_F(PackFileTest, EntriesOutsideTheImageOrNotInflatingAreNotServed) {
 
 TEST_F(PackFileTest, StoredPacksReadFromDiskOrMemory) {
   // The disk file system of the instance is rooted at the working folder.
-  const std::string base = "packtest-" + std::to_string(::getpid());
+  const std::string base = "packtest-" + std::to_string(os::processId());
   ASSERT_TRUE(m_writer.WriteFiles(base.c_str(), false));
   for (bool intoMemory : {false, true}) {
     PackFile_c pack(base.c_str(), intoMemory);

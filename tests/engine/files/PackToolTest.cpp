@@ -1,6 +1,5 @@
 // The vorsk-pack tool writes packs that PackFile_c reads back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
+#include "platform/os/Process.h"
 #include "tests/engine/files/StreamText.h"
 #include "tests/engine/files/TempFolder.h"
 
@@ -26,7 +26,7 @@ TEST(PackToolTest, CreatesPacksThatReadBack) {
   source.WriteFile("Scripts/Init.cs", std::string(30000, 'i'));
   source.WriteFile("empty.txt", "");
   // Packs are written below the working folder, where the disk is mounted.
-  const std::string folder = "packtool-" + std::to_string(::getpid());
+  const std::string folder = "packtool-" + std::to_string(os::processId());
   std::filesystem::create_directory(folder);
   for (const char* options : {"", "--compress", "--compress --compress-entries"}) {
     SCOPED_TRACE(options);

@@ -1,7 +1,6 @@
 #include "engine/files/SaveGame.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -17,6 +16,7 @@
 #include "engine/core/thread/JobManager.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
+#include "platform/os/Process.h"
 #include "tests/engine/files/StreamText.h"
 
 namespace qvl {
@@ -282,7 +282,7 @@ TEST_F(SaveGameReplaceTest, AFailedSaveLeavesThePreviousOneWhole) {
 
 TEST(SaveGameDiskTest, ReplacesASaveOnDisk) {
   MountManager_c::Create();
-  const std::string folder = "savetest-" + std::to_string(::getpid());
+  const std::string folder = "savetest-" + std::to_string(os::processId());
   SaveGameWin32_c store;
   ASSERT_EQ(store.SetFolder(folder.c_str()), SAVEGAME_OK);
   SaveGameDesc_c desc = descriptor("slot", "campaign");
