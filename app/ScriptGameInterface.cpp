@@ -191,6 +191,11 @@ void ScriptGameInterface::postQuit() {
   m_quitPosted = true;
 }
 
+// The script's way out: the game loop stops at its next pass; the script goes on.
+CONSOLE_FUNCTION(quit, void, 1, 1, "quit()") {
+  if (ScriptGameInterface* game = ScriptGameInterface::getInstance()) game->requestQuit();
+}
+
 std::int32_t ScriptGameInterface::getPendingCount() {
   qvl::ScopedLock_c lock(&m_lock);
   return m_lists[m_current].Count();
@@ -410,8 +415,8 @@ bool ScriptGameInterface::deviceGate() {
 }
 
 void ScriptGameInterface::processPass() {
-  if (script::IsQuitRequested()) {
-    script::ClearQuitRequest();
+  if (m_quitRequested) {
+    m_quitRequested = false;
     postQuit();
   } else if (engineQuit() && !m_quitPosted) {
     postQuit();

@@ -41,6 +41,8 @@ class ScriptGameInterface {
   // size is below the header's are refused.
   void postEvent(const GameEvent_s& event);
   void postQuit();
+  // Asks the loop to stop: its next pass posts the quit event.
+  void requestQuit() { m_quitRequested = true; }
   void processEvents();
   void processEvent(const GameEvent_s& event);
 
@@ -78,6 +80,7 @@ class ScriptGameInterface {
   qvl::Vector_c<GameEvent_s*> m_lists[2];
   int m_current = 0;
   bool m_running = true;
+  bool m_quitRequested = false;
   bool m_quitPosted = false;
   std::uint32_t m_lastTimeMs = 0;
   bool m_timeStarted = false;

@@ -12,6 +12,7 @@
 #include "engine/core/io/Stream.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
+#include "platform/os/DebugLog.h"
 #include "platform/script/CodeBlock.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
@@ -120,7 +121,7 @@ bool RunSource(std::string_view text, const std::string& fileName, bool noCalls)
   script::CompileError_s error;
   std::unique_ptr<CodeBlock> block = script::CompileScript(text, fileName, error);
   if (!block) {
-    script::DebugLog("%s (%d): syntax error: %s", fileName.c_str(), error.line,
+    os::debugLogLine("%s (%d): syntax error: %s", fileName.c_str(), error.line,
                      error.message.c_str());
     return false;
   }
@@ -213,7 +214,7 @@ bool compileToFile(const char* cacheName, const char* fileName, std::string_view
   script::CompileError_s error;
   std::unique_ptr<CodeBlock> block = script::CompileScript(text, fileName, error);
   if (!block) {
-    script::DebugLog("%s (%d): syntax error: %s", fileName, error.line, error.message.c_str());
+    os::debugLogLine("%s (%d): syntax error: %s", fileName, error.line, error.message.c_str());
     return false;
   }
   qvl::StreamHolder_c holder;

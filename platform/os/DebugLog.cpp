@@ -1,5 +1,6 @@
 #include "platform/os/DebugLog.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,15 @@ bool debugLogEnabled() {
 void debugLog(const char* text) {
   if (!debugLogEnabled() || !text) return;
   std::fputs(text, stderr);
+}
+
+void debugLogLine(const char* format, ...) {
+  if (!debugLogEnabled()) return;
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(stderr, format, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
 }
 
 }  // namespace os

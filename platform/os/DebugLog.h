@@ -6,5 +6,7 @@ namespace os {
 
 bool debugLogEnabled();
 void debugLog(const char* text);
+// Formats like printf and ends the line.
+void debugLogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace os

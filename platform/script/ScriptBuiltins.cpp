@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/ScriptInterpreter.h"
@@ -152,12 +153,8 @@ void IsFunction(BuiltinCall_s& call) {
   call.result.SetNumber(Con::isFunction(call.CText(0)) ? 1 : 0);
 }
 
-void Quit(BuiltinCall_s&) {
-  RequestQuit();
-}
-
 void Echo(BuiltinCall_s& call) {
-  if (DebugLogEnabled()) DebugLog("%s", JoinArgs(call).c_str());
+  if (os::debugLogEnabled()) os::debugLogLine("%s", JoinArgs(call).c_str());
 }
 
 // --- Strings ----------------------------------------------------------------
@@ -333,7 +330,6 @@ void RegisterBuiltins() {
   RegisterBuiltin<&Eval>(nullptr, "eval", "eval(consoleString)", 2, 2);
   RegisterBuiltin<&Call>(nullptr, "call", "call(funcName [,args ...])", 2, 0);
   RegisterBuiltin<&IsFunction>(nullptr, "isFunction", "isFunction(funcName)", 2, 2);
-  RegisterBuiltin<&Quit>(nullptr, "quit", "quit()", 1, 1);
   RegisterBuiltin<&Echo>(nullptr, "echo", "echo(text [, ... ])", 2, 0);
   RegisterBuiltin<&Echo>(nullptr, "warn", "warn(text [, ... ])", 2, 0);
   RegisterBuiltin<&Echo>(nullptr, "error", "error(text [, ... ])", 2, 0);

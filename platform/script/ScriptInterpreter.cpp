@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/ConsoleVariables.h"
@@ -24,8 +24,6 @@ namespace {
 constexpr size_t kStackSize = 1 << 16;
 constexpr int kMaxCallDepth = 800;
 constexpr uintptr_t kMaxStackBytes = 4 << 20;
-
-bool g_quitRequested = false;
 
 // Ends a store whose operands are the top `count` stack entries, the stored
 // value on top: a plain store pops them all, a keeping store (an assignment
@@ -170,14 +168,14 @@ Interpreter& TheInterpreter() {
 }
 
 void Interpreter::Error(CodeBlock& block, const uint32_t* pc, const char* format, ...) {
-  if (!DebugLogEnabled()) return;
+  if (!os::debugLogEnabled()) return;
   char message[1024];
   va_list ap;
   va_start(ap, format);
   std::vsnprintf(message, sizeof message, format, ap);
   va_end(ap);
   uint32_t line = block.LineAt(static_cast<uint32_t>(pc - block.m_code.data()));
-  DebugLog("%s (%u): %s", block.m_fileName.c_str(), line, message);
+  os::debugLogLine("%s (%u): %s", block.m_fileName.c_str(), line, message);
 }
 
 SimObject* Interpreter::ResolveSlow(const Value& v) {
@@ -836,32 +834,8 @@ const char* RunEntryFromConsole(NamespaceEntry& entry, SimObject* thisObject, in
 
 }  // namespace
 
-bool DebugLogEnabled() {
-  static const bool enabled = std::getenv("VORSK_LOG") != nullptr;
-  return enabled;
-}
-
-void DebugLog(const char* format, ...) {
-  if (!DebugLogEnabled()) return;
-  va_list ap;
-  va_start(ap, format);
-  std::vfprintf(stderr, format, ap);
-  va_end(ap);
-  std::fputc('\n', stderr);
-}
-
 std::string CurrentScriptLocation() {
   return TheInterpreter().Location();
-}
-
-bool IsQuitRequested() {
-  return g_quitRequested;
-}
-void ClearQuitRequest() {
-  g_quitRequested = false;
-}
-void RequestQuit() {
-  g_quitRequested = true;
 }
 
 void InitInterpreter() {
@@ -884,7 +858,7 @@ Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls) {
     result = in.Run(*block, 0, base, 0, noCalls);
     in.SetTop(saved);
   } else {
-    DebugLog("%s: script call stack overflow", block->m_fileName.c_str());
+    os::debugLogLine("%s: script call stack overflow", block->m_fileName.c_str());
   }
   if (block->m_definesFunctions) KeptBlocks().push_back(std::move(block));
   return result;
@@ -894,8 +868,8 @@ bool Evaluate(std::string_view source, std::string_view fileName, Value* result,
   CompileError_s error;
   std::unique_ptr<CodeBlock> block = CompileScript(source, fileName, error);
   if (!block) {
-    DebugLog("%.*s (%d): syntax error: %s", static_cast<int>(fileName.size()), fileName.data(),
-             error.line, error.message.c_str());
+    os::debugLogLine("%.*s (%d): syntax error: %s", static_cast<int>(fileName.size()),
+                     fileName.data(), error.line, error.message.c_str());
     return false;
   }
   Value r = ExecuteBlock(std::move(block), noCalls);

@@ -34,13 +34,4 @@ bool Evaluate(std::string_view source, std::string_view fileName, Value* result 
 // "file (line)" of the script call running now (for messages of console functions).
 std::string CurrentScriptLocation();
 
-// The debug log of the script engine: written to stderr only when VORSK_LOG is set.
-void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-bool DebugLogEnabled();
-
-// Set by the script function quit(); the game loop looks at it.
-bool IsQuitRequested();
-void ClearQuitRequest();
-void RequestQuit();
-
 }  // namespace script

@@ -119,6 +119,13 @@ TEST_F(ScriptGameInterfaceTest, EventsRunInPostingOrder) {
   EXPECT_EQ(Sim::getCurrentTime(), 20u);
 }
 
+TEST_F(ScriptGameInterfaceTest, QuitFromAScriptStopsTheLoopAtItsNextPass) {
+  Con::executef("quit");
+  EXPECT_TRUE(game.isRunning());  // the script itself goes on
+  game.processPass();
+  EXPECT_FALSE(game.isRunning());
+}
+
 TEST_F(ScriptGameInterfaceTest, RecordsShorterThanTheirHeaderAreRefused) {
   GameEvent_s bad = {EVENT_QUIT, 2};
   game.postEvent(bad);

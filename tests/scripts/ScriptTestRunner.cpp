@@ -104,10 +104,6 @@ const char* ReadTestFile(SimObject*, int, const char** argv) {
   return Con::copyToReturnBuffer(text.str());
 }
 
-bool QuitRequested(SimObject*, int, const char**) {
-  return script::IsQuitRequested();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +134,6 @@ int main(int argc, char** argv) {
   Con::addCommand(nullptr, "setFileAge", &SetFileAge, "setFileAge(path, seconds)", 3, 3);
   Con::addCommand(nullptr, "fileExists", &FileExists, "fileExists(path)", 2, 2);
   Con::addCommand(nullptr, "deleteTestFile", &DeleteTestFile, "deleteTestFile(path)", 2, 2);
-  Con::addCommand(nullptr, "quitRequested", &QuitRequested, "quitRequested()", 1, 1);
   Con::addCommand(nullptr, "readTestFile", &ReadTestFile, "readTestFile(path)", 2, 2);
   Con::addCommand(nullptr, "writeSwappedCache", &WriteSwappedCache, "writeSwappedCache(source)", 2,
                   2);

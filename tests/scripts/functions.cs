@@ -78,8 +78,3 @@ function ScriptObject::viaMethod(%this, %n) { return %this.viaMethod(%n + 1); }
 %deep = new ScriptObject();
 assertEq(%deep.viaMethod(0), "");
 assertEq(add(2, 2), "4");
-
-// quit asks the game loop to stop; the script itself goes on.
-assertFalse(quitRequested());
-quit();
-assertTrue(quitRequested());
