@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/script/AsciiCase.h"
 #include "platform/script/Namespace.h"
 
 namespace Con {
@@ -195,11 +196,11 @@ const char* copyToReturnBuffer(std::string_view text) {
 }
 
 bool matchPattern(std::string_view pattern, std::string_view text) {
-  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   // Iterative match with backtracking to the last '*': linear in practice, no recursion.
   std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(text[t]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {

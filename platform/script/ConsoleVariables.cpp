@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
 
 namespace Con {
@@ -271,11 +272,8 @@ std::vector<VariableInfo_s> findVariables(std::string_view pattern) {
     if (matchPattern(pattern, name))
       out.push_back({name, variable->getType(), variable->getText()});
   }
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  std::sort(out.begin(), out.end(), [&](const VariableInfo_s& a, const VariableInfo_s& b) {
-    return std::lexicographical_compare(a.name, a.name + std::char_traits<char>::length(a.name),
-                                        b.name, b.name + std::char_traits<char>::length(b.name),
-                                        [&](char x, char y) { return lower(x) < lower(y); });
+  std::sort(out.begin(), out.end(), [](const VariableInfo_s& a, const VariableInfo_s& b) {
+    return compareNoCase(a.name, b.name) < 0;
   });
   return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/DebugLog.h"
+#include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/ScriptInterpreter.h"
@@ -113,23 +114,6 @@ std::string RemoveUnit(std::string_view text, double index, std::string_view set
   return out;
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-int Compare(std::string_view a, std::string_view b, bool noCase) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(noCase ? Lower(a[i]) : a[i]);
-    unsigned char y = static_cast<unsigned char>(noCase ? Lower(b[i]) : b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 std::string JoinArgs(BuiltinCall_s& call) {
   std::string text;
   for (int i = 0; i < call.argc; ++i) text.append(call.Text(i));
@@ -209,15 +193,11 @@ void StrReplace(BuiltinCall_s& call) {
 }
 
 void StrLwr(BuiltinCall_s& call) {
-  std::string s(call.Text(0));
-  for (char& c : s) c = Lower(c);
-  call.result.SetText(s);
+  call.result.SetText(Con::lowerAscii(call.Text(0)));
 }
 
 void StrUpr(BuiltinCall_s& call) {
-  std::string s(call.Text(0));
-  for (char& c : s) c = Upper(c);
-  call.result.SetText(s);
+  call.result.SetText(Con::upperAscii(call.Text(0)));
 }
 
 void Trim(BuiltinCall_s& call) {
@@ -262,11 +242,12 @@ void RestWords(BuiltinCall_s& call) {
 }
 void StrCmp(BuiltinCall_s& call) {
   std::string a(call.Text(0));
-  call.result.SetNumber(Compare(a, call.Text(1), false));
+  int order = a.compare(call.Text(1));
+  call.result.SetNumber(order < 0 ? -1 : (order > 0 ? 1 : 0));
 }
 void StrICmp(BuiltinCall_s& call) {
   std::string a(call.Text(0));
-  call.result.SetNumber(Compare(a, call.Text(1), true));
+  call.result.SetNumber(Con::compareNoCase(a, call.Text(1)));
 }
 
 // --- Math -------------------------------------------------------------------

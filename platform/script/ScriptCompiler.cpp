@@ -3,18 +3,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/script/AsciiCase.h"
 #include "platform/script/ScriptParser.h"
 
 namespace script {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool IsConcat(Tok t) {
   return t == Tok::At || t == Tok::KwSpc || t == Tok::KwTab || t == Tok::KwNl;
@@ -88,7 +81,8 @@ Op BinaryOp(Tok t) {
 }
 
 bool MentionsLocal(const Node& n, const std::string& lowerName) {
-  if (n.kind == NodeKind::Local && n.kids.empty() && Lower(n.text) == lowerName) return true;
+  if (n.kind == NodeKind::Local && n.kids.empty() && Con::lowerAscii(n.text) == lowerName)
+    return true;
   for (const NodePtr& k : n.kids) {
     if (MentionsLocal(*k, lowerName)) return true;
   }
@@ -137,7 +131,7 @@ class Compiler {
     return i;
   }
   uint32_t Slot(const std::string& name) {
-    std::string key = Lower(name);
+    std::string key = Con::lowerAscii(name);
     auto it = m_fn->slots.find(key);
     if (it != m_fn->slots.end()) return it->second;
     uint32_t s = m_fn->slotCount++;
@@ -234,7 +228,7 @@ bool Compiler::CompileFunction(const Node& fn) {
   m_fn->nameSpace = nameSpace;
   for (const std::string& p : fn.params) {
     uint32_t s = m_fn->slotCount++;
-    m_fn->slots[Lower(p)] = s;
+    m_fn->slots[Con::lowerAscii(p)] = s;
   }
   MarkLine(fn.line);
   bool ok = Statement(*fn.kids[0]);
@@ -405,7 +399,7 @@ bool Compiler::Expression(const Node& n, bool keep) {
         Emit(Op::LoadLocal, Slot(n.text));
       } else {
         m_fn->dynamicLocals = true;
-        if (!Subscripts(n, 0, Lower(n.text))) return false;
+        if (!Subscripts(n, 0, Con::lowerAscii(n.text))) return false;
         Emit(Op::LoadLocalDyn);
       }
       return Finish(keep);
@@ -482,7 +476,7 @@ bool Compiler::Expression(const Node& n, bool keep) {
 bool Compiler::TryAppend(const Node& n) {
   const Node& target = *n.kids[0];
   if (n.op != Tok::Assign || target.kind != NodeKind::Local || !target.kids.empty()) return false;
-  std::string name = Lower(target.text);
+  std::string name = Con::lowerAscii(target.text);
   std::vector<std::pair<const Node*, uint32_t>> pieces;
   const Node* cur = n.kids[1].get();
   while (cur->kind == NodeKind::Binary && IsConcat(cur->op)) {
@@ -490,7 +484,7 @@ bool Compiler::TryAppend(const Node& n) {
     cur = cur->kids[0].get();
   }
   if (pieces.empty() || cur->kind != NodeKind::Local || !cur->kids.empty() ||
-      Lower(cur->text) != name)
+      Con::lowerAscii(cur->text) != name)
     return false;
   for (const auto& p : pieces) {
     if (MentionsLocal(*p.first, name)) return false;
@@ -553,7 +547,7 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         return true;
       }
       m_fn->dynamicLocals = true;
-      if (!Subscripts(target, 0, Lower(target.text))) return false;
+      if (!Subscripts(target, 0, Con::lowerAscii(target.text))) return false;
       if (compound) {
         Emit(Op::Dup);
         Emit(Op::LoadLocalDyn);
@@ -634,7 +628,7 @@ bool Compiler::Call(const Node& n, bool keep) {
     } else {
       std::string ns = n.text.substr(0, split);
       site.name = Str(n.text.substr(split + 2));
-      if (Lower(ns) == "parent") {
+      if (Con::lowerAscii(ns) == "parent") {
         site.kind = CallKind::Parent;
         site.nameSpace = Str(m_fn->nameSpace);
       } else {

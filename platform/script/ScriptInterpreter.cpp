@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/DebugLog.h"
+#include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/ConsoleVariables.h"
@@ -42,25 +43,6 @@ inline Value* EndStore(Value* sp, int count, bool keep) {
 std::vector<std::unique_ptr<CodeBlock>>& KeptBlocks() {
   static std::vector<std::unique_ptr<CodeBlock>> blocks;
   return blocks;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string LowerText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // A float from C++ as the number its shortest text reads as (0.1f is 0.1, not
@@ -540,7 +522,7 @@ op_Subscript : {
 }
 op_LoadLocalDyn : {
   {
-    std::string key = LowerText(sp[-1].Text(buf));
+    std::string key = Con::lowerAscii(sp[-1].Text(buf));
     if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
       sp[-1] = slots[*slot];
     } else if (dynamicLocals && dynamicLocals->count(key)) {
@@ -554,7 +536,7 @@ op_LoadLocalDyn : {
 op_StoreLocalDyn:
 op_StoreLocalDynKeep : {
   {
-    std::string key = LowerText(sp[-2].Text(buf));
+    std::string key = Con::lowerAscii(sp[-2].Text(buf));
     if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
       slots[*slot] = sp[-1];
     } else {
@@ -692,7 +674,7 @@ op_StoreFieldDynKeep : {
 
 op_StrEqual:
 op_StrNotEqual : {
-  bool same = EqualNoCase(sp[-2].Text(buf), sp[-1].Text(buf2));
+  bool same = StringTable::equalNoCase(sp[-2].Text(buf), sp[-1].Text(buf2));
   if (static_cast<Op>(*pc) == Op::StrNotEqual) same = !same;
   (--sp)->SetEmpty();
   sp[-1].SetNumber(same ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/script/AsciiCase.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/SimDataBlock.h"
 #include "platform/script/SimInternals.h"
@@ -250,16 +251,8 @@ std::vector<std::pair<StringTableEntry, std::string>> SimObject::getDynamicField
   std::vector<std::pair<StringTableEntry, std::string>> out;
   if (!m_dynamicFields) return out;
   out.assign(m_dynamicFields->begin(), m_dynamicFields->end());
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-    std::string_view x(a.first), y(b.first);
-    std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      char cx = (x[i] >= 'A' && x[i] <= 'Z') ? static_cast<char>(x[i] + 32) : x[i];
-      char cy = (y[i] >= 'A' && y[i] <= 'Z') ? static_cast<char>(y[i] + 32) : y[i];
-      if (cx != cy) return cx < cy;
-    }
-    return x.size() < y.size();
-  });
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return Con::compareNoCase(a.first, b.first) < 0; });
   return out;
 }
 
