@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/PlatformBackends.h"
 #include "engine/animation/Havok.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/components/ComponentSystem.h"
@@ -283,12 +284,12 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::StatisticsManager_c::Create();
   qvl::AwardManager_c::Create();
 
-  qvl::DXInputSystem_c::Create();
+  qvl::DXInputSystem_c::Create(makeInputSource());
   qvl::InputInterfaceSystem_c::Create();
   if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) input->SetStickDeadZone(0.25f);
 
-  qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1});
-  qvl::Havok_c::Create();
+  qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1}, makeAudioOutput);
+  qvl::Havok_c::Create(makeAnimationKit());
   qvl::HavokAnimSystem_c::Create();
 
   InputController_c::Create()->Init();
@@ -308,11 +309,11 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 }
 
 bool Game::initPlatformServices() {
-  qvl::SteamNetworkManager_c::Create()->SetTicketRequest(2, kTicketGuard);
-  if (!qvl::D3DGraphicsSystem_c::Create()) return false;
+  qvl::SteamNetworkManager_c::Create(makeOnlineService())->SetTicketRequest(2, kTicketGuard);
+  if (!qvl::D3DGraphicsSystem_c::Create(makeGraphicsDevice())) return false;
   qvl::Graphics2DSystem_c::Create();
   qvl::FontSystem_c::Create();
-  ScaleformSystem_c::Create();
+  ScaleformSystem_c::Create(makeUiRuntime());
   return true;
 }
 

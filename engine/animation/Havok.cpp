@@ -2,9 +2,9 @@
 
 namespace qvl {
 
-Havok_c* Havok_c::Create() {
-  Havok_c* system = new Havok_c();
-  if (!system->m_kit.Init()) {
+Havok_c* Havok_c::Create(::animkit::Kit* kit) {
+  Havok_c* system = new Havok_c(kit);
+  if (!kit || !kit->Init()) {
     delete system;
     return nullptr;
   }

@@ -2,20 +2,22 @@
 // and the animation system over it. No resource types exist yet.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/thread/EngineSystem.h"
-#include "platform/animkit/NullAnimKit.h"
+#include "platform/animkit/Kit.h"
 
 namespace qvl {
 
 class Havok_c : public TEngineSystem_c<Havok_c> {
  public:
-  // Creates, initialises and registers the system; null when the kit does
-  // not start.
-  static Havok_c* Create();
+  // Creates, initialises and registers the system over the kit (which it
+  // takes); null when there is no kit or it does not start.
+  static Havok_c* Create(::animkit::Kit* kit);
 
  private:
-  Havok_c() = default;
-  ::animkit::NullAnimKit m_kit;
+  explicit Havok_c(::animkit::Kit* kit) : m_kit(kit) {}
+  std::unique_ptr<::animkit::Kit> m_kit;
 };
 
 class HavokAnimSystem_c : public TEngineSystem_c<HavokAnimSystem_c> {

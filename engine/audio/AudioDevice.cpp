@@ -2,8 +2,9 @@
 
 namespace qvl {
 
-XAUDIO2AudioDevice_c* XAUDIO2AudioDevice_c::Create(const AudioDeviceInit_s& init) {
-  ::audio::NullOutput* output = ::audio::NullOutput::Create(init.sampleRate, init.channels);
+XAUDIO2AudioDevice_c* XAUDIO2AudioDevice_c::Create(const AudioDeviceInit_s& init,
+                                                   OutputFactory_t makeOutput) {
+  ::audio::Output* output = makeOutput(init.sampleRate, init.channels);
   if (!output) return nullptr;
   XAUDIO2AudioDevice_c* device = new XAUDIO2AudioDevice_c(output);
   device->Register(true);

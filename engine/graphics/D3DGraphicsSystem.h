@@ -1,7 +1,5 @@
-// qvl::D3DGraphicsSystem_c: the graphics system the program starts. It runs
-// on the recording null device; the command-line value "GfxDevice=fail"
-// makes the device refuse to start, as a machine without a usable adapter
-// would.
+// qvl::D3DGraphicsSystem_c: the graphics system the program starts, on the
+// device the program chose at start-up.
 #pragma once
 
 #include "engine/graphics/GraphicsSystem.h"
@@ -10,12 +8,12 @@ namespace qvl {
 
 class D3DGraphicsSystem_c : public GraphicsSystem_c {
  public:
-  // The started system, registered for per-frame update, or null when no
-  // device could be made.
-  static D3DGraphicsSystem_c* Create();
+  // The started system over the device (which it takes), registered for
+  // per-frame update, or null when no device could be made.
+  static D3DGraphicsSystem_c* Create(::gfx::Device* device);
 
  private:
-  explicit D3DGraphicsSystem_c(::gfx::NullDevice* device) : GraphicsSystem_c(device) {}
+  explicit D3DGraphicsSystem_c(::gfx::Device* device) : GraphicsSystem_c(device) {}
 };
 
 }  // namespace qvl

@@ -14,7 +14,7 @@ std::uint32_t channel(float value) {
 
 }  // namespace
 
-GraphicsSystem_c::GraphicsSystem_c(::gfx::NullDevice* device) : m_device(device) {
+GraphicsSystem_c::GraphicsSystem_c(::gfx::Device* device) : m_device(device) {
   m_debugMenu = new DebugMenu_c();
   m_debugMenu->Init();
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/thread/EngineSystem.h"
-#include "platform/gfx/NullDevice.h"
+#include "platform/gfx/Device.h"
 
 namespace qvl {
 
@@ -48,14 +48,14 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c> {
   // channel is clamped to [0, 1].
   std::uint32_t PackColour(float r, float g, float b, float a) const;
 
-  ::gfx::NullDevice* GetDevice() const { return m_device; }
+  ::gfx::Device* GetDevice() const { return m_device; }
 
  protected:
   // Takes the device; creates and initialises the debug menu.
-  explicit GraphicsSystem_c(::gfx::NullDevice* device);
+  explicit GraphicsSystem_c(::gfx::Device* device);
 
  private:
-  ::gfx::NullDevice* m_device;
+  ::gfx::Device* m_device;
   DebugMenu_c* m_debugMenu = nullptr;
   int m_refreshRate = 60;
   bool m_resetPending = false;

@@ -2,8 +2,8 @@
 
 namespace qvl {
 
-DXInputSystem_c* DXInputSystem_c::Create() {
-  DXInputSystem_c* system = new DXInputSystem_c();
+DXInputSystem_c* DXInputSystem_c::Create(::input::Source* source) {
+  DXInputSystem_c* system = new DXInputSystem_c(source);
   system->Register(true);
   return system;
 }
@@ -11,7 +11,7 @@ DXInputSystem_c* DXInputSystem_c::Create() {
 void DXInputSystem_c::Update(float /*dt*/) {
   BeginFrame();
   ::input::KeyEvent_s event;
-  while (m_source.Poll(event)) SetKey(event.scanCode, event.down);
+  while (m_source->Poll(event)) SetKey(event.scanCode, event.down);
 }
 
 }  // namespace qvl

@@ -2,23 +2,26 @@
 // each frame it starts a new input frame and applies the source's events.
 #pragma once
 
+#include <memory>
+
 #include "engine/input/InputSystem.h"
-#include "platform/input/NullInput.h"
+#include "platform/input/Source.h"
 
 namespace qvl {
 
 class DXInputSystem_c : public InputSystem_c {
  public:
-  // Creates the system and registers it for per-frame update.
-  static DXInputSystem_c* Create();
+  // Creates the system over the source (which it takes, not null) and
+  // registers it for per-frame update.
+  static DXInputSystem_c* Create(::input::Source* source);
 
   void Update(float dt) override;
-  ::input::NullInput& GetSource() { return m_source; }
+  ::input::Source& GetSource() { return *m_source; }
 
  private:
-  DXInputSystem_c() = default;
+  explicit DXInputSystem_c(::input::Source* source) : m_source(source) {}
 
-  ::input::NullInput m_source;
+  std::unique_ptr<::input::Source> m_source;
 };
 
 }  // namespace qvl

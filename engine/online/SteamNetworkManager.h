@@ -1,13 +1,14 @@
 // qvl::NetworkManager_c and qvl::SteamNetworkManager_c: the network manager
-// of the online service. The program's runs on the platform's offline
-// service: starting fails, the manager stays offline and offers no voice.
+// of the online service the program chose at start-up. On the offline
+// service starting fails, the manager stays offline and offers no voice.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/thread/EngineSystem.h"
 #include "engine/online/Talker.h"
-#include "platform/online/OfflineService.h"
+#include "platform/online/Service.h"
 
 namespace qvl {
 
@@ -35,15 +36,16 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
 
 class SteamNetworkManager_c : public NetworkManager_c {
  public:
-  // Creates and registers the manager (per frame).
-  static SteamNetworkManager_c* Create();
+  // Creates and registers the manager (per frame) over the service, which it
+  // takes (not null).
+  static SteamNetworkManager_c* Create(::online::Service* service);
 
   bool Start() override;
   const char* GetStoreLanguage() const override;
 
  private:
-  SteamNetworkManager_c() = default;
-  ::online::OfflineService m_service;
+  explicit SteamNetworkManager_c(::online::Service* service) : m_service(service) {}
+  std::unique_ptr<::online::Service> m_service;
 };
 
 }  // namespace qvl

@@ -2,9 +2,9 @@
 
 #include "engine/files/MountManager.h"
 
-ScaleformSystem_c* ScaleformSystem_c::Create() {
-  ScaleformSystem_c* system = new ScaleformSystem_c();
-  if (!system->m_runtime.Init()) {
+ScaleformSystem_c* ScaleformSystem_c::Create(::uikit::Runtime* runtime) {
+  ScaleformSystem_c* system = new ScaleformSystem_c(runtime);
+  if (!runtime || !runtime->Init()) {
     delete system;
     return nullptr;
   }

@@ -34,8 +34,7 @@ void GameScene_c::Shutdown() {
 void GameScene_c::RenderFrame(float /*dt*/, float /*matchTime*/) {
   ++m_frames;
   if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
-    // The device keeps the commands of the current frame only.
-    graphics->GetDevice()->ClearCommands();
+    graphics->GetDevice()->BeginFrame();
     if (qvl::DebugMenu_c* menu = graphics->GetDebugMenu()) menu->Draw();
   }
 }

@@ -1,11 +1,13 @@
 // The null animation kit: it starts and holds no skeletons or clips yet.
 #pragma once
 
+#include "platform/animkit/Kit.h"
+
 namespace animkit {
 
-class NullAnimKit {
+class NullAnimKit : public Kit {
  public:
-  bool Init() { return true; }
+  bool Init() override { return true; }
 };
 
 }  // namespace animkit

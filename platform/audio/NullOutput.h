@@ -4,17 +4,19 @@
 
 #include <cstdint>
 
+#include "platform/audio/Output.h"
+
 namespace audio {
 
-class NullOutput {
+class NullOutput : public Output {
  public:
   // Null when the format is unusable (no channels or no sample rate).
   static NullOutput* Create(std::uint32_t sampleRate, std::uint32_t channels);
 
-  std::uint32_t GetSampleRate() const { return m_sampleRate; }
-  std::uint32_t GetChannels() const { return m_channels; }
+  std::uint32_t GetSampleRate() const override { return m_sampleRate; }
+  std::uint32_t GetChannels() const override { return m_channels; }
   // Fills frames × channels samples with silence.
-  void Render(float* samples, std::uint32_t frames);
+  void Render(float* samples, std::uint32_t frames) override;
   std::uint64_t GetRenderedFrames() const { return m_rendered; }
 
  private:

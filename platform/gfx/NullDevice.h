@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace gfx {
+#include "platform/gfx/Device.h"
 
-struct DisplayMode_s {
-  int width;
-  int height;
-  int refreshRate;
-};
+namespace gfx {
 
 // One recorded drawing command. A quad keeps its rectangle in x, y, width,
 // height; a text keeps its position in x, y, its alignment in width and its
@@ -30,28 +26,30 @@ struct Command_s {
   std::string text;
 };
 
-class NullDevice {
+class NullDevice : public Device {
  public:
   // The device, or null when starting it fails: with fail set the device
   // refuses to start, as a missing display adapter would.
   static NullDevice* Create(bool fail);
 
-  const std::vector<DisplayMode_s>& GetDisplayModes() const { return m_modes; }
-  int GetDefaultDisplayModeIndex() const { return 0; }
+  const std::vector<DisplayMode_s>& GetDisplayModes() const override { return m_modes; }
+  int GetDefaultDisplayModeIndex() const override { return 0; }
 
-  int GetBackBufferWidth() const { return m_width; }
-  int GetBackBufferHeight() const { return m_height; }
-  void SetBackBufferSize(int width, int height);
-  bool IsWindowed() const { return m_windowed; }
-  void SetWindowed(bool windowed) { m_windowed = windowed; }
+  int GetBackBufferWidth() const override { return m_width; }
+  int GetBackBufferHeight() const override { return m_height; }
+  void SetBackBufferSize(int width, int height) override;
+  bool IsWindowed() const override { return m_windowed; }
+  void SetWindowed(bool windowed) override { m_windowed = windowed; }
 
   // A reset always succeeds on this device.
-  bool Reset() { return true; }
+  bool Reset() override { return true; }
 
-  void DrawQuad(int x, int y, int width, int height, std::uint32_t colour);
-  void DrawText(int x, int y, int alignment, std::uint32_t colour, const std::string& text);
+  // The device keeps the commands of the current frame only.
+  void BeginFrame() override { m_commands.clear(); }
+  void DrawQuad(int x, int y, int width, int height, std::uint32_t colour) override;
+  void DrawText(int x, int y, int alignment, std::uint32_t colour,
+                const std::string& text) override;
   const std::vector<Command_s>& GetCommands() const { return m_commands; }
-  void ClearCommands() { m_commands.clear(); }
 
  private:
   NullDevice();

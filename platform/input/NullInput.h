@@ -4,19 +4,14 @@
 
 #include <deque>
 
+#include "platform/input/Source.h"
+
 namespace input {
 
-// A key went down or up; scanCode is the keyboard's scan code.
-struct KeyEvent_s {
-  int scanCode;
-  bool down;
-};
-
-class NullInput {
+class NullInput : public Source {
  public:
   void Feed(const KeyEvent_s& event) { m_pending.push_back(event); }
-  // Takes the oldest pending event; false when there is none.
-  bool Poll(KeyEvent_s& event);
+  bool Poll(KeyEvent_s& event) override;
 
  private:
   std::deque<KeyEvent_s> m_pending;

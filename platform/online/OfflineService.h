@@ -2,15 +2,16 @@
 // every query answers as an offline client would.
 #pragma once
 
+#include "platform/online/Service.h"
+
 namespace online {
 
-class OfflineService {
+class OfflineService : public Service {
  public:
   // Always false: there is no service to connect to.
-  bool Initialise() { return false; }
-  bool IsOnline() const { return false; }
-  // The store's current game language; empty offline.
-  const char* GetCurrentGameLanguage() const { return ""; }
+  bool Initialise() override { return false; }
+  bool IsOnline() const override { return false; }
+  const char* GetCurrentGameLanguage() const override { return ""; }
 };
 
 }  // namespace online

@@ -2,16 +2,16 @@
 // the few settings the game gives it so that they can be read back.
 #pragma once
 
+#include "platform/uikit/Runtime.h"
+
 namespace uikit {
 
-using SoundHook_t = void (*)(const char* name);
-
-class NullRuntime {
+class NullRuntime : public Runtime {
  public:
-  bool Init() { return true; }
+  bool Init() override { return true; }
 
-  void SetSoundHook(SoundHook_t hook) { m_soundHook = hook; }
-  SoundHook_t GetSoundHook() const { return m_soundHook; }
+  void SetSoundHook(SoundHook_t hook) override { m_soundHook = hook; }
+  SoundHook_t GetSoundHook() const override { return m_soundHook; }
 
  private:
   SoundHook_t m_soundHook = nullptr;

@@ -14,6 +14,7 @@
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
+#include "platform/gfx/NullDevice.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/Sim.h"
@@ -279,7 +280,8 @@ namespace {
 
 TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   qvl::ConfigSystem_c::Create();
-  std::unique_ptr<qvl::D3DGraphicsSystem_c> graphics(qvl::D3DGraphicsSystem_c::Create());
+  std::unique_ptr<qvl::D3DGraphicsSystem_c> graphics(
+      qvl::D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
   ASSERT_NE(graphics, nullptr);
   qvl::InputSystem_c input;
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();

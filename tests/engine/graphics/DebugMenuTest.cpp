@@ -11,6 +11,7 @@
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
 #include "engine/input/InputSystem.h"
+#include "platform/gfx/NullDevice.h"
 
 namespace qvl {
 namespace {
@@ -19,7 +20,8 @@ class DebugMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config = ConfigSystem_c::Create();
-    graphics.reset(D3DGraphicsSystem_c::Create());
+    device = ::gfx::NullDevice::Create(false);
+    graphics.reset(D3DGraphicsSystem_c::Create(device));
     ASSERT_NE(graphics, nullptr);
     g2d.reset(Graphics2DSystem_c::Create());
     fonts.reset(FontSystem_c::Create());
@@ -50,7 +52,7 @@ class DebugMenuTest : public ::testing::Test {
 
   // One frame with the key pressed (or none).
   void frame(int key = -1) {
-    graphics->GetDevice()->ClearCommands();
+    device->BeginFrame();
     input.BeginFrame();
     if (key >= 0) input.SetKey(key, true);
     menu->Draw();
@@ -59,7 +61,7 @@ class DebugMenuTest : public ::testing::Test {
 
   std::vector<std::string> labels() const {
     std::vector<std::string> out;
-    for (const auto& command : graphics->GetDevice()->GetCommands()) {
+    for (const auto& command : device->GetCommands()) {
       if (command.kind == ::gfx::Command_s::Text && command.width == 0) out.push_back(command.text);
     }
     return out;
@@ -68,6 +70,7 @@ class DebugMenuTest : public ::testing::Test {
   ConfigSystem_c* config = nullptr;
   InputSystem_c input;
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  ::gfx::NullDevice* device = nullptr;  // owned by graphics
   std::unique_ptr<Graphics2DSystem_c> g2d;
   std::unique_ptr<FontSystem_c> fonts;
   std::unique_ptr<DebugMenu_c> menu;
@@ -78,7 +81,7 @@ TEST_F(DebugMenuTest, ClosedMenuDrawsNothing) {
   openMenu(true);
   menu->SetOpen(false);
   frame();
-  EXPECT_TRUE(graphics->GetDevice()->GetCommands().empty());
+  EXPECT_TRUE(device->GetCommands().empty());
   EXPECT_TRUE(menu->GetRows().IsEmpty());
 }
 
@@ -177,8 +180,7 @@ TEST_F(DebugMenuTest, PagesScrollWhenTheListIsLongerThanThePage) {
   EXPECT_EQ(labels().size(), page);
   // A scroll bar is drawn beside the rows.
   int quads = 0;
-  for (const auto& command : graphics->GetDevice()->GetCommands())
-    quads += command.kind == ::gfx::Command_s::Quad;
+  for (const auto& command : device->GetCommands()) quads += command.kind == ::gfx::Command_s::Quad;
   EXPECT_EQ(quads, 2);
 }
 
@@ -189,7 +191,7 @@ TEST_F(DebugMenuTest, SizeHasAFloorAndNegativePositionsCountFromTheRightEdge) {
   openMenu(true);
   EXPECT_EQ(menu->GetWidth(), 256);
   frame();
-  const auto& commands = graphics->GetDevice()->GetCommands();
+  const auto& commands = device->GetCommands();
   ASSERT_FALSE(commands.empty());
   const ::gfx::Command_s& background = commands.front();
   ASSERT_EQ(background.kind, ::gfx::Command_s::Quad);
