@@ -1,25 +1,5 @@
 #include "engine/online/VoiceHeadsetSystem.h"
 
-namespace {
-
-VoiceHeadsetSystem* g_headsets = nullptr;
-
-}  // namespace
-
-VoiceHeadsetSystem* VoiceHeadsetSystem::Create() {
-  if (!g_headsets) g_headsets = new VoiceHeadsetSystem();
-  return g_headsets;
-}
-
-VoiceHeadsetSystem* VoiceHeadsetSystem::GetInstance() {
-  return g_headsets;
-}
-
-void VoiceHeadsetSystem::Destroy() {
-  delete g_headsets;
-  g_headsets = nullptr;
-}
-
 VoiceHeadsetSystem::~VoiceHeadsetSystem() {
   for (Talker* talker : m_talkers) talker->Release();
 }

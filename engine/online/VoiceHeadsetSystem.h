@@ -6,13 +6,11 @@
 
 #include "engine/core/string/NetworkUserId.h"
 #include "engine/online/Talker.h"
+#include "engine/core/memory/Singleton.h"
 
-class VoiceHeadsetSystem {
+class VoiceHeadsetSystem : public qvl::TSingleton_c<VoiceHeadsetSystem> {
  public:
-  static VoiceHeadsetSystem* Create();
-  // The system, or null when no headset support exists.
-  static VoiceHeadsetSystem* GetInstance();
-  static void Destroy();
+  static VoiceHeadsetSystem* GetInstance() { return Instance(); }
 
   bool IsAvailable() const { return m_available; }
   void SetAvailable(bool available) { m_available = available; }
@@ -24,6 +22,7 @@ class VoiceHeadsetSystem {
   void AddTalker(Talker* talker);
 
  private:
+  friend class qvl::TSingleton_c<VoiceHeadsetSystem>;
   VoiceHeadsetSystem() = default;
   ~VoiceHeadsetSystem();
 

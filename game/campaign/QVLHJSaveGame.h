@@ -2,12 +2,11 @@
 // game loop reads; no preferences file is read or written yet.
 #pragma once
 
-class QVLHJSaveGame_c {
+#include "engine/core/memory/Singleton.h"
+
+class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
  public:
-  static QVLHJSaveGame_c* Create();
-  static QVLHJSaveGame_c* GetInstance();
-  // Waits for the store's background work and deletes it.
-  static void Destroy();
+  static QVLHJSaveGame_c* GetInstance() { return Instance(); }
 
   void Init() {}
   void FinishPendingStep() {}
@@ -26,6 +25,7 @@ class QVLHJSaveGame_c {
   int GetSaveCount() const { return m_saves; }
 
  private:
+  friend class qvl::TSingleton_c<QVLHJSaveGame_c>;
   QVLHJSaveGame_c() = default;
 
   bool m_gamepadControls = false;

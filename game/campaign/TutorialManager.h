@@ -1,10 +1,10 @@
 // TutorialManager_c: runs the tutorial's steps. No tutorial is loaded yet.
 #pragma once
 
-class TutorialManager_c {
+#include "engine/core/memory/Singleton.h"
+
+class TutorialManager_c : public qvl::TSingleton_c<TutorialManager_c> {
  public:
-  static TutorialManager_c* Create();
-  static void Destroy();
 
   bool IsInTutorial() const { return false; }
   int GetCurrentStepType() const { return 0; }
@@ -13,6 +13,8 @@ class TutorialManager_c {
   void RefreshStep() {}
 
  private:
+  friend class qvl::TSingleton_c<TutorialManager_c>;
+  friend TutorialManager_c* getTutorialManager();
   TutorialManager_c() = default;
 };
 

@@ -2,12 +2,11 @@
 // modes. No modes are built yet; it keeps the current mode number.
 #pragma once
 
-class InputController_c {
+#include "engine/core/memory/Singleton.h"
+
+class InputController_c : public qvl::TSingleton_c<InputController_c> {
  public:
-  static InputController_c* Create();
-  static InputController_c* Instance();
-  // Shuts the instance down and deletes it.
-  static void Destroy();
+  using TSingleton_c::Instance;
 
   void Init() {}
   // Runs after every event dispatch.
@@ -20,6 +19,7 @@ class InputController_c {
   int GetUpdateCount() const { return m_updates; }
 
  private:
+  friend class qvl::TSingleton_c<InputController_c>;
   InputController_c() = default;
 
   int m_mode = 0;

@@ -2,13 +2,11 @@
 // pages exist yet; it ticks and keeps whether a match is running.
 #pragma once
 
-class FrontEndManager_c {
+#include "engine/core/memory/Singleton.h"
+
+class FrontEndManager_c : public qvl::TSingleton_c<FrontEndManager_c> {
  public:
-  static FrontEndManager_c* GetInstance();
-  // Creates the manager and its companion when they do not exist.
-  static FrontEndManager_c* Create();
-  // Deletes the manager and its companion.
-  static void Destroy();
+  static FrontEndManager_c* GetInstance() { return Instance(); }
 
   void Tick() { ++m_ticks; }
   bool IsInMatch() const { return m_inMatch; }
@@ -16,6 +14,7 @@ class FrontEndManager_c {
   int GetTickCount() const { return m_ticks; }
 
  private:
+  friend class qvl::TSingleton_c<FrontEndManager_c>;
   FrontEndManager_c() = default;
 
   int m_ticks = 0;

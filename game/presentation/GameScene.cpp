@@ -3,26 +3,6 @@
 #include "engine/graphics/DebugMenu.h"
 #include "engine/graphics/GraphicsSystem.h"
 
-namespace {
-
-GameScene_c* g_scene = nullptr;
-
-}  // namespace
-
-GameScene_c* GameScene_c::Create() {
-  if (!g_scene) g_scene = new GameScene_c();
-  return g_scene;
-}
-
-GameScene_c* GameScene_c::GetInstance() {
-  return g_scene;
-}
-
-void GameScene_c::Destroy() {
-  delete g_scene;
-  g_scene = nullptr;
-}
-
 void GameScene_c::Init() {
   if (!m_view) m_view = std::make_unique<GameRenderView_c>();
 }

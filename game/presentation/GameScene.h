@@ -5,13 +5,11 @@
 #include <memory>
 
 #include "game/presentation/GameRenderView.h"
+#include "engine/core/memory/Singleton.h"
 
-class GameScene_c {
+class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
  public:
-  static GameScene_c* Create();
-  static GameScene_c* GetInstance();
-  // Deletes the instance.
-  static void Destroy();
+  static GameScene_c* GetInstance() { return Instance(); }
 
   // Makes the game view.
   void Init();
@@ -21,6 +19,7 @@ class GameScene_c {
   int GetFrameCount() const { return m_frames; }
 
  private:
+  friend class qvl::TSingleton_c<GameScene_c>;
   GameScene_c() = default;
 
   std::unique_ptr<GameRenderView_c> m_view;

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include "engine/core/memory/Singleton.h"
 
-class SoundManager_c {
+class SoundManager_c : public qvl::TSingleton_c<SoundManager_c> {
  public:
-  static SoundManager_c* Create();
-  static SoundManager_c* GetInstance();
-  // Shuts the instance down and deletes it.
-  static void Destroy();
+  static SoundManager_c* GetInstance() { return Instance(); }
 
   void LoadEffectTable() {}
   void Update() {}
@@ -19,6 +17,7 @@ class SoundManager_c {
   int GetPlayCount() const { return m_plays; }
 
  private:
+  friend class qvl::TSingleton_c<SoundManager_c>;
   SoundManager_c() = default;
 
   std::uint32_t m_lastEffect = 0;
