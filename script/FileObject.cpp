@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/io/ByteOrder.h"
+#include "engine/files/ZlibCodec.h"
 #include "platform/script/Console.h"
 #include "script/CompiledScriptCache.h"
 #include "script/RawDeflate.h"
@@ -121,8 +122,8 @@ bool FileObject::compress() {
 bool FileObject::decompress(int32_t originalSize) {
   if (m_buffer.empty() || originalSize < 0) return false;
   std::vector<uint8_t> unpacked;
-  if (!rawInflateExact(m_buffer.data(), static_cast<size_t>(m_size),
-                       static_cast<size_t>(originalSize), unpacked))
+  if (!qvl::inflateExact(m_buffer.data(), static_cast<size_t>(m_size),
+                         static_cast<size_t>(originalSize), unpacked, qvl::DEFLATE_RAW))
     return false;
   m_size = originalSize;
   m_buffer.swap(unpacked);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/ZlibCodec.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "platform/script/TCPObject.h"
 #include "script/FileObject.h"
-#include "script/RawDeflate.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ class CompressedDumpSink : public TCPObject::DumpSink {
   }
   bool finish() override {
     std::vector<uint8_t> inflated;
-    if (!rawInflateExact(m_compressed.data(), m_compressed.size(), m_inflatedSize, inflated))
+    if (!qvl::inflateExact(m_compressed.data(), m_compressed.size(), m_inflatedSize, inflated,
+                           qvl::DEFLATE_RAW))
       return false;
     if (m_target && !inflated.empty())
       m_target->writeBytes(static_cast<int32_t>(inflated.size()), inflated.data());

@@ -86,7 +86,7 @@ bool PackFile_c::LoadData(const char* baseName, bool loadIntoMemory) {
         return false;
       m_image.assign(bytes.begin(), bytes.begin() + 8);
       if (!inflateExact(bytes.data() + kHeaderSize, fileSize - kHeaderSize - kTrailerSize,
-                        imageLength - 8, m_image))
+                        imageLength - 8, m_image, DEFLATE_ZLIB))
         return false;
     } else {
       m_image = std::move(bytes);
@@ -145,7 +145,8 @@ Stream_c* PackFile_c::OpenEntry(uint32_t hash) {
       static_cast<int32_t>(packed.size()))
     return nullptr;
   std::vector<uint8_t> unpacked;
-  if (!inflateExact(packed.data(), packed.size(), entry->size, unpacked)) return nullptr;
+  if (!inflateExact(packed.data(), packed.size(), entry->size, unpacked, DEFLATE_ZLIB))
+    return nullptr;
   uint8_t* buffer = new (std::nothrow) uint8_t[unpacked.size()];
   if (!buffer) return nullptr;
   std::memcpy(buffer, unpacked.data(), unpacked.size());

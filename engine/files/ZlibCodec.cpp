@@ -10,6 +10,9 @@ namespace qvl {
 
 namespace {
 
+// Window bits of a zlib-framed stream; negated, the stream is raw.
+constexpr int kWindowBits = 15;
+
 // zlib takes its memory from the engine's allocation operators.
 voidpf zlibAlloc(voidpf, uInt items, uInt size) {
   return ::operator new(static_cast<size_t>(items) * size, std::nothrow);
@@ -22,13 +25,14 @@ void zlibFree(voidpf, voidpf block) {
 }  // namespace
 
 bool inflateExact(const uint8_t* input, size_t inputSize, size_t expectedSize,
-                  std::vector<uint8_t>& output) {
+                  std::vector<uint8_t>& output, DeflateFraming_e framing) {
   const size_t start = output.size();
   if (!input || inputSize > UINT_MAX) return false;
   z_stream stream{};
   stream.zalloc = zlibAlloc;
   stream.zfree = zlibFree;
-  if (inflateInit(&stream) != Z_OK) return false;
+  if (inflateInit2(&stream, framing == DEFLATE_RAW ? -kWindowBits : kWindowBits) != Z_OK)
+    return false;
   stream.next_in = const_cast<Bytef*>(input);
   stream.avail_in = static_cast<uInt>(inputSize);
   int result = Z_OK;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/memory/Singleton.h"
 #include "engine/core/string/NetworkUserId.h"
 #include "engine/online/Talker.h"
-#include "engine/core/memory/Singleton.h"
 
 class VoiceHeadsetSystem : public qvl::TSingleton_c<VoiceHeadsetSystem> {
  public:

@@ -5,7 +5,6 @@
 
 class TutorialManager_c : public qvl::TSingleton_c<TutorialManager_c> {
  public:
-
   bool IsInTutorial() const { return false; }
   int GetCurrentStepType() const { return 0; }
   // The per-pass update and the refresh of the current step.

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "game/presentation/GameRenderView.h"
 #include "engine/core/memory/Singleton.h"
+#include "game/presentation/GameRenderView.h"
 
 class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
  public:

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/ZlibCodec.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/TCPObject.h"
 #include "script/FileObject.h"
-#include "script/RawDeflate.h"
 #include "script/ScriptFileAccess.h"
 
 namespace {
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::vector<uint8_t> inflated;
-  rawInflateExact(data, size, size * 4, inflated);
+  qvl::inflateExact(data, size, size * 4, inflated, qvl::DEFLATE_RAW);
 
   g_tcp->deleteObject();
   g_file->deleteObject();
