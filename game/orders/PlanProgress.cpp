@@ -1,0 +1,20 @@
+#include "game/orders/PlanProgress.h"
+
+void PlanProgress::init(std::int32_t unit, Plan* followed) {
+  plan = followed;
+  unitId = unit;
+  edgeIndex = 0;
+  time = 0.0f;
+  fraction = 0.0f;
+  stackIndex = -1;
+  orderIndex = -1;
+  waiting = 0;
+  waitingOrder = nullptr;
+  firstStep = 1;
+  finished = 0;
+  switchRequested = 0;
+  switchTarget = nullptr;
+  planPushed = 0;
+  stepStopped = 0;
+  buffer.Clear();
+}

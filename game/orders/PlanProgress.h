@@ -1,0 +1,39 @@
+// PlanProgress: how far a unit has got along one plan of its plan stack. The
+// unit keeps one record per plan, each at a stable address, so that pushing
+// or replacing plans never moves the record of a plan being stepped.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory/Vector.h"
+
+class Plan;
+class Order;
+
+struct PlanProgress {
+  PlanProgress() = default;
+  PlanProgress(std::int32_t unitId, Plan* plan) { init(unitId, plan); }
+
+  // Back to the start of the plan for the unit.
+  void init(std::int32_t unit, Plan* followed);
+
+  Plan* plan = nullptr;  // not owned
+  std::int32_t unitId = -1;
+  std::int32_t edgeIndex = 0;
+  float time = 0.0f;      // ms on the current waypoint edge
+  float fraction = 0.0f;  // of the current path edge
+  // The last stack of the edge whose orders have all run, and the last
+  // finished order of the next stack.
+  std::int32_t stackIndex = -1;
+  std::int32_t orderIndex = -1;
+  std::uint8_t waiting = 0;
+  Order* waitingOrder = nullptr;
+  std::uint8_t firstStep = 1;
+  std::uint8_t finished = 0;
+  std::uint8_t switchRequested = 0;
+  Plan* switchTarget = nullptr;  // null: back to the plan below
+  std::uint8_t planPushed = 0;
+  std::uint8_t stepStopped = 0;
+  // Working storage an executing order may keep its own counter in.
+  qvl::Vector_c<std::uint8_t> buffer;
+};
