@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/NameTables.h"
 #include "app/PlatformBackends.h"
 #include "engine/animation/Havok.h"
 #include "engine/audio/AudioDevice.h"
@@ -63,134 +64,8 @@ qvl::JobCounter_c g_otherBackgroundJobs;
 // The guard text of the network manager's ticket request.
 constexpr const char* kTicketGuard = "VorskTckt";
 
-const char* const kTrophyNames[] = {
-    "TROPHY_ZENTH_DIRECTIVE",
-    "TROPHY_NICE_SHOT",
-    "TROPHY_THOUGHTFUL_KILLER",
-    "TROPHY_RIGHT_MAN_FOR_THE_JOB",
-    "TROPHY_NOT_ON_MY_WATCH",
-    "TROPHY_DATA_MINING",
-    "TROPHY_DEVASTATING",
-    "TROPHY_GO_COMMANDO",
-    "TROPHY_TACTICS",
-    "TROPHY_CHARONS_PALM",
-    "TROPHY_OUROBOROS",
-    "TROPHY_FIRST_BLOOD",
-    "TROPHY_MASTER_TACTICIAN",
-    "TROPHY_DIGITAL_THUG",
-    "TROPHY_NETWORKED_ASSASSIN",
-    "TROPHY_BINARY_HITMAN",
-    "TROPHY_SEASONED_VETERAN",
-    "TROPHY_BRRRAPPP",
-    "TROPHY_CLOSE_COMBAT",
-    "TROPHY_THIS_IS_MY_RIFLE",
-    "TROPHY_ROCKETMAN",
-    "TROPHY_GRENADIER",
-    "TROPHY_NOOB_NO_MORE",
-    "TROPHY_OPTIMAL_ZENTH",
-    "TROPHY_SPLATFORMS",
-    "TROPHY_LONE_WOLF",
-    "TROPHY_PINBALL_WIZARD",
-    "TROPHY_I_SEE_YOU",
-    "TROPHY_HERO",
-    "TROPHY_QUORVEL",
-};
-
-// The script interpreter's operations, named in the entry script's slots.
-const char* const kOperationNames[] = {
-    "OP_FUNC_DECL",
-    "OP_CREATE_OBJECT",
-    "OP_ADD_OBJECT",
-    "OP_END_OBJECT",
-    "OP_JMPIFFNOT",
-    "OP_JMPIFNOT",
-    "OP_JMPIFF",
-    "OP_JMPIF",
-    "OP_JMPIFNOT_NP",
-    "OP_JMPIF_NP",
-    "OP_JMP",
-    "OP_RETURN",
-    "OP_CMPEQ",
-    "OP_CMPGR",
-    "OP_CMPGE",
-    "OP_CMPLT",
-    "OP_CMPLE",
-    "OP_CMPNE",
-    "OP_XOR",
-    "OP_MOD",
-    "OP_BITAND",
-    "OP_BITOR",
-    "OP_NOT",
-    "OP_NOTF",
-    "OP_ONESCOMPLEMENT",
-    "OP_SHR",
-    "OP_SHL",
-    "OP_AND",
-    "OP_OR",
-    "OP_ADD",
-    "OP_SUB",
-    "OP_MUL",
-    "OP_DIV",
-    "OP_NEG",
-    "OP_SETCURVAR",
-    "OP_SETCURVAR_CREATE",
-    "OP_SETCURVAR_ARRAY",
-    "OP_SETCURVAR_ARRAY_CREATE",
-    "OP_LOADVAR_UINT",
-    "OP_LOADVAR_FLT",
-    "OP_LOADVAR_STR",
-    "OP_SAVEVAR_UINT",
-    "OP_SAVEVAR_FLT",
-    "OP_SAVEVAR_STR",
-    "OP_SETCUROBJECT",
-    "OP_SETCUROBJECT_NEW",
-    "OP_SETCURFIELD",
-    "OP_SETCURFIELD_ARRAY",
-    "OP_LOADFIELD_UINT",
-    "OP_LOADFIELD_FLT",
-    "OP_LOADFIELD_STR",
-    "OP_SAVEFIELD_UINT",
-    "OP_SAVEFIELD_FLT",
-    "OP_SAVEFIELD_STR",
-    "OP_STR_TO_UINT",
-    "OP_STR_TO_FLT",
-    "OP_STR_TO_NONE",
-    "OP_FLT_TO_UINT",
-    "OP_FLT_TO_STR",
-    "OP_FLT_TO_NONE",
-    "OP_UINT_TO_FLT",
-    "OP_UINT_TO_STR",
-    "OP_UINT_TO_NONE",
-    "OP_LOADIMMED_UINT",
-    "OP_LOADIMMED_FLT",
-    "OP_TAG_TO_STR",
-    "OP_LOADIMMED_STR",
-    "OP_LOADIMMED_IDENT",
-    "OP_CALLFUNC_RESOLVE",
-    "OP_CALLFUNC",
-    "OP_ADVANCE_STR",
-    "OP_ADVANCE_STR_APPENDCHAR",
-    "OP_ADVANCE_STR_COMMA",
-    "OP_ADVANCE_STR_NUL",
-    "OP_REWIND_STR",
-    "OP_TERMINATE_REWIND_STR",
-    "OP_COMPARE_STR",
-    "OP_PUSH",
-    "OP_PUSH_FRAME",
-    "OP_BREAK",
-    "OP_INVALID",
-};
-constexpr int kFirstOperationSlot = 8;
-
-// The slots after the operations, from 89 on.
-const char* const kLaterSampleNames[] = {
-    "Console Function",      "Inside - one",           "Inside - two",
-    "Inside - tree",         "Inside - four",          "PackFile loading time",
-    "FileSystem: open",      "FileSystem: read",       "FileSystem: file length",
-    "FileSystem: file time", "FileSystem: file exist", "FileSystem: tell",
-    "FileSystem: Seek",      "FileSystem: close",      "PackFileStream: Read",
-    "PSP2FileStream: Read",
-};
+// While a tutorial is at a step of this type a select click changes nothing.
+constexpr int kStepTypeIgnoringSelectClick = 14;
 
 bool commandLineHas(const char* name) {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
@@ -203,13 +78,13 @@ void Game::registerProfileSamples() {
   qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
   if (!profiler) return;
   profiler->BeginSample(0, "Init time");
-  int slot = kFirstOperationSlot;
-  for (const char* operation : kOperationNames) {
+  int slot = kFirstOperationSampleSlot;
+  for (const char* operation : operationNames()) {
     std::string name = "runEntryScript - ";
     name += operation;
     profiler->BeginSample(slot++, name.c_str());
   }
-  for (const char* name : kLaterSampleNames) profiler->BeginSample(slot++, name);
+  for (const char* name : laterSampleNames()) profiler->BeginSample(slot++, name);
 }
 
 void Game::create() {
@@ -324,7 +199,7 @@ void Game::initOnlineServices() {
   qvl::SteamMessagingManager_c::Create();
   qvl::SteamTrophyManager_c* trophies = qvl::SteamTrophyManager_c::Create();
   std::uint32_t id = 0;
-  for (const char* name : kTrophyNames) trophies->SetTrophyName(id++, name);
+  for (const char* name : trophyNames()) trophies->SetTrophyName(id++, name);
   qvl::SteamLeaderboardsManager_c::Create()->RegisterLeaderboard(1, "Global", 4);
   GameAwardSystem_c::Create();
   friends->SetFriendsListListener(true);
@@ -423,8 +298,10 @@ void Game::onSelectClick() {
   if (!controller || controller->MouseMovedSincePress()) return;
   if (HUDManager_c* hud = getHUDManager(); hud && hud->IsShowingIM()) return;
   TutorialManager_c* tutorial = getTutorialManager();
-  if (tutorial && tutorial->IsInTutorial() && tutorial->GetCurrentStepType() == 14) return;
-  controller->SetMode(1, 0.0f);
+  if (tutorial && tutorial->IsInTutorial() &&
+      tutorial->GetCurrentStepType() == kStepTypeIgnoringSelectClick)
+    return;
+  controller->SetMode(InputController_c::kModeCommandWheel, 0.0f);
 }
 
 bool Game::isBackgroundIdle() const {
@@ -448,15 +325,15 @@ void Game::updateOpponentVoice() {
     }
   }
 
-  const bool hasId = id.kind >= 1 && id.kind <= 4;
-  if (hasId) {
+  if (id.HoldsId()) {
     QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
     const int voiceSetting = prefs ? prefs->GetVoiceSetting() : 0;
     VorskManager* match = VorskManager::getInstance();
     qvl::FriendsManager_c* friends = qvl::FriendsManager_c::GetInstance();
     if (!headsets->IsAvailable() || !network || network->IsOffline() || !frontEnd->IsInMatch() ||
-        voiceSetting == 2 || (match && match->getNoVoice()) ||
-        (voiceSetting == 1 && !(friends && friends->ConfirmId(&id))))
+        voiceSetting == QVLHJSaveGame_c::kVoiceNobody || (match && match->getNoVoice()) ||
+        (voiceSetting == QVLHJSaveGame_c::kVoiceFriendsOnly &&
+         !(friends && friends->ConfirmId(&id))))
       qvl::clearNetworkUserId(id);
   }
 
@@ -466,7 +343,7 @@ void Game::updateOpponentVoice() {
     m_opponentTalker = nullptr;
   }
 
-  if (id.kind >= 1 && id.kind <= 4 && !headsets->Contains(id)) {
+  if (id.HoldsId() && !headsets->Contains(id)) {
     if (Talker* talker = network->GetVoiceService()->RequestTalker(id)) {
       talker->AddRefUnlocked();
       if (m_opponentTalker) m_opponentTalker->Release();

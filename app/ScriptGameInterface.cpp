@@ -26,7 +26,7 @@
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/online/FrontEndManager.h"
-#include "game/presentation/CameraController.h"
+#include "game/presentation/CameraSwitch.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/presentation/GameScene.h"
 #include "game/sound/SoundManager.h"
@@ -92,11 +92,6 @@ std::string readWholeFile(const char* path) {
   if (size > 0 && buffer) text.assign(buffer, static_cast<std::size_t>(size));
   delete[] buffer;
   return text;
-}
-
-// The script engine's own teardown.
-void scriptEngineTeardown() {
-  Sim::shutdown();
 }
 
 }  // namespace
@@ -297,63 +292,7 @@ void ScriptGameInterface::runFrameRateStats() {
 }
 
 void ScriptGameInterface::processCameraEvent(const CameraEvent_s& event) {
-  GameRenderView_c* view = GameRenderView_c::GetInstance();
-  if (!view || event.kind == view->GetCameraType()) return;
-  VorskManager* manager = VorskManager::getInstance();
-  switch (event.kind) {
-    case CAM_DEBUG:
-      view->SetCameraType(CAM_DEBUG);
-      break;
-    case CAM_ORBITAL:
-      if (manager) manager->setKillCameraFlags(false);
-      view->SetCameraController(new OrbitalCameraController_c(), 1.0f);
-      view->SetCameraType(CAM_ORBITAL);
-      break;
-    case CAM_TOP_DOWN: {
-      if (manager) manager->setKillCameraFlags(false);
-      auto* controller = new TopDownCameraController_c();
-      if (event.mode == 1 && manager) {
-        const VorskManager::CameraTarget_s target = manager->getSavedCameraTarget();
-        controller->FocusOn(target.x, target.z, manager->getSavedCameraDistance());
-      }
-      view->SetCameraController(controller, 1.0f);
-      view->SetCameraType(CAM_TOP_DOWN);
-      if (manager) manager->updateWorldBounds();
-      break;
-    }
-    case CAM_STANCE:
-      if (manager) manager->setKillCameraFlags(false);
-      view->SetCameraController(new StanceCameraController_c(), 1.0f);
-      view->SetCameraType(CAM_STANCE);
-      break;
-    case CAM_KILL: {
-      if (!manager) return;
-      if (CameraController_c* current = view->GetCameraController()) {
-        const CameraTarget_s target = current->GetTarget();
-        manager->setSavedCamera(target.x, target.y, target.z, current->GetDistance());
-      }
-      if (event.mode == 1) {
-        if (!manager->pickKillCameraSubject(event.mode, event.unitParameter, true, event.flag))
-          return;
-      } else {
-        bool found = false;
-        for (std::int32_t i = 0; i < manager->getUnitCount() && !found; ++i)
-          found =
-              manager->pickKillCameraSubject(event.mode, event.unitParameter, false, event.flag);
-        if (!found) return;
-        manager->goToPreviousTurn(0);
-      }
-      manager->setKillCameraFlags(true);
-      if (InputController_c* controller = InputController_c::Instance())
-        controller->SetMode(8, 0.0f);
-      view->SetCameraController(new KillCameraController_c(), 1.0f);
-      view->SetCameraType(CAM_KILL);
-      break;
-    }
-    default:
-      view->SetCameraType(CAM_NONE);
-      break;
-  }
+  switchCamera({event.kind, event.mode, event.unitParameter, event.flag});
 }
 
 // --- The loop ---------------------------------------------------------------
@@ -529,7 +468,6 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
   if (!startScripts(argc, argv)) {
     messageBox("Error", "Failed to initialize game, shutting down.");
     gameExitHook();
-    scriptEngineTeardown();
     return false;
   }
 
@@ -563,7 +501,6 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
 void ScriptGameInterface::shutdownGame() {
   FrontEndManager_c::Destroy();
   gameExitHook();
-  scriptEngineTeardown();
 }
 
 void gameExitHook() {

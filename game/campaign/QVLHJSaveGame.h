@@ -19,7 +19,9 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
 
   bool GetGamepadControls() const { return m_gamepadControls; }
   void SetGamepadControls(bool on) { m_gamepadControls = on; }
-  int GetVoiceSetting() const { return 0; }
+  // Whose voices are played.
+  enum VoiceSetting_e { kVoiceEveryone = 0, kVoiceFriendsOnly = 1, kVoiceNobody = 2 };
+  int GetVoiceSetting() const { return kVoiceEveryone; }
   bool GetDisplayModeFlag() const { return m_displayModeFlag; }
   void SetDisplayModeFlag(bool flag) { m_displayModeFlag = flag; }
   int GetSaveCount() const { return m_saves; }

@@ -6,6 +6,9 @@
 
 class InputController_c : public qvl::TSingleton_c<InputController_c> {
  public:
+  // Numbers in the mode table of the modes the program switches to.
+  enum Mode_e { kModeCommandWheel = 1, kModeKillCamera = 8 };
+
   using TSingleton_c::Instance;
 
   void Init() {}

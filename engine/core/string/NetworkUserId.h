@@ -19,6 +19,9 @@ struct NetworkUserId_s {
   // The id at the start, the rest zero.
   std::uint8_t id[36] = {};
 
+  // Whether the record holds an id: kinds 1 to 4.
+  bool HoldsId() const { return kind >= kId16 && kind <= kId32; }
+
   // Kinds must match; ids of kind 1, 3 and 4 compare their 16, 8 and 32
   // bytes; kind 0 ids are all equal; any other kind equals nothing.
   bool operator==(const NetworkUserId_s& other) const;

@@ -1,0 +1,67 @@
+#include "game/presentation/CameraSwitch.h"
+
+#include "game/input/InputController.h"
+#include "game/match/VorskManager.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/GameRenderView.h"
+
+void switchCamera(const CameraSwitch_s& request) {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (!view || request.kind == view->GetCameraType()) return;
+  VorskManager* manager = VorskManager::getInstance();
+  switch (request.kind) {
+    case CAM_DEBUG:
+      view->SetCameraType(CAM_DEBUG);
+      break;
+    case CAM_ORBITAL:
+      if (manager) manager->setKillCameraFlags(false);
+      view->SetCameraController(new OrbitalCameraController_c(), 1.0f);
+      view->SetCameraType(CAM_ORBITAL);
+      break;
+    case CAM_TOP_DOWN: {
+      if (manager) manager->setKillCameraFlags(false);
+      auto* controller = new TopDownCameraController_c();
+      if (request.mode == 1 && manager) {
+        const VorskManager::CameraTarget_s target = manager->getSavedCameraTarget();
+        controller->FocusOn(target.x, target.z, manager->getSavedCameraDistance());
+      }
+      view->SetCameraController(controller, 1.0f);
+      view->SetCameraType(CAM_TOP_DOWN);
+      if (manager) manager->updateWorldBounds();
+      break;
+    }
+    case CAM_STANCE:
+      if (manager) manager->setKillCameraFlags(false);
+      view->SetCameraController(new StanceCameraController_c(), 1.0f);
+      view->SetCameraType(CAM_STANCE);
+      break;
+    case CAM_KILL: {
+      if (!manager) return;
+      if (CameraController_c* current = view->GetCameraController()) {
+        const CameraTarget_s target = current->GetTarget();
+        manager->setSavedCamera(target.x, target.y, target.z, current->GetDistance());
+      }
+      if (request.mode == 1) {
+        if (!manager->pickKillCameraSubject(request.mode, request.unitParameter, true,
+                                            request.flag))
+          return;
+      } else {
+        bool found = false;
+        for (std::int32_t i = 0; i < manager->getUnitCount() && !found; ++i)
+          found = manager->pickKillCameraSubject(request.mode, request.unitParameter, false,
+                                                 request.flag);
+        if (!found) return;
+        manager->goToPreviousTurn(0);
+      }
+      manager->setKillCameraFlags(true);
+      if (InputController_c* controller = InputController_c::Instance())
+        controller->SetMode(InputController_c::kModeKillCamera, 0.0f);
+      view->SetCameraController(new KillCameraController_c(), 1.0f);
+      view->SetCameraType(CAM_KILL);
+      break;
+    }
+    default:
+      view->SetCameraType(CAM_NONE);
+      break;
+  }
+}
