@@ -266,8 +266,10 @@ TEST_F(ResourceSystemTest, ReleasesOnOtherThreadsRaceNoDeferredUnload) {
     thread = qvl::createThread("Churn", churnResource, &churn, 0, qvl::kThreadPriorityNormal, 0);
   }
   // The main thread unloads the resource whenever it is idle and offers it
-  // anew, while the other threads take and drop it.
-  for (int round = 0; round < 20000; ++round) {
+  // anew, while the other threads take and drop it. On a loaded machine the
+  // other threads may not have run yet after the first rounds, so the loop
+  // goes on until one of them found the resource.
+  for (int round = 0; round < 20000 || (churn.found.load() == 0 && round < 20000000); ++round) {
     if (!m_system->HasResource(TestResource::s_typeIndex, "hot")) AddHeld("hot")->Release();
     m_system->Update(0.016f);
   }
