@@ -106,6 +106,7 @@ void CodeBlock::Prepare() {
   for (const std::string& s : m_strings) m_constants.emplace_back(std::string_view(s));
   m_callCache.assign(m_calls.size(), CallCache_s{});
   m_fieldCache.assign(m_strings.size(), FieldCache_s{});
+  m_globalCache.assign(m_strings.size(), GlobalCache_s{});
   m_slotIndex.assign(m_functions.size(), {});
   m_prepared = true;
 }

@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/script/ScriptValue.h"
+#include "platform/script/VariableMap.h"
 
 class ConsoleClass;
 class Namespace;
+namespace Con {
+class Variable;
+}
 class NamespaceEntry;
 struct ConsoleField_s;
 
@@ -150,6 +153,12 @@ struct FieldCache_s {
   char lastText[kNumberTextSize] = "";
 };
 
+// The global variable a name found last, valid while the variables' generation is the same.
+struct GlobalCache_s {
+  Con::Variable* variable = nullptr;
+  uint32_t generation = 0;
+};
+
 struct LineEntry_s {
   uint32_t pc;
   uint32_t line;
@@ -176,9 +185,10 @@ class CodeBlock {
   std::vector<const char*> m_interned;  // string-table entry of each string, made on first use
   std::vector<script::Value> m_constants;
   std::vector<script::CallCache_s> m_callCache;
-  std::vector<script::FieldCache_s> m_fieldCache;  // by string index
+  std::vector<script::FieldCache_s> m_fieldCache;    // by string index
+  std::vector<script::GlobalCache_s> m_globalCache;  // by string index
   // Per function, slot of each local name, for subscripted locals (built on first use).
-  std::vector<std::unordered_map<std::string, uint32_t>> m_slotIndex;
+  std::vector<script::VariableMap<uint32_t>> m_slotIndex;
   bool m_prepared = false;
   bool m_definesFunctions = false;
   void Prepare();

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <unordered_map>
 
 #include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
+#include "platform/script/VariableMap.h"
 
 namespace Con {
 
@@ -17,127 +16,137 @@ class VariableTable {
     return *table;
   }
 
-  // The "$" name of a variable name given with or without "$".
-  static StringTableEntry dollarName(std::string_view name, bool create) {
-    if (name.empty()) return nullptr;
-    if (name[0] == '$') return create ? StringTable::insert(name) : StringTable::lookup(name);
-    std::string full;
-    full.reserve(name.size() + 1);
-    full += '$';
-    full += name;
-    return create ? StringTable::insert(full) : StringTable::lookup(full);
+  // The key of a variable name given with or without "$": the name without it.
+  static std::string_view key(std::string_view name) {
+    if (!name.empty() && name[0] == '$') name.remove_prefix(1);
+    return name;
   }
 
-  Variable* find(StringTableEntry name) {
-    auto it = m_variables.find(name);
-    return it == m_variables.end() ? nullptr : it->second.get();
-  }
+  Variable* find(std::string_view name) { return m_variables.find(key(name)); }
 
-  Variable* create(StringTableEntry name) {
-    auto& slot = m_variables[name];
-    if (!slot) {
-      slot = std::make_unique<Variable>();
-      slot->m_name = name;
-    }
-    return slot.get();
+  // Null for an empty name.
+  Variable* create(std::string_view name) {
+    std::string_view k = key(name);
+    return k.empty() ? nullptr : &m_variables.findOrCreate(k);
   }
 
   template <typename T>
   bool bind(std::string_view name, VariableType_e type, T* binding) {
-    StringTableEntry key = dollarName(name, true);
-    if (!key || key[1] == '\0' || !binding) return false;
-    Variable* variable = create(key);
-    bool hadText = variable->m_type == VariableType_e::Free && !variable->m_value.empty();
-    std::string text = variable->m_value;
-    variable->m_type = type;
-    variable->m_binding = binding;
-    variable->m_value.clear();
-    if (hadText) variable->setText(text);
+    Variable* variable = create(name);
+    if (!variable || !binding) return false;
+    std::string text = variable->m_binding ? std::string() : variable->m_value.ToString();
+    variable->m_binding = std::make_unique<Variable::Binding_s>(Variable::Binding_s{type, binding});
+    variable->m_value.SetEmpty();
+    if (!text.empty()) variable->setText(text);
     return true;
   }
 
-  bool remove(StringTableEntry name) { return m_variables.erase(name) != 0; }
-  void clear() { m_variables.clear(); }
+  bool remove(std::string_view name) {
+    if (!m_variables.erase(key(name))) return false;
+    ++m_generation;
+    return true;
+  }
 
-  std::unordered_map<StringTableEntry, std::unique_ptr<Variable>> m_variables;
+  std::size_t removeFree(std::string_view pattern) {
+    std::size_t n = m_variables.eraseUnless([&](std::string_view name, const Variable& v) {
+      return v.getType() != VariableType_e::Free || !matchPattern(pattern, name);
+    });
+    if (n) ++m_generation;
+    return n;
+  }
+
+  void clear() {
+    m_variables.clear();
+    ++m_generation;
+  }
+
+  script::VariableMap<Variable> m_variables;  // keyed by the name without "$"
+  uint32_t m_generation = 1;
 };
 
+// A pattern given with or without "$", as matched against the names without it.
+std::string_view PatternKey(std::string_view pattern) {
+  return VariableTable::key(pattern);
+}
+
 const char* Variable::getText() const {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Free:
-      return m_value.c_str();
+      // Kept as text from now on, so that the pointer lives as long as the value.
+      if (m_value.IsNumber()) m_value.SetText(m_value.ToString());
+      return m_value.CText(nullptr);
     case VariableType_e::Int:
-      return getIntArg(*static_cast<int32_t*>(m_binding));
+      return getIntArg(*static_cast<int32_t*>(m_binding->target));
     case VariableType_e::Float:
-      return getFloatArg(*static_cast<float*>(m_binding));
+      return getFloatArg(*static_cast<float*>(m_binding->target));
     case VariableType_e::Bool:
-      return getBoolArg(*static_cast<bool*>(m_binding));
+      return getBoolArg(*static_cast<bool*>(m_binding->target));
     case VariableType_e::Text:
-      return static_cast<std::string*>(m_binding)->c_str();
+      return static_cast<std::string*>(m_binding->target)->c_str();
   }
   return "";
 }
 
 int32_t Variable::getInt() const {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      return *static_cast<int32_t*>(m_binding);
+      return *static_cast<int32_t*>(m_binding->target);
     case VariableType_e::Float:
-      return static_cast<int32_t>(*static_cast<float*>(m_binding));
+      return static_cast<int32_t>(*static_cast<float*>(m_binding->target));
     case VariableType_e::Bool:
-      return *static_cast<bool*>(m_binding) ? 1 : 0;
+      return *static_cast<bool*>(m_binding->target) ? 1 : 0;
     default:
       return toInt(getText());
   }
 }
 
 float Variable::getFloat() const {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      return static_cast<float>(*static_cast<int32_t*>(m_binding));
+      return static_cast<float>(*static_cast<int32_t*>(m_binding->target));
     case VariableType_e::Float:
-      return *static_cast<float*>(m_binding);
+      return *static_cast<float*>(m_binding->target);
     case VariableType_e::Bool:
-      return *static_cast<bool*>(m_binding) ? 1.0f : 0.0f;
+      return *static_cast<bool*>(m_binding->target) ? 1.0f : 0.0f;
     default:
       return toFloat(getText());
   }
 }
 
 bool Variable::getBool() const {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      return *static_cast<int32_t*>(m_binding) != 0;
+      return *static_cast<int32_t*>(m_binding->target) != 0;
     case VariableType_e::Float:
-      return *static_cast<float*>(m_binding) != 0.0f;
+      return *static_cast<float*>(m_binding->target) != 0.0f;
     case VariableType_e::Bool:
-      return *static_cast<bool*>(m_binding);
+      return *static_cast<bool*>(m_binding->target);
     default:
       return toBool(getText());
   }
 }
 
 void Variable::setText(std::string_view value) {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Free:
-      m_value.assign(value);
+      m_value.SetText(value);
       return;
     case VariableType_e::Text:
-      static_cast<std::string*>(m_binding)->assign(value);
+      static_cast<std::string*>(m_binding->target)->assign(value);
       return;
     default:
       break;
   }
   std::string text(value);
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding) = toInt(text.c_str());
+      *static_cast<int32_t*>(m_binding->target) = toInt(text.c_str());
       break;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding) = toFloat(text.c_str());
+      *static_cast<float*>(m_binding->target) = toFloat(text.c_str());
       break;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding) = toBool(text.c_str());
+      *static_cast<bool*>(m_binding->target) = toBool(text.c_str());
       break;
     default:
       break;
@@ -145,32 +154,32 @@ void Variable::setText(std::string_view value) {
 }
 
 void Variable::setInt(int32_t value) {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding) = value;
+      *static_cast<int32_t*>(m_binding->target) = value;
       return;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding) = static_cast<float>(value);
+      *static_cast<float*>(m_binding->target) = static_cast<float>(value);
       return;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding) = value != 0;
+      *static_cast<bool*>(m_binding->target) = value != 0;
       return;
     default:
-      setText(getIntArg(value));
+      m_value.SetNumber(value);
       return;
   }
 }
 
 void Variable::setFloat(float value) {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding) = static_cast<int32_t>(value);
+      *static_cast<int32_t*>(m_binding->target) = static_cast<int32_t>(value);
       return;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding) = value;
+      *static_cast<float*>(m_binding->target) = value;
       return;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding) = value != 0.0f;
+      *static_cast<bool*>(m_binding->target) = value != 0.0f;
       return;
     default:
       setText(getFloatArg(value));
@@ -179,15 +188,15 @@ void Variable::setFloat(float value) {
 }
 
 void Variable::setBool(bool value) {
-  switch (m_type) {
+  switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding) = value ? 1 : 0;
+      *static_cast<int32_t*>(m_binding->target) = value ? 1 : 0;
       return;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding) = value ? 1.0f : 0.0f;
+      *static_cast<float*>(m_binding->target) = value ? 1.0f : 0.0f;
       return;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding) = value;
+      *static_cast<bool*>(m_binding->target) = value;
       return;
     default:
       setText(value ? "1" : "0");
@@ -195,21 +204,23 @@ void Variable::setBool(bool value) {
   }
 }
 
-Variable* findVariable(StringTableEntry name) {
-  if (!name) return nullptr;
-  if (name[0] != '$') return findVariable(std::string_view(name));
-  return VariableTable::get().find(name);
+void Variable::setValue(const script::Value& value) {
+  if (m_binding) {
+    char buf[script::kNumberTextSize];
+    setText(value.Text(buf));
+  } else if (value.IsNumber() && value.Number() == 0) {
+    m_value.SetNumber(0);  // -0 reads back as 0, as its text does
+  } else {
+    m_value = value;
+  }
 }
 
 Variable* findVariable(std::string_view name) {
-  StringTableEntry key = VariableTable::dollarName(name, false);
-  return key ? VariableTable::get().find(key) : nullptr;
+  return VariableTable::get().find(name);
 }
 
 Variable* findOrCreateVariable(std::string_view name) {
-  StringTableEntry key = VariableTable::dollarName(name, true);
-  if (!key || key[1] == '\0') return nullptr;
-  return VariableTable::get().create(key);
+  return VariableTable::get().create(name);
 }
 
 void setVariable(std::string_view name, std::string_view value) {
@@ -256,30 +267,34 @@ bool addVariable(std::string_view name, std::string* binding) {
 }
 
 bool removeVariable(std::string_view name) {
-  StringTableEntry key = VariableTable::dollarName(name, false);
-  return key && VariableTable::get().remove(key);
+  return VariableTable::get().remove(name);
 }
 
 std::vector<VariableInfo_s> findVariables(std::string_view pattern) {
-  std::string full;
-  if (pattern.empty() || pattern[0] != '$') {
-    full = "$";
-    full += pattern;
-    pattern = full;
-  }
+  std::string_view key = PatternKey(pattern);
   std::vector<VariableInfo_s> out;
-  for (const auto& [name, variable] : VariableTable::get().m_variables) {
-    if (matchPattern(pattern, name))
-      out.push_back({name, variable->getType(), variable->getText()});
-  }
+  VariableTable::get().m_variables.forEach([&](std::string_view name, const Variable& variable) {
+    if (!matchPattern(key, name)) return;
+    VariableInfo_s info{std::string(1, '$'), variable.getType(), variable.getText()};
+    info.name.append(name);
+    out.push_back(std::move(info));
+  });
   std::sort(out.begin(), out.end(), [](const VariableInfo_s& a, const VariableInfo_s& b) {
     return compareNoCase(a.name, b.name) < 0;
   });
   return out;
 }
 
+std::size_t deleteVariables(std::string_view pattern) {
+  return VariableTable::get().removeFree(PatternKey(pattern));
+}
+
 void resetVariables() {
   VariableTable::get().clear();
+}
+
+uint32_t getVariableGeneration() {
+  return VariableTable::get().m_generation;
 }
 
 }  // namespace Con

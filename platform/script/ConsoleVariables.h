@@ -2,16 +2,20 @@
 //
 // A global variable has a "$" name ("$pref::Video::fullScreen"; the API takes
 // names with or without the "$"), compared without regard to case. It is
-// either free (it holds its text) or bound to a C++ variable of the program
+// either free (it holds its value) or bound to a C++ variable of the program
 // (int, float, bool or text), whose value it reads and writes directly.
+// Variables are kept in a table keyed by their own names, so that every
+// element of a script array is one table entry whose memory is given back
+// when the variable is removed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/script/StringTable.h"
+#include "platform/script/ScriptValue.h"
 
 namespace Con {
 
@@ -19,10 +23,10 @@ enum class VariableType_e : uint8_t { Free, Int, Float, Bool, Text };
 
 class Variable {
  public:
-  StringTableEntry getName() const { return m_name; }
-  VariableType_e getType() const { return m_type; }
+  VariableType_e getType() const { return m_binding ? m_binding->type : VariableType_e::Free; }
 
-  // The value as text (bound numbers are formatted into the return buffer).
+  // The value as text (bound numbers are formatted into the return buffer). The text of
+  // a free variable stays valid until the variable changes.
   const char* getText() const;
   int32_t getInt() const;
   float getFloat() const;
@@ -32,16 +36,24 @@ class Variable {
   void setFloat(float value);
   void setBool(bool value);
 
+  // A free variable's value as the interpreter keeps it (a number stays a number).
+  const script::Value& getValue() const { return m_value; }
+  // Stores a value: a free variable keeps it as it is, a bound one takes its text.
+  void setValue(const script::Value& value);
+
  private:
   friend class VariableTable;
-  StringTableEntry m_name = nullptr;
-  VariableType_e m_type = VariableType_e::Free;
-  void* m_binding = nullptr;
-  std::string m_value;
+  struct Binding_s {
+    VariableType_e type;
+    void* target;
+  };
+  mutable script::Value m_value;          // of a free variable
+  std::unique_ptr<Binding_s> m_binding;  // null for a free variable
 };
 
-// The variable of that name (an interned "$" name is looked up as is), or null.
-Variable* findVariable(StringTableEntry name);
+// The variable of that name, or null. The pointer stays valid until the variable is
+// removed (removeVariable, deleteVariables, resetVariables), which changes
+// getVariableGeneration().
 Variable* findVariable(std::string_view name);
 // The variable, created free and empty when it does not exist.
 Variable* findOrCreateVariable(std::string_view name);
@@ -66,7 +78,7 @@ bool addVariable(std::string_view name, std::string* binding);
 bool removeVariable(std::string_view name);
 
 struct VariableInfo_s {
-  StringTableEntry name;  // with "$"
+  std::string name;  // with "$"
   VariableType_e type;
   std::string value;
 };
@@ -75,7 +87,15 @@ struct VariableInfo_s {
 // without regard to case.
 std::vector<VariableInfo_s> findVariables(std::string_view pattern);
 
+// Removes every free variable whose "$" name matches the pattern (as findVariables
+// matches); bound variables stay. Returns how many went.
+std::size_t deleteVariables(std::string_view pattern);
+
 // Removes every variable (simulation and test restarts).
 void resetVariables();
+
+// A counter that changes whenever a variable is removed: callers may keep variable
+// pointers and check the counter.
+uint32_t getVariableGeneration();
 
 }  // namespace Con

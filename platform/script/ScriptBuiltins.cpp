@@ -8,6 +8,7 @@
 #include "platform/os/DebugLog.h"
 #include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleVariables.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/SimObject.h"
@@ -135,6 +136,10 @@ void Call(BuiltinCall_s& call) {
 
 void IsFunction(BuiltinCall_s& call) {
   call.result.SetNumber(Con::isFunction(call.CText(0)) ? 1 : 0);
+}
+
+void DeleteVariables(BuiltinCall_s& call) {
+  Con::deleteVariables(call.Text(0));
 }
 
 void Echo(BuiltinCall_s& call) {
@@ -311,6 +316,7 @@ void RegisterBuiltins() {
   RegisterBuiltin<&Eval>(nullptr, "eval", "eval(consoleString)", 2, 2);
   RegisterBuiltin<&Call>(nullptr, "call", "call(funcName [,args ...])", 2, 0);
   RegisterBuiltin<&IsFunction>(nullptr, "isFunction", "isFunction(funcName)", 2, 2);
+  RegisterBuiltin<&DeleteVariables>(nullptr, "deleteVariables", "deleteVariables(wildCard)", 2, 2);
   RegisterBuiltin<&Echo>(nullptr, "echo", "echo(text [, ... ])", 2, 0);
   RegisterBuiltin<&Echo>(nullptr, "warn", "warn(text [, ... ])", 2, 0);
   RegisterBuiltin<&Echo>(nullptr, "error", "error(text [, ... ])", 2, 0);

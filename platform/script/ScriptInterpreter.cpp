@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/os/DebugLog.h"
@@ -18,6 +17,7 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimObject.h"
 #include "platform/script/SimSet.h"
+#include "platform/script/VariableMap.h"
 
 namespace script {
 namespace {
@@ -56,14 +56,49 @@ double FloatNumber(float value) {
 }
 
 // The slot of a local named at run time (a subscripted local such as %a[1] is %a1).
-uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, const std::string& lowerName) {
-  auto& index = block.m_slotIndex[fnIndex];
+uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, std::string_view name) {
+  VariableMap<uint32_t>& index = block.m_slotIndex[fnIndex];
   const FunctionInfo_s& f = block.m_functions[fnIndex];
-  if (index.empty() && f.slotCount > 0) {
-    for (uint32_t i = 0; i < f.slotCount; ++i) index.emplace(block.m_strings[f.slotNames[i]], i);
+  if (index.size() == 0) {
+    for (uint32_t i = 0; i < f.slotCount; ++i) index.findOrCreate(block.m_strings[f.slotNames[i]]) = i;
   }
-  auto it = index.find(lowerName);
-  return it == index.end() ? nullptr : &it->second;
+  return index.find(name);
+}
+
+// The global variable a name of the block stands for (made when create is set), or null.
+Con::Variable* GlobalOf(CodeBlock& block, uint32_t name, bool create) {
+  GlobalCache_s& c = block.m_globalCache[name];
+  const uint32_t generation = Con::getVariableGeneration();
+  if (c.variable && c.generation == generation) return c.variable;
+  c.variable = create ? Con::findOrCreateVariable(block.m_strings[name])
+                      : Con::findVariable(block.m_strings[name]);
+  c.generation = generation;
+  return c.variable;
+}
+
+// A global's value as a plain load gives it: bound numbers as numbers.
+void LoadVariable(const Con::Variable* v, Value& out) {
+  if (!v) {
+    out.SetEmpty();
+    return;
+  }
+  switch (v->getType()) {
+    case Con::VariableType_e::Free:
+      out = v->getValue();
+      break;
+    case Con::VariableType_e::Int:
+      out.SetNumber(v->getInt());
+      break;
+    case Con::VariableType_e::Float:
+      out.SetNumber(FloatNumber(v->getFloat()));
+      break;
+    case Con::VariableType_e::Bool:
+      out.SetNumber(v->getBool() ? 1 : 0);
+      break;
+    case Con::VariableType_e::Text:
+      out.SetText(v->getText());
+      break;
+  }
 }
 
 // An object under construction by "new": owned until it registers, then watched (a
@@ -410,7 +445,7 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
   Value* const slots = base;
   Value* sp = base + f.slotCount;
   const size_t buildingBase = m_building.size();
-  std::unique_ptr<std::unordered_map<std::string, Value>> dynamicLocals;
+  std::unique_ptr<VariableMap<Value>> dynamicLocals;
   const CodeBlock* const savedCallBlock = m_callBlock;
   const uint32_t* const savedCallPc = m_callPc;
   ++m_depth;
@@ -475,33 +510,12 @@ op_AppendLocal : {
   }
   NEXT(3);
 }
-op_LoadGlobal : {
-  Con::Variable* v = Con::findVariable(Interned(block, pc[1]));
-  if (!v) {
-    (sp++)->SetEmpty();
-  } else {
-    switch (v->getType()) {
-      case Con::VariableType_e::Int:
-        (sp++)->SetNumber(v->getInt());
-        break;
-      case Con::VariableType_e::Float:
-        (sp++)->SetNumber(FloatNumber(v->getFloat()));
-        break;
-      case Con::VariableType_e::Bool:
-        (sp++)->SetNumber(v->getBool() ? 1 : 0);
-        break;
-      default:
-        (sp++)->SetText(v->getText());
-        break;
-    }
-  }
+op_LoadGlobal:
+  LoadVariable(GlobalOf(block, pc[1], false), *sp++);
   NEXT(2);
-}
 op_StoreGlobal:
 op_StoreGlobalKeep : {
-  Con::Variable* v = Con::findVariable(Interned(block, pc[1]));
-  if (!v) v = Con::findOrCreateVariable(block.m_strings[pc[1]]);
-  if (v) v->setText(sp[-1].Text(buf));
+  if (Con::Variable* v = GlobalOf(block, pc[1], true)) v->setValue(sp[-1]);
   if (static_cast<Op>(*pc) == Op::StoreGlobal) (--sp)->SetEmpty();
   NEXT(2);
 }
@@ -522,11 +536,15 @@ op_Subscript : {
 }
 op_LoadLocalDyn : {
   {
-    std::string key = Con::lowerAscii(sp[-1].Text(buf));
+    std::string_view key = sp[-1].Text(buf);
+    const Value* found = nullptr;
     if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
-      sp[-1] = slots[*slot];
-    } else if (dynamicLocals && dynamicLocals->count(key)) {
-      sp[-1] = (*dynamicLocals)[key];
+      found = &slots[*slot];
+    } else if (dynamicLocals) {
+      found = dynamicLocals->find(key);
+    }
+    if (found) {
+      sp[-1] = *found;
     } else {
       sp[-1].SetEmpty();
     }
@@ -536,26 +554,30 @@ op_LoadLocalDyn : {
 op_StoreLocalDyn:
 op_StoreLocalDynKeep : {
   {
-    std::string key = Con::lowerAscii(sp[-2].Text(buf));
+    std::string_view key = sp[-2].Text(buf);
     if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
       slots[*slot] = sp[-1];
     } else {
-      if (!dynamicLocals)
-        dynamicLocals = std::make_unique<std::unordered_map<std::string, Value>>();
-      (*dynamicLocals)[key] = sp[-1];
+      if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
+      dynamicLocals->findOrCreate(key) = sp[-1];
     }
   }
   sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalDyn);
   NEXT(1);
 }
 op_LoadGlobalDyn : {
-  const char* text = Con::getVariable(sp[-1].Text(buf));
-  sp[-1].SetText(text ? text : "");
+  // Named at run time: bound variables give their text.
+  const Con::Variable* v = Con::findVariable(sp[-1].Text(buf));
+  if (v && v->getType() == Con::VariableType_e::Free) {
+    sp[-1] = v->getValue();
+  } else {
+    sp[-1].SetText(v ? v->getText() : "");
+  }
   NEXT(1);
 }
 op_StoreGlobalDyn:
 op_StoreGlobalDynKeep : {
-  Con::setVariable(sp[-2].Text(buf), sp[-1].Text(buf2));
+  if (Con::Variable* v = Con::findOrCreateVariable(sp[-2].Text(buf))) v->setValue(sp[-1]);
   sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalDyn);
   NEXT(1);
 }

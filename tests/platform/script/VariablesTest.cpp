@@ -1,8 +1,26 @@
 #include "platform/script/ConsoleVariables.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace {
+
+// Bytes of the heap in use now.
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+}  // namespace
 
 class Variables : public ::testing::Test {
  protected:
@@ -75,14 +93,58 @@ TEST_F(Variables, PatternEnumerationIgnoresCaseAndSortsByName) {
   Con::setVariable("$other::thing", "x");
   auto found = Con::findVariables("$pref::*");
   ASSERT_EQ(found.size(), 3u);
-  EXPECT_STREQ(found[0].name, "$Pref::audio::volume");
-  EXPECT_STREQ(found[1].name, "$PREF::Net::port");
+  EXPECT_EQ(found[0].name, "$Pref::audio::volume");
+  EXPECT_EQ(found[1].name, "$PREF::Net::port");
   EXPECT_EQ(found[1].type, Con::VariableType_e::Int);
   EXPECT_EQ(found[1].value, "3");
-  EXPECT_STREQ(found[2].name, "$pref::Video::width");
+  EXPECT_EQ(found[2].name, "$pref::Video::width");
   EXPECT_EQ(found[2].type, Con::VariableType_e::Free);
 
   EXPECT_EQ(Con::findVariables("pref::?et::*").size(), 1u);  // without "$"
   EXPECT_EQ(Con::findVariables("$nothing*").size(), 0u);
   EXPECT_EQ(Con::findVariables("*").size(), 4u);
+}
+
+TEST_F(Variables, DeletionByPatternRemovesFreeVariablesOnly) {
+  int32_t bound = 4;
+  ASSERT_TRUE(Con::addVariable("$grid::bound", &bound));
+  Con::setVariable("$grid::a", "1");
+  Con::setVariable("$Grid::B", "2");
+  Con::setVariable("$gridless", "3");
+  EXPECT_EQ(Con::deleteVariables("GRID::*"), 2u);
+  EXPECT_EQ(Con::findVariable("$grid::a"), nullptr);
+  EXPECT_EQ(Con::findVariable("grid::b"), nullptr);
+  EXPECT_STREQ(Con::getVariable("$gridless"), "3");
+  EXPECT_STREQ(Con::getVariable("$grid::bound"), "4");
+  EXPECT_EQ(Con::deleteVariables("$nothing*"), 0u);
+}
+
+TEST_F(Variables, NamesKeepTheirFirstSpellingAndAnyCaseFindsThem) {
+  Con::setVariable("$Score::Total", "10");
+  Con::setVariable("$SCORE::TOTAL", "11");
+  auto found = Con::findVariables("score::*");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "$Score::Total");
+  EXPECT_EQ(found[0].value, "11");
+  EXPECT_EQ(Con::findVariable("score::total"), Con::findVariable("$Score::TOTAL"));
+}
+
+TEST_F(Variables, RemovalChangesTheGeneration) {
+  Con::setVariable("$kept", "1");
+  uint32_t before = Con::getVariableGeneration();
+  Con::setVariable("$other", "2");
+  EXPECT_EQ(Con::getVariableGeneration(), before);  // adding keeps pointers valid
+  EXPECT_TRUE(Con::removeVariable("$other"));
+  EXPECT_NE(Con::getVariableGeneration(), before);
+}
+
+TEST_F(Variables, ManyElementsCostAboutAHashEntryAndGiveTheirMemoryBack) {
+  constexpr int kCount = 100000;
+  const std::size_t before = HeapInUse();
+  for (int i = 0; i < kCount; ++i) Con::setIntVariable("$cell" + std::to_string(i), i);
+  const std::size_t full = HeapInUse() - before;
+  EXPECT_STREQ(Con::getVariable("$CELL99999"), "99999");
+  EXPECT_LT(full, static_cast<std::size_t>(kCount) * 120);
+  EXPECT_EQ(Con::deleteVariables("cell*"), static_cast<std::size_t>(kCount));
+  EXPECT_LT(HeapInUse() - before, full / 20);
 }
