@@ -22,7 +22,7 @@ SimObject::~SimObject() {
   // An object freed while registered (by its owner's plain delete) leaves the simulation first.
   if (m_flags & Added) unregisterObject();
   // An unregistered object may still be listed in sets.
-  while (!m_sets.empty()) m_sets.back()->removeMember(this);
+  while (!m_sets.empty()) m_sets.back().set->removeMember(this);
   clearReferences();
 }
 
@@ -85,7 +85,7 @@ void SimObject::unregisterObject() {
   --m_lockCount;
   // Leave every set, the group last.
   while (!m_sets.empty()) {
-    SimSet* set = m_sets.back();
+    SimSet* set = m_sets.back().set;
     set->removeMember(this);
   }
   m_group = nullptr;

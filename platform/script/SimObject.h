@@ -131,7 +131,12 @@ class SimObject {
   uint32_t m_pendingEvents = 0;
   Namespace* m_namespace = nullptr;
   SimGroup* m_group = nullptr;
-  std::vector<SimSet*> m_sets;  // every set holding the object (its group included)
+  // Every set holding the object (its group included) and the object's slot in it.
+  struct Membership_s {
+    SimSet* set;
+    uint32_t slot;
+  };
+  std::vector<Membership_s> m_sets;
   std::unique_ptr<std::unordered_map<StringTableEntry, std::string>> m_dynamicFields;
   SimObjectRefBase* m_references = nullptr;
 };

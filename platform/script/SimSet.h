@@ -4,7 +4,14 @@
 // an object leaves every set when it unregisters. A SimGroup is a set that
 // owns its objects: an object is in at most one group, adding it to another
 // moves it, and a group's removal deletes its objects (the last one first).
+//
+// Members sit in slots in the order they were added; a member that leaves
+// leaves an empty slot, so removal takes constant time and the order stays.
+// The slots are packed again once most of them are empty, and while some
+// are empty a counting tree finds the i-th member in logarithmic time.
 #pragma once
+
+#include <cstdint>
 
 #include <cstddef>
 #include <vector>
@@ -24,15 +31,11 @@ class SimSet : public SimObject {
   void pushToBack(SimObject* object);
   void clear();
 
-  std::size_t size() const { return m_objects.size(); }
-  bool empty() const { return m_objects.empty(); }
-  SimObject* at(std::size_t index) const {
-    return index < m_objects.size() ? m_objects[index] : nullptr;
-  }
+  std::size_t size() const { return m_slots.size() - m_holes; }
+  bool empty() const { return size() == 0; }
+  // The member at that position of the member order, or null.
+  SimObject* at(std::size_t index) const;
   bool isMember(const SimObject* object) const;
-  const std::vector<SimObject*>& objects() const { return m_objects; }
-  std::vector<SimObject*>::const_iterator begin() const { return m_objects.begin(); }
-  std::vector<SimObject*>::const_iterator end() const { return m_objects.end(); }
 
   // The member of that name (not recursive for sets); a path "a/b" descends
   // into members that are sets.
@@ -43,7 +46,19 @@ class SimSet : public SimObject {
  protected:
   friend class SimObject;
   void removeMember(SimObject* object);
-  std::vector<SimObject*> m_objects;
+  SimObject* last() const { return m_slots.empty() ? nullptr : m_slots.back(); }
+
+ private:
+  SimObject::Membership_s* membershipOf(SimObject* object) const;
+  void append(SimObject* object);
+  void pack();
+  // The counting tree (live members per range of slots), built on first need.
+  void buildTree() const;
+  void countSlot(std::size_t slot, int delta) const;
+
+  std::vector<SimObject*> m_slots;  // null where a member left; never null at the end
+  std::size_t m_holes = 0;
+  mutable std::vector<uint32_t> m_tree;  // 1-based Fenwick tree over the slots, or empty
 };
 
 class SimGroup : public SimSet {

@@ -338,3 +338,68 @@ TEST_F(SimObjects, ShutdownDeletesTheRootGroupAndUnregistersTheRest) {
   EXPECT_EQ(Sim::getObjectCount(), 0u);
   Sim::init();
 }
+
+// Members removed in different patterns: the ones left keep their order, in a set and a
+// group, through the packing of empty slots and pushToBack.
+TEST_F(SimObjects, MemberOrderSurvivesRemovals) {
+  struct Case_s {
+    const char* name;
+    bool (*removed)(int index);
+  };
+  const Case_s cases[] = {
+      {"front half", [](int i) { return i < 100; }},
+      {"back half", [](int i) { return i >= 100; }},
+      {"every other", [](int i) { return i % 2 == 0; }},
+      {"all but three", [](int i) { return i != 5 && i != 77 && i != 150; }},
+      {"a few in the middle", [](int i) { return i == 50 || i == 51 || i == 120; }},
+  };
+  constexpr int kCount = 200;
+  for (const Case_s& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimSet* set = new SimSet;
+    SimGroup* group = new SimGroup;
+    ASSERT_TRUE(set->registerObject());
+    ASSERT_TRUE(group->registerObject());
+    std::vector<SimObject*> objects, inGroupExpected, inSetExpected;
+    for (int i = 0; i < kCount; ++i) {
+      SimObject* o = new SimObject;
+      ASSERT_TRUE(o->registerObject());
+      set->addObject(o);
+      group->addObject(o);
+      objects.push_back(o);
+    }
+    for (int i = 0; i < kCount; ++i) {
+      if (!c.removed(i)) {
+        inGroupExpected.push_back(objects[i]);
+        inSetExpected.push_back(objects[i]);
+      } else if (i % 4 == 1) {
+        set->removeObject(objects[i]);  // leaves the set only
+        inGroupExpected.push_back(objects[i]);
+      } else {
+        objects[i]->deleteObject();  // leaves both
+      }
+      // Reading in between builds the counting tree that later removals keep up to date.
+      if (i == kCount / 2 && !set->empty()) {
+        EXPECT_NE(set->at(set->size() - 1), nullptr);
+      }
+    }
+    auto members = [](const SimSet* s) {
+      std::vector<SimObject*> out;
+      for (std::size_t i = 0; i < s->size(); ++i) out.push_back(s->at(i));
+      return out;
+    };
+    EXPECT_EQ(members(group), inGroupExpected);
+    EXPECT_EQ(members(set), inSetExpected);
+    EXPECT_EQ(group->at(group->size()), nullptr);
+    if (!inGroupExpected.empty()) {
+      SimObject* first = inGroupExpected.front();
+      group->pushToBack(first);
+      inGroupExpected.erase(inGroupExpected.begin());
+      inGroupExpected.push_back(first);
+      EXPECT_EQ(members(group), inGroupExpected);
+      EXPECT_EQ(first->getGroup(), group);
+    }
+    group->deleteObject();
+    set->deleteObject();
+  }
+}
