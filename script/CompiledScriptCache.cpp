@@ -92,9 +92,10 @@ bool ReadWhole(const char* path, FileBytes_s& out) {
 }
 
 // Reads a cache file's header and code block. With checkVersion a version other than 37
-// makes the file unusable; a block that does not verify is unusable too.
+// makes the file unusable; a block that does not verify is unusable too. damaged is set
+// when the block's content does not match its checksum.
 std::unique_ptr<CodeBlock> ReadCache(const char* cacheName, const std::string& fileName,
-                                     bool checkVersion) {
+                                     bool checkVersion, bool* damaged = nullptr) {
   FileBytes_s bytes;
   if (!ReadWhole(cacheName, bytes) || bytes.size < 8) return nullptr;
   qvl::MemStream_c stream(bytes.data, static_cast<int32_t>(bytes.size), false);
@@ -106,8 +107,12 @@ std::unique_ptr<CodeBlock> ReadCache(const char* cacheName, const std::string& f
   }
   uint32_t version = reader.ReadU32();
   if (!reader.IsOk() || (checkVersion && version != kVersion)) return nullptr;
-  return CodeBlock::Read(reinterpret_cast<const uint8_t*>(bytes.data) + 8,
-                         static_cast<size_t>(bytes.size - 8), swapped, fileName);
+  CodeBlock::ReadStatus_e status;
+  std::unique_ptr<CodeBlock> block =
+      CodeBlock::Read(reinterpret_cast<const uint8_t*>(bytes.data) + 8,
+                      static_cast<size_t>(bytes.size - 8), swapped, fileName, &status);
+  if (damaged) *damaged = status == CodeBlock::ReadStatus_e::Damaged;
+  return block;
 }
 
 bool RunBlock(std::unique_ptr<CodeBlock> block, const std::string& fileName, bool noCalls) {
@@ -254,15 +259,19 @@ bool exec(const char* fileName, bool noCalls) {
   }
 
   std::unique_ptr<CodeBlock> cached;
+  bool damaged = false;
   if (useCache && cacheExists &&
       (!source || PlatformFiles::orderFileTimes(cacheTime, sourceTime) >= 0)) {
-    cached = ReadCache(cacheName.c_str(), s, true);
+    cached = ReadCache(cacheName.c_str(), s, true, &damaged);
   }
   if (cached) return RunBlock(std::move(cached), s, noCalls);
-  if (!source) return false;
-
+  // A damaged cache is rebuilt from its source below; without a source nothing can run.
   std::string raw;
-  if (!ReadSource(source, raw)) return false;
+  if (!source || !ReadSource(source, raw)) {
+    if (damaged) std::fprintf(stderr, "%s: compiled script is damaged and has no source\n",
+                              cacheName.c_str());
+    return false;
+  }
   std::string text = Preprocess(raw.c_str(), raw.size());
   if (!useCache) return RunSource(text, s, noCalls);
   if (!compileToFile(cacheName.c_str(), s.c_str(), text, 0)) return false;

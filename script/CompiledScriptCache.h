@@ -2,7 +2,9 @@
 // export, the compiled-script cache files under "dso/" and the caret-name preprocessor.
 //
 // A cache file is the byte-order word 0x12345678 and the version 37 (both in the order
-// the file was written in, little-endian here) followed by the code block.
+// the file was written in, little-endian here) followed by the code block, which carries
+// a checksum of its content: a cache whose content does not match is rebuilt from its
+// source, or refused with a message on stderr when there is no source.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "platform/script/CodeBlock.h"
 
+#include <nettle/sha2.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -118,7 +120,26 @@ uint32_t CodeBlock::LineAt(uint32_t pc) const {
   return (it - 1)->line;
 }
 
+void CodeBlock::Checksum(const uint8_t* body, size_t size, uint8_t out[kChecksumSize]) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, size, body);
+  sha256_digest(&context, kChecksumSize, out);
+}
+
 void CodeBlock::Write(std::vector<uint8_t>& out, bool bigEndian) const {
+  const size_t start = out.size();
+  Writer envelope(out, bigEndian);
+  envelope.U32(kFormat);
+  out.resize(out.size() + kChecksumSize);
+  const size_t bodyStart = out.size();
+  WriteBody(out, bigEndian);
+  uint8_t digest[kChecksumSize];
+  Checksum(out.data() + bodyStart, out.size() - bodyStart, digest);
+  std::memcpy(out.data() + start + 4, digest, kChecksumSize);
+}
+
+void CodeBlock::WriteBody(std::vector<uint8_t>& out, bool bigEndian) const {
   Writer w(out, bigEndian);
   w.U32(static_cast<uint32_t>(m_code.size()));
   for (uint32_t word : m_code) w.U32(word);
@@ -157,7 +178,25 @@ void CodeBlock::Write(std::vector<uint8_t>& out, bool bigEndian) const {
 }
 
 std::unique_ptr<CodeBlock> CodeBlock::Read(const uint8_t* data, size_t size, bool swap,
-                                           std::string_view fileName) {
+                                           std::string_view fileName, ReadStatus_e* status) {
+  if (status) *status = ReadStatus_e::Malformed;
+  Reader envelope(data, size, swap);
+  uint32_t format = 0;
+  if (!envelope.U32(format) || format != kFormat || size < kEnvelopeSize) return nullptr;
+  uint8_t digest[kChecksumSize];
+  Checksum(data + kEnvelopeSize, size - kEnvelopeSize, digest);
+  if (std::memcmp(digest, data + 4, kChecksumSize) != 0) {
+    if (status) *status = ReadStatus_e::Damaged;
+    return nullptr;
+  }
+  std::unique_ptr<CodeBlock> block = ReadBody(data + kEnvelopeSize, size - kEnvelopeSize, swap,
+                                              fileName);
+  if (block && status) *status = ReadStatus_e::Ok;
+  return block;
+}
+
+std::unique_ptr<CodeBlock> CodeBlock::ReadBody(const uint8_t* data, size_t size, bool swap,
+                                               std::string_view fileName) {
   auto block = std::make_unique<CodeBlock>();
   block->m_fileName = fileName;
   Reader r(data, size, swap);

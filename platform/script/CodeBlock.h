@@ -196,16 +196,35 @@ class CodeBlock {
   // Source line of the instruction at pc (0 when unknown).
   uint32_t LineAt(uint32_t pc) const;
 
+  // The serialised form: the format word kFormat, the checksum of the body (kChecksumSize
+  // bytes), then the body. Blocks of an older format have no checksum and are refused.
+  static constexpr uint32_t kFormat = 2;
+  static constexpr size_t kChecksumSize = 32;
+  static constexpr size_t kEnvelopeSize = 4 + kChecksumSize;
+  // The checksum of a body (its SHA-256 digest) into out.
+  static void Checksum(const uint8_t* body, size_t size, uint8_t out[kChecksumSize]);
+
   // Appends the serialised block to out; bigEndian selects the byte order.
   void Write(std::vector<uint8_t>& out, bool bigEndian) const;
 
+  enum class ReadStatus_e : uint8_t { Ok, Malformed, Damaged };
   // Reads a serialised block from data; swap reverses every number's byte order.
-  // Checks every count against the input and verifies the bytecode (operands in range,
-  // jumps inside their function, a consistent stack depth), so that a damaged or hostile
-  // cache can never make the interpreter read or write out of bounds. Null on failure.
+  // Damaged: the format word is right but the body does not match its checksum.
+  // Otherwise checks every count against the input and verifies the bytecode (operands
+  // in range, jumps inside their function, a consistent stack depth), so that a damaged
+  // or hostile cache can never make the interpreter read or write out of bounds. Null
+  // on failure.
   static std::unique_ptr<CodeBlock> Read(const uint8_t* data, size_t size, bool swap,
-                                         std::string_view fileName);
+                                         std::string_view fileName,
+                                         ReadStatus_e* status = nullptr);
+
+  // Reads a body without its envelope (the checks of Read after the checksum).
+  static std::unique_ptr<CodeBlock> ReadBody(const uint8_t* data, size_t size, bool swap,
+                                             std::string_view fileName);
 
   // Verifies the bytecode as Read does; the compiler's output always passes.
   bool Verify();
+
+ private:
+  void WriteBody(std::vector<uint8_t>& out, bool bigEndian) const;
 };

@@ -37,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     default:
+      // The envelope, then the body as if its checksum had matched.
       CodeBlock::Read(data + 1, size - 1, false, "fuzz.cs");
-      CodeBlock::Read(data + 1, size - 1, true, "fuzz.cs");
+      CodeBlock::ReadBody(data + 1, size - 1, false, "fuzz.cs");
+      CodeBlock::ReadBody(data + 1, size - 1, true, "fuzz.cs");
       break;
   }
   return 0;

@@ -97,6 +97,17 @@ void SetCacheVersion(SimObject*, int, const char** argv) {
   f.write(reinterpret_cast<const char*>(bytes), 4);
 }
 
+// Flips the lowest bit of the byte at that offset of a file.
+void FlipFileBit(SimObject*, int, const char** argv) {
+  std::fstream f(argv[1], std::ios::binary | std::ios::in | std::ios::out);
+  f.seekg(Con::toInt(argv[2]));
+  char byte = 0;
+  f.read(&byte, 1);
+  byte = static_cast<char>(byte ^ 1);
+  f.seekp(Con::toInt(argv[2]));
+  f.write(&byte, 1);
+}
+
 const char* ReadTestFile(SimObject*, int, const char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   std::stringstream text;
@@ -138,6 +149,7 @@ int main(int argc, char** argv) {
   Con::addCommand(nullptr, "writeSwappedCache", &WriteSwappedCache, "writeSwappedCache(source)", 2,
                   2);
   Con::addCommand(nullptr, "setCacheVersion", &SetCacheVersion, "setCacheVersion(cache, n)", 3, 3);
+  Con::addCommand(nullptr, "flipFileBit", &FlipFileBit, "flipFileBit(path, offset)", 3, 3);
 
   script::CompileError_s error;
   std::unique_ptr<CodeBlock> block = script::CompileScript(text.str(), name, error);

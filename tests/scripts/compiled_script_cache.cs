@@ -65,6 +65,28 @@ setCacheVersion("dso/e.cs.dsowin", 99);
 assertFalse(exec("e.cs"));
 assertEq($e, "");
 
+// A cache whose content was damaged is rebuilt from its source, here the first opcode
+// (after the 8-byte header, the format word, the checksum and the code count).
+writeTestFile("g.cs", "$g = \"cached\";");
+assertTrue(compile("g.cs"));
+writeTestFile("g.cs", "$g = \"rebuilt\";");
+setFileAge("g.cs", -100);
+flipFileBit("dso/g.cs.dsowin", 48);
+assertTrue(exec("g.cs"));
+assertEq($g, "rebuilt");
+$g = "";
+setFileAge("g.cs", -200);
+assertTrue(exec("g.cs"));  // the rebuilt cache is whole again
+assertEq($g, "rebuilt");
+
+// A damaged cache without a source is refused.
+writeTestFile("h.cs", "$h = 1;");
+assertTrue(compile("h.cs"));
+deleteTestFile("h.cs");
+flipFileBit("dso/h.cs.dsowin", 60);
+assertFalse(exec("h.cs"));
+assertEq($h, "");
+
 // ".mis" files and $Scripts::ignoreDSOs bypass the cache: nothing under "dso/".
 writeTestFile("missions/m.mis", "$m = \"mission\";");
 assertTrue(exec("missions/m.mis"));

@@ -200,10 +200,20 @@ TEST(CodeBlockSerialisation, DamagedInputIsRefused) {
   for (size_t n = 0; n < bytes.size(); ++n) {
     EXPECT_FALSE(CodeBlock::Read(bytes.data(), n, false, "t.cs")) << n;
   }
-  // A huge count is refused before anything is allocated.
-  std::vector<uint8_t> huge = bytes;
+  // Any flipped bit is caught: by the format word or the checksum.
+  for (size_t bit = 0; bit < bytes.size() * 8; ++bit) {
+    std::vector<uint8_t> flipped = bytes;
+    flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+    CodeBlock::ReadStatus_e status = CodeBlock::ReadStatus_e::Ok;
+    EXPECT_FALSE(CodeBlock::Read(flipped.data(), flipped.size(), false, "t.cs", &status)) << bit;
+    EXPECT_EQ(status, bit < 32 ? CodeBlock::ReadStatus_e::Malformed
+                               : CodeBlock::ReadStatus_e::Damaged)
+        << bit;
+  }
+  // A huge count in the body is refused before anything is allocated.
+  std::vector<uint8_t> huge(bytes.begin() + CodeBlock::kEnvelopeSize, bytes.end());
   huge[0] = huge[1] = huge[2] = huge[3] = 0xff;
-  EXPECT_FALSE(CodeBlock::Read(huge.data(), huge.size(), false, "t.cs"));
+  EXPECT_FALSE(CodeBlock::ReadBody(huge.data(), huge.size(), false, "t.cs"));
   // Out-of-range operands and bad opcodes are caught by the verifier.
   for (size_t word = 0; word < block->m_code.size(); ++word) {
     for (uint32_t bad : {0xffffffffu, 0x7fu, 200u}) {
