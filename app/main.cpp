@@ -1,5 +1,9 @@
 // The vorsk program: creates the Game, starts it and hands over to the game
 // interface, which runs the entry script and the game loop.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
 #include "engine/core/memory/Memory.h"
@@ -30,9 +34,7 @@ GameHeap_s g_gameHeap;
 // The script engine's game object exists before main and lives until exit.
 ScriptGameInterface g_scriptGame;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   Game::create();
   Game* game = Game::getInstance();
   if (!game) return kExitInitFailed;
@@ -44,4 +46,18 @@ int main(int argc, char** argv) {
   game->shutdown();
   Game::destroy();
   return exitCode;
+}
+
+}  // namespace
+
+// Running out of memory outside a script (a script reports its own location) ends the
+// program with a message and exit code 1 instead of an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vorsk: out of memory\n");
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
 }

@@ -268,8 +268,8 @@ bool exec(const char* fileName, bool noCalls) {
   // A damaged cache is rebuilt from its source below; without a source nothing can run.
   std::string raw;
   if (!source || !ReadSource(source, raw)) {
-    if (damaged) std::fprintf(stderr, "%s: compiled script is damaged and has no source\n",
-                              cacheName.c_str());
+    if (damaged)
+      std::fprintf(stderr, "%s: compiled script is damaged and has no source\n", cacheName.c_str());
     return false;
   }
   std::string text = Preprocess(raw.c_str(), raw.size());

@@ -189,8 +189,8 @@ std::unique_ptr<CodeBlock> CodeBlock::Read(const uint8_t* data, size_t size, boo
     if (status) *status = ReadStatus_e::Damaged;
     return nullptr;
   }
-  std::unique_ptr<CodeBlock> block = ReadBody(data + kEnvelopeSize, size - kEnvelopeSize, swap,
-                                              fileName);
+  std::unique_ptr<CodeBlock> block =
+      ReadBody(data + kEnvelopeSize, size - kEnvelopeSize, swap, fileName);
   if (block && status) *status = ReadStatus_e::Ok;
   return block;
 }

@@ -215,8 +215,7 @@ class CodeBlock {
   // or hostile cache can never make the interpreter read or write out of bounds. Null
   // on failure.
   static std::unique_ptr<CodeBlock> Read(const uint8_t* data, size_t size, bool swap,
-                                         std::string_view fileName,
-                                         ReadStatus_e* status = nullptr);
+                                         std::string_view fileName, ReadStatus_e* status = nullptr);
 
   // Reads a body without its envelope (the checks of Read after the checksum).
   static std::unique_ptr<CodeBlock> ReadBody(const uint8_t* data, size_t size, bool swap,

@@ -47,7 +47,7 @@ class Variable {
     VariableType_e type;
     void* target;
   };
-  mutable script::Value m_value;          // of a free variable
+  mutable script::Value m_value;         // of a free variable
   std::unique_ptr<Binding_s> m_binding;  // null for a free variable
 };
 

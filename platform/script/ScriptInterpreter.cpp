@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/os/DebugLog.h"
@@ -39,6 +40,15 @@ inline Value* EndStore(Value* sp, int count, bool keep) {
   return sp - (count - 1);
 }
 
+// Ends the program after a script ran out of memory: a message on stderr, exit code 1.
+// Nothing is cleaned up (the heap is full), only the standard streams are flushed.
+[[noreturn]] void OutOfMemory(const CodeBlock& block, const uint32_t* pc) {
+  uint32_t line = block.LineAt(static_cast<uint32_t>(pc - block.m_code.data()));
+  std::fprintf(stderr, "%s (%u): out of memory\n", block.m_fileName.c_str(), line);
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 // Blocks whose functions are in the namespaces live as long as the program.
 std::vector<std::unique_ptr<CodeBlock>>& KeptBlocks() {
   static std::vector<std::unique_ptr<CodeBlock>> blocks;
@@ -60,7 +70,8 @@ uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, std::string_view name) {
   VariableMap<uint32_t>& index = block.m_slotIndex[fnIndex];
   const FunctionInfo_s& f = block.m_functions[fnIndex];
   if (index.size() == 0) {
-    for (uint32_t i = 0; i < f.slotCount; ++i) index.findOrCreate(block.m_strings[f.slotNames[i]]) = i;
+    for (uint32_t i = 0; i < f.slotCount; ++i)
+      index.findOrCreate(block.m_strings[f.slotNames[i]]) = i;
   }
   return index.find(name);
 }
@@ -463,6 +474,9 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
       SCRIPT_OPCODES(SCRIPT_OP_LABEL)
 #undef SCRIPT_OP_LABEL
   };
+  // Running out of memory anywhere below (a value, a variable, an object, a console
+  // function) ends the program with the location of the instruction that asked.
+  try {
   goto* kLabels[*pc];
 
 op_PushNum:
@@ -813,6 +827,9 @@ done:
   m_callPc = savedCallPc;
   --m_depth;
   return result;
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(block, pc);
+  }
 }
 
 // The console's way into script functions: texts in, text out.

@@ -206,8 +206,8 @@ TEST(CodeBlockSerialisation, DamagedInputIsRefused) {
     flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
     CodeBlock::ReadStatus_e status = CodeBlock::ReadStatus_e::Ok;
     EXPECT_FALSE(CodeBlock::Read(flipped.data(), flipped.size(), false, "t.cs", &status)) << bit;
-    EXPECT_EQ(status, bit < 32 ? CodeBlock::ReadStatus_e::Malformed
-                               : CodeBlock::ReadStatus_e::Damaged)
+    EXPECT_EQ(status,
+              bit < 32 ? CodeBlock::ReadStatus_e::Malformed : CodeBlock::ReadStatus_e::Damaged)
         << bit;
   }
   // A huge count in the body is refused before anything is allocated.

@@ -2,6 +2,8 @@
 // errors that leave the script running, and the script's view of console variables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "platform/script/Console.h"
@@ -107,4 +109,23 @@ TEST_F(ScriptInterpreter, FloatsFromCppReadAsTheirShortestText) {
   Con::removeVariable("$Test::float");
   EXPECT_EQ(Eval("return testHalf(0.2);"), "0.1");
   EXPECT_EQ(Eval("return testHalf(3);"), "1.5");
+}
+
+// Memory running out under a script ends the program: a message naming the script's file
+// and line on stderr, exit code 1. A console function that cannot get its memory stands in
+// for a full heap.
+TEST(ScriptOutOfMemory, EndsTheProgramWithTheScriptsLocation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [](const char* source) {
+    Sim::init();
+    script::InitInterpreter();
+    Con::addCommand(
+        nullptr, "exhaustMemory",
+        [](SimObject*, int, const char**) -> const char* { throw std::bad_alloc(); },
+        "exhaustMemory()", 1, 1);
+    script::Evaluate(source, "oom.cs");
+    std::exit(0);
+  };
+  EXPECT_EXIT(run("%a = 1;\nfunction f() {\n  return exhaustMemory();\n}\nf();\n"),
+              ::testing::ExitedWithCode(1), "oom\\.cs \\(3\\): out of memory");
 }
