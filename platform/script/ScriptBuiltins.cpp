@@ -128,6 +128,10 @@ void Eval(BuiltinCall_s& call) {
 }
 
 void Call(BuiltinCall_s& call) {
+  if (call.argc >= 1 && !call.args[0].IsNumber() &&
+      CallScriptFunction(call.args[0].TextIfText(), call.args + 1,
+                         static_cast<uint32_t>(call.argc - 1), call.result))
+    return;
   std::vector<const char*> argv;
   for (int i = 0; i < call.argc; ++i) argv.push_back(call.CText(i));
   const char* r = Con::execute(static_cast<int>(argv.size()), argv.data());

@@ -855,6 +855,35 @@ const char* RunEntryFromConsole(NamespaceEntry& entry, SimObject* thisObject, in
 
 }  // namespace
 
+bool CallScriptFunction(std::string_view name, const Value* args, uint32_t argc, Value& result) {
+  StringTableEntry interned = StringTable::lookup(name);
+  NamespaceEntry* entry = interned ? Namespace::global()->lookupLocal(interned) : nullptr;
+  if (!entry || entry->m_kind != NamespaceEntry::ScriptCode || !entry->m_code ||
+      entry->m_functionOffset >= entry->m_code->m_functions.size())
+    return false;
+  Interpreter& in = TheInterpreter();
+  CodeBlock& block = *entry->m_code;
+  block.Prepare();
+  const FunctionInfo_s& f = block.m_functions[entry->m_functionOffset];
+  Value* base = in.Top() ? in.Top() : in.Bottom();
+  result.SetEmpty();
+  if (argc > 255 || !in.HasRoom(base + argc, f)) return true;
+  // Values pass as their texts would: a zero has no sign.
+  for (uint32_t i = 0; i < argc; ++i) {
+    if (args[i].IsNumber() && args[i].Number() == 0) {
+      base[i].SetNumber(0);
+    } else {
+      base[i] = args[i];
+    }
+  }
+  Value* saved = in.Top();
+  in.SetTop(base + argc);
+  result = in.Run(block, entry->m_functionOffset, base, argc, false);
+  in.SetTop(saved);
+  if (result.IsNumber() && result.Number() == 0) result.SetNumber(0);
+  return true;
+}
+
 std::string CurrentScriptLocation() {
   return TheInterpreter().Location();
 }

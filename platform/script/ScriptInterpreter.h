@@ -31,6 +31,11 @@ Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls = false);
 bool Evaluate(std::string_view source, std::string_view fileName, Value* result = nullptr,
               bool noCalls = false);
 
+// Calls the global script function of that name with the values as its arguments, as
+// call() does, without turning them into text. False (nothing ran) when the name is not
+// a script function; the caller then goes through the console.
+bool CallScriptFunction(std::string_view name, const Value* args, uint32_t argc, Value& result);
+
 // "file (line)" of the script call running now (for messages of console functions).
 std::string CurrentScriptLocation();
 

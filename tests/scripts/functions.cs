@@ -51,6 +51,13 @@ assertEq(eval("return 6 * 7;"), "42");
 eval("$fromEval = \"set\";");
 assertEq($fromEval, "set");
 assertEq(call("add", 4, 5), "9");
+assertEq(call("ADD", "4", 5.5), "9.5");
+function inverse(%x) { return 1 / %x; }
+function negativeZero() { return 0 * -1; }
+assertEq(call("inverse", 0 * -1), 1 / 0);  // arguments and results pass as their texts would
+assertEq(1 / call("negativeZero"), 1 / 0);
+assertEq(call("strlen", "four"), "4");
+assertEq(call("noSuchFunction", 1), "");
 assertTrue(isFunction("add"));
 assertTrue(isFunction("ADD"));
 assertFalse(isFunction("noSuchFunction"));
