@@ -4,8 +4,10 @@
 // it was first stored with), so that an array element such as $flag[12] costs about as
 // much as a hash-table entry, and its memory goes back to the heap when it is erased.
 // Entries never move: a pointer to a value stays valid until that entry is erased.
-// Slots are probed linearly and erased by shifting the following run back, so the
-// table has no tombstones; it shrinks again when most of its entries are gone.
+//
+// Entries are chained from buckets. Names that differ only in the number they end with
+// (the elements of one array) hash to consecutive values and so fill consecutive
+// buckets: a loop over an array walks memory in order instead of jumping about.
 #pragma once
 
 #include <cstdint>
@@ -39,26 +41,24 @@ class VariableMap {
   T* find(std::string_view name) const {
     if (m_count == 0) return nullptr;
     const uint32_t hash = Hash(name);
-    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-      Entry_s* e = m_slots[at];
-      if (!e) return nullptr;
+    for (Entry_s* e = m_buckets[hash & m_mask]; e; e = e->next) {
       if (e->Matches(hash, name)) return &e->value;
     }
+    return nullptr;
   }
 
   // The value stored under the name, made with T's default when there is none.
   T& findOrCreate(std::string_view name) {
     const uint32_t hash = Hash(name);
     if (m_count != 0) {
-      for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-        Entry_s* e = m_slots[at];
-        if (!e) break;
+      for (Entry_s* e = m_buckets[hash & m_mask]; e; e = e->next) {
         if (e->Matches(hash, name)) return e->value;
       }
     }
-    if ((m_count + 1) * 4 > m_slots.size() * 3) Resize(m_slots.empty() ? 16 : m_slots.size() * 2);
+    // Up to two entries a bucket on average before the buckets double.
+    if (m_count >= m_buckets.size() * 2) Rebucket(m_buckets.empty() ? 8 : m_buckets.size() * 2);
     Entry_s* e = Entry_s::Make(hash, name);
-    Place(e);
+    Link(e);
     ++m_count;
     return e->value;
   }
@@ -66,57 +66,63 @@ class VariableMap {
   bool erase(std::string_view name) {
     if (m_count == 0) return false;
     const uint32_t hash = Hash(name);
-    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-      Entry_s* e = m_slots[at];
-      if (!e) return false;
-      if (e->Matches(hash, name)) {
-        RemoveSlot(at);
-        Entry_s::Destroy(e);
-        --m_count;
-        ShrinkIfSparse();
-        return true;
-      }
+    for (Entry_s** at = &m_buckets[hash & m_mask]; *at; at = &(*at)->next) {
+      Entry_s* e = *at;
+      if (!e->Matches(hash, name)) continue;
+      *at = e->next;
+      Entry_s::Destroy(e);
+      --m_count;
+      ShrinkIfSparse();
+      return true;
     }
+    return false;
   }
 
   // Erases every entry for which keep(name, value) is false; returns how many went.
   template <typename Keep>
   std::size_t eraseUnless(Keep keep) {
-    std::vector<Entry_s*> kept;
     std::size_t erased = 0;
-    for (Entry_s* e : m_slots) {
-      if (!e) continue;
-      if (keep(e->Name(), e->value)) {
-        kept.push_back(e);
-      } else {
-        Entry_s::Destroy(e);
-        ++erased;
+    for (Entry_s*& bucket : m_buckets) {
+      for (Entry_s** at = &bucket; *at;) {
+        Entry_s* e = *at;
+        if (keep(e->Name(), e->value)) {
+          at = &e->next;
+        } else {
+          *at = e->next;
+          Entry_s::Destroy(e);
+          ++erased;
+        }
       }
     }
-    if (erased == 0) return 0;
-    Rebuild(kept);
+    m_count -= erased;
+    if (erased) ShrinkIfSparse();
     return erased;
   }
 
   // Calls visit(name, value) for every entry, in no particular order.
   template <typename Visit>
   void forEach(Visit visit) const {
-    for (Entry_s* e : m_slots) {
-      if (e) visit(e->Name(), e->value);
+    for (Entry_s* bucket : m_buckets) {
+      for (Entry_s* e = bucket; e; e = e->next) visit(e->Name(), e->value);
     }
   }
 
   void clear() {
-    for (Entry_s* e : m_slots) {
-      if (e) Entry_s::Destroy(e);
+    for (Entry_s* bucket : m_buckets) {
+      while (bucket) {
+        Entry_s* next = bucket->next;
+        Entry_s::Destroy(bucket);
+        bucket = next;
+      }
     }
-    std::vector<Entry_s*>().swap(m_slots);
+    std::vector<Entry_s*>().swap(m_buckets);
     m_mask = 0;
     m_count = 0;
   }
 
  private:
   struct Entry_s {
+    Entry_s* next;
     uint32_t hash;
     uint32_t length;
     T value;
@@ -128,11 +134,9 @@ class VariableMap {
       return hash == h && length == name.size() && StringTable::equalNoCase(Name(), name);
     }
     static Entry_s* Make(uint32_t hash, std::string_view name) {
-      void* memory = ::operator new(sizeof(Entry_s) + name.size() + 1);
-      Entry_s* e = new (memory) Entry_s{hash, static_cast<uint32_t>(name.size()), T()};
-      char* text = reinterpret_cast<char*>(e + 1);
-      if (!name.empty()) std::memcpy(text, name.data(), name.size());
-      text[name.size()] = '\0';
+      void* memory = ::operator new(sizeof(Entry_s) + name.size());
+      Entry_s* e = new (memory) Entry_s{nullptr, hash, static_cast<uint32_t>(name.size()), T()};
+      if (!name.empty()) std::memcpy(reinterpret_cast<char*>(e + 1), name.data(), name.size());
       return e;
     }
     static void Destroy(Entry_s* e) {
@@ -141,72 +145,55 @@ class VariableMap {
     }
   };
 
+  // The hash of the name without its trailing number (up to nine digits), plus that
+  // number: equal names (in any case) hash alike, an array's elements consecutively.
   static uint32_t Hash(std::string_view name) {
-    std::size_t h = StringTable::hashText(name);
-    return static_cast<uint32_t>(h ^ (h >> 32));
+    std::size_t stem = name.size();
+    uint32_t digits = 0;
+    while (stem > 0 && digits < 9 && name[stem - 1] >= '0' && name[stem - 1] <= '9') {
+      --stem;
+      ++digits;
+    }
+    uint32_t number = 0;
+    for (std::size_t i = stem; i < name.size(); ++i)
+      number = number * 10 + static_cast<uint32_t>(name[i] - '0');
+    std::size_t h = StringTable::hashText(name.substr(0, stem)) + digits * 0x9E3779B9u;
+    h *= 0xFF51AFD7ED558CCDull;
+    return static_cast<uint32_t>(h ^ (h >> 32)) + number;
   }
 
-  void Place(Entry_s* e) {
-    std::size_t at = e->hash & m_mask;
-    while (m_slots[at]) at = (at + 1) & m_mask;
-    m_slots[at] = e;
+  void Link(Entry_s* e) {
+    Entry_s*& bucket = m_buckets[e->hash & m_mask];
+    e->next = bucket;
+    bucket = e;
   }
 
-  // Empties the slot and moves back the entries of its run that may fill it.
-  void RemoveSlot(std::size_t hole) {
-    m_slots[hole] = nullptr;
-    for (std::size_t at = (hole + 1) & m_mask; m_slots[at]; at = (at + 1) & m_mask) {
-      std::size_t home = m_slots[at]->hash & m_mask;
-      // The entry may move to the hole when its home is not in (hole, at].
-      bool between = hole <= at ? (home > hole && home <= at) : (home > hole || home <= at);
-      if (!between) {
-        m_slots[hole] = m_slots[at];
-        m_slots[at] = nullptr;
-        hole = at;
+  // Moves every entry into a new array of buckets (a power of two).
+  void Rebucket(std::size_t buckets) {
+    std::vector<Entry_s*> old(buckets, nullptr);
+    old.swap(m_buckets);
+    m_mask = buckets - 1;
+    for (Entry_s* bucket : old) {
+      while (bucket) {
+        Entry_s* next = bucket->next;
+        Link(bucket);
+        bucket = next;
       }
     }
-  }
-
-  void Resize(std::size_t slots) {
-    std::vector<Entry_s*> entries;
-    entries.reserve(m_count);
-    for (Entry_s* e : m_slots) {
-      if (e) entries.push_back(e);
-    }
-    m_slots.assign(slots, nullptr);
-    m_mask = slots - 1;
-    for (Entry_s* e : entries) Place(e);
-  }
-
-  void Rebuild(const std::vector<Entry_s*>& entries) {
-    m_count = entries.size();
-    std::size_t slots = 16;
-    while (m_count * 4 > slots * 3) slots *= 2;
-    if (m_count == 0) {
-      std::vector<Entry_s*>().swap(m_slots);
-      m_mask = 0;
-      return;
-    }
-    std::vector<Entry_s*>(slots, nullptr).swap(m_slots);
-    m_mask = slots - 1;
-    for (Entry_s* e : entries) Place(e);
   }
 
   void ShrinkIfSparse() {
     if (m_count == 0) {
-      std::vector<Entry_s*>().swap(m_slots);
+      std::vector<Entry_s*>().swap(m_buckets);
       m_mask = 0;
-    } else if (m_slots.size() > 16 && m_count * 8 < m_slots.size()) {
-      std::vector<Entry_s*> entries;
-      entries.reserve(m_count);
-      for (Entry_s* e : m_slots) {
-        if (e) entries.push_back(e);
-      }
-      Rebuild(entries);
+      return;
     }
+    std::size_t buckets = m_buckets.size();
+    while (buckets > 8 && m_count * 8 < buckets) buckets /= 2;
+    if (buckets != m_buckets.size()) Rebucket(buckets);
   }
 
-  std::vector<Entry_s*> m_slots;  // a power of two in size, or empty
+  std::vector<Entry_s*> m_buckets;  // a power of two in size, or empty
   std::size_t m_mask = 0;
   std::size_t m_count = 0;
 };
