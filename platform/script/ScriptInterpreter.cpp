@@ -489,7 +489,7 @@ op_PushEmpty:
   (sp++)->SetEmpty();
   NEXT(1);
 op_Pop:
-  (--sp)->SetEmpty();
+  (--sp)->Discard();
   NEXT(1);
 op_Dup:
   sp[0] = sp[-1];
@@ -677,7 +677,7 @@ op_StoreFieldDynKeep : {
   label : {                     \
     double a = sp[-2].Number(); \
     double b = sp[-1].Number(); \
-    (--sp)->SetEmpty();         \
+    (--sp)->Discard();          \
     sp[-1].SetNumber(expr);     \
     NEXT(1);                    \
   }
@@ -685,7 +685,7 @@ op_StoreFieldDynKeep : {
   label : {                               \
     int32_t a = ToInt32(sp[-2].Number()); \
     int32_t b = ToInt32(sp[-1].Number()); \
-    (--sp)->SetEmpty();                   \
+    (--sp)->Discard();                    \
     sp[-1].SetNumber(expr);               \
     NEXT(1);                              \
   }
@@ -741,7 +741,7 @@ op_Jump:
   goto* kLabels[*pc];
 op_JumpIfNot : {
   bool t = (--sp)->Truth();
-  sp->SetEmpty();
+  sp->Discard();
   if (!t) {
     pc = code + pc[1];
     goto* kLabels[*pc];
@@ -750,7 +750,7 @@ op_JumpIfNot : {
 }
 op_JumpIf : {
   bool t = (--sp)->Truth();
-  sp->SetEmpty();
+  sp->Discard();
   if (t) {
     pc = code + pc[1];
     goto* kLabels[*pc];

@@ -79,7 +79,11 @@ double ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-int32_t ToInt32(double value) {
+double Value::TextNumber() const {
+  return ParseNumber(TextIfText());
+}
+
+int32_t ToInt32Wide(double value) {
   if (!(value > -9.2e18 && value < 9.2e18)) return 0;  // also NaN
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(value)));
 }

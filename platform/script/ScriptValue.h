@@ -19,8 +19,13 @@ size_t FormatNumber(double value, char* buf);
 // Reads a number from text: leading space skipped, decimal or "0x" hexadecimal; 0 when
 // the text does not start with a number.
 double ParseNumber(std::string_view text);
-// The 32-bit integer that % and the bitwise operators work on.
-int32_t ToInt32(double value);
+// The 32-bit integer that % and the bitwise operators work on: the value truncated
+// towards zero, wrapped to 32 bits; 0 for NaN and for values too large to truncate.
+int32_t ToInt32Wide(double value);
+inline int32_t ToInt32(double value) {
+  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
+  return ToInt32Wide(value);
+}
 
 struct StrRep_s {
   uint32_t refs;
@@ -64,7 +69,9 @@ class Value {
   ~Value() { Drop(); }
 
   bool IsNumber() const { return m_kind == kNumber; }
-  double Number() const { return m_kind == kNumber ? m_num : ParseNumber(TextIfText()); }
+  __attribute__((always_inline)) double Number() const {
+    return m_kind == kNumber ? m_num : TextNumber();
+  }
   bool Truth() const { return Number() != 0; }
 
   void SetNumber(double n) {
@@ -73,6 +80,11 @@ class Value {
     m_num = n;
   }
   void SetText(std::string_view text);
+  // Lets go of a value taken off the interpreter's stack: only a shared text needs it,
+  // anything else is overwritten by the next value stored in its place.
+  __attribute__((always_inline)) void Discard() {
+    if (m_kind == kShared) SetEmpty();
+  }
   void SetEmpty() {
     Drop();
     m_num = 0;  // zero bytes: the empty text
@@ -111,6 +123,7 @@ class Value {
  private:
   enum Kind_e : uint8_t { kNumber, kInlineText, kShared };
 
+  double TextNumber() const;
   void Drop() {
     if (m_kind == kShared) StrRep_s::Release(m_rep);
   }
