@@ -89,7 +89,8 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(NewField, Str, None, None, 1, 0)                                                   \
   X(NewFieldDyn, Str, None, None, 2, 0)                                                \
   X(NewRegister, None, None, None, 0, 0)                                               \
-  X(NewEnd, None, None, None, 0, 1)
+  X(NewEnd, None, None, None, 0, 1)                                                    \
+  X(JumpIfLocalEqualNum, Slot, Num, Jump, 0, 0) /* a switch case of a number */
 
 enum class Op : uint32_t {
 #define SCRIPT_OP_ENUM(name, a, b, c, pops, pushes) name,

@@ -349,6 +349,12 @@ bool Compiler::Statement(const Node& n) {
         const Node& c = *n.kids[i];
         if (c.kids.size() == 1) defaultCase = &c;
         for (size_t v = 1; v < c.kids.size(); ++v) {
+          if (!n.flag && c.kids[v]->kind == NodeKind::Number) {
+            Emit(Op::JumpIfLocalEqualNum, temp, Num(c.kids[v]->num));
+            m_fn->code.push_back(0);
+            toBody[i].push_back(Pc() - 1);
+            continue;
+          }
           Emit(Op::LoadLocal, temp);
           if (!Expression(*c.kids[v], true)) return false;
           Emit(n.flag ? Op::StrEqual : Op::Equal);

@@ -763,6 +763,12 @@ op_JumpIfLocalNotLessNum:
     goto* kLabels[*pc];
   }
   NEXT(4);
+op_JumpIfLocalEqualNum:
+  if (slots[pc[1]].Number() == nums[pc[2]]) {
+    pc = code + pc[3];
+    goto* kLabels[*pc];
+  }
+  NEXT(4);
 op_Call : {
   {
     const CallSite_s& site = block.m_calls[pc[1]];
@@ -772,9 +778,21 @@ op_Call : {
       m_sp = sp;
       m_callBlock = &block;
       m_callPc = pc;
-      r = CallSite(block, pc[1], args, pc);
+      // A script function found by this call before, with room for its frame, is entered
+      // straight away; everything else goes through the lookup.
+      const CallCache_s& cache = block.m_callCache[pc[1]];
+      NamespaceEntry* entry = cache.entry;
+      if (site.kind == CallKind::Function && entry &&
+          cache.generation == Namespace::getGeneration() &&
+          entry->m_kind == NamespaceEntry::ScriptCode && entry->m_code &&
+          entry->m_functionOffset < entry->m_code->m_functions.size() &&
+          HasRoom(sp, entry->m_code->m_functions[entry->m_functionOffset])) {
+        r = Run(*entry->m_code, entry->m_functionOffset, args, site.argc, false);
+      } else {
+        r = CallSite(block, pc[1], args, pc);
+      }
     }
-    for (Value* v = args; v < sp; ++v) v->SetEmpty();
+    for (Value* v = args; v < sp; ++v) v->Discard();
     sp = args;
     *sp++ = std::move(r);
   }
@@ -822,7 +840,7 @@ op_NewEnd:
 done:
   // Objects left half-built (only by a damaged block) are not kept.
   while (m_building.size() > buildingBase) NewEnd();
-  for (Value* v = base; v < sp; ++v) v->SetEmpty();
+  for (Value* v = base; v < sp; ++v) v->Discard();
   m_callBlock = savedCallBlock;
   m_callPc = savedCallPc;
   --m_depth;
