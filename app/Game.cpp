@@ -1,8 +1,11 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "app/NameTables.h"
 #include "app/PlatformBackends.h"
@@ -20,6 +23,7 @@
 #include "engine/files/MountManager.h"
 #include "engine/files/PackFile.h"
 #include "engine/files/SaveGame.h"
+#include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
@@ -46,6 +50,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
+#include "platform/os/DebugLog.h"
 #include "platform/os/Thread.h"
 #include "platform/script/Console.h"
 
@@ -61,11 +66,33 @@ RecordsToken_s* g_recordsToken = nullptr;
 qvl::JobCounter_c g_backgroundJobs;
 qvl::JobCounter_c g_otherBackgroundJobs;
 
+// The mount prefix of the save folder's disk file system.
+constexpr const char* kSaveFolderPrefix = "savegame:";
+
 // The guard text of the network manager's ticket request.
 constexpr const char* kTicketGuard = "VorskTckt";
 
 // While a tutorial is at a step of this type a select click changes nothing.
 constexpr int kStepTypeIgnoringSelectClick = 14;
+
+// A pack that is there but does not load is reported on stderr. A pack that
+// is not there is normal (loose files serve its paths): its name is added to
+// the list that the debug log shows.
+void notePack(const qvl::PackFile_c& pack, const char* name, std::string& missing) {
+  if (pack.IsUsable()) return;
+  if (pack.IsPresent()) {
+    std::fprintf(stderr, "vorsk: the pack %s cannot be read\n", name);
+    return;
+  }
+  if (!missing.empty()) missing += ' ';
+  missing += name;
+}
+
+void logMissingPacks(const std::string& missing) {
+  if (missing.empty()) return;
+  const std::string line = "vorsk: packs not found, loose files serve them: " + missing + "\n";
+  os::debugLog(line.c_str());
+}
 
 bool commandLineHas(const char* name) {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
@@ -101,9 +128,9 @@ void Game::destroy() {
 }
 
 Game::~Game() {
-  qvl::PackFile_c* packs[] = {m_mainPack, m_scriptPack, m_initEncPack, m_oggfxPack};
+  qvl::FileSystem_c* packs[] = {m_mainPack, m_scriptPack, m_initEncPack, m_oggfxPack, m_saveFolder};
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  for (qvl::PackFile_c* pack : packs) {
+  for (qvl::FileSystem_c* pack : packs) {
     if (!pack) continue;
     if (mounts) mounts->RemoveFileSystem(pack);
     delete pack;
@@ -138,6 +165,9 @@ bool Game::init(void* module, unsigned width, unsigned height) {
     m_mainPack = new qvl::PackFile_c("HJalldata", false);
     mounts->Mount("/", m_mainPack, false);
     if (m_mainPack->IsUsable()) m_usablePacks.push_back("HJalldata");
+    std::string missing;
+    notePack(*m_mainPack, "HJalldata", missing);
+    logMissingPacks(missing);
   }
 
   qvl::Localisation_c::Create();
@@ -358,8 +388,26 @@ void Game::updateOpponentVoice() {
 }
 
 void Game::setSaveGameFolder(const char* folder) {
-  if (qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance())
-    store->SetFolder(qvl::String_c(folder));
+  qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (!store || !mounts || !folder || !*folder) return;
+  // The folder comes from the user's command line, so it may be absolute or
+  // lie outside the working folder: it gets a disk file system of its own,
+  // which script paths cannot name.
+  std::error_code error;
+  const std::filesystem::path host = std::filesystem::absolute(folder, error).lexically_normal();
+  if (!error) std::filesystem::create_directories(host, error);
+  if (error) {
+    std::fprintf(stderr, "vorsk: cannot make the save folder %s: %s\n", folder,
+                 error.message().c_str());
+    return;
+  }
+  if (m_saveFolder) mounts->RemoveFileSystem(m_saveFolder);
+  delete m_saveFolder;
+  m_saveFolder = new qvl::Win7FileSystem_c(host.c_str());
+  mounts->Mount(kSaveFolderPrefix, m_saveFolder, false);
+  if (store->SetFolder(qvl::String_c(kSaveFolderPrefix)) != qvl::SAVEGAME_OK)
+    std::fprintf(stderr, "vorsk: cannot use the save folder %s\n", folder);
 }
 
 void Game::waitForSaveGameStore() {
@@ -387,6 +435,11 @@ void Game::mountScriptPacks() {
   if (m_scriptPack->IsUsable()) m_usablePacks.push_back("HJscriptdata");
   if (m_initEncPack->IsUsable()) m_usablePacks.push_back("HJinitencdata");
   if (m_oggfxPack->IsUsable()) m_usablePacks.push_back("HJoggfxdata");
+  std::string missing;
+  notePack(*m_scriptPack, "packfiles/HJscriptdata", missing);
+  notePack(*m_initEncPack, "packfiles/HJinitencdata", missing);
+  notePack(*m_oggfxPack, "packfiles/HJoggfxdata", missing);
+  logMissingPacks(missing);
 }
 
 void Game::unmountScriptPacks() {

@@ -12,6 +12,7 @@ class Talker;
 
 namespace qvl {
 class Engine_c;
+class FileSystem_c;
 class PackFile_c;
 }  // namespace qvl
 
@@ -43,6 +44,9 @@ class Game {
   void mountScriptPacks();
   void unmountScriptPacks();
 
+  // Makes the folder (with its parents) when it is missing and gives it to
+  // the save-game store; the folder may be absolute. Failures are reported
+  // on stderr and leave the store's folder as it was.
   void setSaveGameFolder(const char* folder);
   // Waits, sleeping between polls, until the save-game store has no pending
   // work.
@@ -100,6 +104,7 @@ class Game {
   qvl::PackFile_c* m_scriptPack = nullptr;
   qvl::PackFile_c* m_initEncPack = nullptr;
   qvl::PackFile_c* m_oggfxPack = nullptr;
+  qvl::FileSystem_c* m_saveFolder = nullptr;
   Talker* m_opponentTalker = nullptr;
   std::string m_cursorFile;
   std::string m_controlsTable;

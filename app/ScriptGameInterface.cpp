@@ -1,8 +1,12 @@
 #include "app/ScriptGameInterface.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 
 #include "app/Game.h"
@@ -35,6 +39,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/StopSignals.h"
 #include "platform/os/Thread.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
@@ -92,6 +97,17 @@ std::string readWholeFile(const char* path) {
   if (size > 0 && buffer) text.assign(buffer, static_cast<std::size_t>(size));
   delete[] buffer;
   return text;
+}
+
+// A file through the mount manager, else on disk wherever the path points.
+bool fileExists(const std::string& path) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  if (mounts && mounts->Exists(path.c_str())) return true;
+  return static_cast<bool>(std::ifstream(path, std::ios::binary));
+}
+
+bool endsWithScriptExtension(const std::string& name) {
+  return name.size() >= 3 && strcasecmp(name.c_str() + name.size() - 3, ".cs") == 0;
 }
 
 }  // namespace
@@ -311,13 +327,14 @@ int ScriptGameInterface::main(int argc, char** argv) {
   if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance())
     mounts->MountAlias("/", "memory:", true);
 
-  if (!initGame(argc, argv)) return kExitStartFailed;
+  if (!initGame(argc, argv)) return m_exitCode;
 
   if (game) game->unmountScriptPacks();
   if (profiler) profiler->EndSample(0);
 
+  // A stop signal (Ctrl-C, SIGTERM) ends the loop like a quit.
   while (m_running) {
-    if (engineQuit()) break;
+    if (engineQuit() || os::stopSignal()) break;
     if (deviceGate()) processPass();
     if (engineQuit() && !m_quitPosted) postQuit();
   }
@@ -325,6 +342,7 @@ int ScriptGameInterface::main(int argc, char** argv) {
   // Pending saves finish before anything goes away.
   if (game) game->waitForSaveGameStore();
   shutdownGame();
+  if (const int signal = os::stopSignal()) return os::exitCodeForSignal(signal);
   return 0;
 }
 
@@ -398,11 +416,21 @@ void ScriptGameInterface::bindTimeVariables() {
   Con::addVariable("frameSkip", &g_frameSkip);
 }
 
+std::string ScriptGameInterface::readEntryScript(const std::string& path) {
+  std::string text = readWholeFile(path.c_str());
+  if (!text.empty()) return text;
+  // The user named this file: it may be absolute or lie outside the working
+  // folder, which the mount manager's disk file system refuses.
+  std::ifstream file(path, std::ios::binary);
+  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return text;
+}
+
 std::string ScriptGameInterface::chooseEntryScript(int argc, char** argv) {
   if (argc > 1 && argv[1] && *argv[1]) {
-    qvl::StreamHolder_c file;
-    if (file.Open(argv[1], qvl::StreamHolder_c::kRead, 0) && file.Get()->GetSize() > 0)
-      return argv[1];
+    const std::string first = argv[1];
+    if (!readEntryScript(first).empty()) return first;
+    if (endsWithScriptExtension(first) && !fileExists(first)) return {};
   }
   return kEntryScript;
 }
@@ -420,19 +448,24 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   MissionManager_c::Create();
 
   const std::string entry = chooseEntryScript(argc, argv);
-  const std::string text = readWholeFile(entry.c_str());
+  if (entry.empty()) {
+    std::fprintf(stderr, "vorsk: no such entry script: %s\n", argv[1]);
+    m_exitCode = kExitUsage;
+    return false;
+  }
+  const std::string text = readEntryScript(entry);
   if (text.empty()) {
     char message[512];
     std::snprintf(message, sizeof message, "Failed to open \"%s\".", entry.c_str());
     messageBox("Error", message);
     return false;
   }
-  script::Evaluate(text, entry);
-  return true;
+  // A syntax error has been reported with its file and line.
+  return script::Evaluate(text, entry);
 }
 
 bool ScriptGameInterface::initGame(int argc, char** argv) {
-  Con::setVariable("platform", "windows");
+  Con::setVariable("platform", "linux");
 
   Con::setIntVariable("Game::argc", argc);
   for (int i = 0; i < argc; ++i) {
@@ -466,7 +499,8 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
   if (qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance()) profiler->BeginSample(0, "Init");
 
   if (!startScripts(argc, argv)) {
-    messageBox("Error", "Failed to initialize game, shutting down.");
+    // A mistyped script name is a command-line error, said already.
+    if (m_exitCode != kExitUsage) messageBox("Error", "Failed to initialize game, shutting down.");
     gameExitHook();
     return false;
   }

@@ -20,6 +20,8 @@ class ScriptGameInterface {
  public:
   // The exit code when the entry script cannot start.
   static constexpr int kExitStartFailed = 1;
+  // The exit code when the first argument names a script that does not exist.
+  static constexpr int kExitUsage = 2;
 
   // Becomes the current game object, running, with empty event lists.
   ScriptGameInterface();
@@ -31,7 +33,8 @@ class ScriptGameInterface {
   static ScriptGameInterface* getInstance();
 
   // The whole game: script set-up, entry script, loop, shutdown. 0 when the
-  // game ran and ended; kExitStartFailed when the entry script did not start.
+  // game ran and ended; kExitStartFailed when the entry script did not start,
+  // kExitUsage when the first argument names a missing script.
   int main(int argc, char** argv);
   bool initGame(int argc, char** argv);
   void processPass();
@@ -62,8 +65,13 @@ class ScriptGameInterface {
   // The script start: script variables, the simulation and the entry script.
   bool startScripts(int argc, char** argv);
   // The entry script: the first argument when it names a file that is not
-  // empty, else "main.cs".
+  // empty, else "main.cs"; empty when the first argument ends in ".cs" and
+  // names no file.
   static std::string chooseEntryScript(int argc, char** argv);
+  // The text of a script the user named: through the mount manager, else from
+  // the disk wherever the path points (absolute or outside the working
+  // folder). Empty when it is missing or empty.
+  static std::string readEntryScript(const std::string& path);
   // Binds "timeScale", "timeAdvance" and "frameSkip".
   static void bindTimeVariables();
 
@@ -81,6 +89,7 @@ class ScriptGameInterface {
   int m_current = 0;
   bool m_running = true;
   bool m_quitRequested = false;
+  int m_exitCode = kExitStartFailed;
   bool m_quitPosted = false;
   std::uint32_t m_lastTimeMs = 0;
   bool m_timeStarted = false;

@@ -17,6 +17,7 @@
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptCompiler.h"
+#include "platform/script/ScriptErrorReport.h"
 #include "platform/script/ScriptInterpreter.h"
 #include "script/ScriptFileAccess.h"
 
@@ -126,8 +127,7 @@ bool RunSource(std::string_view text, const std::string& fileName, bool noCalls)
   script::CompileError_s error;
   std::unique_ptr<CodeBlock> block = script::CompileScript(text, fileName, error);
   if (!block) {
-    os::debugLogLine("%s (%d): syntax error: %s", fileName.c_str(), error.line,
-                     error.message.c_str());
+    script::ReportSyntaxError(fileName, error.line, error.message);
     return false;
   }
   return RunBlock(std::move(block), fileName, noCalls);
@@ -219,7 +219,7 @@ bool compileToFile(const char* cacheName, const char* fileName, std::string_view
   script::CompileError_s error;
   std::unique_ptr<CodeBlock> block = script::CompileScript(text, fileName, error);
   if (!block) {
-    os::debugLogLine("%s (%d): syntax error: %s", fileName, error.line, error.message.c_str());
+    script::ReportSyntaxError(fileName, error.line, error.message);
     return false;
   }
   qvl::StreamHolder_c holder;

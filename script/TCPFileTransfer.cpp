@@ -1,10 +1,14 @@
 // The TCP objects' file transfers: received bytes dumped into a FileObject,
 // optionally as raw deflate data inflated at the end, and a FileObject's
 // contents sent in steps.
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/files/ZlibCodec.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
@@ -13,8 +17,11 @@
 
 namespace {
 
-// The largest dump a peer may announce, compressed or inflated.
-constexpr int32_t kMaxDumpSize = 256 * 1024 * 1024;
+// The largest dump a peer may announce, compressed or inflated: the setting
+// "TCPObject" / "MaxDumpSize", by default 32 MiB so that a dump and what it
+// inflates to always fit the game heap, and never above 256 MiB.
+constexpr uint32_t kDefaultMaxDumpSize = 32 * 1024 * 1024;
+constexpr uint32_t kLargestMaxDumpSize = 256 * 1024 * 1024;
 
 class FileDumpSink : public TCPObject::DumpSink {
  public:
@@ -30,27 +37,40 @@ class FileDumpSink : public TCPObject::DumpSink {
 
 // Collects the compressed bytes as they arrive (never more than announced)
 // and writes what they inflate to once all are in.
+// A failed allocation fails the dump (onDumpFailed), not the program.
 class CompressedDumpSink : public TCPObject::DumpSink {
  public:
   CompressedDumpSink(FileObject* target, int32_t inflatedSize)
       : m_target(target), m_inflatedSize(static_cast<size_t>(inflatedSize)) {}
   void write(const uint8_t* bytes, size_t length) override {
-    m_compressed.insert(m_compressed.end(), bytes, bytes + length);
+    if (m_failed) return;
+    try {
+      m_compressed.insert(m_compressed.end(), bytes, bytes + length);
+    } catch (const std::bad_alloc&) {
+      std::vector<uint8_t>().swap(m_compressed);
+      m_failed = true;
+    }
   }
   bool finish() override {
-    std::vector<uint8_t> inflated;
-    if (!qvl::inflateExact(m_compressed.data(), m_compressed.size(), m_inflatedSize, inflated,
-                           qvl::DEFLATE_RAW))
+    if (m_failed) return false;
+    try {
+      std::vector<uint8_t> inflated;
+      if (!qvl::inflateExact(m_compressed.data(), m_compressed.size(), m_inflatedSize, inflated,
+                             qvl::DEFLATE_RAW))
+        return false;
+      if (m_target && !inflated.empty())
+        m_target->writeBytes(static_cast<int32_t>(inflated.size()), inflated.data());
+      return true;
+    } catch (const std::bad_alloc&) {
       return false;
-    if (m_target && !inflated.empty())
-      m_target->writeBytes(static_cast<int32_t>(inflated.size()), inflated.data());
-    return true;
+    }
   }
 
  private:
   SimObjectPtr<FileObject> m_target;
   size_t m_inflatedSize;
   std::vector<uint8_t> m_compressed;
+  bool m_failed = false;
 };
 
 class FileSendSource : public TCPObject::SendSource {
@@ -65,8 +85,17 @@ class FileSendSource : public TCPObject::SendSource {
   std::string m_id;
 };
 
+uint32_t maxDumpSize() {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  const uint32_t limit =
+      config ? config->GetUInt("MaxDumpSize", "TCPObject", kDefaultMaxDumpSize, false, false)
+                   ->GetUInt()
+             : kDefaultMaxDumpSize;
+  return std::min(limit, kLargestMaxDumpSize);
+}
+
 bool isDumpSize(int32_t size) {
-  return size > 0 && size <= kMaxDumpSize;
+  return size > 0 && static_cast<uint32_t>(size) <= maxDumpSize();
 }
 
 // The file object a dump names; false when the dump is to stay as it is.
@@ -86,7 +115,8 @@ bool dumpTarget(TCPObject* object, const char* name, FileObject*& target) {
 
 }  // namespace
 
-// Sizes outside 1 byte to 256 MiB switch dumping off; true when a dump is set.
+// Sizes outside 1 byte to the largest dump switch dumping off; true when a
+// dump is set.
 CONSOLE_METHOD(TCPObject, setDumpFile, bool, 4, 4, "(file object, file size)Set the dump file") {
   FileObject* target = nullptr;
   if (!dumpTarget(object, argv[2], target)) return false;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/core/io/MemStream.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr uint32_t kPackVersion = 3;
 constexpr size_t kHeaderSize = 12;  // version, compressed flag, count or image length
 constexpr size_t kTrailerSize = 4;
+// The largest compressed entry inflated: inflating needs up to about three
+// times the entry for a moment, which must fit the 400 MiB game heap.
+constexpr uint32_t kLargestInflatedEntry = 96 * 1024 * 1024;
 
 void logText(const char* format, ...) {
   va_list args;
@@ -37,12 +41,23 @@ uint32_t wordAt(const uint8_t* bytes) {
 PackFile_c::PackFile_c(const char* baseName, bool loadIntoMemory)
     : FileSystem_c(false), m_dataStream(nullptr), m_imageSize(0) {
   m_index = std::make_unique<PackIndex_c>(baseName);
+  MountManager_c* mounts = MountManager_c::GetInstance();
+  const std::string indexPath = std::string(baseName ? baseName : "") + ".pki" + getPlatformTag();
+  m_present = mounts && mounts->Exists(indexPath.c_str());
   if (!m_index->Load() || m_index->GetCount() == 0) {
     m_index.reset();
-    logText("Error index file not loaded\n");
+    // A pack that is not there is the caller's to report; one that is there
+    // and does not load is damaged.
+    if (m_present) logText("Error index file not loaded\n");
     return;
   }
-  if (!LoadData(baseName, loadIntoMemory)) {
+  bool loaded = false;
+  try {
+    loaded = LoadData(baseName, loadIntoMemory);
+  } catch (const std::bad_alloc&) {
+    // A data file the heap cannot hold leaves the pack unusable.
+  }
+  if (!loaded) {
     delete m_dataStream;
     m_dataStream = nullptr;
     m_image.clear();
@@ -73,7 +88,13 @@ bool PackFile_c::LoadData(const char* baseName, bool loadIntoMemory) {
       delete file;
       return false;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
+    std::vector<uint8_t> bytes;
+    try {
+      bytes.resize(static_cast<size_t>(fileSize));
+    } catch (const std::bad_alloc&) {
+      delete file;
+      return false;
+    }
     const bool read = file->ReadAt(bytes.data(), static_cast<int32_t>(fileSize), 0) == fileSize;
     delete file;
     if (!read) return false;
@@ -140,17 +161,26 @@ Stream_c* PackFile_c::OpenEntry(uint32_t hash) {
   if (entry->packedSize == 0)
     return new PackFileStream_c(m_dataStream, this, entry->size, entry->offset);
 
-  std::vector<uint8_t> packed(entry->packedSize);
-  if (m_dataStream->ReadAt(packed.data(), static_cast<int32_t>(packed.size()), entry->offset) !=
-      static_cast<int32_t>(packed.size()))
+  // A compressed entry is inflated in memory: one the game heap cannot hold
+  // is a failed read, however its data would inflate.
+  if (entry->size > kLargestInflatedEntry || entry->packedSize > kLargestInflatedEntry)
     return nullptr;
-  std::vector<uint8_t> unpacked;
-  if (!inflateExact(packed.data(), packed.size(), entry->size, unpacked, DEFLATE_ZLIB))
+  try {
+    std::vector<uint8_t> packed(entry->packedSize);
+    if (m_dataStream->ReadAt(packed.data(), static_cast<int32_t>(packed.size()), entry->offset) !=
+        static_cast<int32_t>(packed.size()))
+      return nullptr;
+    std::vector<uint8_t> unpacked;
+    if (!inflateExact(packed.data(), packed.size(), entry->size, unpacked, DEFLATE_ZLIB))
+      return nullptr;
+    std::vector<uint8_t>().swap(packed);
+    uint8_t* buffer = new (std::nothrow) uint8_t[unpacked.size()];
+    if (!buffer) return nullptr;
+    std::memcpy(buffer, unpacked.data(), unpacked.size());
+    return new MemStream_c(buffer, static_cast<int32_t>(unpacked.size()), true);
+  } catch (const std::bad_alloc&) {
     return nullptr;
-  uint8_t* buffer = new (std::nothrow) uint8_t[unpacked.size()];
-  if (!buffer) return nullptr;
-  std::memcpy(buffer, unpacked.data(), unpacked.size());
-  return new MemStream_c(buffer, static_cast<int32_t>(unpacked.size()), true);
+  }
 }
 
 PackFileStream_c::PackFileStream_c(Stream_c* dataStream, PackFile_c* pack, int64_t size,

@@ -31,6 +31,8 @@ class PackFile_c : public FileSystem_c {
   Stream_c* OpenEntry(uint32_t hash);
 
   bool IsUsable() const { return m_index != nullptr; }
+  // True when the pack's index file exists, whether or not the pack loaded.
+  bool IsPresent() const { return m_present; }
 
  private:
   bool LoadData(const char* baseName, bool loadIntoMemory);
@@ -40,6 +42,7 @@ class PackFile_c : public FileSystem_c {
   std::vector<uint8_t> m_image;  // the image when it is held in memory
   int64_t m_imageSize;
   std::unique_ptr<PackIndex_c> m_index;
+  bool m_present = false;
 };
 
 // A window onto one stored entry; it reads with the data stream's ReadAt, so

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/ConfigVar.h"
 #include "engine/core/io/StringStream.h"
-#include "engine/core/string/Paths.h"
 #include "engine/core/thread/JobManager.h"
 #include "engine/files/MountManager.h"
 #include "platform/os/Process.h"
@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kSaveJobPriority = 4;
 constexpr const char* kDefaultCode = "FDBE0259";
+constexpr const char* kTemporaryPrefix = "SAVEGAME";
+constexpr const char* kTemporarySuffix = ".tmp";
 
 SaveGame_c* g_instance = nullptr;
 
@@ -38,13 +40,64 @@ uint32_t crcOf(const uint8_t* data, int32_t length) {
   return static_cast<uint32_t>(crc32(0, data, static_cast<uInt>(length)));
 }
 
-// Text 0 to 7 may name folders; the temporary file goes beside the save.
+// The length of the folder part of a save path: up to its last separator, or
+// up to the ':' of a mount prefix.
+int32_t folderLength(const String_c& path) {
+  int32_t cut = 0;
+  for (int32_t i = 0; i < path.Length(); ++i) {
+    if (path[i] == '/' || path[i] == '\\' || path[i] == ':') cut = i + 1;
+  }
+  return cut;
+}
+
+// Text 0 to 7 may name folders; the temporary file goes beside the save and
+// is named "SAVEGAME<process>-<count>-<save file>.tmp", so that a write can
+// find the ones a killed process left behind for the same save.
 String_c temporaryPathFor(const String_c& path) {
   static std::atomic<uint32_t> s_counter{0};
-  String_c temporary = getDirectoryPart(path.Data());
-  temporary.AppendFormat("SAVEGAME%x-%x.tmp", static_cast<unsigned>(os::processId()),
-                         static_cast<unsigned>(s_counter.fetch_add(1)));
+  const int32_t cut = folderLength(path);
+  String_c temporary(path.Data(), cut);
+  temporary.AppendFormat("%s%x-%x-%s%s", kTemporaryPrefix, static_cast<unsigned>(os::processId()),
+                         static_cast<unsigned>(s_counter.fetch_add(1)), path.Data() + cut,
+                         kTemporarySuffix);
   return temporary;
+}
+
+bool endsWith(const char* text, size_t length, const char* tail) {
+  const size_t tailLength = std::strlen(tail);
+  return length >= tailLength && std::memcmp(text + length - tailLength, tail, tailLength) == 0;
+}
+
+// Removes the temporary files in the folder that no running write will
+// rename: those of processes that are gone, and this process's own, since
+// the caller holds the store lock that every write of this process takes.
+// With a save file name only that save's temporaries are looked at.
+void removeStaleTemporaries(MountManager_c& mounts, const String_c& folder, const char* saveFile) {
+  std::unique_ptr<DirEnum_c> listing(mounts.OpenDirectory(folder.Data()));
+  if (!listing) return;
+  const size_t prefixLength = std::strlen(kTemporaryPrefix);
+  const unsigned self = static_cast<unsigned>(os::processId());
+  std::vector<String_c> stale;
+  DirEntry_s entry;
+  while (listing->Next(entry)) {
+    const size_t length = std::strlen(entry.name);
+    if (entry.isDirectory || std::strncmp(entry.name, kTemporaryPrefix, prefixLength) != 0 ||
+        !endsWith(entry.name, length, kTemporarySuffix))
+      continue;
+    if (saveFile) {
+      String_c tail("-");
+      tail += saveFile;
+      tail += kTemporarySuffix;
+      if (!endsWith(entry.name, length, tail.Data())) continue;
+    }
+    char* end = nullptr;
+    const unsigned long owner = std::strtoul(entry.name + prefixLength, &end, 16);
+    if (end == entry.name + prefixLength || *end != '-') continue;
+    if (owner != self && os::isProcessRunning(static_cast<int>(owner))) continue;
+    stale.push_back(folder + entry.name);
+  }
+  listing.reset();
+  for (const String_c& path : stale) mounts.Remove(path.Data());
 }
 
 }  // namespace
@@ -149,7 +202,9 @@ int32_t SaveGame_c::SetFolder(const String_c& path) {
       (!mounts || !mounts->CreateDirectory(path.Data())))
     return SAVEGAME_FAILED;
   m_folder = path;
-  if (!m_folder.IsEmpty()) m_folder.AppendChar('/');
+  // A mount prefix ("name:") is a folder by itself.
+  if (!m_folder.IsEmpty() && m_folder[m_folder.Length() - 1] != ':') m_folder.AppendChar('/');
+  if (mounts) removeStaleTemporaries(*mounts, m_folder, nullptr);
   return SAVEGAME_OK;
 }
 
@@ -327,6 +382,8 @@ int32_t SaveGameWin32_c::Write(const SaveGameDesc_c& descriptor, const void* dat
     return SAVEGAME_FAILED;
   const String_c path = GetFilePath(descriptor);
   const String_c temporary = temporaryPathFor(path);
+  const int32_t cut = folderLength(path);
+  removeStaleTemporaries(*mounts, String_c(path.Data(), cut), path.Data() + cut);
 
   const int32_t total = length + kHeaderSize;
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[total]);

@@ -107,7 +107,8 @@ class SaveGame_c {
   // restores the data. Returns the length.
   virtual int32_t Scramble(uint8_t* data, int32_t length, uint8_t seed);
 
-  // Makes the folder (one level) when it is missing; 4 when that fails.
+  // Makes the folder (one level) when it is missing; 4 when that fails. A
+  // mount prefix ("name:") names the root of its file system.
   int32_t SetFolder(const String_c& path);
   const String_c& GetFolder() const { return m_folder; }
   String_c GetFileName(const SaveGameDesc_c& descriptor) const;

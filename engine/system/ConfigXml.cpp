@@ -3,7 +3,10 @@
 #include <tinyxml.h>
 
 #include <cfloat>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/string/Paths.h"
@@ -13,6 +16,14 @@
 
 namespace qvl {
 namespace {
+
+// The largest configuration file read: more is no configuration but a danger
+// to the game heap.
+constexpr int64_t kMaxConfigXmlSize = 4 * 1024 * 1024;
+
+void refuseConfigXml(const char* fileName, const char* why) {
+  std::fprintf(stderr, "vorsk: %s refused: %s\n", fileName, why);
+}
 
 bool isVariableTag(const char* tag) {
   static const char* const kTags[] = {"string", "bool", "int", "uint", "float"};
@@ -139,9 +150,35 @@ bool loadConfigXml(const char* fileName) {
   ConfigSystem_c* config = ConfigSystem_c::GetInstance();
   MountManager_c* mounts = MountManager_c::GetInstance();
   if (config == nullptr || mounts == nullptr) return false;
+  const int64_t size = mounts->GetSize(fileName);
+  if (size > kMaxConfigXmlSize) {
+    refuseConfigXml(fileName, "it is larger than 4 MiB");
+    return false;
+  }
   char* text = nullptr;
-  const bool read = mounts->ReadFile(fileName, &text, true) > 0;
-  const bool loaded = read && loadConfigXmlText(*config, text);
+  bool loaded = false;
+  try {
+    const int64_t read = mounts->ReadFile(fileName, &text, true);
+    if (read > kMaxConfigXmlSize) {
+      refuseConfigXml(fileName, "it is larger than 4 MiB");
+    } else if (read == 0 && size > 0) {
+      refuseConfigXml(fileName, "it cannot be read");
+    } else if (read > 0) {
+      TiXmlDocument document;
+      if (!parseXmlDocument(document, text)) {
+        char why[256] = "its elements nest too deep";
+        if (document.Error())
+          std::snprintf(why, sizeof why, "it does not parse (%s)", document.ErrorDesc());
+        refuseConfigXml(fileName, why);
+      } else {
+        XmlHelper_c xml(&document, "Config.xml");
+        loadConfigElements(xml, *config, String_c());
+        loaded = true;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    refuseConfigXml(fileName, "it does not fit in memory");
+  }
   delete[] text;
   return loaded;
 }

@@ -17,7 +17,8 @@ class XmlHelper_c;
 class String_c;
 
 // Reads the file through the mount manager into the configuration system's
-// tree. False when nothing could be read or the text does not parse.
+// tree. False when nothing could be read, or the file is refused (larger than
+// 4 MiB, not parsing, or not fitting in memory; said on stderr).
 bool loadConfigXml(const char* fileName);
 // The same for a text already in memory.
 bool loadConfigXmlText(ConfigSystem_c& config, const char* text);

@@ -1,11 +1,15 @@
 #include "platform/os/MessageBox.h"
 
+#include <errno.h>
+
 #include <cstdio>
 
 namespace os {
 
 MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBoxButtons buttons) {
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+  // Without a desktop the box is a line on stderr under the program's name.
+  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, caption ? caption : "",
+               text ? text : "");
   std::fflush(stderr);
   switch (buttons) {
     case MessageBoxButtons::Ok:

@@ -1,6 +1,6 @@
 // Message boxes. This program runs without a desktop dialog service, so a
-// box is written to standard error as "caption: text" and answered with its
-// first button.
+// box is written to standard error as "program: caption: text" and answered
+// with its first button.
 #pragma once
 
 namespace os {

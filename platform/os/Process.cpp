@@ -1,5 +1,6 @@
 #include "platform/os/Process.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,11 @@ std::string workingFolder() {
 void exitProcess(int code) {
   std::fflush(nullptr);
   std::_Exit(code);
+}
+
+bool isProcessRunning(int processId) {
+  if (processId <= 0) return false;
+  return ::kill(processId, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace os

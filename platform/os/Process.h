@@ -1,4 +1,5 @@
-// The running process: its id, its working folder, and ending it.
+// The processes: this one's id and working folder, ending it, and whether
+// another still runs.
 #pragma once
 
 #include <string>
@@ -14,5 +15,9 @@ std::string workingFolder();
 // without running the destructors of static objects (other threads may still
 // be using them).
 [[noreturn]] void exitProcess(int code);
+
+// True while a process of the id exists (also one this process may not
+// signal).
+bool isProcessRunning(int processId);
 
 }  // namespace os

@@ -15,6 +15,7 @@
 #include "platform/script/Namespace.h"
 #include "platform/script/ScriptBuiltins.h"
 #include "platform/script/ScriptCompiler.h"
+#include "platform/script/ScriptErrorReport.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimObject.h"
 #include "platform/script/SimSet.h"
@@ -333,14 +334,14 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, c
         break;
     }
     if (!entry) {
-      if (site.kind == CallKind::Method) {
-        Error(block, pc, "unknown method '%s' of object %u (%s)", name, object->getId(),
-              object->getClassName());
-      } else if (site.kind == CallKind::Function) {
-        Error(block, pc, "unknown command '%s'", name);
-      } else {
-        Error(block, pc, "unknown command '%s::%s'", block.m_strings[site.nameSpace].c_str(), name);
-      }
+      std::string called = name;
+      if (site.kind == CallKind::Method)
+        called = std::string(object->getClassName()) + "::" + name;
+      else if (site.kind != CallKind::Function)
+        called = block.m_strings[site.nameSpace] + "::" + name;
+      ReportUnknownCall(site.kind == CallKind::Method ? "method" : "function", called,
+                        block.m_fileName,
+                        block.LineAt(static_cast<uint32_t>(pc - block.m_code.data())));
       return Value();
     }
     cache.entry = entry;
@@ -936,8 +937,7 @@ bool Evaluate(std::string_view source, std::string_view fileName, Value* result,
   CompileError_s error;
   std::unique_ptr<CodeBlock> block = CompileScript(source, fileName, error);
   if (!block) {
-    os::debugLogLine("%.*s (%d): syntax error: %s", static_cast<int>(fileName.size()),
-                     fileName.data(), error.line, error.message.c_str());
+    ReportSyntaxError(fileName, error.line, error.message);
     return false;
   }
   Value r = ExecuteBlock(std::move(block), noCalls);

@@ -2,9 +2,9 @@
 //
 // Script functions defined by a code block are entered in the console's namespaces
 // (entry kind ScriptCode, m_functionOffset = function index); the console calls them
-// through the hook that InitInterpreter installs. Script errors (a syntax error, a call
-// of an unknown function or method) go to the debug log with file and line, give the
-// empty text and leave the script running.
+// through the hook that InitInterpreter installs. A syntax error and the first call of
+// an unknown function or method go to stderr with file and line (ScriptErrorReport.h);
+// an unknown call gives the empty text and leaves the script running.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,7 @@ void InitInterpreter();
 // as long as the program runs; others are freed afterwards.
 Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls = false);
 
-// Compiles and runs text. False on a syntax error (which is logged); result gets the
+// Compiles and runs text. False on a syntax error (which is reported); result gets the
 // value of a top-level return.
 bool Evaluate(std::string_view source, std::string_view fileName, Value* result = nullptr,
               bool noCalls = false);

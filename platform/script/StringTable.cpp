@@ -1,5 +1,6 @@
 #include "platform/script/StringTable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,12 +35,39 @@ class Table {
       if (!create) return nullptr;
       StringTableEntry entry = Store(text);
       it->second.push_back(entry);
+      if (m_marked) m_sinceMark.push_back(entry);
       return entry;
     }
     if (!create) return nullptr;
     StringTableEntry entry = Store(text);
     m_entries.emplace(std::string_view(entry, text.size()), std::vector<StringTableEntry>{entry});
+    if (m_marked) m_sinceMark.push_back(entry);
     return entry;
+  }
+
+  StringTable::Mark_s Mark() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_marked = true;
+    m_sinceMark.clear();
+    return {m_blocks.size(), m_used, m_current};
+  }
+
+  void ReleaseSince(const StringTable::Mark_s& mark) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto entry = m_sinceMark.rbegin(); entry != m_sinceMark.rend(); ++entry) {
+      auto it = m_entries.find(std::string_view(*entry));
+      if (it == m_entries.end()) continue;
+      // Newest first, so a first spelling goes only once it is the last one
+      // left, and the key (a view of it) stays valid until then.
+      std::vector<StringTableEntry>& spellings = it->second;
+      spellings.erase(std::remove(spellings.begin(), spellings.end(), *entry), spellings.end());
+      if (spellings.empty()) m_entries.erase(it);
+    }
+    m_sinceMark.clear();
+    m_marked = false;
+    m_blocks.resize(mark.blocks);
+    m_current = mark.current;
+    m_used = mark.used;
   }
 
  private:
@@ -74,6 +102,8 @@ class Table {
   std::vector<std::unique_ptr<char[]>> m_blocks;
   char* m_current = nullptr;
   std::size_t m_used = 0;
+  bool m_marked = false;
+  std::vector<StringTableEntry> m_sinceMark;  // the entries interned since the mark
 };
 
 Table& table() {
@@ -89,6 +119,14 @@ StringTableEntry StringTable::insert(std::string_view text, bool caseSensitive) 
 
 StringTableEntry StringTable::lookup(std::string_view text, bool caseSensitive) {
   return table().Find(text, caseSensitive, false);
+}
+
+StringTable::Mark_s StringTable::mark() {
+  return table().Mark();
+}
+
+void StringTable::releaseSince(const Mark_s& mark) {
+  table().ReleaseSince(mark);
 }
 
 StringTableEntry StringTable::empty() {

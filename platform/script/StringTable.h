@@ -5,7 +5,8 @@
 // table is case-insensitive by default: "Foo" and "FOO" intern to the same
 // entry, and that entry keeps the spelling it was first interned with. A
 // case-sensitive insert finds only an entry of exactly that spelling and adds a
-// new one otherwise. Entries live until the process ends.
+// new one otherwise. Entries live until the process ends, unless a caller that
+// knows nothing refers to them any more drops the newest ones (releaseSince).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,17 @@ class StringTable {
   }
   // The interned empty text.
   static StringTableEntry empty();
+
+  // A point in the table's history. Entries interned after it are dropped by
+  // releaseSince, which must only be called when nothing refers to them (a
+  // fuzz run between two inputs); marks do not nest.
+  struct Mark_s {
+    std::size_t blocks = 0;
+    std::size_t used = 0;
+    char* current = nullptr;
+  };
+  static Mark_s mark();
+  static void releaseSince(const Mark_s& mark);
 
   // Case-insensitive hash and comparison used by the table (ASCII letters fold).
   static std::size_t hashText(std::string_view text);

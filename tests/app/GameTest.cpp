@@ -1,10 +1,16 @@
 #include "app/Game.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/thread/JobManager.h"
 #include "engine/core/thread/Profiler.h"
 #include "engine/core/thread/SystemDialogManager.h"
+#include "engine/files/SaveGame.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/InputSystem.h"
@@ -136,6 +142,29 @@ TEST_F(GameTest, NamesTheProfilerSlots) {
   EXPECT_STREQ(profiler->GetName(88), "runEntryScript - OP_INVALID");
   EXPECT_STREQ(profiler->GetName(89), "Console Function");
   EXPECT_STREQ(profiler->GetName(104), "PSP2FileStream: Read");
+}
+
+// The save folder comes from the user's command line: it may be absolute and
+// outside the working folder, and is made with its parents.
+TEST_F(GameTest, AbsoluteSaveFolderIsMadeAndUsed) {
+  ASSERT_TRUE(s_started);
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("vorsk-saves-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = root / "made" / "with" / "parents";
+  Game::getInstance()->setSaveGameFolder(folder.c_str());
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
+  ASSERT_NE(store, nullptr);
+  qvl::SaveGameDesc_c slot;
+  slot.m_texts[0] = "slot";
+  slot.m_texts[1] = "campaign";
+  ASSERT_EQ(store->Write(slot, "abc", 3), qvl::SAVEGAME_OK);
+  EXPECT_EQ(std::filesystem::file_size(folder / "campaign_slot"),
+            3u + qvl::SaveGame_c::kHeaderSize);
+  std::uint8_t back[3];
+  EXPECT_EQ(store->ReadVerify(slot, back, 3), qvl::SAVEGAME_OK);
+  EXPECT_EQ(std::string(back, back + 3), "abc");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

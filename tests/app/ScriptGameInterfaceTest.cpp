@@ -268,7 +268,9 @@ TEST_F(EntryScriptTest, FirstArgumentReplacesMainOnlyWhenItIsANonEmptyFile) {
   write("entry_test_empty.cs", "");
   EXPECT_EQ(choose("entry_test_full.cs"), "entry_test_full.cs");
   EXPECT_EQ(choose("entry_test_empty.cs"), "main.cs");
-  EXPECT_EQ(choose("missing.cs"), "main.cs");
+  EXPECT_EQ(choose("missing.cs"), "") << "a missing script is an error, not main.cs";
+  EXPECT_EQ(choose("missing.CS"), "");
+  EXPECT_EQ(choose("missing.txt"), "main.cs");
   EXPECT_EQ(choose("GfxDevice=fail"), "main.cs");
   EXPECT_EQ(choose(""), "main.cs");
   EXPECT_EQ(choose(nullptr), "main.cs");

@@ -11,6 +11,7 @@
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
+#include "platform/script/StringTable.h"
 #include "script/TokenFunctions.h"
 #include "script/t2dSceneObject.h"
 
@@ -23,8 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* child = new SimObject;
     child->registerObject("Child");
     created->addObject(child);
+    // The texts every input interns are there before the first mark.
+    StringTable::empty();
+    StringTable::insert("1");
     return created;
   }();
+  // What the input interns is dropped after it, so that a long run does not
+  // grow the table without end.
+  const StringTable::Mark_s mark = StringTable::mark();
 
   std::string input(reinterpret_cast<const char*>(data), size);
   std::size_t split = input.find('\n');
@@ -48,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   qvl::MemStream_c stream(data, static_cast<int32_t>(size), false);
   qvl::BinaryReader_c reader(&stream, qvl::kLittleEndian);
-  t2dSceneObject object;
-  object.readStream(reader);
+  {
+    t2dSceneObject object;
+    object.readStream(reader);
+  }
+  StringTable::releaseSince(mark);
   return 0;
 }

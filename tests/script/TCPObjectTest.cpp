@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/files/MountManager.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleClass.h"
@@ -18,6 +20,7 @@
 #include "script/FileObject.h"
 #include "script/RawDeflate.h"
 #include "script/ScriptFileAccess.h"
+#include "tests/engine/core/memory/AllocationLimit.h"
 
 namespace {
 
@@ -303,6 +306,103 @@ TEST_F(TCPObjectTest, DumpArgumentsAreChecked) {
   Con::executef(tcp, "setDumpFile", id, "3");
   EXPECT_STREQ(Con::executef(tcp, "setDumpFile", "987654", "10"), "0");
   EXPECT_EQ(tcp->getDumpRemaining(), 3u);
+}
+
+// Dump sizes a peer announces are held to the setting "TCPObject" /
+// "MaxDumpSize" (32 MiB unless set, never above 256 MiB).
+TEST_F(TCPObjectTest, AnnouncedDumpSizesAreHeldToTheSetting) {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance()
+                                    ? qvl::ConfigSystem_c::GetInstance()
+                                    : qvl::ConfigSystem_c::Create();
+  TCPObject* tcp = makeTcp();
+  const std::string id = make<FileObject>("FileObject")->getIdString();
+  struct Case {
+    const char* limit;  // the setting, or null for none
+    std::vector<std::string> args;
+    bool set;
+  };
+  const Case cases[] = {
+      {nullptr, {"setDumpFile", id, "33554432"}, true},
+      {nullptr, {"setDumpFile", id, "33554433"}, false},
+      {nullptr, {"setCompressedDumpFile", id, "262144", "268435456"}, false},
+      {nullptr, {"setCompressedDumpFile", id, "202375168", "1000"}, false},
+      {"67108864", {"setCompressedDumpFile", id, "262144", "67108864"}, true},
+      {"67108864", {"setDumpFile", id, "67108865"}, false},
+      {"4294967295", {"setDumpFile", id, "268435457"}, false},
+  };
+  for (const Case& c : cases) {
+    qvl::ConfigVar_c* limit = config->FindVariable("MaxDumpSize", "TCPObject");
+    if (limit) config->DeleteVariable(limit);
+    if (c.limit)
+      config->GetUInt("MaxDumpSize", "TCPObject", 0, false, false)
+          ->SetUInt(static_cast<uint32_t>(std::stoul(c.limit)));
+    const char* result =
+        c.args.size() == 3 ? Con::executef(tcp, c.args[0].c_str(), c.args[1], c.args[2])
+                           : Con::executef(tcp, c.args[0].c_str(), c.args[1], c.args[2], c.args[3]);
+    EXPECT_STREQ(result, c.set ? "1" : "0") << c.args[0] << " " << c.args[2];
+  }
+  if (qvl::ConfigVar_c* limit = config->FindVariable("MaxDumpSize", "TCPObject"))
+    config->DeleteVariable(limit);
+}
+
+// A compressed dump the heap cannot hold, in its compressed bytes or in what
+// they inflate to, fails the dump and leaves the connection working.
+TEST_F(TCPObjectTest, ADumpTheHeapCannotHoldFailsTheDump) {
+  if (!qvl::test::AllocationLimit::kWorks) GTEST_SKIP() << "the sanitizer's allocator cannot fail";
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance()
+                                    ? qvl::ConfigSystem_c::GetInstance()
+                                    : qvl::ConfigSystem_c::Create();
+  config->GetUInt("MaxDumpSize", "TCPObject", 0, false, false)->SetUInt(64 * 1024 * 1024);
+  TCPObject* client = nullptr;
+  TCPObject* server = nullptr;
+  connectPair(client, server);
+  ASSERT_NE(server, nullptr);
+
+  // About 64 KB of deflate data that inflates to 64 MiB.
+  const std::string zeros(64 * 1024 * 1024, '\0');
+  std::vector<uint8_t> bomb;
+  ASSERT_TRUE(rawDeflate(reinterpret_cast<const uint8_t*>(zeros.data()), zeros.size(), bomb));
+  const std::string bombBytes(bomb.begin(), bomb.end());
+  struct Case {
+    const char* name;
+    std::string stream;  // what the peer sends
+    int32_t inflatedSize;
+  };
+  const Case cases[] = {
+      {"inflates past the heap", bombBytes, static_cast<int32_t>(zeros.size())},
+      {"compressed bytes past the heap", testBytes(40 * 1024 * 1024, 9), 1000},
+  };
+  int lines = 0;
+  for (const Case& c : cases) {
+    g_events.clear();
+    FileObject* target = make<FileObject>("FileObject");
+    const std::string file = "dump/bomb" + std::to_string(lines) + ".bin";
+    ASSERT_TRUE(target->openForMemoryWrite(file.c_str()));
+    ASSERT_STREQ(Con::executef(server, "setCompressedDumpFile", target->getIdString(),
+                               std::to_string(c.stream.size()), std::to_string(c.inflatedSize)),
+                 "1")
+        << c.name;
+    // The peer's bytes go straight onto its socket, as fast as it takes them.
+    const std::string wire = c.stream + "after\n";
+    size_t sent = 0;
+    {
+      qvl::test::AllocationLimit heap(16 * 1024 * 1024);
+      ASSERT_TRUE(pumpUntil([&] {
+        if (sent < wire.size()) {
+          const ssize_t n = ::send(client->getSocketTag(), wire.data() + sent, wire.size() - sent,
+                                   MSG_DONTWAIT | MSG_NOSIGNAL);
+          if (n > 0) sent += static_cast<size_t>(n);
+        }
+        return eventsOf(server, "onLine").size() == 1;
+      })) << c.name;
+    }
+    ++lines;
+    EXPECT_EQ(eventsOf(server, "onDumpFailed").size(), 1u) << c.name;
+    EXPECT_TRUE(eventsOf(server, "onDumpDone").empty()) << c.name;
+    EXPECT_EQ(eventsOf(server, "onLine")[0].args[0], "after") << c.name;
+  }
+  EXPECT_EQ(lines, 2);
+  config->DeleteVariable(config->FindVariable("MaxDumpSize", "TCPObject"));
 }
 
 TEST_F(TCPObjectTest, EncipheredFileSendOverLoopback) {

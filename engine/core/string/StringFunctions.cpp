@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/DebugLog.h"
+
 namespace qvl {
 namespace {
 
@@ -149,7 +151,7 @@ int scanString(const char* text, const char* format, ...) {
 void debugPrintV(const char* format, va_list args) {
   char buffer[4096];
   formatStringV(buffer, sizeof buffer, format, args);
-  std::fputs(buffer, stdout);
+  os::debugLog(buffer);
 }
 
 bool isHexDigit(char c) {

@@ -37,7 +37,8 @@ int formatStringV(char* destination, int size, const char* format, va_list args)
 int measureFormat(const char* format, va_list args);
 // sscanf of a text with a format and up to 16 target pointers.
 int scanString(const char* text, const char* format, ...);
-// Formats into a 4096-byte buffer (cut there) and writes it to standard output.
+// Formats into a 4096-byte buffer (cut there) and writes it to the debug log
+// (stderr when VORSK_LOG is set).
 void debugPrintV(const char* format, va_list args);
 bool isHexDigit(char c);
 // 0-15 for a hexadecimal digit, 255 for any other character.

@@ -11,6 +11,7 @@
 #include "engine/files/PackWriter.h"
 #include "engine/files/RamFileSystem.h"
 #include "platform/os/Process.h"
+#include "tests/engine/core/memory/AllocationLimit.h"
 #include "tests/engine/files/StreamText.h"
 
 namespace qvl {
@@ -247,6 +248,30 @@ TEST_F(PackFileTest, EntriesOutsideTheImageOrNotInflatingAreNotServed) {
     EXPECT_EQ(pack->OpenRead(c.path, 1, 0), nullptr);
     EXPECT_TRUE(pack->Exists(c.path));
   }
+}
+
+// Compressed entries that truly inflate to what they claim, but more than
+// the game heap can hold: the read fails and the pack serves the rest.
+TEST_F(PackFileTest, EntriesTooLargeForTheHeapAreReadErrors) {
+  const std::string huge(100 * 1024 * 1024, '\0');  // above the largest inflated entry
+  const std::string large(24 * 1024 * 1024, '\0');  // fits, unless the heap is short
+  m_writer.Add("huge.bin", huge.data(), huge.size(), true);
+  m_writer.Add("large.bin", large.data(), large.size(), true);
+  Bytes data, index;
+  Build(false, data, index);
+  EXPECT_LT(data.size(), 1024u * 1024u) << "the entries are bombs: small packed, large inflated";
+  Write(data, index);
+  std::unique_ptr<PackFile_c> pack = Open();
+  ASSERT_TRUE(pack->IsUsable());
+  EXPECT_EQ(pack->OpenRead("huge.bin", 1, 0), nullptr);
+  if (test::AllocationLimit::kWorks) {
+    test::AllocationLimit heap(8 * 1024 * 1024);
+    EXPECT_EQ(pack->OpenRead("large.bin", 1, 0), nullptr);
+  }
+  std::unique_ptr<Stream_c> fits(pack->OpenRead("large.bin", 1, 0));
+  ASSERT_NE(fits, nullptr);
+  EXPECT_EQ(fits->GetSize(), static_cast<int64_t>(large.size()));
+  EXPECT_EQ(readAll(pack->OpenRead("scripts/main.cs", 1, 0)), m_script);
 }
 
 TEST_F(PackFileTest, StoredPacksReadFromDiskOrMemory) {

@@ -280,6 +280,44 @@ TEST_F(SaveGameReplaceTest, AFailedSaveLeavesThePreviousOneWhole) {
   EXPECT_EQ(m_disk.renamed.size(), 2u) << "a short write is never renamed over the save";
 }
 
+// Temporary files a killed process left behind: those of the slot go before
+// its next write, all of them when the store takes the folder; a process
+// that still runs keeps its own.
+TEST(SaveGameDiskTest, StaleTemporaryFilesAreRemoved) {
+  MountManager_c::Create();
+  const std::string folder = "savetest-stale-" + std::to_string(::getpid());
+  std::filesystem::create_directory(folder);
+  // Process ids above the system's largest never run; process 1 always does.
+  const char* const gone = "SAVEGAME7ffffff0-3-campaign_slot.tmp";
+  const char* const goneOther = "SAVEGAME7ffffff0-4-campaign_other.tmp";
+  const char* const goneOldName = "SAVEGAME7ffffff1-0.tmp";
+  const char* const running = "SAVEGAME1-0-campaign_slot.tmp";
+  const char* const notOurs = "campaign_slot.tmp";
+  auto make = [&](const char* name) {
+    std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("partial", f);
+    std::fclose(f);
+  };
+  auto exists = [&](const char* name) { return std::filesystem::exists(folder + "/" + name); };
+  for (const char* name : {gone, goneOther, goneOldName, running, notOurs}) make(name);
+
+  SaveGameWin32_c store;
+  ASSERT_EQ(store.SetFolder(folder.c_str()), SAVEGAME_OK);
+  EXPECT_FALSE(exists(gone));
+  EXPECT_FALSE(exists(goneOther));
+  EXPECT_FALSE(exists(goneOldName));
+  EXPECT_TRUE(exists(running));
+  EXPECT_TRUE(exists(notOurs));
+
+  for (const char* name : {gone, goneOther}) make(name);
+  ASSERT_EQ(store.Write(descriptor("slot", "campaign"), "abc", 3), SAVEGAME_OK);
+  EXPECT_FALSE(exists(gone)) << "the slot's own stale file goes before its write";
+  EXPECT_TRUE(exists(goneOther)) << "another slot's waits for that slot's write";
+  EXPECT_TRUE(exists(running));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(SaveGameDiskTest, ReplacesASaveOnDisk) {
   MountManager_c::Create();
   const std::string folder = "savetest-" + std::to_string(os::processId());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
+#include "tests/engine/core/memory/AllocationLimit.h"
 
 namespace qvl {
 namespace {
@@ -185,6 +188,53 @@ TEST(ConfigXmlFileTest, ReadsThroughTheMountManager) {
   ASSERT_NE(dir, nullptr);
   EXPECT_EQ(dir->GetString(), "saves");
   EXPECT_FALSE(loadConfigXml("memory:Missing.xml"));
+  delete config;
+}
+
+// A Config.xml that is refused says why on stderr; the tree keeps nothing of it.
+TEST(ConfigXmlFileTest, RefusedFilesSayWhy) {
+  MountManager_c* mounts = MountManager_c::Create();
+  ConfigSystem_c* config = ConfigSystem_c::Create();
+  const std::string variable = "<string Kept='yes'/>";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t allocationLimit;  // 0: none
+    const char* why;              // null: loaded
+  };
+  const Case cases[] = {
+      {"4 MiB", variable + std::string(4 * 1024 * 1024 - variable.size(), ' '), 0, nullptr},
+      {"4 MiB and a byte", variable + std::string(4 * 1024 * 1024 + 1 - variable.size(), ' '), 0,
+       "vorsk: memory:Config.xml refused: it is larger than 4 MiB"},
+      {"broken", "<namespace Name='Game'>\n<int A=", 0,
+       "vorsk: memory:Config.xml refused: it does not parse"},
+      {"no room to read", variable + std::string(2 * 1024 * 1024, ' '), 1024 * 1024,
+       "vorsk: memory:Config.xml refused: it cannot be read"},
+  };
+  for (const Case& c : cases) {
+    if (c.allocationLimit && !test::AllocationLimit::kWorks) continue;
+    if (ConfigVar_c* kept = config->FindVariable("Kept", "")) config->DeleteVariable(kept);
+    Stream_c* out = mounts->OpenWrite("memory:Config.xml", false, 0);
+    ASSERT_NE(out, nullptr);
+    out->Write(c.text.data(), static_cast<std::int32_t>(c.text.size()));
+    delete out;
+    testing::internal::CaptureStderr();
+    bool loaded;
+    if (c.allocationLimit) {
+      test::AllocationLimit limit(static_cast<std::uint32_t>(c.allocationLimit));
+      loaded = loadConfigXml("memory:Config.xml");
+    } else {
+      loaded = loadConfigXml("memory:Config.xml");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, c.why == nullptr) << c.name;
+    EXPECT_EQ(config->FindVariable("Kept", "") != nullptr, c.why == nullptr) << c.name;
+    if (c.why) {
+      EXPECT_EQ(said.rfind(c.why, 0), 0u) << c.name << ": " << said;
+    } else {
+      EXPECT_EQ(said, "") << c.name;
+    }
+  }
   delete config;
 }
 

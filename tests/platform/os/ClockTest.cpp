@@ -1,7 +1,9 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/os/Clock.h"
 #include "platform/os/MessageBox.h"
@@ -56,7 +58,8 @@ TEST(MessageBox, HeadlessBoxGoesToStandardErrorWithTheFirstAnswer) {
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(os::showMessageBox("Engine", "Out of memory", c.buttons), c.answer);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Engine: Out of memory\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(program_invocation_short_name) + ": Engine: Out of memory\n");
   }
 }
 

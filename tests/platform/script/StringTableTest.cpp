@@ -64,3 +64,23 @@ TEST(StringTable, CaseFoldingTouchesOnlyAsciiLetters) {
   EXPECT_FALSE(StringTable::equalNoCase("abc", "abcd"));
   EXPECT_TRUE(StringTable::equalNoCase("", ""));
 }
+
+TEST(StringTable, EntriesSinceAMarkAreReleased) {
+  StringTableEntry before = StringTable::insert("mark-before");
+  const StringTable::Mark_s mark = StringTable::mark();
+  StringTable::insert("mark-after");
+  StringTable::insert("MARK-BEFORE", true);      // a new spelling of an older entry
+  StringTable::insert(std::string(40000, 'm'));  // a block of its own
+  for (int i = 0; i < 5000; ++i) StringTable::insert("mark-filler" + std::to_string(i));
+  StringTable::releaseSince(mark);
+  EXPECT_EQ(StringTable::lookup("mark-after"), nullptr);
+  EXPECT_EQ(StringTable::lookup("mark-filler4999"), nullptr);
+  EXPECT_EQ(StringTable::lookup(std::string(40000, 'm')), nullptr);
+  EXPECT_EQ(StringTable::lookup("MARK-BEFORE", true), nullptr);
+  EXPECT_EQ(StringTable::lookup("mark-before"), before);
+  EXPECT_STREQ(before, "mark-before");
+  // Interning goes on as before.
+  StringTableEntry again = StringTable::insert("mark-after");
+  EXPECT_STREQ(again, "mark-after");
+  EXPECT_EQ(StringTable::insert("MARK-AFTER"), again);
+}
