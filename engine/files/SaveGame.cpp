@@ -204,7 +204,7 @@ int32_t SaveGame_c::SetFolder(const String_c& path) {
   m_folder = path;
   // A mount prefix ("name:") is a folder by itself.
   if (!m_folder.IsEmpty() && m_folder[m_folder.Length() - 1] != ':') m_folder.AppendChar('/');
-  if (mounts) removeStaleTemporaries(*mounts, m_folder, nullptr);
+  if (mounts && !m_folder.IsEmpty()) removeStaleTemporaries(*mounts, m_folder, nullptr);
   return SAVEGAME_OK;
 }
 

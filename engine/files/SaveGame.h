@@ -108,7 +108,8 @@ class SaveGame_c {
   virtual int32_t Scramble(uint8_t* data, int32_t length, uint8_t seed);
 
   // Makes the folder (one level) when it is missing; 4 when that fails. A
-  // mount prefix ("name:") names the root of its file system.
+  // mount prefix ("name:") names the root of its file system. Temporary
+  // files that processes no longer running left in the folder are removed.
   int32_t SetFolder(const String_c& path);
   const String_c& GetFolder() const { return m_folder; }
   String_c GetFileName(const SaveGameDesc_c& descriptor) const;
@@ -155,6 +156,8 @@ class SaveGame_c {
 // The store of this program: files through the mount manager, each save
 // written to a temporary file beside its destination, flushed and renamed
 // over the old file, so that a crash at any moment leaves one whole save.
+// The temporary files a killed process left for a save go before its next
+// write.
 class SaveGameWin32_c : public SaveGame_c {
  public:
   // Makes the program's store (once) with the scramble key from the settings.
