@@ -53,8 +53,9 @@ int runProgram(ScriptGameInterface& scriptGame, int argc, char** argv) {
   try {
     return startAndRun(scriptGame, argc, argv);
   } catch (const std::bad_alloc&) {
-    // Nothing on the way caught it: the state it left cannot be trusted to
-    // shut down, so the process ends here.
+    // Nothing on the way caught it (a script names its own file and line):
+    // the state it left cannot be trusted to shut down, so the process ends
+    // here.
     std::fputs("vorsk: out of memory\n", stderr);
     os::exitProcess(kExitOutOfMemory);
   }

@@ -45,7 +45,7 @@ inline Value* EndStore(Value* sp, int count, bool keep) {
 // Nothing is cleaned up (the heap is full), only the standard streams are flushed.
 [[noreturn]] void OutOfMemory(const CodeBlock& block, const uint32_t* pc) {
   uint32_t line = block.LineAt(static_cast<uint32_t>(pc - block.m_code.data()));
-  std::fprintf(stderr, "%s (%u): out of memory\n", block.m_fileName.c_str(), line);
+  std::fprintf(stderr, "vorsk: %s:%u: out of memory\n", block.m_fileName.c_str(), line);
   std::fflush(nullptr);
   std::_Exit(1);
 }

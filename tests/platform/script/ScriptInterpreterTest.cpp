@@ -127,5 +127,5 @@ TEST(ScriptOutOfMemory, EndsTheProgramWithTheScriptsLocation) {
     std::exit(0);
   };
   EXPECT_EXIT(run("%a = 1;\nfunction f() {\n  return exhaustMemory();\n}\nf();\n"),
-              ::testing::ExitedWithCode(1), "oom\\.cs \\(3\\): out of memory");
+              ::testing::ExitedWithCode(1), "vorsk: oom\\.cs:3: out of memory");
 }
