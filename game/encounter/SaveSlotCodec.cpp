@@ -40,7 +40,8 @@ bool unpackSaveSlot(const std::uint8_t* slot, std::size_t size, std::vector<std:
   std::uint32_t length = 0;
   for (std::size_t i = 0; i < kLengthWordSize; ++i) length |= std::uint32_t{slot[i]} << (8 * i);
   if (length > static_cast<std::uint32_t>(EncounterWriteStream::kMaxContent)) return false;
-  if (!qvl::inflateExact(slot + kLengthWordSize, size - kLengthWordSize, length, bytes)) {
+  if (!qvl::inflateExact(slot + kLengthWordSize, size - kLengthWordSize, length, bytes,
+                         qvl::DEFLATE_ZLIB)) {
     bytes.clear();
     return false;
   }

@@ -117,8 +117,8 @@ class BlockParser {
 
   bool parseUnit(TurnRecordUnit& unit) {
     unit.id = static_cast<std::int32_t>(m_reader.ReadU32());
-    for (float* value : {&unit.x, &unit.y, &unit.heading, &unit.displayValue, &unit.destX,
-                         &unit.destY}) {
+    for (float* value :
+         {&unit.x, &unit.y, &unit.heading, &unit.displayValue, &unit.destX, &unit.destY}) {
       *value = m_reader.ReadFloat();
     }
     for (float& value : unit.displayValues) value = m_reader.ReadFloat();

@@ -43,8 +43,8 @@ TEST(MPGameListTest, AHeaderTextGivesOneRecordOfTwentyNineFields) {
 
 TEST(MPGameListTest, RecordsFollowEachOtherAndAShortOneIsDropped) {
   MPGameList_c list;
-  const std::string text = "Game\n" + recordFields(1, 0, "a") + "\nGame\n" + recordFields(2, 0, "b") +
-                           "\nGame\n1\t2\t3";
+  const std::string text =
+      "Game\n" + recordFields(1, 0, "a") + "\nGame\n" + recordFields(2, 0, "b") + "\nGame\n1\t2\t3";
   EXPECT_EQ(list.parseRecords(text), 2);
   EXPECT_EQ(list.record(1)->gameId(), 2);
   EXPECT_EQ(list.record(2), nullptr);
@@ -52,7 +52,7 @@ TEST(MPGameListTest, RecordsFollowEachOtherAndAShortOneIsDropped) {
 
 TEST(MPGameListTest, TextThatIsNoRecordGivesNone) {
   for (const std::string& text : {std::string(), std::string("garbage"), std::string(28, '\t'),
-                                 "Games\n" + recordFields(1, 0, "x")}) {
+                                  "Games\n" + recordFields(1, 0, "x")}) {
     MPGameList_c list;
     EXPECT_EQ(list.parseRecords(text), 0) << text;
     EXPECT_EQ(list.record(0), nullptr);
@@ -70,9 +70,14 @@ TEST(MPGameListTest, NumbersReadAsAtoiDoesAndStayInRange) {
   struct Case {
     const char* text;
     std::int32_t value;
-  } cases[] = {{"12", 12},         {"-7", -7},       {"+5x", 5},
-               {"  9", 9},         {"abc", 0},       {"", 0},
-               {"99999999999", 2147483647}, {"-99999999999", -2147483648LL}};
+  } cases[] = {{"12", 12},
+               {"-7", -7},
+               {"+5x", 5},
+               {"  9", 9},
+               {"abc", 0},
+               {"", 0},
+               {"99999999999", 2147483647},
+               {"-99999999999", -2147483648LL}};
   for (const Case& c : cases) {
     MPGameRecord_s record;
     record.fields[5] = c.text;

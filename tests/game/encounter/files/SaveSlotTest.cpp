@@ -20,7 +20,8 @@ TEST(SaveSlotTest, ContentRoundTripsWhateverItsSize) {
   for (const std::string& content : {std::string(), std::string("x"), std::string(100000, 'e'),
                                      std::string("\x12\0\0\0\x00\x05name", 9)}) {
     std::vector<std::uint8_t> slot;
-    ASSERT_TRUE(packSaveSlot(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), slot));
+    ASSERT_TRUE(
+        packSaveSlot(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), slot));
     std::uint32_t word;
     std::memcpy(&word, slot.data(), 4);
     EXPECT_EQ(word, content.size());
@@ -33,7 +34,8 @@ TEST(SaveSlotTest, ContentRoundTripsWhateverItsSize) {
 TEST(SaveSlotTest, DamagedSlotsFailAndGiveNothing) {
   const std::string content(5000, 'q');
   std::vector<std::uint8_t> slot;
-  ASSERT_TRUE(packSaveSlot(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), slot));
+  ASSERT_TRUE(
+      packSaveSlot(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), slot));
   auto withWord = [&](std::uint32_t word) {
     std::vector<std::uint8_t> copy = slot;
     std::memcpy(copy.data(), &word, 4);

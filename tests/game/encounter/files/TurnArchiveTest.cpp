@@ -34,8 +34,9 @@ std::string header(int gameId, int field5, const std::string& field7) {
 }
 
 std::string turnArchive(const std::string& headerText) {
-  return tarMember("side1.enc", plainStart(18, "one")) + tarMember("side2.enc", plainStart(18, "two")) +
-         tarMember("Header.txt", headerText) + tarEnd();
+  return tarMember("side1.enc", plainStart(18, "one")) +
+         tarMember("side2.enc", plainStart(18, "two")) + tarMember("Header.txt", headerText) +
+         tarEnd();
 }
 
 std::string headerOf(const std::string& bytes) {
@@ -51,7 +52,8 @@ TEST(TurnArchiveTest, ThreeMembersAreATurnArchiveWithHeaderAndBothTurns) {
   EXPECT_EQ(readAll(archive.openTurn(0)), plainStart(18, "one"));
   EXPECT_EQ(readAll(archive.openTurn(1)), plainStart(18, "two"));
   EXPECT_EQ(archive.openTurn(2), nullptr);
-  const TurnArchiveHeader parsed = parseTurnArchiveHeader(archive.headerText(TurnArchive::kLoadHeaderLimit));
+  const TurnArchiveHeader parsed =
+      parseTurnArchiveHeader(archive.headerText(TurnArchive::kLoadHeaderLimit));
   EXPECT_EQ(parsed.gameId, 77);
   EXPECT_EQ(parsed.field5, 2);
   EXPECT_EQ(parsed.field7, "Charge");
@@ -60,7 +62,8 @@ TEST(TurnArchiveTest, ThreeMembersAreATurnArchiveWithHeaderAndBothTurns) {
 TEST(TurnArchiveTest, TwoOrFourMembersAreNoTurnArchive) {
   const std::string member = tarMember("a.enc", plainStart(18, "a"));
   for (const std::string& bytes :
-       {member + member + tarEnd(), member + member + tarMember("Header.txt", "h") + member + tarEnd()}) {
+       {member + member + tarEnd(),
+        member + member + tarMember("Header.txt", "h") + member + tarEnd()}) {
     qvl::MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
     TurnArchive archive;
     EXPECT_FALSE(archive.load(stream));
@@ -107,7 +110,8 @@ TEST(TurnArchiveTest, APlainFileGivesItsNameFromVersionFive) {
     const char* name;
     const char* header;
   } cases[] = {{18, "Docks at night", "Docks at night"}, {5, "v5", "v5"}, {4, "", ""}, {1, "", ""}};
-  for (const Case& c : cases) EXPECT_EQ(headerOf(plainStart(c.version, c.name)), c.header) << c.version;
+  for (const Case& c : cases)
+    EXPECT_EQ(headerOf(plainStart(c.version, c.name)), c.header) << c.version;
   EXPECT_EQ(headerOf(""), "");
   EXPECT_EQ(headerOf("\x12"), "") << "a cut version word";
 }

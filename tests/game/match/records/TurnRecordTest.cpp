@@ -65,8 +65,8 @@ bool readBlock(const std::vector<std::uint8_t>& bytes, TurnRecordList& list, boo
 TEST(TurnRecordBlockTest, AnEmptyBlockIsTagFourteenSizeFourCountZero) {
   TurnRecordList list;
   list.add(fullRecord());
-  for (const TurnRecordList* source : {static_cast<const TurnRecordList*>(nullptr),
-                                      static_cast<const TurnRecordList*>(&list)}) {
+  for (const TurnRecordList* source :
+       {static_cast<const TurnRecordList*>(nullptr), static_cast<const TurnRecordList*>(&list)}) {
     const std::vector<std::uint8_t> bytes = written(source, true);
     ASSERT_EQ(bytes.size(), 12u);
     EXPECT_EQ(wordAt(bytes, 0), 14u);
@@ -80,7 +80,8 @@ TEST(TurnRecordBlockTest, RecordsRoundTripAndTheSizeCountsEveryByte) {
   list.add(fullRecord());
   list.add(recordAt(2000.0f));
   const std::vector<std::uint8_t> bytes = written(&list, false);
-  // 9 + 2 units (98 + 5, 98) + 4 + 2 trails (8 + 2 * 20, 8) + 4 + 1 spot (16), then an empty record.
+  // 9 + 2 units (98 + 5, 98) + 4 + 2 trails (8 + 2 * 20, 8) + 4 + 1 spot (16), then an empty
+  // record.
   const std::uint32_t first = 9 + 103 + 98 + 4 + 48 + 8 + 4 + 16;
   EXPECT_EQ(wordAt(bytes, 4), 4 + first + 17);
   EXPECT_EQ(bytes.size(), 8 + 4 + first + 17);
@@ -137,13 +138,13 @@ TEST(TurnRecordBlockTest, CountsBeyondTheBlockFailAndChangeNothing) {
   };
   const std::vector<std::vector<std::uint8_t>> damaged = {
       withWord(4, static_cast<std::uint32_t>(good.size())),  // the size claims more than is there
-      withWord(8, 2),                                         // a second record beyond the size
+      withWord(8, 2),                                        // a second record beyond the size
       withWord(8, 0xFFFFFFFFu),
-      withWord(12 + 5, 3),                                    // a third unit
+      withWord(12 + 5, 3),  // a third unit
       withWord(12 + 5, 0x7FFFFFFFu),
-      withWord(12 + 9 + 94, 6),                               // the state bytes run into the next unit
+      withWord(12 + 9 + 94, 6),  // the state bytes run into the next unit
       withWord(12 + 9 + 94, 0xFFFFFFF0u),
-      withWord(4, 2),                                         // a size too small for the count
+      withWord(4, 2),  // a size too small for the count
       std::vector<std::uint8_t>(good.begin(), good.end() - 1),
       {14, 0, 0, 0},
   };

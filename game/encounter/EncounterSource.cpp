@@ -1,0 +1,55 @@
+#include "game/encounter/EncounterSource.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/io/Stream.h"
+#include "engine/core/io/StringStream.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/MountManager.h"
+#include "game/encounter/EncounterFileHash.h"
+#include "game/encounter/EncounterStore.h"
+#include "script/ScriptFileAccess.h"
+
+qvl::Stream_c* openEncounterSource(const char* path, bool useStore) {
+  if (!path) return nullptr;
+  if (qvl::Stream_c* memory = ResourceManager::get().openMemoryFile(path)) return memory;
+  if (useStore && isStorePath(path)) return loadEncounterFromStore(path);
+  return qvl::ScriptMounts()->OpenRead(path, qvl::SHARE_READ, 0);
+}
+
+namespace {
+
+bool writeMemoryFile(const char* path, const std::uint8_t* bytes, std::int32_t length) {
+  std::unique_ptr<qvl::Stream_c> file(ResourceManager::get().createMemoryFile(path));
+  if (!file) return false;
+  const bool written = length == 0 || file->Write(bytes, length) == length;
+  return file->Close() && written;
+}
+
+}  // namespace
+
+bool saveEncounterBytes(const char* path, const std::uint8_t* bytes, std::int32_t length,
+                        bool toStore) {
+  if (!path || length < 0 || (length > 0 && !bytes)) return false;
+  if (!toStore || !isStorePath(path)) return writeMemoryFile(path, bytes, length);
+  // A memory copy of the path would be found first by a load: keep it current.
+  if (std::unique_ptr<qvl::Stream_c> memory{ResourceManager::get().openMemoryFile(path)}) {
+    memory.reset();
+    if (!writeMemoryFile(path, bytes, length)) return false;
+  }
+  return saveEncounterToStore(path, bytes, length);
+}
+
+std::string encounterFileHash(const char* path) {
+  std::unique_ptr<qvl::Stream_c> stream(openEncounterSource(path, true));
+  if (!stream) return std::string();
+  stream->Seek(0, qvl::Stream_c::kSeekStart);
+  const std::int64_t size = stream->GetSize();
+  if (size < 0 || size > 0x7FFFFFFF) return std::string();
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && stream->Read(bytes.data(), static_cast<std::int32_t>(size)) != size) {
+    return std::string();
+  }
+  return formatEncounterHash(encounterBytesHash(bytes.data(), bytes.size()));
+}
