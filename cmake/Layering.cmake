@@ -1,5 +1,5 @@
 # The layering of the source folders, checked on every include:
-#   app -> script, game -> engine -> platform
+#   app -> script, game -> engine -> platform; tools -> game
 # Inside engine/ the floors point down too: engine/core's sub-folders in the
 # order math, memory, string, io, thread, config; engine/files and
 # engine/components on the core; engine/system on those; the device areas
@@ -65,8 +65,13 @@ function(vorsk_layer_allows from to out)
     if(to MATCHES "^(game|engine)/")
       set(_ok TRUE)
     endif()
-  elseif(from STREQUAL "script" OR from MATCHES "^tools/")
+  elseif(from STREQUAL "script")
     if(to MATCHES "^engine/")
+      set(_ok TRUE)
+    endif()
+  elseif(from MATCHES "^tools/")
+    # A tool that inspects the game's files reads them with the game's code.
+    if(to MATCHES "^(game|engine)/")
       set(_ok TRUE)
     endif()
   endif()

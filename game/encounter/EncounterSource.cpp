@@ -9,19 +9,34 @@
 #include "engine/files/MountManager.h"
 #include "game/encounter/EncounterFileHash.h"
 #include "game/encounter/EncounterStore.h"
-#include "script/ScriptFileAccess.h"
-
-qvl::Stream_c* openEncounterSource(const char* path, bool useStore) {
-  if (!path) return nullptr;
-  if (qvl::Stream_c* memory = ResourceManager::get().openMemoryFile(path)) return memory;
-  if (useStore && isStorePath(path)) return loadEncounterFromStore(path);
-  return qvl::ScriptMounts()->OpenRead(path, qvl::SHARE_READ, 0);
-}
 
 namespace {
 
+// The file system mounted at "memory:", which holds files by their whole
+// path as the scripts name them.
+qvl::FileSystem_c* memoryFileSystem() {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  return mounts ? mounts->GetMountedFileSystem("memory:") : nullptr;
+}
+
+qvl::Stream_c* openMemoryFile(const char* path) {
+  qvl::FileSystem_c* memory = memoryFileSystem();
+  return memory ? memory->OpenRead(path, qvl::SHARE_READ, 0) : nullptr;
+}
+
+qvl::Stream_c* createMemoryFile(const char* path) {
+  qvl::FileSystem_c* memory = memoryFileSystem();
+  if (!memory) return nullptr;
+  const std::string full(path);
+  const std::size_t slash = full.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    memory->CreateDirectoryTree(full.substr(0, slash).c_str());
+  }
+  return memory->OpenWrite(path, false, 0);
+}
+
 bool writeMemoryFile(const char* path, const std::uint8_t* bytes, std::int32_t length) {
-  std::unique_ptr<qvl::Stream_c> file(ResourceManager::get().createMemoryFile(path));
+  std::unique_ptr<qvl::Stream_c> file(createMemoryFile(path));
   if (!file) return false;
   const bool written = length == 0 || file->Write(bytes, length) == length;
   return file->Close() && written;
@@ -34,11 +49,19 @@ bool saveEncounterBytes(const char* path, const std::uint8_t* bytes, std::int32_
   if (!path || length < 0 || (length > 0 && !bytes)) return false;
   if (!toStore || !isStorePath(path)) return writeMemoryFile(path, bytes, length);
   // A memory copy of the path would be found first by a load: keep it current.
-  if (std::unique_ptr<qvl::Stream_c> memory{ResourceManager::get().openMemoryFile(path)}) {
+  if (std::unique_ptr<qvl::Stream_c> memory{openMemoryFile(path)}) {
     memory.reset();
     if (!writeMemoryFile(path, bytes, length)) return false;
   }
   return saveEncounterToStore(path, bytes, length);
+}
+
+qvl::Stream_c* openEncounterSource(const char* path, bool useStore) {
+  if (!path) return nullptr;
+  if (qvl::Stream_c* memory = openMemoryFile(path)) return memory;
+  if (useStore && isStorePath(path)) return loadEncounterFromStore(path);
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  return mounts ? mounts->OpenRead(path, qvl::SHARE_READ, 0) : nullptr;
 }
 
 std::string encounterFileHash(const char* path) {

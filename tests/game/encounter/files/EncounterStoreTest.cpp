@@ -13,7 +13,6 @@
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/EncouterLoadSave.h"
 #include "game/encounter/SaveSlotCodec.h"
-#include "script/ScriptFileAccess.h"
 #include "tests/engine/files/StreamText.h"
 
 namespace {
@@ -22,7 +21,6 @@ class EncounterStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qvl::MountManager_c::Create();
-    ResourceManager::get().removeAllMemoryFiles();
     m_store = qvl::SaveGameWin32_c::Create();
     ASSERT_EQ(m_store->SetFolder("memory:encounterstore"), qvl::SAVEGAME_OK);
   }
