@@ -1,10 +1,14 @@
 // deps: vorsk_engine_core
-// Job-system throughput against running the same work on one thread, and
-// event dispatch against a plain function-call loop.
+// Job-system throughput against running the same work on one thread, the
+// cost of an empty job on eight workers against one, and event dispatch
+// against a plain function-call loop.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/thread/EventManager.h"
 #include "engine/core/thread/EventSystem.h"
@@ -16,13 +20,18 @@ constexpr int kJobsPerBatch = 1000;
 
 void emptyWork(void*, void*) {}
 
-// A few hundred operations of arithmetic on the job's own data.
-void smallWork(void* data, void*) {
+// Arithmetic on the job's own data, the given number of steps long.
+template <int kSteps>
+void arithmeticWork(void* data, void*) {
   std::uint32_t* value = static_cast<std::uint32_t*>(data);
   std::uint32_t x = *value;
-  for (int i = 0; i < 256; ++i) x = x * 1664525u + 1013904223u;
+  for (int i = 0; i < kSteps; ++i) x = x * 1664525u + 1013904223u;
   *value = x;
 }
+// A few hundred operations.
+constexpr qvl::JobFunction_t smallWork = arithmeticWork<256>;
+// About 5 microseconds.
+constexpr qvl::JobFunction_t fiveMicrosecondWork = arithmeticWork<3700>;
 
 void runJobs(benchmark::State& state, int workers, qvl::JobFunction_t work) {
   qvl::JobManager_c* jobs = qvl::JobManager_c::CreateWithWorkers(workers);
@@ -35,6 +44,9 @@ void runJobs(benchmark::State& state, int workers, qvl::JobFunction_t work) {
   }
   benchmark::DoNotOptimize(data);
   state.SetItemsProcessed(state.iterations() * kJobsPerBatch);
+  state.counters["per_job"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kJobsPerBatch),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   jobs->Shutdown();
   delete jobs;
 }
@@ -47,6 +59,24 @@ void runOnOneThread(benchmark::State& state, qvl::JobFunction_t job) {
   for (auto _ : state) {
     for (int i = 0; i < kJobsPerBatch; ++i) work(&data[i], nullptr);
     benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(data);
+  state.SetItemsProcessed(state.iterations() * kJobsPerBatch);
+}
+
+// The same work split evenly over plain threads started for the batch: what
+// the machine gives at best, however busy it is with other work.
+void runOnThreads(benchmark::State& state, int threads, qvl::JobFunction_t job) {
+  static std::uint32_t data[kJobsPerBatch];
+  qvl::JobFunction_t volatile work = job;
+  for (auto _ : state) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back([t, threads, &work] {
+        for (int i = t; i < kJobsPerBatch; i += threads) work(&data[i], nullptr);
+      });
+    }
+    for (std::thread& thread : pool) thread.join();
   }
   benchmark::DoNotOptimize(data);
   state.SetItemsProcessed(state.iterations() * kJobsPerBatch);
@@ -80,24 +110,38 @@ void functionCallLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void registerPair(const std::string& name, std::function<void(benchmark::State&)> ours,
+                  std::function<void(benchmark::State&)> base) {
+  benchmark::RegisterBenchmark((name + "/ours").c_str(), ours)->UseRealTime();
+  benchmark::RegisterBenchmark((name + "/base").c_str(), base)->UseRealTime();
+}
+
 const int registered = [] {
+  struct Work {
+    const char* name;
+    qvl::JobFunction_t function;
+  };
   for (int workers : {1, 4, 8}) {
     std::string suffix = std::to_string(workers);
     suffix.insert(0, 1, '_');
     suffix += 'w';
-    benchmark::RegisterBenchmark(("jobs_empty" + suffix + "/ours").c_str(),
-                                 [workers](benchmark::State& s) { runJobs(s, workers, emptyWork); })
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("jobs_empty" + suffix + "/base").c_str(),
-                                 [](benchmark::State& s) { runOnOneThread(s, emptyWork); })
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("jobs_small" + suffix + "/ours").c_str(),
-                                 [workers](benchmark::State& s) { runJobs(s, workers, smallWork); })
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("jobs_small" + suffix + "/base").c_str(),
-                                 [](benchmark::State& s) { runOnOneThread(s, smallWork); })
-        ->UseRealTime();
+    for (Work work : {Work{"jobs_empty", emptyWork}, Work{"jobs_small", smallWork},
+                      Work{"jobs_5us", fiveMicrosecondWork}}) {
+      registerPair(
+          work.name + suffix,
+          [workers, work](benchmark::State& s) { runJobs(s, workers, work.function); },
+          [work](benchmark::State& s) { runOnOneThread(s, work.function); });
+    }
   }
+  // An empty job's cost on eight workers against its cost on one.
+  registerPair(
+      "jobs_empty_8w_against_1w", [](benchmark::State& s) { runJobs(s, 8, emptyWork); },
+      [](benchmark::State& s) { runJobs(s, 1, emptyWork); });
+  // Eight workers against eight plain threads sharing the work out.
+  registerPair(
+      "jobs_5us_8w_against_8_threads",
+      [](benchmark::State& s) { runJobs(s, 8, fiveMicrosecondWork); },
+      [](benchmark::State& s) { runOnThreads(s, 8, fiveMicrosecondWork); });
   benchmark::RegisterBenchmark("event_dispatch/ours", eventDispatch);
   benchmark::RegisterBenchmark("event_dispatch/base", functionCallLoop);
   return 0;

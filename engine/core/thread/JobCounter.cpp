@@ -1,11 +1,15 @@
 #include "engine/core/thread/JobCounter.h"
 
 #include "engine/core/thread/JobManager.h"
+#include "platform/os/SpinLock.h"
 
 namespace qvl {
 
 namespace {
 constexpr std::uint32_t kWaitSliceMs = 5000;
+// Turns of watching the count before a waiting thread sleeps: a group that
+// is about to finish costs no sleep and wake-up.
+constexpr int kSpinsBeforeSleep = 4000;
 }
 
 bool JobCounter_c::IsBusy() {
@@ -22,6 +26,12 @@ bool JobCounter_c::WaitFor(int milliseconds) {
 }
 
 bool JobCounter_c::WaitUntilDone(std::uint32_t limitMilliseconds) {
+  if (limitMilliseconds > 0) {
+    for (int spin = 0; spin < kSpinsBeforeSleep; ++spin) {
+      if (m_pending.load(std::memory_order_acquire) <= 0) break;
+      os::cpuRelax();
+    }
+  }
   Semaphore_c done(0);
   {
     SpinLockGuard_c hold(m_lock);
@@ -56,12 +66,14 @@ void JobCounter_c::JobAdded() {
   m_pending.fetch_add(1, std::memory_order_relaxed);
 }
 
-void JobCounter_c::JobDone() {
+void JobCounter_c::JobsDone(int count) {
   int pending = m_pending.load(std::memory_order_relaxed);
-  while (pending > 1) {
-    // Not the last job of the group: after this step the counter is not
+  while (pending > count) {
+    // Not the last jobs of the group: after this step the counter is not
     // touched again, since its owner may free it once the group is done.
-    if (m_pending.compare_exchange_weak(pending, pending - 1, std::memory_order_acq_rel)) return;
+    if (m_pending.compare_exchange_weak(pending, pending - count, std::memory_order_acq_rel)) {
+      return;
+    }
   }
 
   // Possibly the last job. The step to zero, the waiter and the follow-up
@@ -69,7 +81,7 @@ void JobCounter_c::JobDone() {
   Semaphore_c* waiter = nullptr;
   FollowUp_s followUp;
   m_lock.Lock();
-  if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  if (m_pending.fetch_sub(count, std::memory_order_acq_rel) == count) {
     waiter = m_waiter;
     m_waiter = nullptr;
     followUp = m_followUp;

@@ -36,7 +36,9 @@ class JobCounter_c {
   // Counts one more job of the group (called when the job is queued).
   void JobAdded();
   // Called after each job of the group has run.
-  void JobDone();
+  void JobDone() { JobsDone(1); }
+  // Called once for several jobs of the group that have run.
+  void JobsDone(int count);
 
  private:
   // Waits for the group, at most the limit (kInfinite: without one, writing

@@ -20,7 +20,7 @@ int JobManager_c::WorkerCountFor(int multiplier, int processors) {
   return std::clamp(multiplier * processors, 0, kMaxWorkers);
 }
 
-JobManager_c::JobManager_c(int workerCount) : m_workerCount(workerCount) {}
+JobManager_c::JobManager_c(int workerCount) : m_queue(workerCount), m_workerCount(workerCount) {}
 
 JobManager_c* JobManager_c::Create(int multiplier) {
   return CreateWithWorkers(WorkerCountFor(multiplier, os::processorCount()));
@@ -47,11 +47,32 @@ void JobManager_c::WorkerEntry(void* argument) {
 }
 
 void JobManager_c::WorkerLoop() {
+  const int home = getCurrentWorkerIndex() - 1;
+  // Jobs of one counter that ran one after another are reported to it at
+  // once: before a job of another counter runs and before the worker waits
+  // for work, so a group is never reported late, and the counter is not
+  // fought over once per job.
+  JobCounter_c* ran = nullptr;
+  int ranCount = 0;
+  auto report = [&ran, &ranCount] {
+    if (ran) ran->JobsDone(ranCount);
+    ran = nullptr;
+    ranCount = 0;
+  };
   while (!m_stopping.load(std::memory_order_acquire)) {
-    Job_s job = m_queue.Pop();
+    Job_s job;
+    if (!m_queue.TryPop(home, &job)) {
+      report();
+      job = m_queue.Pop(home);
+    }
+    if (job.counter != ran) report();
     job.function(job.user1, job.user2);
-    if (job.counter) job.counter->JobDone();
+    if (job.counter) {
+      ran = job.counter;
+      ++ranCount;
+    }
   }
+  report();
 }
 
 bool JobManager_c::AddJob(int priority, JobFunction_t function, void* user1, void* user2,

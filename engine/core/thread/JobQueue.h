@@ -1,10 +1,17 @@
-// The job queue of the job manager: a heap of job records ordered by
-// priority, and a counting gate (jobs in the heap minus sleeping workers) so
-// that a worker sleeps only while the heap is empty and adding a job to a
-// busy pool makes no system call.
+// The job queue of the job manager: job records ordered by priority, kept in
+// one lane per worker so that the workers and the threads adding jobs do not
+// all meet on one lock, and a count of sleeping workers not yet called, so
+// that adding a job to a busy pool makes no system call and every wake-up
+// sent has a worker to take it.
+//
+// A worker always takes the job of the highest priority it can see across
+// every lane, its own lane first among equals. Within a lane, jobs of one
+// priority come out in the order they were added.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/thread/JobCounter.h"
@@ -24,7 +31,8 @@ struct Job_s {
 
 class JobQueue_c {
  public:
-  JobQueue_c() : m_wake(0) {}
+  // One lane per worker; at least one.
+  explicit JobQueue_c(int laneCount = 1);
   virtual ~JobQueue_c() = default;
   JobQueue_c(const JobQueue_c&) = delete;
   JobQueue_c& operator=(const JobQueue_c&) = delete;
@@ -32,12 +40,17 @@ class JobQueue_c {
   // Counts the job on its counter, queues it and wakes a sleeping worker.
   // When the wake-up fails and no worker has taken the job yet, it is taken
   // out again and uncounted: false, the job will not run. Otherwise true.
+  // A worker queues on its own lane, any other thread on each lane in turn.
   bool Push(const Job_s& job);
   // Takes the job of the highest priority, sleeping while there is none.
-  Job_s Pop();
+  // home is the caller's own lane.
+  Job_s Pop(int home = 0);
+  // The same without waiting; false when no job is queued.
+  bool TryPop(int home, Job_s* job) { return TryTake(home, job); }
 
-  // Jobs in the heap minus the workers sleeping on it.
-  int GetAvailable() const { return m_available.load(std::memory_order_acquire); }
+  // Workers sleeping until a job comes that no wake-up has been sent to.
+  int GetSleepingCount() const { return m_sleeping.load(std::memory_order_acquire); }
+  // Jobs in the lanes; looks into each under its lock.
   int GetQueuedCount();
 
  protected:
@@ -45,18 +58,49 @@ class JobQueue_c {
   virtual bool Wake() { return m_wake.Signal(); }
 
  private:
-  // Turns of watching the gate before a worker sleeps.
+  // Rounds of looking at the lanes before a worker sleeps, and how often it
+  // gives up its time slice meanwhile, so that on a busy machine a worker
+  // without work does not keep the threads with work from running.
   static constexpr int kSpinsBeforeSleep = 4000;
+  static constexpr int kSpinsBetweenYields = 64;
+  // The top priority of an empty lane.
+  static constexpr std::int64_t kEmpty = INT64_MIN;
 
-  // Takes one job from the gate when there is one, without sleeping.
-  bool TryClaim();
-  // Removes the record from the heap; false when a worker took it already.
-  bool TakeBack(const Job_s& job);
+  // The jobs of one priority in a lane, oldest first from next on.
+  struct Level_s {
+    int priority;
+    std::vector<Job_s> jobs;
+    std::size_t next = 0;
 
-  std::atomic<int> m_available{0};
+    bool IsEmpty() const { return next == jobs.size(); }
+  };
+
+  // Each lane on its own cache lines, its top priority on a line of its
+  // own, so that workers looking for work read one line per lane and do not
+  // stand in the way of the thread that holds the lock.
+  struct alignas(64) Lane_s {
+    std::atomic<std::int64_t> top{kEmpty};
+    alignas(64) SpinLock_c lock;
+    // Highest priority first; a level stays when it runs empty, since a
+    // program uses few priorities.
+    std::vector<Level_s> levels;
+  };
+
+  // The lane a job pushed by the calling thread goes to.
+  int PushTarget();
+  // Takes the best job in sight without sleeping; false when there is none.
+  bool TryTake(int home, Job_s* job);
+  // Removes the record from its lane; false when a worker took it already.
+  static bool TakeBack(Lane_s& lane, const Job_s& job);
+  // Takes one sleeping worker off the count; false when none is left.
+  bool ClaimSleeper();
+  // Stores the lane's top priority (its lock held).
+  static void PublishTop(Lane_s& lane);
+
+  std::unique_ptr<Lane_s[]> m_lanes;
+  int m_laneCount;
+  alignas(64) std::atomic<int> m_sleeping{0};
   Semaphore_c m_wake;
-  SpinLock_c m_lock;
-  std::vector<Job_s> m_heap;
 };
 
 }  // namespace qvl

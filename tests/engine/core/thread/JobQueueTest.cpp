@@ -41,14 +41,14 @@ TEST(JobQueue, JobWhoseWakeUpFailsIsWithdrawnAndCountedOnce) {
   qvl::ThreadHandle_t worker =
       qvl::createThread("Worker", runOneJob, &queue, 0, qvl::kThreadPriorityNormal, 0);
   ASSERT_NE(worker, nullptr);
-  while (queue.GetAvailable() != -1) qvl::sleepMicroseconds(100);  // the worker sleeps
+  while (queue.GetSleepingCount() != 1) qvl::sleepMicroseconds(100);  // the worker sleeps
 
   std::atomic<int> refusedRuns{0};
   JobCounter_c counter;
   EXPECT_FALSE(queue.Push(Job_s{&counter, 3, countJob, &refusedRuns, nullptr, "Refused"}));
   EXPECT_FALSE(counter.IsBusy());
   EXPECT_EQ(queue.GetQueuedCount(), 0);
-  EXPECT_EQ(queue.GetAvailable(), -1);  // the worker still counts as sleeping
+  EXPECT_EQ(queue.GetSleepingCount(), 1);  // the worker still counts as sleeping
 
   std::atomic<int> runs{0};
   EXPECT_TRUE(queue.Push(Job_s{&counter, 3, countJob, &runs, nullptr, "Woken"}));
@@ -57,7 +57,7 @@ TEST(JobQueue, JobWhoseWakeUpFailsIsWithdrawnAndCountedOnce) {
   EXPECT_EQ(refusedRuns.load(), 0);
   EXPECT_EQ(runs.load(), 1);
   EXPECT_FALSE(counter.IsBusy());
-  EXPECT_EQ(queue.GetAvailable(), 0);
+  EXPECT_EQ(queue.GetSleepingCount(), 0);
 }
 
 TEST(JobQueue, PopsByPriority) {
@@ -68,7 +68,7 @@ TEST(JobQueue, PopsByPriority) {
   }
   const int expected[] = {6, 4, 4, 3, 1, 0};
   for (int priority : expected) EXPECT_EQ(queue.Pop().priority, priority);
-  EXPECT_EQ(queue.GetAvailable(), 0);
+  EXPECT_EQ(queue.GetQueuedCount(), 0);
 }
 
 }  // namespace
