@@ -27,6 +27,7 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
+#include "engine/graphics/VisualEffects.h"
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
@@ -34,6 +35,7 @@
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/online/VoiceHeadsetSystem.h"
 #include "engine/system/Engine.h"
+#include "engine/system/FlowSystem.h"
 #include "engine/system/Localisation.h"
 #include "engine/system/Location.h"
 #include "engine/system/Win7Engine.h"
@@ -41,6 +43,8 @@
 #include "game/campaign/MissionManager.h"
 #include "game/campaign/ProgressSystems.h"
 #include "game/campaign/QVLHJSaveGame.h"
+#include "game/campaign/StatReportSystem.h"
+#include "game/campaign/StatisticsListenerSystem.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
@@ -188,6 +192,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::SaveGameWin32_c::Create();
   qvl::StatisticsManager_c::Create();
   qvl::AwardManager_c::Create();
+  qvl::FlowSystem_c::Create();
 
   qvl::DXInputSystem_c::Create(makeInputSource());
   qvl::InputInterfaceSystem_c::Create();
@@ -232,11 +237,14 @@ void Game::initOnlineServices() {
   for (const char* name : trophyNames()) trophies->SetTrophyName(id++, name);
   qvl::SteamLeaderboardsManager_c::Create()->RegisterLeaderboard(1, "Global", 4);
   GameAwardSystem_c::Create();
+  StatReportSystem_c::Create();
+  StatisticsListenerSystem_c::Create();
   friends->SetFriendsListListener(true);
 }
 
 void Game::postInit() {
   if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->LoadEffectTable();
+  qvl::VisualEffects_c::Create(nullptr);
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadShadersAndMaterials();
   m_initialised = true;
 }
@@ -336,6 +344,12 @@ void Game::onSelectClick() {
 
 bool Game::isBackgroundIdle() const {
   return !g_backgroundJobs.IsBusy();
+}
+
+void Game::waitForBackgroundJobs() {
+  g_backgroundJobs.Wait();
+  g_otherBackgroundJobs.Wait();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->ResetCamera();
 }
 
 void Game::updateOpponentVoice() {

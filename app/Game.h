@@ -75,6 +75,9 @@ class Game {
   // runs.
   void onSelectClick();
   bool isBackgroundIdle() const;
+  // Waits for both background job counters, then has the game view reset
+  // its camera.
+  void waitForBackgroundJobs();
   // Keeps the voice talker of the current match opponent, when voice is
   // allowed, and tells the HUD whether the opponent speaks.
   void updateOpponentVoice();

@@ -1,5 +1,7 @@
 #include "engine/animation/Havok.h"
 
+#include "engine/components/ResourceSystem.h"
+
 namespace qvl {
 
 Havok_c* Havok_c::Create(::animkit::Kit* kit) {
@@ -15,6 +17,10 @@ Havok_c* Havok_c::Create(::animkit::Kit* kit) {
 HavokAnimSystem_c* HavokAnimSystem_c::Create() {
   HavokAnimSystem_c* system = new HavokAnimSystem_c();
   system->Register(false);
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    resources->RegisterResourceType("Skeleton_c");
+    resources->RegisterResourceType("Animation_c");
+  }
   return system;
 }
 

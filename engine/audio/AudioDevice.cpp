@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/components/ResourceSystem.h"
+
 namespace qvl {
 
 XAUDIO2AudioDevice_c* XAUDIO2AudioDevice_c::Create(const AudioDeviceInit_s& init,
@@ -8,6 +10,9 @@ XAUDIO2AudioDevice_c* XAUDIO2AudioDevice_c::Create(const AudioDeviceInit_s& init
   if (!output) return nullptr;
   XAUDIO2AudioDevice_c* device = new XAUDIO2AudioDevice_c(output);
   device->Register(true);
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    resources->RegisterResourceType("XAUDIO2Sound_c");
+  }
   return device;
 }
 

@@ -26,7 +26,7 @@ class AwardManager_c : public TEngineSystem_c<AwardManager_c> {
 
 }  // namespace qvl
 
-// The game's award system with its statistic reporter and listener.
+// The game's award system.
 class GameAwardSystem_c : public qvl::TEngineSystem_c<GameAwardSystem_c> {
  public:
   static GameAwardSystem_c* Create();

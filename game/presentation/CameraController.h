@@ -1,6 +1,12 @@
 // CameraController_c and its kinds: the game view's camera controllers. Each
-// keeps a target point of four floats and a distance.
+// keeps a target point of four floats and a distance. The controller classes
+// have type records under the camera root, so that a controller's kind is
+// the class registry's is-a test.
 #pragma once
+
+#include <cstdint>
+
+#include "engine/core/config/RttiManager.h"
 
 struct CameraTarget_s {
   float x;
@@ -9,8 +15,15 @@ struct CameraTarget_s {
   float w;
 };
 
+// The record of the camera root, the base of the camera classes.
+const qvl::TypeRecord_s& getCameraRootTypeRecord();
+
 class CameraController_c {
  public:
+  static qvl::TypeRecord_s s_typeRecord;
+
+  virtual std::uint32_t GetTypeIndex() const { return GetTypeRecord()->index; }
+  virtual const qvl::TypeRecord_s* GetTypeRecord() const { return &s_typeRecord; }
   virtual ~CameraController_c() = default;
 
   CameraTarget_s GetTarget() const { return m_target; }
@@ -27,9 +40,16 @@ class CameraController_c {
 };
 
 class OrbitalCameraController_c : public CameraController_c {};
-class TopDownCameraController_c : public CameraController_c {};
+class TopDownCameraController_c : public CameraController_c {
+ public:
+  static qvl::TypeRecord_s s_typeRecord;
+  const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
+};
 class StanceCameraController_c : public CameraController_c {};
 class KillCameraController_c : public CameraController_c {
  public:
+  static qvl::TypeRecord_s s_typeRecord;
+
   KillCameraController_c() = default;
+  const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
 };

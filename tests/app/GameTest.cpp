@@ -7,21 +7,29 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/components/GameObject.h"
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/thread/JobManager.h"
 #include "engine/core/thread/Profiler.h"
 #include "engine/core/thread/SystemDialogManager.h"
 #include "engine/files/SaveGame.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/VisualEffects.h"
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/online/SteamManagers.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/system/Engine.h"
+#include "engine/system/FlowSystem.h"
 #include "engine/system/Localisation.h"
 #include "game/campaign/ProgressSystems.h"
+#include "game/campaign/StatReportSystem.h"
+#include "game/campaign/StatisticsListenerSystem.h"
 #include "game/input/InputController.h"
+#include "game/presentation/CameraController.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/ui/DialogManager.h"
+#include "script/ConsoleTypeRecords.h"
 
 namespace {
 
@@ -59,10 +67,14 @@ TEST_F(GameTest, StartsTheSystemsInTheirOrder) {
       registrationIndex<qvl::NetworkManager_c>(),
       registrationIndex<qvl::GraphicsSystem_c>(),
       registrationIndex<qvl::StatisticsManager_c>(),
+      registrationIndex<qvl::FlowSystem_c>(),
       registrationIndex<qvl::InputSystem_c>(),
       registrationIndex<DialogManager_c>(),
       registrationIndex<qvl::FriendsManager_c>(),
       registrationIndex<GameAwardSystem_c>(),
+      registrationIndex<StatReportSystem_c>(),
+      registrationIndex<StatisticsListenerSystem_c>(),
+      registrationIndex<qvl::VisualEffects_c>(),
   };
   for (std::size_t i = 0; i < std::size(order); ++i) {
     ASSERT_GE(order[i], 0) << i;
@@ -73,6 +85,72 @@ TEST_F(GameTest, StartsTheSystemsInTheirOrder) {
   EXPECT_STREQ(qvl::TrophyManager_c::GetInstance()->GetTrophyName(29), "TROPHY_QUORVEL");
   EXPECT_FLOAT_EQ(qvl::InputSystem_c::GetInstance()->GetStickDeadZone(), 0.25f);
   ASSERT_NE(GameRenderView_c::GetInstance(), nullptr);
+}
+
+TEST_F(GameTest, BuildsAGameObjectThroughItsOwnRegistrations) {
+  ASSERT_TRUE(s_started);
+  qvl::GameObject_c object;
+  ASSERT_NE(object.GetTransform(), nullptr);
+  qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance();
+  ASSERT_NE(resources, nullptr);
+  // The resource types of the graphics, audio and animation systems are
+  // taken: registering one again is refused.
+  for (const char* type : {"D3DTexture_c", "Material_c", "Font_c", "TextureAtlas_c",
+                           "XAUDIO2Sound_c", "Skeleton_c", "Animation_c"}) {
+    EXPECT_EQ(resources->RegisterResourceType(type), -1) << type;
+  }
+}
+
+TEST_F(GameTest, TypeTreeHoldsTheProgramsClasses) {
+  ASSERT_TRUE(s_started);
+  const qvl::TypeRecord_s& consoleRoot = ConsoleTypeRecords::root();
+  const qvl::TypeRecord_s* simObject = ConsoleTypeRecords::find("SimObject");
+  ASSERT_NE(simObject, nullptr);
+  // Each class lies below its parent and below the root, not below its
+  // siblings.
+  struct Case {
+    const char* name;
+    const char* parent;
+  };
+  for (Case c : {Case{"Array", "SimObject"}, Case{"FileObject", "SimObject"},
+                 Case{"GameState", "SimObject"}, Case{"SQLiteObject", "SimObject"},
+                 Case{"ScriptObject", "SimObject"}, Case{"SimDataBlock", "SimObject"},
+                 Case{"SimSet", "SimObject"}, Case{"SimGroup", "SimSet"},
+                 Case{"t2dSceneGraph", "SimSet"}, Case{"TCPObject", "SimObject"},
+                 Case{"HTTPObject", "TCPObject"}, Case{"t2dSceneObject", "SimObject"}}) {
+    const qvl::TypeRecord_s* record = ConsoleTypeRecords::find(c.name);
+    const qvl::TypeRecord_s* parent = ConsoleTypeRecords::find(c.parent);
+    ASSERT_NE(record, nullptr) << c.name;
+    ASSERT_NE(parent, nullptr) << c.parent;
+    EXPECT_NE(record->index, 0) << c.name;
+    EXPECT_TRUE(qvl::isTypeOf(*record, *parent)) << c.name;
+    EXPECT_TRUE(qvl::isTypeOf(*record, consoleRoot)) << c.name;
+    EXPECT_FALSE(qvl::isTypeOf(*parent, *record)) << c.name;
+  }
+  EXPECT_FALSE(qvl::isTypeOf(*ConsoleTypeRecords::find("SimGroup"),
+                             *ConsoleTypeRecords::find("TCPObject")));
+
+  // The camera controllers lie under their own root, apart from the console
+  // classes.
+  const qvl::TypeRecord_s& cameraRoot = getCameraRootTypeRecord();
+  KillCameraController_c kill;
+  TopDownCameraController_c topDown;
+  OrbitalCameraController_c orbital;
+  EXPECT_TRUE(qvl::isA(&kill, CameraController_c::s_typeRecord));
+  EXPECT_TRUE(qvl::isA(&kill, cameraRoot));
+  EXPECT_FALSE(qvl::isA(&kill, TopDownCameraController_c::s_typeRecord));
+  EXPECT_TRUE(qvl::isA(&topDown, TopDownCameraController_c::s_typeRecord));
+  // A class without a record of its own reports its parent's.
+  EXPECT_EQ(orbital.GetTypeRecord(), &CameraController_c::s_typeRecord);
+  EXPECT_FALSE(qvl::isTypeOf(cameraRoot, consoleRoot));
+  EXPECT_FALSE(qvl::isTypeOf(*simObject, cameraRoot));
+}
+
+TEST_F(GameTest, BackgroundJobsAreIdleAndWaitingReturns) {
+  ASSERT_TRUE(s_started);
+  EXPECT_TRUE(Game::getInstance()->isBackgroundIdle());
+  Game::getInstance()->waitForBackgroundJobs();
+  EXPECT_TRUE(Game::getInstance()->isBackgroundIdle());
 }
 
 TEST_F(GameTest, WindowGetsTheRequestedClientArea) {
