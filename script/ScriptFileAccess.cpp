@@ -1,13 +1,16 @@
 #include "script/ScriptFileAccess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/io/Stream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
+#include "platform/os/FolderListing.h"
 #include "platform/os/Process.h"
 
 namespace qvl {
@@ -113,11 +116,51 @@ bool subFolderExists(const char* parent, const char* name) {
   return folderExists(joined.c_str());
 }
 
-bool listFolders(const char*, qvl::Vector_c<StringTableEntry>&, int, bool) {
-  // The exclusion list is loaded and cleared again: folder listing is not offered.
-  static const char* const kExcluded = ".svn;CVS;multiturns;compose;rec;pages;cupPlays;trnyFiles";
+namespace {
+
+// Folders of these names are never listed, so the scripts never index the
+// game's own data folders of those names.
+constexpr const char* kExcludedFolders = ".svn;CVS;multiturns;compose;rec;pages;cupPlays;trnyFiles";
+// How deep a listing without a depth limit goes at most.
+constexpr int kDeepestListing = 32;
+
+bool isExcludedFolder(const qvl::Vector_c<qvl::String_c>& excluded, const std::string& name) {
+  if (name == "." || name == "..") return true;
+  for (int i = 0; i < excluded.Count(); ++i) {
+    if (name == excluded[i].Data()) return true;
+  }
+  return false;
+}
+
+// Adds the sub-folders of the disk folder base/relative (relative empty: base
+// itself), in byte order, each followed by its own sub-folders while levels
+// remain.
+void addFolders(const std::string& base, const std::string& relative, int levels,
+                const qvl::Vector_c<qvl::String_c>& excluded, std::vector<std::string>& out) {
+  std::vector<std::string> names;
+  os::FolderListing listing(relative.empty() ? base : base + "/" + relative);
+  os::FolderEntry entry;
+  while (listing.Next(entry)) {
+    if (entry.isFolder && !isExcludedFolder(excluded, entry.name)) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string path = relative.empty() ? name : relative + "/" + name;
+    out.push_back(path);
+    if (levels > 0) addFolders(base, path, levels - 1, excluded, out);
+  }
+}
+
+}  // namespace
+
+bool listFolders(const char* path, qvl::Vector_c<StringTableEntry>& out, int depth, bool noBase) {
+  if (!path) return false;
+  std::string folder(path);
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  // A script lists only folders inside the working folder.
+  if (!ResourceManager::isValidWriteFileName(folder.c_str())) return false;
   qvl::Vector_c<qvl::String_c> excluded;
-  std::string_view list(kExcluded);
+  std::string_view list(kExcludedFolders);
   for (size_t start = 0; start <= list.size();) {
     size_t end = list.find(';', start);
     if (end == std::string_view::npos) end = list.size();
@@ -125,8 +168,14 @@ bool listFolders(const char*, qvl::Vector_c<StringTableEntry>&, int, bool) {
     excluded.PushBack(qvl::String_c(part.c_str()));
     start = end + 1;
   }
-  excluded.Clear();
-  return false;
+  const std::string base = std::string(workingFolder()) + "/" + folder;
+  std::vector<std::string> found;
+  addFolders(base, "", depth < 0 ? kDeepestListing : std::min(depth, kDeepestListing), excluded,
+             found);
+  for (const std::string& name : found) {
+    out.PushBack(StringTable::insert(noBase ? name : folder + "/" + name));
+  }
+  return !found.empty();
 }
 
 }  // namespace PlatformFiles

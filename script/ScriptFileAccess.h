@@ -63,7 +63,12 @@ StringTableEntry workingFolder();
 bool fileExists(const char* path);
 bool folderExists(const char* path);
 bool subFolderExists(const char* parent, const char* name);
-// Folder listing is not offered: adds nothing and returns false.
+// Adds the disk sub-folders of path, a folder inside the working folder
+// given as a script path (relative, without "." or ".." parts), in byte
+// order: each folder followed by its own, depth further levels down (all,
+// up to 32, when negative). Folders of the exclusion list are left out.
+// Names are relative to path when noBase is set, else start with path.
+// False when nothing is found or the path is refused.
 bool listFolders(const char* path, qvl::Vector_c<StringTableEntry>& out, int depth, bool noBase);
 }  // namespace PlatformFiles
 

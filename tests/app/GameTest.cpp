@@ -112,12 +112,12 @@ TEST_F(GameTest, TypeTreeHoldsTheProgramsClasses) {
     const char* name;
     const char* parent;
   };
-  for (Case c : {Case{"Array", "SimObject"}, Case{"FileObject", "SimObject"},
-                 Case{"GameState", "SimObject"}, Case{"SQLiteObject", "SimObject"},
-                 Case{"ScriptObject", "SimObject"}, Case{"SimDataBlock", "SimObject"},
-                 Case{"SimSet", "SimObject"}, Case{"SimGroup", "SimSet"},
-                 Case{"t2dSceneGraph", "SimSet"}, Case{"TCPObject", "SimObject"},
-                 Case{"HTTPObject", "TCPObject"}, Case{"t2dSceneObject", "SimObject"}}) {
+  for (Case c :
+       {Case{"Array", "SimObject"}, Case{"FileObject", "SimObject"}, Case{"GameState", "SimObject"},
+        Case{"SQLiteObject", "SimObject"}, Case{"ScriptObject", "SimObject"},
+        Case{"SimDataBlock", "SimObject"}, Case{"SimSet", "SimObject"}, Case{"SimGroup", "SimSet"},
+        Case{"t2dSceneGraph", "SimSet"}, Case{"TCPObject", "SimObject"},
+        Case{"HTTPObject", "TCPObject"}, Case{"t2dSceneObject", "SimObject"}}) {
     const qvl::TypeRecord_s* record = ConsoleTypeRecords::find(c.name);
     const qvl::TypeRecord_s* parent = ConsoleTypeRecords::find(c.parent);
     ASSERT_NE(record, nullptr) << c.name;
@@ -127,8 +127,8 @@ TEST_F(GameTest, TypeTreeHoldsTheProgramsClasses) {
     EXPECT_TRUE(qvl::isTypeOf(*record, consoleRoot)) << c.name;
     EXPECT_FALSE(qvl::isTypeOf(*parent, *record)) << c.name;
   }
-  EXPECT_FALSE(qvl::isTypeOf(*ConsoleTypeRecords::find("SimGroup"),
-                             *ConsoleTypeRecords::find("TCPObject")));
+  EXPECT_FALSE(
+      qvl::isTypeOf(*ConsoleTypeRecords::find("SimGroup"), *ConsoleTypeRecords::find("TCPObject")));
 
   // The camera controllers lie under their own root, apart from the console
   // classes.

@@ -35,7 +35,8 @@ TEST_F(ConsoleTypeRecordsTest, AnObjectReportsItsClassOrItsNearestRegisteredAnce
     SimObject* object = ConsoleClass::createObject(c.className);
     ASSERT_NE(object, nullptr) << c.className;
     EXPECT_EQ(&ConsoleTypeRecords::of(object), ConsoleTypeRecords::find(c.reported)) << c.className;
-    EXPECT_TRUE(qvl::isTypeOf(ConsoleTypeRecords::of(object), *ConsoleTypeRecords::find("SimObject")));
+    EXPECT_TRUE(
+        qvl::isTypeOf(ConsoleTypeRecords::of(object), *ConsoleTypeRecords::find("SimObject")));
     delete object;
   }
   EXPECT_EQ(&ConsoleTypeRecords::of(nullptr), &ConsoleTypeRecords::root());

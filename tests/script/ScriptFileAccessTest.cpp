@@ -13,6 +13,8 @@
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
 #include "platform/os/Process.h"
+#include "platform/script/Console.h"
+#include "platform/script/Sim.h"
 #include "script/CompiledScriptCache.h"
 #include "script/ScriptFileAccess.h"
 
@@ -149,6 +151,63 @@ TEST_F(ScriptFileAccess, PlatformFileLayer) {
   EXPECT_FALSE(PlatformFiles::listFolders(".", folders, 1, false));
   EXPECT_EQ(folders.Count(), 0);
   EXPECT_STREQ(PlatformFiles::workingFolder(), PlatformFiles::workingFolder());
+}
+
+TEST_F(ScriptFileAccess, FoldersAreListedInByteOrderToTheGivenDepth) {
+  for (const char* folder : {"b/deep/deeper", "a", "CVS", "rec/inner", "c"}) {
+    std::filesystem::create_directories(P(folder));
+  }
+  std::ofstream(P("file.txt")) << "x";
+  struct Case {
+    int depth;
+    bool noBase;
+    std::string expected;
+  };
+  const std::string d = m_dir + "/";
+  for (const Case& c : {Case{0, true, "a|b|c"}, Case{1, true, "a|b|b/deep|c"},
+                        Case{-1, true, "a|b|b/deep|b/deep/deeper|c"},
+                        Case{0, false, d + "a|" + d + "b|" + d + "c"}}) {
+    qvl::Vector_c<StringTableEntry> folders;
+    EXPECT_TRUE(PlatformFiles::listFolders(m_dir.c_str(), folders, c.depth, c.noBase));
+    std::string joined;
+    for (int i = 0; i < folders.Count(); ++i) joined += (i ? "|" : "") + std::string(folders[i]);
+    EXPECT_EQ(joined, c.expected) << c.depth << " " << c.noBase;
+  }
+  // Only folders inside the working folder are listed.
+  for (const char* refused : {"/tmp", "..", "a/../..", ""}) {
+    qvl::Vector_c<StringTableEntry> folders;
+    EXPECT_FALSE(PlatformFiles::listFolders(refused, folders, 0, true)) << refused;
+    EXPECT_EQ(folders.Count(), 0) << refused;
+  }
+}
+
+TEST_F(ScriptFileAccess, ScriptsDeleteFilesAndListFoldersInsideTheWorkingFolder) {
+  Sim::init();
+  std::filesystem::create_directories(P("one/two"));
+  std::filesystem::create_directories(P("three"));
+  EXPECT_STREQ(Con::executef("getDirectoryList", m_dir.c_str()), "one\tthree");
+  EXPECT_STREQ(Con::executef("getDirectoryList", m_dir.c_str(), "1"), "one\tone/two\tthree");
+  EXPECT_STREQ(Con::executef("getDirectoryList", "/"), "");
+
+  std::ofstream(P("gone.txt")) << "x";
+  EXPECT_STREQ(Con::executef("fileDelete", P("gone.txt").c_str()), "1");
+  EXPECT_FALSE(std::filesystem::exists(P("gone.txt")));
+  EXPECT_STREQ(Con::executef("fileDelete", P("gone.txt").c_str()), "0");
+  // A path that leaves the working folder deletes nothing.
+  std::ofstream(P("kept.txt")) << "x";
+  const std::string outside = std::filesystem::absolute(P("kept.txt")).string();
+  EXPECT_STREQ(Con::executef("fileDelete", outside.c_str()), "0");
+  EXPECT_STREQ(
+      Con::executef("fileDelete", ("../" + std::filesystem::current_path().filename().string() +
+                                   "/" + P("kept.txt"))
+                                      .c_str()),
+      "0");
+  EXPECT_TRUE(std::filesystem::exists(P("kept.txt")));
+  // A memory file of the name goes too.
+  delete ResourceManager::get().createMemoryFile("memo.txt");
+  Con::executef("fileDelete", "memo.txt");
+  EXPECT_EQ(ResourceManager::get().memoryFiles().Count(), 0);
+  Sim::shutdown();
 }
 
 TEST_F(ScriptFileAccess, FileTimes) {
