@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "app/Game.h"
@@ -16,6 +17,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/core/thread/Profiler.h"
 #include "engine/core/thread/TimeHelpers.h"
+#include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
@@ -86,17 +88,23 @@ bool engineQuit() {
   return engine && engine->GetQuit();
 }
 
-// Reads a whole file through the mount manager; empty when it is missing
-// or empty.
-std::string readWholeFile(const char* path) {
+// Reads a whole file through the mount manager; false when it cannot be
+// opened or read. An empty file reads as "".
+bool readThroughMounts(const char* path, std::string& text) {
+  text.clear();
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  if (!mounts || !path || !*path) return {};
-  char* buffer = nullptr;
-  const std::int64_t size = mounts->ReadFile(path, &buffer, true);
-  std::string text;
-  if (size > 0 && buffer) text.assign(buffer, static_cast<std::size_t>(size));
-  delete[] buffer;
-  return text;
+  if (!mounts || !path || !*path) return false;
+  std::unique_ptr<qvl::Stream_c> stream(mounts->OpenRead(path, qvl::SHARE_READ, 0));
+  if (!stream) return false;
+  const std::int64_t size = stream->GetSize();
+  // Streams count in 32-bit steps.
+  if (size < 0 || size >= 0x7FFFFFFF) return false;
+  text.resize(static_cast<std::size_t>(size));
+  if (size > 0 && stream->Read(text.data(), static_cast<std::int32_t>(size)) != size) {
+    text.clear();
+    return false;
+  }
+  return true;
 }
 
 // A file through the mount manager, else on disk wherever the path points.
@@ -330,7 +338,10 @@ int ScriptGameInterface::main(int argc, char** argv) {
   if (!initGame(argc, argv)) return m_exitCode;
 
   if (game) game->unmountScriptPacks();
-  if (profiler) profiler->EndSample(0);
+  if (profiler) {
+    profiler->EndSample(0);
+    profiler->SetFlag(0);
+  }
 
   // A stop signal (Ctrl-C, SIGTERM) ends the loop like a quit.
   while (m_running) {
@@ -416,20 +427,21 @@ void ScriptGameInterface::bindTimeVariables() {
   Con::addVariable("frameSkip", &g_frameSkip);
 }
 
-std::string ScriptGameInterface::readEntryScript(const std::string& path) {
-  std::string text = readWholeFile(path.c_str());
-  if (!text.empty()) return text;
+bool ScriptGameInterface::readEntryScript(const std::string& path, std::string& text) {
+  if (readThroughMounts(path.c_str(), text)) return true;
   // The user named this file: it may be absolute or lie outside the working
   // folder, which the mount manager's disk file system refuses.
   std::ifstream file(path, std::ios::binary);
-  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return text;
+  if (!file) return false;
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
 }
 
 std::string ScriptGameInterface::chooseEntryScript(int argc, char** argv) {
   if (argc > 1 && argv[1] && *argv[1]) {
     const std::string first = argv[1];
-    if (!readEntryScript(first).empty()) return first;
+    std::string text;
+    if (readEntryScript(first, text) && !text.empty()) return first;
     if (endsWithScriptExtension(first) && !fileExists(first)) return {};
   }
   return kEntryScript;
@@ -453,8 +465,8 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
     m_exitCode = kExitUsage;
     return false;
   }
-  const std::string text = readEntryScript(entry);
-  if (text.empty()) {
+  std::string text;
+  if (!readEntryScript(entry, text)) {
     char message[512];
     std::snprintf(message, sizeof message, "Failed to open \"%s\".", entry.c_str());
     messageBox("Error", message);

@@ -70,8 +70,9 @@ class ScriptGameInterface {
   static std::string chooseEntryScript(int argc, char** argv);
   // The text of a script the user named: through the mount manager, else from
   // the disk wherever the path points (absolute or outside the working
-  // folder). Empty when it is missing or empty.
-  static std::string readEntryScript(const std::string& path);
+  // folder). False when it cannot be opened or read; an empty file reads as
+  // an empty script.
+  static bool readEntryScript(const std::string& path, std::string& text);
   // Binds "timeScale", "timeAdvance" and "frameSkip".
   static void bindTimeVariables();
 

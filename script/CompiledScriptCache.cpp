@@ -340,7 +340,7 @@ CONSOLE_FUNCTION(compile, bool, 2, 2, "compile(fileName)") {
   return ScriptCache::compile(argv[1]);
 }
 
-CONSOLE_FUNCTION(export, void, 2, 4, "export(searchString [, relativeFileName [, append]])") {
+CONSOLE_FUNCTION(export, void, 2, 4, "export(searchString [, fileName [,append]])") {
   ScriptCache::exportVariables(argv[1], argc > 2 ? argv[2] : nullptr,
                                argc > 3 && Con::toBool(argv[3]));
 }

@@ -263,6 +263,19 @@ class EntryScriptTest : public ::testing::Test {
   }
 };
 
+TEST_F(EntryScriptTest, AnEmptyEntryScriptReadsAsAnEmptyScript) {
+  write("entry_test_full.cs", "echo(1);\n");
+  write("entry_test_empty.cs", "");
+  std::string text = "left over";
+  EXPECT_TRUE(ScriptGameInterface::readEntryScript("entry_test_empty.cs", text));
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(ScriptGameInterface::readEntryScript("entry_test_full.cs", text));
+  EXPECT_EQ(text, "echo(1);\n");
+  EXPECT_FALSE(ScriptGameInterface::readEntryScript("missing.cs", text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(ScriptGameInterface::readEntryScript("", text));
+}
+
 TEST_F(EntryScriptTest, FirstArgumentReplacesMainOnlyWhenItIsANonEmptyFile) {
   write("entry_test_full.cs", "echo(1);\n");
   write("entry_test_empty.cs", "");

@@ -4,6 +4,7 @@
 
 #include "engine/core/thread/TimeHelpers.h"
 #include "platform/script/Console.h"
+#include "platform/script/Namespace.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ TEST(TimeConsoleFunctions, SecondsSince05AndTheDateReachTheScripts) {
   EXPECT_GE(year, 2024);
   EXPECT_GE(month, 1);
   EXPECT_LE(month, 12);
+}
+
+TEST(TimeConsoleFunctions, EachIsRegisteredOnceWithAnEmptyUsage) {
+  for (const char* name : {"getSecsSince05", "getCurrentDate"}) {
+    NamespaceEntry* entry = Namespace::global()->lookupLocal(StringTable::insert(name));
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_STREQ(entry->m_usage, "") << name;
+  }
 }
 
 }  // namespace

@@ -44,4 +44,8 @@ std::uint64_t Profiler_c::EndSample(int index) {
   return ticks;
 }
 
+void Profiler_c::SetFlag(int index) {
+  if (validSlot(index)) m_flag[index] = true;
+}
+
 }  // namespace qvl

@@ -24,7 +24,11 @@ class Profiler_c {
   // Counts one call and adds the ticks since BeginSample; returns them.
   std::uint64_t EndSample(int index);
 
+  // Marks slot index as done; BeginSample clears the mark again.
+  void SetFlag(int index);
+
   const char* GetName(int index) const { return m_name[index]; }
+  bool GetFlag(int index) const { return m_flag[index]; }
   std::uint32_t GetCallCount(int index) const { return m_callCount[index]; }
   std::uint64_t GetTotalTicks(int index) const { return m_totalTicks[index]; }
 

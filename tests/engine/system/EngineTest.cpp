@@ -196,4 +196,18 @@ TEST(Profiler, SamplesCountCallsAndCutLongNames) {
   EXPECT_EQ(profiler.EndSample(-1), 0u);
 }
 
+TEST(Profiler, AFlagMarksASlotUntilItBeginsAgain) {
+  qvl::Profiler_c profiler;
+  profiler.BeginSample(0, "Init time");
+  EXPECT_FALSE(profiler.GetFlag(0));
+  profiler.EndSample(0);
+  profiler.SetFlag(0);
+  EXPECT_TRUE(profiler.GetFlag(0));
+  EXPECT_FALSE(profiler.GetFlag(1));
+  profiler.BeginSample(0, "Init");
+  EXPECT_FALSE(profiler.GetFlag(0));
+  profiler.SetFlag(-1);  // ignored
+  profiler.SetFlag(qvl::Profiler_c::kSlotCount);
+}
+
 }  // namespace
