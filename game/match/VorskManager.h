@@ -1,13 +1,52 @@
-// VorskManager: the match object. One instance exists while a match is set
-// up; the game loop, the camera switches and the exit path reach it through
-// getInstance. No match has been built yet, so it holds the fields those
-// callers use and answers as a match without units.
+// VorskManager: the one object that owns a match: the encounter being played,
+// the world states (live, base, snapshots), the playback clock and turn times,
+// the unit types, the splits, the multiplayer command strings, the zone and
+// team colours and two sets of match settings. It is a console class under
+// t2dSceneObject: scripts make one instance ("new VorskManager(Match)"), read
+// and write its persistent fields and call the console functions registered
+// through the table in MatchConsoleFunctions.cpp. Game code reaches the
+// registered instance through getInstance.
+//
+// Each manager owns its own plan editor, path finder, planner, level-generator
+// block store and settings; the process-wide pointers follow the registered
+// manager and are cleared by its destructor.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-class VorskManager {
+#include "game/encounter/PlaneTypes.h"
+#include "script/t2dSceneObject.h"
+
+class Charon;
+class Encounter;
+class GenBlockStore;
+class LevelGenerator;
+class MatchSettings;
+class Pather;
+class Plan;
+class PlanEditor;
+class PlayerData;
+class Player;
+class Trigger;
+class WallBlock;
+class WorldObject;
+class WorldState;
+
+namespace qvl {
+class ConfigVar_c;
+}
+
+class VorskManager : public t2dSceneObject {
+  DECLARE_CONSOLE_CLASS(VorskManager, t2dSceneObject)
+
  public:
+  static constexpr std::uint32_t kStreamKey = 0x58584432;  // "2DXX"
+  static constexpr std::uint32_t kStreamVersion = 3;
+  static constexpr int kCommandSlots = 500;
+
   struct CameraTarget_s {
     float x;
     float y;
@@ -16,39 +55,304 @@ class VorskManager {
   };
 
   VorskManager();
-  ~VorskManager();
+  ~VorskManager() override;
   VorskManager(const VorskManager&) = delete;
   VorskManager& operator=(const VorskManager&) = delete;
 
-  // The match object, or null when there is none.
+  static void initPersistFields();
+
+  // The registered match manager, or null.
   static VorskManager* getInstance();
+  // The plan editor, path finder and block store of the registered manager.
+  static PlanEditor* getPlanEditor();
+  static Pather* getPather();
+  static GenBlockStore* getGenBlockStore();
   // Binds "gFocusAim", "gDoubleKill" and "gMoveAndShoot" to the match rules.
   static void bindGameRuleVariables();
 
-  // Ends and clears the current match.
+  // Takes the process-wide pointers when none is set, seeds the game
+  // generator, then runs the parent's onAdd.
+  bool onAdd() override;
+  void onRemove() override;
+
+  // The parent's record, then u32 key "2DXX" and u32 version 3. A second
+  // save in one pass writes nothing.
+  bool saveStream(qvl::BinaryWriter_c& writer, std::int32_t pass);
+  bool loadStream(qvl::BinaryReader_c& reader);
+
+  // --- Objects and ids ---------------------------------------------------
+  std::int32_t takeNextObjectId() { return m_nextObjectId++; }
+  std::int32_t getNextObjectId() const { return m_nextObjectId; }
+  void setNextObjectId(std::int32_t id) { m_nextObjectId = id; }
+  // Appends to the current world's object list; the new count (0 without a world).
+  std::int32_t addWorldEntity(WorldObject* object);
+  // Appends to the current world's second list (explosions).
+  void addWorldEntityToSecondList(WorldObject* object);
+  // The current world's unit with that id, or null.
+  WorldObject* getUnitById(std::int32_t id) const;
+
+  // --- Deletion queue ----------------------------------------------------
+  // Queues an object once; null and objects that left their world are ignored.
+  void queueDelete(WorldObject* object);
+  // Removes every queued object from the current world's lists and deletes it.
+  void flushDeletedObjects();
+  std::size_t getQueuedDeleteCount() const { return m_deleteQueue.size(); }
+
+  // --- Lookups -----------------------------------------------------------
+  // The encounter's first trigger with exactly that (interned) name, or null;
+  // index is its place, or the trigger count when there is none.
+  Trigger* findTriggerByName(const char* name, int* index = nullptr) const;
+  // The first split with that name, or null.
+  Plan* findSplitByName(const char* name, int* index = nullptr) const;
+  // The unit type of that name, or null.
+  PlayerData* findPlayerData(const char* name, int* index = nullptr) const;
+  // The first trigger whose name begins with the text (ignoring case).
+  Trigger* findFirstTriggerWithPrefix(const char* text) const;
+  // Adds a unit type once (unique by name).
+  void addPlayerData(PlayerData* data);
+  std::vector<PlayerData*>& getPlayerDataList() { return m_playerDataList; }
+  std::vector<Plan*>& getSplits() { return m_splits; }
+
+  // --- Match objects ------------------------------------------------------
+  WorldState* getCurrentWorld() const { return m_currentWorld; }
+  // Replaces (and deletes) the current world.
+  void setCurrentWorld(WorldState* world);
+  WorldState* getBaseWorld() const { return m_baseWorld; }
+  Encounter* getEncounter() const { return m_encounter; }
+  MatchSettings* getMatchSettings() const { return m_matchSettings; }
+  MatchSettings* getCustomMatchSettings() const { return m_customMatchSettings; }
+  Charon* getCharon() const { return m_opponentState.get(); }
+  PlanEditor* getOwnPlanEditor() const { return m_planEditor.get(); }
+  Pather* getOwnPather() const { return m_pather.get(); }
+  LevelGenerator* getLevelGenerator() const { return m_levelGenerator.get(); }
+
+  Trigger* getGameZone() const { return m_gameZone; }
+  void setGameZone(Trigger* zone) { m_gameZone = zone; }
+  Trigger* getTargetZone() const { return m_targetZone; }
+  void setTargetZone(Trigger* zone) { m_targetZone = zone; }
+  // The level rectangle outside which the world step deletes objects.
+  RectF getLevelRect() const {
+    return {m_gameZoneLeft, m_gameZoneTop, m_gameZoneWidth, m_gameZoneHeight};
+  }
+
+  bool isEditingTerrain() const { return m_isEditingTerrain; }
+  std::int32_t getMatchType() const { return m_matchType; }
+  void setMatchType(std::int32_t type) {
+    m_matchType = type;
+    m_matchTypeCompanion = 0;
+  }
+  void setSessionFlag(bool flag);
+
+  // --- Clock, flags and values other areas read ----------------------------
+  float playbackTime = 0.0f;
+  float turnStartTime = 0.0f;
+  float turnEndTime = 1000000.0f;
+  std::int32_t activeTeam = 1;
+  bool playing = false;
+  bool multiStep = false;
+  bool livePlayback = false;
+  bool wallsDirty = false;
+  bool needsRedraw = false;
+  bool actionMode = false;
+  bool onLoadRunThrough = false;
+  bool playingReplay = false;
+  bool playingReplayTheatre = false;
+  bool trackFirstPlayback = false;
+  bool zoneDisplayChanged = false;
+  std::uint32_t wallHash = 0;
+  std::int32_t visMode = 0;
+  std::int32_t biddingPhase = 0;
+  bool canDeployInBid = false;
+  std::int32_t boxStartLimit = 0;
+  std::int32_t bidWinner = 0;
+  bool symetricalGen = false;
+  float symPoint = -1.0f;
+  bool isInMapPreview = false;
+  std::int32_t firstSeed = -1;
+
+  bool isLivePlayback() const { return livePlayback; }
+
+  // Zone colours (RGBA), team colours and their "%08X" texts.
+  Colour4 colourField(const char* name) const;
+  void setZoneColour(int index, const Colour4& colour);
+  Colour4 team1DrawColour;
+  Colour4 team2DrawColour;
+  std::string team1ColourText;
+  std::string team2ColourText;
+  // Sets a side's draw colour and its packed text.
+  void setSideColour(int side, const Colour4& colour);
+  // The zone-name colour lists ("addZoneNameColor").
+  const std::vector<std::string>& zoneColourNames() const { return m_zoneColourNames; }
+  const std::vector<Colour4>& zoneLineColours() const { return m_zoneLineColours; }
+  const std::vector<Colour4>& zoneFillColours() const { return m_zoneFillColours; }
+  const std::vector<Colour4>& zoneGlowColours() const { return m_zoneGlowColours; }
+
+  // --- Calls of the game frame (turn flow and cameras) ----------------------
   void clearMatch(int mode);
-  // The per-pass step of the turn-transition states.
   void updateTurnTransition() {}
-  // True when a subject for the kill camera was chosen.
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag);
-  std::int32_t getUnitCount() const { return 0; }
+  std::int32_t getUnitCount() const;
   void goToPreviousTurn(int mode);
   void updateWorldBounds() {}
-
   CameraTarget_s getSavedCameraTarget() const { return m_savedCameraTarget; }
   void setSavedCamera(float x, float y, float z, float distance);
   float getSavedCameraDistance() const { return m_savedCameraDistance; }
-
   void setKillCameraFlags(bool on) { m_killCamera[0] = m_killCamera[1] = on; }
   bool getKillCameraFlag() const { return m_killCamera[0]; }
   void setDeviceReset(bool reset) { m_deviceReset = reset; }
   bool getDeviceReset() const { return m_deviceReset; }
-  // The current match time in milliseconds.
   float getCurrentTimeMs() const { return m_currentTimeMs; }
   bool getNoVoice() const { return m_noVoice; }
   std::int32_t getClearCount() const { return m_clearCount; }
 
  private:
+  template <auto Member>
+  static void addColourField(const char* name);
+  void resetTurnAndScore();
+
+  // The parent's record value written with the object stream.
+  std::uint32_t m_streamValue = 0;
+  std::int32_t m_writePass = -1;
+
+  std::vector<WorldObject*> m_deleteQueue;
+  std::int32_t m_killCamShotIndex = -1;
+  std::int32_t m_killCamEventIndex = -1;
+  std::int32_t m_killCamLeadTime = 1440;
+  WorldState* m_currentWorld = nullptr;
+  WorldState* m_baseWorld = nullptr;
+  std::int32_t m_mapPreviewRevision = 0;
+  Encounter* m_encounter = nullptr;
+  bool m_encounterBorrowed = false;
+  std::vector<Plan*> m_splits;
+  bool m_singlePlayer = true;
+  std::int32_t m_openDialogCount = 0;
+  std::int32_t m_killCamFrameCounter = 0;
+  std::int32_t m_reviewCounter = 0;
+  std::int32_t m_occupancyGridWidth = 0;
+  std::int32_t m_occupancyGridHeight = 0;
+  std::int32_t m_primeError = 0;
+  std::vector<std::uint8_t> m_occupancyGrid;
+  bool m_gameOver = false;
+  bool m_resumeAfterWait = false;
+  bool m_turnPrimed = false;
+  bool m_frontEndOverlay = false;
+  bool m_waypointHandleHot = false;
+  bool m_gameSurrendered = false;
+  bool m_opponentTurnReady = false;
+  bool m_hoverSuspended = false;
+  bool m_turnRecordsEmpty = false;
+  bool m_introCamDone = false;
+  bool m_inPlanningPhase = false;
+  bool m_replayStarted = false;
+  std::vector<PlayerData*> m_playerDataList;
+  bool m_pauseRequested = false;
+  std::int32_t m_gameTurnLimit = 0;
+  std::int32_t m_topUnitCount = 0;
+  std::int32_t m_ownUnitsInPlay = 0;
+  std::int32_t m_otherUnitsInPlay = 0;
+  std::int32_t m_gameResult = 0;
+  std::int32_t m_scoreElement[3] = {0, 0, 0};
+  std::int32_t m_scoreTotal = 0;
+  std::string m_scoreElementName[3];
+  std::int32_t m_medalScore = 0;
+  std::string m_nextRankHint;
+  std::string m_nextRankHintVal;
+  std::int32_t m_opponentScoreElement[3] = {0, 0, 0};
+  std::int32_t m_opponentScoreTotal = 0;
+  std::string m_opponentScoreElementName[3];
+  std::int32_t m_teamLevel1 = 0;
+  std::int32_t m_teamLevel2 = 0;
+  float m_gameZoneLeft = -5000.0f;
+  float m_gameZoneTop = -5000.0f;
+  float m_gameZoneWidth = 10000.0f;
+  float m_gameZoneHeight = 10000.0f;
+  std::string m_mpCommands[kCommandSlots];
+  std::int32_t m_nMPC = 0;
+  bool m_checkEndCons = false;
+  float m_kRunCoverRange = 0.0f;
+  float m_kRunCoverVal = 0.0f;
+  bool m_isEndplay = false;
+  std::string m_team1Name = "Team 1";
+  std::string m_team2Name = "Team 2";
+  std::string m_team1CurName = "Unknown";
+  std::string m_team2CurName = "Unknown";
+  std::vector<Trigger*> m_scriptTriggers;
+  bool m_wallClipCheck = false;
+  bool m_disablePlaying = false;
+  bool m_disableOrders = false;
+  std::unique_ptr<Charon> m_opponentState;
+  bool m_dontDeleteOppPlans = false;
+  std::int32_t m_showAllPlansBrightly = 0;
+  bool m_disableMostOrders = false;
+  bool m_disableDragging = false;
+  bool m_onlyDragTimebar = false;
+  std::int32_t m_penetrationStartTime = 0;
+  bool m_runThrough = false;
+  qvl::ConfigVar_c* m_cameraVars[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  bool m_onlyTeam1GetBoxes = false;
+  bool m_dropBoxOnDeath = false;
+  bool m_onlyLeaveWithBoxes = false;
+  bool m_inBaseViewEditor = false;
+  std::int32_t m_hostageCanMoveTime = 0;
+  bool m_frontEndBusy = false;
+  bool m_frontEndFlag = false;
+  std::int32_t m_matchType = 0;
+  bool m_isEditingTerrain = false;
+  WallBlock* m_selectedBlock = nullptr;
+  bool m_triggerEditor = false;
+  Trigger* m_gameZone = nullptr;
+  Trigger* m_targetZone = nullptr;
+  bool m_hideOtherPlans = false;
+  bool m_indivMode = false;
+  std::int32_t m_indivId = 0;
+  bool m_onlySelectAimToken = false;
+  bool m_onlyDragAimHandle = false;
+  Colour4 m_zoneColours[33];
+  Colour4 m_team1Colour;
+  Colour4 m_team2Colour;
+  Colour4 m_specColour;
+  Colour4 m_friendCivColour;
+  Colour4 m_enemyCivColour;
+  std::vector<std::string> m_zoneColourNames;
+  std::vector<Colour4> m_zoneLineColours;
+  std::vector<Colour4> m_zoneFillColours;
+  std::vector<Colour4> m_zoneGlowColours;
+  std::int32_t m_spActionTime = 1000;
+  bool m_grandServer = false;
+  bool m_disableTurnPause = false;
+  bool m_colourBlind = false;
+  bool m_onlyOneBidZone = false;
+  bool m_chargeMode = false;
+  bool m_secureMode = false;
+  bool m_disableTurnVising = false;
+  bool m_snapcam = false;
+  bool m_noDeathTeam1 = false;
+  bool m_controlAI = false;
+  bool m_aiProcess = false;
+  bool m_disableVorskTicking = false;
+  bool m_opponentSliceSimulating = false;
+  std::int32_t m_activeCoopPlayer = -1;
+  bool m_casting = false;
+  std::int32_t m_frontEndValues[6] = {-1, 256, -1, -1, 0, 0};
+  std::int32_t m_hudRefreshCountdown = 0;
+  std::uint32_t m_transitionState = 16;
+  float m_loadProgress = 0.0f;
+  bool m_playbackStartedByPlay = false;
+  std::string m_matchInfoTexts[5] = {"NOT SET", "NOT SET", "NOT SET", "NOT SET", ""};
+  std::int32_t m_mtExterminationSpawnType = 0;
+  MatchSettings* m_matchSettings = nullptr;
+  MatchSettings* m_customMatchSettings = nullptr;
+  std::uint8_t m_matchTypeCompanion = 0;
+
+  // Owned members that later work fills in.
+  std::unique_ptr<PlanEditor> m_planEditor;
+  std::unique_ptr<Pather> m_pather;
+  std::unique_ptr<LevelGenerator> m_levelGenerator;
+  std::unique_ptr<GenBlockStore> m_genBlockStore;
+
+  std::int32_t m_nextObjectId = 1;
+
+  // Frame state the camera switches and the exit path use.
   CameraTarget_s m_savedCameraTarget = {0.0f, 0.0f, 0.0f, 0.0f};
   float m_savedCameraDistance = 0.0f;
   float m_currentTimeMs = 0.0f;

@@ -35,3 +35,7 @@ void GameRenderView_c::SetLastMouse(float x, float y) {
   m_lastMouse[0] = x;
   m_lastMouse[1] = y;
 }
+
+void GameRenderView_c::SetWallEdges(const int* /*values*/, int edgeCount, bool /*atMatchStart*/) {
+  m_wallEdgeCount = edgeCount;
+}

@@ -43,7 +43,13 @@ class GameRenderView_c {
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
 
+  // The match's wall edges (16 values per wall); no renderer draws them yet,
+  // so only their number is kept. atMatchStart: the playback time is 0.
+  void SetWallEdges(const int* values, int edgeCount, bool atMatchStart);
+  int GetWallEdgeCount() const { return m_wallEdgeCount; }
+
  private:
+  int m_wallEdgeCount = 0;
   std::unique_ptr<CameraController_c> m_controller;
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_DEBUG;

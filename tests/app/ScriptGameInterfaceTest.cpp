@@ -50,6 +50,19 @@ CameraEvent_s cameraEvent(int kind, int mode) {
   return event;
 }
 
+// A match manager registered with the simulation, as a script makes one.
+class RegisteredManager {
+ public:
+  RegisteredManager() : m_manager(new VorskManager) { m_manager->registerObject(); }
+  ~RegisteredManager() { m_manager->deleteObject(); }
+  RegisteredManager(const RegisteredManager&) = delete;
+  RegisteredManager& operator=(const RegisteredManager&) = delete;
+  VorskManager* operator->() const { return m_manager; }
+
+ private:
+  VorskManager* m_manager;
+};
+
 class ScriptGameInterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,7 +171,7 @@ class CameraEventTest : public ScriptGameInterfaceTest {
     game.processEvents();
   }
   GameRenderView_c view;
-  VorskManager manager;
+  RegisteredManager manager;
 };
 
 TEST_F(CameraEventTest, SwitchesToEachKind) {
@@ -173,11 +186,11 @@ TEST_F(CameraEventTest, SwitchesToEachKind) {
       {7, CAM_NONE},
   };
   for (const auto& c : cases) {
-    manager.setKillCameraFlags(true);
+    manager->setKillCameraFlags(true);
     camera(c.kind);
     EXPECT_EQ(view.GetCameraType(), c.type) << c.kind;
     if (c.kind >= CAM_ORBITAL && c.kind <= CAM_STANCE) {
-      EXPECT_FALSE(manager.getKillCameraFlag()) << c.kind;
+      EXPECT_FALSE(manager->getKillCameraFlag()) << c.kind;
       EXPECT_NE(view.GetCameraController(), nullptr);
     }
   }
@@ -186,14 +199,14 @@ TEST_F(CameraEventTest, SwitchesToEachKind) {
 TEST_F(CameraEventTest, SameKindChangesNothing) {
   camera(CAM_ORBITAL);
   CameraController_c* controller = view.GetCameraController();
-  manager.setKillCameraFlags(true);
+  manager->setKillCameraFlags(true);
   camera(CAM_ORBITAL);
   EXPECT_EQ(view.GetCameraController(), controller);
-  EXPECT_TRUE(manager.getKillCameraFlag());
+  EXPECT_TRUE(manager->getKillCameraFlag());
 }
 
 TEST_F(CameraEventTest, TopDownInModeOneFocusesOnTheSavedKillCameraTarget) {
-  manager.setSavedCamera(3.0f, 4.0f, 5.0f, 42.0f);
+  manager->setSavedCamera(3.0f, 4.0f, 5.0f, 42.0f);
   camera(CAM_TOP_DOWN, 1);
   ASSERT_NE(view.GetCameraController(), nullptr);
   const CameraTarget_s target = view.GetCameraController()->GetTarget();
@@ -207,11 +220,11 @@ TEST_F(CameraEventTest, KillCameraSavesTheCurrentTargetAndStaysWithoutASubject) 
   view.GetCameraController()->FocusOn(7.0f, 9.0f, 11.0f);
   camera(CAM_KILL, 1);
   EXPECT_EQ(view.GetCameraType(), CAM_TOP_DOWN);
-  const VorskManager::CameraTarget_s saved = manager.getSavedCameraTarget();
+  const VorskManager::CameraTarget_s saved = manager->getSavedCameraTarget();
   EXPECT_FLOAT_EQ(saved.x, 7.0f);
   EXPECT_FLOAT_EQ(saved.z, 9.0f);
-  EXPECT_FLOAT_EQ(manager.getSavedCameraDistance(), 11.0f);
-  EXPECT_FALSE(manager.getKillCameraFlag());
+  EXPECT_FLOAT_EQ(manager->getSavedCameraDistance(), 11.0f);
+  EXPECT_FALSE(manager->getKillCameraFlag());
   camera(CAM_KILL, 0);
   EXPECT_EQ(view.GetCameraType(), CAM_TOP_DOWN);
 }
@@ -234,11 +247,11 @@ TEST_F(CameraEventTest, SetCameraPostsOnlyKnownNames) {
 }
 
 TEST_F(ScriptGameInterfaceTest, ClearMatchEventClearsTheMatch) {
-  VorskManager manager;
+  RegisteredManager manager;
   const GameEvent_s clear = {EVENT_CLEAR_MATCH, sizeof(GameEvent_s)};
   game.postEvent(clear);
   game.processEvents();
-  EXPECT_EQ(manager.getClearCount(), 1);
+  EXPECT_EQ(manager->getClearCount(), 1);
 }
 
 // Files in the test's working folder, which the disk file system serves.
@@ -301,7 +314,11 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   qvl::InputSystem_c input;
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
   GameRenderView_c view;
-  VorskManager manager;
+  struct SimRun {
+    SimRun() { Sim::init(); }
+    ~SimRun() { Sim::shutdown(); }
+  } sim;
+  RegisteredManager manager;
   ScriptGameInterface game;
 
   EXPECT_TRUE(game.deviceGate());
@@ -321,7 +338,7 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   EXPECT_TRUE(prefs->GetDisplayModeFlag());
   EXPECT_EQ(prefs->GetSaveCount(), 1);
   EXPECT_EQ(view.GetWidth(), graphics->GetScreenWidth());
-  EXPECT_TRUE(manager.getDeviceReset());
+  EXPECT_TRUE(manager->getDeviceReset());
   QVLHJSaveGame_c::Destroy();
 }
 

@@ -1,0 +1,71 @@
+// Encounter: the complete set-up of one match as it is stored and exchanged:
+// trigger zones, rooms, walls, world objects, the turn clock values and the
+// random seed (the units with their plans and the named splits join with the
+// unit classes). The match manager owns the live one; scripts edit others
+// through ScriptEncounter. The encounter owns everything it lists.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/encounter/PlaneTypes.h"
+#include "game/encounter/WallSet.h"
+#include "platform/script/StringTable.h"
+
+class Trigger;
+class WorldObject;
+
+class Encounter {
+ public:
+  static constexpr std::int32_t kCurrentVersion = 18;
+
+  Encounter();
+  ~Encounter();
+  Encounter(const Encounter&) = delete;
+  Encounter& operator=(const Encounter&) = delete;
+
+  // Takes ownership; null is ignored.
+  void addTrigger(Trigger* trigger);
+  // Deletes every trigger of that name, keeping the order of the rest.
+  void removeTriggerByName(const char* name);
+  // The first trigger whose name begins with the text, ignoring case.
+  Trigger* findTriggerWithPrefix(const char* text) const;
+  // The first trigger with exactly that (interned) name; index is its place,
+  // or the trigger count when there is none.
+  Trigger* findTriggerByName(const char* name, int* index = nullptr) const;
+  // Names beginning with prefix A get '2' at the position and become move-2
+  // zones; names beginning with prefix B get '1' and become move-1 zones.
+  void reverseMoveTriggers(const char* prefixA, const char* prefixB, int position);
+  // The free area (zone area minus the walls over it, at least 0).
+  float getFreeArea(const Trigger& zone) const;
+  // The summed free area of the bid zones.
+  float getBidArea() const;
+  void addRoom(float x, float y, float width, float height);
+
+  std::vector<Trigger*>& getTriggers() { return m_triggers; }
+  const std::vector<Trigger*>& getTriggers() const { return m_triggers; }
+  std::vector<RectF>& getRooms() { return m_rooms; }
+  std::vector<WorldObject*>& getWorldObjects() { return m_worldObjects; }
+  WallSet& getWalls() { return m_walls; }
+  const WallSet& getWalls() const { return m_walls; }
+
+  std::uint8_t mirrored = 0;
+  std::uint8_t turnFlowFlag = 0;
+  StringTableEntry name = nullptr;
+  float turnStartTime = 0.0f;
+  float turnLength = 0.0f;
+  float replayStartTime = 0.0f;
+  std::int32_t randomSeed = 0;
+  std::int32_t version = kCurrentVersion;
+  std::int32_t stampedBlockCount = 0;
+  std::int32_t hotspotIndexBase = 0;
+  std::int32_t placedUnitCount = 0;
+  std::uint8_t ownsSplits = 1;
+  std::uint8_t keptByGenerator = 0;
+
+ private:
+  std::vector<Trigger*> m_triggers;
+  std::vector<RectF> m_rooms;
+  std::vector<WorldObject*> m_worldObjects;
+  WallSet m_walls;
+};

@@ -1,0 +1,127 @@
+// Trigger: a named rectangle of the map. The name decides what the zone is: a
+// fixed table of case-insensitive prefixes sets its kind flags, and some kinds
+// read numbers or words from further parts of the name. A live "gameZone" or
+// "targetZone" zone becomes the match manager's game or target zone until it
+// is destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/encounter/PlaneTypes.h"
+#include "platform/script/StringTable.h"
+
+namespace qvl {
+class BinaryWriter_c;
+}
+
+class Trigger {
+ public:
+  static constexpr std::int32_t kOrderZoneTag = 287454020;  // 0x11223344
+
+  // Builds the zone from its name; a not-live zone never becomes the match
+  // manager's game or target zone.
+  explicit Trigger(const char* name, bool notLive = false);
+  Trigger(const Trigger& other);
+  Trigger& operator=(const Trigger&) = delete;
+  ~Trigger();
+
+  // True when the rectangle has finite values and no negative size.
+  static bool isRectUsable(const RectF& rect);
+  // Sets the rectangle; a malformed one is refused (false, nothing changes).
+  bool setRect(const RectF& rect);
+
+  // The trigger record: team, start time, rectangle, ended, end time, order
+  // tag, order kind, name.
+  bool write(qvl::BinaryWriter_c& writer) const;
+  void setOrderZoneTag(std::int32_t value) { orderZoneTag = value; }
+  // Ends the zone at the playback time.
+  void end(bool withOrders);
+  // True when the zone exists at playback time t.
+  bool isPresentAt(float t) const;
+  // Decides whether the zone is drawn and in which colours.
+  bool computeRenderColours();
+
+  std::int32_t colourIndex = -1;
+  RectF rect;
+  StringTableEntry name = nullptr;
+  std::int32_t timedEventTime = 0;
+  StringTableEntry timedEventName = nullptr;
+  std::int32_t eventStartTime = 0;
+  std::int32_t eventTeamFilter = 0;
+  std::int32_t team = 0;
+  float startTime = 0.0f;
+  std::int32_t eventNumber = 0;
+  StringTableEntry eventAction = nullptr;
+  StringTableEntry eventArgument = nullptr;
+
+  bool isEvent = false;
+  bool isInstance = false;
+  bool noSpawn = false;
+  bool noBid = false;
+  bool defaultOn = false;
+  bool boxFlag = false;
+  bool tripWire = false;
+  bool shown = false;
+  bool timedEvent = false;
+  bool triggerEvent = false;
+  bool darken = false;
+  bool gameZone = false;
+  bool deploy = false;
+  bool move1 = false;
+  bool move2 = false;
+  bool start1 = false;
+  bool start2 = false;
+  bool room = false;
+  bool exit = false;
+  bool hostage = false;
+  bool bidZone = false;
+  bool area = false;
+  bool failedBid = false;
+  bool disputeExit = false;
+  bool tutorialZone = false;
+  bool notZone = false;
+  bool targetZone = false;
+  bool bidActivated = false;
+  bool power = false;
+  bool hotspot = false;
+  bool focus = false;
+  bool move1RenderQuiet = false;
+  bool generatorMode = false;
+  bool recurse = false;
+  bool recBaked = false;
+  bool wiggle = false;
+  bool baked = false;
+  bool delWallsHere = false;
+  bool spawnGroup = false;
+  bool spawnArea = false;
+  bool blockHole = false;
+  bool nudge = false;
+  bool targetBox = false;
+
+  std::int32_t boxIndex = -1;
+  Colour4 lineColour;
+  Colour4 fillColour;
+  Colour4 glowColour;
+  std::int32_t hotspotNumber = 0;
+  std::int32_t generatorNumber = 0;
+  std::int32_t spawnGroupNumber = 0;
+  StringTableEntry spawnGroupName = nullptr;
+  std::unique_ptr<std::vector<std::int32_t>> idList1;
+  std::unique_ptr<std::vector<std::int32_t>> idList2;
+  bool boomZone = false;
+  std::int32_t orderKind = 0;
+  std::int32_t orderZoneTag = -1;
+  bool ended = false;
+  float endTime = 0.0f;
+  // The brightness curve's current value scales the colours (1 without one).
+  const float* brightnessCurve = nullptr;
+
+ private:
+  void parseName(bool notLive);
+  void releaseManagerReferences();
+};
+
+// True when `text` begins with `prefix`, ignoring case.
+bool hasPrefixNoCase(const char* text, const char* prefix);

@@ -1,0 +1,159 @@
+// WorldState: one complete simulated world of a match: units, world objects,
+// explosions in progress, the wall set, the kill log and the per-match tallies
+// (hostages, boxes, scores, fired events). The match manager keeps a current
+// and a base world and stores copies as snapshots; the computer opponent's
+// planner copies worlds the same way. It owns its units, objects, explosions,
+// kill log and wall set; the trigger zones it refers to belong to the
+// encounter.
+//
+// The spatial queries (WorldQueries.cpp) fill the hit buffer with RayHit
+// records; with a wall grid, walls are taken only from the cells a query
+// touches. Queries may run on job workers on worlds no other thread changes;
+// their scratch lists are kept per worker index (9 slots).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/encounter/KillLog.h"
+#include "game/encounter/PlaneTypes.h"
+#include "game/encounter/RayHit.h"
+#include "platform/script/StringTable.h"
+
+class Plan;
+class SpawnerOrder;
+class Trigger;
+class WallSet;
+class WorldObject;
+
+// How many zone-watch orders of one team's plans name a zone (wait group).
+struct ZoneUseCount {
+  StringTableEntry zoneName = nullptr;
+  std::int32_t count = 0;
+};
+
+// A spawn group that fires at random times.
+struct TimedTriggerEvent {
+  std::int32_t groupKey = 0;
+  float fireTime = 0.0f;
+  bool armed = false;
+  bool started = false;
+  std::vector<Plan*> splits;  // not owned
+  SpawnerOrder* spawner = nullptr;
+};
+
+class WorldState {
+ public:
+  static constexpr float kSignature = 12345678.0f;
+  static constexpr int kEventCount = 64;
+  static constexpr std::size_t kHitBufferCapacity = 512;
+
+  WorldState();
+  ~WorldState();
+  WorldState(const WorldState&) = delete;
+  WorldState& operator=(const WorldState&) = delete;
+
+  // --- Units and objects --------------------------------------------------
+  // Appends a unit (null is ignored). Units are world objects of type code 1.
+  void addUnit(WorldObject* unit);
+  std::vector<WorldObject*>& getUnits() { return m_units; }
+  const std::vector<WorldObject*>& getUnits() const { return m_units; }
+  std::vector<WorldObject*>& getObjects() { return m_objects; }
+  const std::vector<WorldObject*>& getObjects() const { return m_objects; }
+  std::vector<WorldObject*>& getExplosions() { return m_explosions; }
+  const std::vector<WorldObject*>& getExplosions() const { return m_explosions; }
+  // The first unit with that world-object id, or null.
+  WorldObject* getUnitById(std::int32_t id) const;
+  std::int32_t countUnitsOfTeam(std::int32_t team) const;
+  void clearUnits();
+  void clearObjects();
+  void clearExplosions();
+  // Takes the object out of the unit, object and explosion lists (not deleted).
+  void detach(WorldObject* object);
+
+  // --- Kill log -------------------------------------------------------------
+  // Logs (code, playback time, value) for the pair; a second event with the
+  // same time and code is not logged again.
+  void recordHit(WorldObject* shooter, WorldObject* victim, std::int32_t code, std::int32_t value);
+  // As recordHit, but an entry that knows only the shooter gets the victim.
+  void recordHitResolvingVictim(WorldObject* shooter, WorldObject* victim, std::int32_t code,
+                                std::int32_t value);
+  const std::vector<KillLogEntry>& getKillLog() const { return m_killLog; }
+
+  // --- Boxes ----------------------------------------------------------------
+  void setBoxClaimTime(int box, float time);
+  void setBoxUnlockTime(int box, float time);
+  bool isBoxClaimed(int box) const;
+  bool isBoxClaimedBy(int box, float time) const;
+  bool isBoxUnlockedBy(int box, float time) const;
+
+  // --- Events and tallies -----------------------------------------------------
+  // False for numbers outside 0..63.
+  bool isEventFired(int number) const;
+  // Sets an event number's flag; numbers outside 0..63 are refused (false).
+  bool setEventFired(int number);
+  bool isZoneUnused(StringTableEntry name, int team) const;
+
+  // --- Queries (WorldQueries.cpp) ----------------------------------------------
+  bool collectAtPoint(float x, float y, bool wallsOnly);
+  bool collectInRect(const RectF& rect, bool wallsOnly, bool bypassGrid);
+  bool collectInRadius(float x, float y, float radius, bool wallsOnly, bool stopAtFirst);
+  bool castSegment(float x0, float y0, float x1, float y1, const WorldObject* ignored,
+                   bool wallsOnly, bool firstOnly, float unitRadius);
+  bool castSegmentInto(RayHitBuffer& hits, float x0, float y0, float x1, float y1,
+                       const WorldObject* ignored, bool wallsOnly, bool firstOnly,
+                       float unitRadius);
+  bool castBetweenRects(const RectF& a, const RectF& b, const WorldObject* ignored,
+                        float unitRadius, bool wallsOnly, RayHitBuffer* hits);
+  WorldObject* findFirstBlocker(float x0, float y0, float x1, float y1, const WorldObject* ignored,
+                                bool wallsOnly);
+  void collectAllCandidates(std::vector<WorldObject*>& list, const WorldObject* ignored,
+                            bool wallsOnly) const;
+  void collectCandidatesAtPoint(std::vector<WorldObject*>& list, const WorldObject* ignored,
+                                float x, float y, bool wallsOnly) const;
+  void collectCandidatesAlongSegment(std::vector<WorldObject*>& list, const WorldObject* ignored,
+                                     float x0, float y0, float x1, float y1, bool wallsOnly) const;
+  void collectCandidatesInRect(std::vector<WorldObject*>& list, const WorldObject* ignored,
+                               const RectF& rect, bool wallsOnly) const;
+  // The same cast over every candidate without the grid: the reference the
+  // grid is measured and tested against.
+  bool castSegmentPlain(RayHitBuffer& hits, float x0, float y0, float x1, float y1,
+                        const WorldObject* ignored, bool wallsOnly, float unitRadius);
+  RayHitBuffer& getHitBuffer() { return m_hitBuffer; }
+
+  // --- Walls --------------------------------------------------------------
+  WallSet* getWalls() const { return m_walls; }
+  // Replaces the wall link without deleting the old set (borrowed sets).
+  void setWallsLink(WallSet* walls) { m_walls = walls; }
+
+  float signature = kSignature;
+  bool copying = false;
+  bool turnStartVisibilityApplied = false;
+  std::int32_t seenEnemyCount = 0;
+  std::int32_t hostagesRescued = 0;
+  std::int32_t hostagesKilled = 0;
+  Vec2 closestPenetration = {-100000.0f, -100000.0f};
+  float closestTargetDistanceSq = 10000000.0f;
+  float teamScores[3] = {0.0f, 0.0f, 0.0f};
+  std::array<std::uint8_t, kEventCount> eventFired{};
+  std::array<std::vector<ZoneUseCount>, 3> zoneUseCounts;
+  std::vector<TimedTriggerEvent> timedEvents;
+  std::array<std::vector<Trigger*>, 3> hackedZones;
+
+ private:
+  KillLogEntry& entryFor(std::int32_t shooterId, std::int32_t victimId);
+  void addHitEvent(KillLogEntry& entry, WorldObject* shooter, WorldObject* victim,
+                   std::int32_t code, std::int32_t value);
+  bool castCandidates(RayHitBuffer& hits, const std::vector<WorldObject*>& candidates, float x0,
+                      float y0, float x1, float y1, float unitRadius) const;
+
+  std::vector<WorldObject*> m_units;
+  std::vector<WorldObject*> m_objects;
+  std::vector<WorldObject*> m_explosions;
+  std::vector<KillLogEntry> m_killLog;
+  RayHitBuffer m_hitBuffer;
+  WallSet* m_walls = nullptr;
+  std::vector<float> m_boxClaimTimes;
+  std::vector<float> m_boxUnlockTimes;
+};

@@ -1,0 +1,31 @@
+// The match's console functions are registered from tables: each row names a
+// global function, the number of script arguments it takes and its body. A
+// call with another number of arguments, or a body that refuses its arguments,
+// gives the empty result and writes one line naming the function and what was
+// wrong to the debug log.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class SimObject;
+
+struct ConsoleRow {
+  const char* name;
+  // Script arguments, not counting the function name.
+  int arguments;
+  const char* usage;
+  // argv[0] is the function name; the result text (null for the empty text).
+  const char* (*run)(int argc, const char** argv);
+};
+
+// Registers every row of a table; later rows of the same name replace earlier ones.
+void registerConsoleRows(const ConsoleRow* rows, std::size_t count);
+
+template <std::size_t N>
+void registerConsoleRows(const ConsoleRow (&rows)[N]) {
+  registerConsoleRows(rows, N);
+}
+
+// Writes "<function>: <what>" to the debug log.
+void logConsoleRefusal(const char* function, const std::string& what);

@@ -1,0 +1,67 @@
+// MatchSettings: the choices of a skirmish or custom match (game mode, turn
+// limit, dark mode, base spawning, the computer opponent's difficulty and
+// style, the generated level's parameters, two squads) and the flags that
+// leave a choice to chance. A console class: scripts read it through the
+// "Get..." methods. Random draws use the platform generator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/match/LevelGenSettings.h"
+#include "game/match/SquadCounts.h"
+#include "platform/script/SimObject.h"
+
+class MatchSettings : public SimObject {
+  DECLARE_CONSOLE_CLASS(MatchSettings, SimObject)
+
+ public:
+  enum GameMode { kExtermination = 0, kSecure = 1, kDisputed = 2, kHostage = 3, kCharge = 4 };
+  enum RandomBit {
+    kRandomTurnLimit = 1 << 0,
+    kRandomDarkMode = 1 << 1,
+    kRandomBaseSpawning = 1 << 2,
+    kRandomGameMode = 1 << 3,
+    kRandomMap = 1 << 4,
+    kRandomAIDifficulty = 1 << 5,
+    kRandomAIStyle = 1 << 6,
+  };
+
+  MatchSettings();
+
+  // Copies every value.
+  void copyFields(const MatchSettings& other);
+  // The packed record passed between pages and to the saved preferences.
+  std::vector<std::uint8_t> pack() const;
+  // Reads a packed record; a short or malformed one changes nothing (false).
+  // The squad counts go through SquadCounts::set, so the limits hold.
+  bool unpack(const std::uint8_t* data, std::size_t size);
+  // Draws every value whose random flag is set, then clears the flags.
+  void flushChangeFlags();
+  void setGameModeDefaults(int mode);
+
+  // The game mode; a random mode (-1) is drawn on the first read and kept, so
+  // every reader agrees.
+  std::int32_t getGameMode();
+
+  std::int32_t gameMode = kExtermination;
+  std::int32_t turnLimit = 10;
+  std::uint8_t flagA = 0;
+  std::uint8_t darkMode = 0;
+  std::uint8_t flagB = 0;
+  std::string mapName;
+  std::string mapTitle;
+  std::int32_t baseSpawning = 0;
+  std::int32_t aiDifficulty = 0;
+  std::int32_t aiStyle = 0;
+  LevelGenSettings levelGen;
+  SquadCounts squad1;
+  SquadCounts squad2;
+  std::uint8_t randomFlags = kRandomMap;
+  std::int32_t selection1 = 11;
+  std::int32_t selection2 = 11;
+  std::int32_t selection3 = 6;
+  std::int32_t extra = 0;
+  std::uint8_t trailingBytes[4] = {0, 0, 0, 0};
+};

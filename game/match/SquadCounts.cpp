@@ -1,0 +1,42 @@
+#include "game/match/SquadCounts.h"
+
+#include <algorithm>
+
+void SquadCounts::reset() {
+  clear();
+  m_limit = 10;
+}
+
+std::int32_t SquadCounts::total() const {
+  std::int64_t sum = 0;
+  for (std::int32_t c : m_counts) sum += c;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
+}
+
+std::int32_t SquadCounts::get(int kind) const {
+  return kind >= 0 && kind < kKinds ? m_counts[static_cast<std::size_t>(kind)] : 0;
+}
+
+void SquadCounts::clear() {
+  m_counts.fill(0);
+}
+
+void SquadCounts::set(int kind, std::int32_t n) {
+  if (kind < 0 || kind >= kKinds) return;
+  auto& count = m_counts[static_cast<std::size_t>(kind)];
+  count = std::max(n, 0);
+  const std::int32_t over = total() - m_limit;
+  if (over > 0) count = std::max(count - over, 0);
+}
+
+void SquadCounts::setLimit(std::int32_t limit) {
+  m_limit = std::max(limit, 0);
+  while (total() > m_limit) {
+    for (std::int32_t& count : m_counts) {
+      if (count > 0) {
+        --count;
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,55 @@
+// PlanEditor: the one object through which planning reaches the plans. It
+// holds what is selected and answers the placement questions of the planning
+// modes and the path finder. The match manager owns one.
+#pragma once
+
+#include "game/encounter/PlaneTypes.h"
+
+class Plan;
+class Trigger;
+class WorldObject;
+class WorldState;
+
+class PlanEditor {
+ public:
+  // The selection: a unit, one of its plans, a zone, and the slot the zone
+  // drawing tool points at the zone it creates.
+  struct Selection {
+    WorldObject* unit = nullptr;
+    Plan* plan = nullptr;
+    Trigger* zone = nullptr;
+    Trigger** zoneSlot = nullptr;
+  };
+
+  PlanEditor() = default;
+  PlanEditor(const PlanEditor&) = delete;
+  PlanEditor& operator=(const PlanEditor&) = delete;
+
+  const Selection& getSelection() const { return m_current; }
+  void select(const Selection& selection) { m_current = selection; }
+  WorldObject* getSelectedUnit() const { return m_current.unit; }
+  Trigger* getSelectedZone() const { return m_current.zone; }
+  void clearSelection() { m_current = Selection{}; }
+  // Keeps the selection (a world is about to go) and, with clear, clears it.
+  void storeSelection(bool clear);
+  // Brings the kept selection back.
+  void restoreStoredSelection();
+  bool hasStoredSelection() const { return m_selectionSaved; }
+
+  // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
+  // given), and no object of the world may come within 8 of (x, y).
+  static bool isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world);
+  // The test with the match manager's game zone and current world.
+  static bool isPointPlaceableInGameZone(float x, float y);
+  // The corridor test: both copies of the segment shifted 8 units to either
+  // side must be clear of walls (units move aside; walls do not). A zero-length segment is tested
+  // unshifted; without a world every segment is clear. firstBlockerOnly answers without filling the
+  // world's hit buffer.
+  static bool isSegmentClear(float x0, float y0, float x1, float y1, WorldState* world,
+                             bool firstBlockerOnly);
+
+ private:
+  Selection m_current;
+  Selection m_saved;
+  bool m_selectionSaved = false;
+};
