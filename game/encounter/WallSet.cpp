@@ -342,6 +342,9 @@ void WallSet::cropAndRecentre(float x, float y, float width, float height) {
   }
 }
 
+// An edge of B takes part when it touches A, its end points on A's edges
+// included: a cut whose edges run along the wall's edges (a door through the
+// wall's full depth) keeps the wall on both sides of it.
 std::vector<RectF> WallSet::rectMinusRect(const RectF& a, const RectF& b) {
   std::vector<RectF> pieces;
   const Vec2 p1{b.x, b.y};
@@ -354,13 +357,13 @@ std::vector<RectF> WallSet::rectMinusRect(const RectF& a, const RectF& b) {
   const float bBottom = b.y + b.height;
   const float sideTop = std::max(a.y, b.y);
   const float sideHeight = std::min(aBottom, bBottom) - sideTop;
-  if (segmentTouchesRect(p1, p2, a, false) && a.width > 0.0f && b.y - a.y > 0.0f)
+  if (segmentTouchesRect(p1, p2, a, true) && a.width > 0.0f && b.y - a.y > 0.0f)
     pieces.push_back({a.x, a.y, a.width, b.y - a.y});
-  if (segmentTouchesRect(p2, p4, a, false) && aRight - bRight > 0.0f && sideHeight > 0.0f)
+  if (segmentTouchesRect(p2, p4, a, true) && aRight - bRight > 0.0f && sideHeight > 0.0f)
     pieces.push_back({bRight, sideTop, aRight - bRight, sideHeight});
-  if (segmentTouchesRect(p3, p4, a, false) && a.width > 0.0f && aBottom - bBottom > 0.0f)
+  if (segmentTouchesRect(p3, p4, a, true) && a.width > 0.0f && aBottom - bBottom > 0.0f)
     pieces.push_back({a.x, bBottom, a.width, aBottom - bBottom});
-  if (segmentTouchesRect(p1, p3, a, false) && b.x - a.x > 0.0f && sideHeight > 0.0f)
+  if (segmentTouchesRect(p1, p3, a, true) && b.x - a.x > 0.0f && sideHeight > 0.0f)
     pieces.push_back({a.x, sideTop, b.x - a.x, sideHeight});
   return pieces;
 }
