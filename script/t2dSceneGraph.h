@@ -11,7 +11,7 @@
 #include "engine/core/io/BinaryWriter.h"
 #include "platform/script/ScriptObject.h"
 #include "platform/script/SimSet.h"
-#include "script/t2dSceneObject.h"
+#include "platform/script/t2dSceneObject.h"
 
 class t2dSceneGraph : public SimSet {
   DECLARE_CONSOLE_CLASS(t2dSceneGraph, SimSet)

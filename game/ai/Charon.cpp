@@ -1,7 +1,7 @@
 #include "game/ai/Charon.h"
 
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/ConfigVar.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "game/encounter/AIOccupancyGrid.h"
 
 namespace {

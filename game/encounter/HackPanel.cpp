@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(HackPanel, WorldObject)
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/BinaryWriter.h"
+#include "engine/core/io/BinaryWriter.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WorldState.h"

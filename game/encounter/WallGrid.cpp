@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/core/Thread.h"
+#include "engine/core/thread/Thread.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/NameHash.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/string/NameHash.h"
 #include "game/ai/Charon.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WallBlock.h"

@@ -1,8 +1,8 @@
 #include "game/encounter/WorldObject.h"
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/NameHash.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/string/NameHash.h"
 #include "game/encounter/WallBlock.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"

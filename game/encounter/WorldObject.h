@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/RttiManager.h"
+#include "engine/core/config/RttiManager.h"
 #include "game/encounter/PlaneTypes.h"
 
 namespace qvl {

@@ -5,10 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/ConfigSystem.h"
-#include "engine/core/ConfigVar.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
 #include "game/ai/Charon.h"
 #include "game/ai/Pather.h"
 #include "game/encounter/Encounter.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/encounter/PlaneTypes.h"
-#include "script/t2dSceneObject.h"
+#include "platform/script/t2dSceneObject.h"
 
 class Charon;
 class Encounter;
@@ -36,8 +36,10 @@ class WorldObject;
 class WorldState;
 
 namespace qvl {
+class BinaryReader_c;
+class BinaryWriter_c;
 class ConfigVar_c;
-}
+}  // namespace qvl
 
 class VorskManager : public t2dSceneObject {
   DECLARE_CONSOLE_CLASS(VorskManager, t2dSceneObject)

@@ -12,8 +12,8 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/StringTable.h"
+#include "platform/script/t2dSceneObject.h"
 #include "script/TokenFunctions.h"
-#include "script/t2dSceneObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SimGroup* group = [] {

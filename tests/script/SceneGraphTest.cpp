@@ -14,9 +14,9 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/Tickable.h"
+#include "platform/script/t2dSceneObject.h"
 #include "script/SceneGraphRegistry.h"
 #include "script/t2dSceneGraph.h"
-#include "script/t2dSceneObject.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/MemWriteStream.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/MemWriteStream.h"
 #include "game/encounter/WorldState.h"
 #include "tests/game/support/MatchTestSupport.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/MemStream.h"
-#include "engine/core/MemWriteStream.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/io/MemWriteStream.h"
 #include "game/encounter/HackPanel.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldObjectFactory.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/core/BinaryReader.h"
-#include "engine/core/BinaryWriter.h"
-#include "engine/core/MemStream.h"
-#include "engine/core/MemWriteStream.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/io/MemWriteStream.h"
 #include "game/ai/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/RttiManager.h"
+#include "engine/core/config/RttiManager.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Sim.h"

@@ -1,4 +1,4 @@
-#include "script/t2dSceneObject.h"
+#include "platform/script/t2dSceneObject.h"
 
 #include "platform/script/ConsoleVariables.h"
 
@@ -10,17 +10,21 @@ const StreamVersion_s kVersions[] = {{8, true}, {9, false}, {10, false}, {11, fa
 
 }  // namespace
 
-bool readStreamHeader(qvl::BinaryReader_c& reader, uint32_t tag, const StreamVersion_s* versions,
-                      int versionCount) {
-  uint32_t readTag = reader.ReadU32();
-  uint32_t version = reader.ReadU32();
-  if (!reader.IsOk() || readTag != tag) return false;
+bool isKnownStreamVersion(uint32_t version, const StreamVersion_s* versions, int versionCount) {
   for (int i = 0; i < versionCount; ++i) {
     if (versions[i].version != version) continue;
     if (versions[i].deprecated) (void)Con::getBoolVariable("$pref::T2D::warnFileDeprecated");
     return true;
   }
   return false;
+}
+
+const StreamVersion_s* t2dSceneObject::streamVersions() {
+  return kVersions;
+}
+
+int t2dSceneObject::streamVersionCount() {
+  return static_cast<int>(sizeof kVersions / sizeof kVersions[0]);
 }
 
 void t2dSceneObject::linkNamespaces() {
@@ -39,17 +43,4 @@ void t2dSceneObject::onRemove() {
   Con::executef(this, "onRemove");
   m_links.unlink();
   Parent::onRemove();
-}
-
-bool t2dSceneObject::readStream(qvl::BinaryReader_c& reader) {
-  m_storedValue = reader.ReadU32();
-  if (!reader.IsOk()) return false;
-  return readStreamHeader(reader, kStreamTag, kVersions, 4);
-}
-
-bool t2dSceneObject::writeStream(qvl::BinaryWriter_c& writer, int32_t pass, uint32_t value) {
-  if (pass == m_writePass) return true;
-  m_writePass = pass;
-  m_storedValue = value;
-  return writer.WriteU32(value) && writer.WriteU32(kStreamTag) && writer.WriteU32(kStreamVersion);
 }
