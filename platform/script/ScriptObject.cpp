@@ -4,6 +4,18 @@
 
 IMPLEMENT_CONSOLE_CLASS(ScriptObject, SimObject);
 
+namespace {
+
+// Calls a script callback on the object when its namespace chain has one: most objects
+// have none, and looking the name up in the chain costs less than a console call.
+void notify(SimObject* object, StringTableEntry callback) {
+  Namespace* ns = object->getNamespace();
+  if (!ns) ns = object->getClassRep()->getNamespace();
+  if (ns && ns->lookup(callback)) Con::executef(object, callback);
+}
+
+}  // namespace
+
 Namespace* ScriptNamespaceLinks::link(Namespace* classNamespace, StringTableEntry superClassName,
                                       StringTableEntry className, StringTableEntry objectName) {
   if (m_linked) unlink();
@@ -42,12 +54,14 @@ bool ScriptObject::onAdd() {
   if (!Parent::onAdd()) return false;
   setNamespace(
       m_links.link(getClassRep()->getNamespace(), m_superClassName, m_className, getName()));
-  Con::executef(this, "onAdd");
+  static const StringTableEntry kOnAdd = StringTable::insert("onAdd");
+  notify(this, kOnAdd);
   return true;
 }
 
 void ScriptObject::onRemove() {
-  Con::executef(this, "onRemove");
+  static const StringTableEntry kOnRemove = StringTable::insert("onRemove");
+  notify(this, kOnRemove);
   m_links.unlink();
   Parent::onRemove();
 }

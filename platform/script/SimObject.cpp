@@ -1,6 +1,7 @@
 #include "platform/script/SimObject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/script/AsciiCase.h"
@@ -50,7 +51,7 @@ bool SimObject::finishRegistration(const char* name, SimObjectId id) {
     return false;
   }
   m_id = id;
-  std::snprintf(m_idText, sizeof(m_idText), "%u", id);
+  *std::to_chars(m_idText, m_idText + sizeof(m_idText) - 1, id).ptr = '\0';
   m_name = (name && *name) ? StringTable::insert(name) : (m_name && *m_name ? m_name : nullptr);
   m_flags &= ~DeleteRequested;
   m_flags |= Added | Adding;
