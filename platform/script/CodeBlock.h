@@ -90,7 +90,19 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(NewFieldDyn, Str, None, None, 2, 0)                                                \
   X(NewRegister, None, None, None, 0, 0)                                               \
   X(NewEnd, None, None, None, 0, 1)                                                    \
-  X(JumpIfLocalEqualNum, Slot, Num, Jump, 0, 0) /* a switch case of a number */
+  X(JumpIfLocalEqualNum, Slot, Num, Jump, 0, 0) /* a switch case of a number */       \
+  X(AddNum, Num, None, None, 1, 1) /* the top value with a constant number */          \
+  X(SubNum, Num, None, None, 1, 1)                                                     \
+  X(MulNum, Num, None, None, 1, 1)                                                     \
+  X(DivNum, Num, None, None, 1, 1)                                                     \
+  X(ModNum, Num, None, None, 1, 1)                                                     \
+  X(LessNum, Num, None, None, 1, 1)                                                    \
+  X(LessEqNum, Num, None, None, 1, 1)                                                  \
+  X(GreaterNum, Num, None, None, 1, 1)                                                 \
+  X(GreaterEqNum, Num, None, None, 1, 1)                                               \
+  X(EqualNum, Num, None, None, 1, 1)                                                   \
+  X(NotEqualNum, Num, None, None, 1, 1)                                                \
+  X(LoadLocal2, Slot, Slot, None, 0, 2) /* the two operands of a binary operation */
 
 enum class Op : uint32_t {
 #define SCRIPT_OP_ENUM(name, a, b, c, pops, pushes) name,

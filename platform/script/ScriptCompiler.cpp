@@ -80,6 +80,37 @@ Op BinaryOp(Tok t) {
   }
 }
 
+// The form of an arithmetic or comparison operation whose right operand is a constant
+// number, or Count when it has none.
+Op NumberOperandOp(Op op) {
+  switch (op) {
+    case Op::Add:
+      return Op::AddNum;
+    case Op::Sub:
+      return Op::SubNum;
+    case Op::Mul:
+      return Op::MulNum;
+    case Op::Div:
+      return Op::DivNum;
+    case Op::Mod:
+      return Op::ModNum;
+    case Op::Less:
+      return Op::LessNum;
+    case Op::LessEq:
+      return Op::LessEqNum;
+    case Op::Greater:
+      return Op::GreaterNum;
+    case Op::GreaterEq:
+      return Op::GreaterEqNum;
+    case Op::Equal:
+      return Op::EqualNum;
+    case Op::NotEqual:
+      return Op::NotEqualNum;
+    default:
+      return Op::Count;
+  }
+}
+
 bool MentionsLocal(const Node& n, const std::string& lowerName) {
   if (n.kind == NodeKind::Local && n.kids.empty() && Con::lowerAscii(n.text) == lowerName)
     return true;
@@ -449,7 +480,23 @@ bool Compiler::Expression(const Node& n, bool keep) {
         Patch(end, Pc());
         return Finish(keep);
       }
-      if (!Expression(*n.kids[0], true) || !Expression(*n.kids[1], true)) return false;
+      if (n.kids[1]->kind == NodeKind::Number && !IsConcat(n.op)) {
+        // An operation with a constant number is one instruction.
+        if (Op withNumber = NumberOperandOp(BinaryOp(n.op)); withNumber != Op::Count) {
+          if (!Expression(*n.kids[0], true)) return false;
+          Emit(withNumber, Num(n.kids[1]->num));
+          return Finish(keep);
+        }
+      }
+      const Node& left = *n.kids[0];
+      const Node& right = *n.kids[1];
+      if (left.kind == NodeKind::Local && left.kids.empty() && right.kind == NodeKind::Local &&
+          right.kids.empty()) {
+        uint32_t a = Slot(left.text);  // in this order, as two loads would make them
+        Emit(Op::LoadLocal2, a, Slot(right.text));
+      } else if (!Expression(left, true) || !Expression(right, true)) {
+        return false;
+      }
       if (IsConcat(n.op) && n.op != Tok::At) {
         Emit(Op::ConcatSep, SeparatorOf(n.op) - 1);
       } else {

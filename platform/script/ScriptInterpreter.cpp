@@ -502,10 +502,27 @@ op_Dup2:
   sp += 2;
   NEXT(1);
 op_LoadLocal:
-  *sp++ = slots[pc[1]];
+  if (slots[pc[1]].IsNumber()) {
+    (sp++)->SetNumber(slots[pc[1]].Number());
+  } else {
+    *sp++ = slots[pc[1]];
+  }
   NEXT(2);
+op_LoadLocal2:
+  for (int i = 1; i <= 2; ++i) {
+    if (slots[pc[i]].IsNumber()) {
+      (sp++)->SetNumber(slots[pc[i]].Number());
+    } else {
+      *sp++ = slots[pc[i]];
+    }
+  }
+  NEXT(3);
 op_StoreLocal:
-  slots[pc[1]] = std::move(*--sp);
+  if (sp[-1].IsNumber()) {
+    slots[pc[1]].SetNumber((--sp)->Number());
+  } else {
+    slots[pc[1]] = std::move(*--sp);
+  }
   NEXT(2);
 op_StoreLocalKeep:
   slots[pc[1]] = sp[-1];
@@ -708,6 +725,30 @@ op_StoreFieldDynKeep : {
   INTOP(op_Shr, a >> (b & 31))
 #undef ARITH
 #undef INTOP
+#define ARITH_NUM(label, expr)  \
+  label : {                     \
+    double a = sp[-1].Number(); \
+    double b = nums[pc[1]];     \
+    sp[-1].SetNumber(expr);     \
+    NEXT(2);                    \
+  }
+  ARITH_NUM(op_AddNum, a + b)
+  ARITH_NUM(op_SubNum, a - b)
+  ARITH_NUM(op_MulNum, a * b)
+  ARITH_NUM(op_DivNum, a / b)
+  ARITH_NUM(op_LessNum, a < b ? 1 : 0)
+  ARITH_NUM(op_LessEqNum, a <= b ? 1 : 0)
+  ARITH_NUM(op_GreaterNum, a > b ? 1 : 0)
+  ARITH_NUM(op_GreaterEqNum, a >= b ? 1 : 0)
+  ARITH_NUM(op_EqualNum, a == b ? 1 : 0)
+  ARITH_NUM(op_NotEqualNum, a != b ? 1 : 0)
+#undef ARITH_NUM
+op_ModNum : {
+  int32_t a = ToInt32(sp[-1].Number());
+  int32_t b = ToInt32(nums[pc[1]]);
+  sp[-1].SetNumber((b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b);
+  NEXT(2);
+}
 
 op_StrEqual:
 op_StrNotEqual : {
