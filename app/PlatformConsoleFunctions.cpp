@@ -2,6 +2,7 @@
 // scripts (camera switches, clocks, demo flags and the window).
 #include <cstring>
 
+#include "app/ConsoleRegistration.h"
 #include "app/GameEvents.h"
 #include "app/ScriptGameInterface.h"
 #include "engine/core/thread/TimeHelpers.h"
@@ -24,6 +25,8 @@ int cameraKindOf(const char* name) {
 }
 
 }  // namespace
+
+CONSOLE_FILE(Con::registerPlatformConsoleFunctions);
 
 CONSOLE_GROUP_BEGIN(Platform, "General platform functions.");
 

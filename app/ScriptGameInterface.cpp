@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "app/ConsoleRegistration.h"
 #include "app/Game.h"
 #include "app/StartupChoices.h"
 #include "engine/core/config/ConfigSystem.h"
@@ -209,6 +210,8 @@ void ScriptGameInterface::postQuit() {
   postEvent(quit);
   m_quitPosted = true;
 }
+
+CONSOLE_FILE(Con::registerScriptGameInterface);
 
 // The script's way out: the game loop stops at its next pass; the script goes on.
 CONSOLE_FUNCTION(quit, void, 1, 1, "quit()") {
@@ -455,6 +458,7 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   Con::setBoolVariable("useSteam", false);
   Con::addVariable("Video::numTexelsLoaded", &g_texelsLoaded);
   Con::addVariable("MasterServerAddress", &g_masterServerAddress);
+  Con::registerProgramEntries();
   Sim::init();
   script::InitInterpreter();
   MissionManager_c::Create();

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ConsoleRegistration.h"
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerStartupReport);
 
 CONSOLE_GROUP_BEGIN(Startup, "Start-up report functions.");
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+void registerBenchEntries();
+CONSOLE_FILE(registerBenchEntries);
+
 CONSOLE_FUNCTION(benchThreeArgs, const char*, 4, 4, "benchThreeArgs(a, b, c)") {
   return argv[1][0] == argv[3][0] ? argv[2] : argv[1];
 }
@@ -23,6 +26,7 @@ CONSOLE_FUNCTION(benchThreeArgs, const char*, 4, 4, "benchThreeArgs(a, b, c)") {
 }
 
 void callOurs(benchmark::State& state) {
+  registerBenchEntries();
   for (auto _ : state) {
     const char* argv[] = {"benchThreeArgs", "alpha", "beta", "gamma"};
     benchmark::DoNotOptimize(Con::execute(4, argv));

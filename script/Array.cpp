@@ -8,6 +8,9 @@
 
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
+#include "script/ConsoleRegistration.h"
+
+CONSOLE_FILE(Con::registerArray);
 
 IMPLEMENT_CONSOLE_CLASS(Array, SimObject);
 

@@ -19,6 +19,7 @@
 #include "platform/script/ScriptCompiler.h"
 #include "platform/script/ScriptErrorReport.h"
 #include "platform/script/ScriptInterpreter.h"
+#include "script/ConsoleRegistration.h"
 #include "script/ScriptFileAccess.h"
 
 namespace Con {
@@ -331,6 +332,8 @@ void exportVariables(const char* pattern, const char* fileName, bool append) {
 }
 
 }  // namespace ScriptCache
+
+CONSOLE_FILE(Con::registerCompiledScriptCache);
 
 CONSOLE_FUNCTION(exec, bool, 2, 4, "exec(fileName [, nocalls [,journalScript]])") {
   return ScriptCache::exec(argv[1], argc > 2 && Con::toInt(argv[2]) != 0);

@@ -7,7 +7,10 @@
 #include "engine/core/memory/Vector.h"
 #include "platform/script/Console.h"
 #include "script/CompiledScriptCache.h"
+#include "script/ConsoleRegistration.h"
 #include "script/ScriptFileAccess.h"
+
+CONSOLE_FILE(Con::registerFileConsoleFunctions);
 
 CONSOLE_FUNCTION(fileDelete, bool, 2, 2, "fileDelete(path)") {
   std::string name;

@@ -7,7 +7,10 @@
 #include "engine/files/ZlibCodec.h"
 #include "platform/script/Console.h"
 #include "script/CompiledScriptCache.h"
+#include "script/ConsoleRegistration.h"
 #include "script/RawDeflate.h"
+
+CONSOLE_FILE(Con::registerFileObject);
 
 IMPLEMENT_CONSOLE_CLASS(FileObject, SimObject);
 

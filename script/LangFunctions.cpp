@@ -6,6 +6,7 @@
 #include "engine/core/string/StringFunctions.h"
 #include "engine/system/Localisation.h"
 #include "platform/script/Console.h"
+#include "script/ConsoleRegistration.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ bool copyText(std::uint32_t id, qvl::TextString_c& out) {
 }
 
 }  // namespace
+
+CONSOLE_FILE(Con::registerLangFunctions);
 
 CONSOLE_GROUP_BEGIN(Lang, "Localisation functions.");
 

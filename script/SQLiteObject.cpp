@@ -8,6 +8,9 @@
 
 #include "platform/os/Thread.h"
 #include "platform/script/Console.h"
+#include "script/ConsoleRegistration.h"
+
+CONSOLE_FILE(Con::registerSQLiteObject);
 
 IMPLEMENT_CONSOLE_CLASS(SQLiteObject, SimObject);
 
@@ -335,10 +338,10 @@ bool endOfFileMethod(SimObject* simObject, int, const char** argv) {
   return object && isEndOfResult(object, argv[2]);
 }
 
-::Con::CommandRegistrar g_endOfFileRegistrar("SQLiteObject", "EOF", &endOfFileMethod,
-                                             "(int resultSet) Same as endOfResult().", 3, 3);
-
 }  // namespace
+
+CONSOLE_FILE_STEP(endOfFileStep, Con::addCommand("SQLiteObject", "EOF", &endOfFileMethod,
+                                                 "(int resultSet) Same as endOfResult().", 3, 3));
 
 CONSOLE_METHOD(SQLiteObject, getColumnIndex, int32_t, 4, 4,
                "(resultSet columnName) Looks up the specified column name in the specified "

@@ -13,6 +13,7 @@
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "platform/script/TCPObject.h"
+#include "script/ConsoleRegistration.h"
 #include "script/FileObject.h"
 
 namespace {
@@ -114,6 +115,8 @@ bool dumpTarget(TCPObject* object, const char* name, FileObject*& target) {
 }
 
 }  // namespace
+
+CONSOLE_FILE(Con::registerTCPFileTransfer);
 
 // Sizes outside 1 byte to the largest dump switch dumping off; true when a
 // dump is set.

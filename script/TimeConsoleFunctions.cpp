@@ -4,6 +4,9 @@
 
 #include "engine/core/thread/TimeHelpers.h"
 #include "platform/script/Console.h"
+#include "script/ConsoleRegistration.h"
+
+CONSOLE_FILE(Con::registerTimeConsoleFunctions);
 
 // Seconds since 2004-12-23 00:00:00 UTC.
 CONSOLE_FUNCTION(getSecsSince05, int, 1, 1, "") {

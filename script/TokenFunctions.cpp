@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/script/Console.h"
+#include "script/ConsoleRegistration.h"
 
 namespace Con {
 
@@ -34,6 +35,8 @@ int32_t countTokens(const char* text, const char* separators) {
 }
 
 }  // namespace Con
+
+CONSOLE_FILE(Con::registerTokenFunctions);
 
 CONSOLE_FUNCTION(getStar, const char*, 3, 3, "getStar(text, index)") {
   return Con::extractToken(argv[1], argv[2], "*");

@@ -1,6 +1,9 @@
 #include "script/t2dSceneGraph.h"
 
+#include "script/ConsoleRegistration.h"
 #include "script/SceneGraphRegistry.h"
+
+CONSOLE_FILE(Con::registerT2dSceneGraph);
 
 IMPLEMENT_CONSOLE_CLASS(t2dSceneGraph, SimSet);
 

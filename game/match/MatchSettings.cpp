@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "game/match/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
+
+CONSOLE_FILE(Con::registerMatchSettings);
 
 IMPLEMENT_CONSOLE_CLASS(MatchSettings, SimObject);
 

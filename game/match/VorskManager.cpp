@@ -17,12 +17,15 @@
 #include "game/encounter/WorldState.h"
 #include "game/encounter/levelgen/GenBlockStore.h"
 #include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/match/ConsoleRegistration.h"
 #include "game/match/MatchSettings.h"
 #include "game/orders/PlanEditor.h"
 #include "platform/os/Clock.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/RandomGenerator.h"
 #include "platform/script/StringTable.h"
+
+CONSOLE_FILE(Con::registerVorskManager);
 
 IMPLEMENT_CONSOLE_CLASS(VorskManager, t2dSceneObject);
 

@@ -1,5 +1,9 @@
 #include "game/units/PlayerData.h"
 
+#include "game/units/ConsoleRegistration.h"
+
+CONSOLE_FILE(Con::registerPlayerData);
+
 IMPLEMENT_CONSOLE_CLASS(PlayerData, SimObject);
 
 PlayerData::PlayerData()

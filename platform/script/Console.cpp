@@ -217,6 +217,20 @@ bool matchPattern(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
+void FileEntries::install() {
+  if (m_installed) return;
+  m_installed = true;
+  for (const Step* step = m_first; step; step = step->m_next) step->m_add();
+}
+
+void FileEntries::append(Step* step) {
+  if (m_last)
+    m_last->m_next = step;
+  else
+    m_first = step;
+  m_last = step;
+}
+
 void setScriptInterpreter(ScriptInterpreter interpreter) {
   g_interpreter = interpreter;
 }

@@ -129,21 +129,33 @@ using ScriptInterpreter = const char* (*)(NamespaceEntry& entry, SimObject* this
 void setScriptInterpreter(ScriptInterpreter interpreter);
 ScriptInterpreter getScriptInterpreter();
 
-// Registers a native console function or method from a static initialiser.
-struct CommandRegistrar {
-  template <typename Callback>
-  CommandRegistrar(const char* nsName, const char* name, Callback cb, const char* usage,
-                   int minArgs, int maxArgs) {
-    addCommand(nsName, name, cb, usage, minArgs, maxArgs);
-  }
-};
-struct GroupRegistrar {
-  GroupRegistrar(const char* name, const char* description, bool begin) {
-    if (begin)
-      beginGroup(name, description);
-    else
-      endGroup(name);
-  }
+// The console entries one source file declares with the macros below
+// (classes, functions, methods and groups), kept in the file's order until the
+// file's register function adds them to the console. Each such file defines
+// its register function with CONSOLE_FILE, and its folder's list of register
+// functions (ConsoleRegistration.cpp) calls it.
+class FileEntries {
+ public:
+  class Step {
+   public:
+    Step(FileEntries& file, void (*add)()) : m_add(add) { file.append(this); }
+
+   private:
+    friend class FileEntries;
+    void (*m_add)();
+    Step* m_next = nullptr;
+  };
+
+  constexpr FileEntries() = default;
+  // Adds the file's entries to the console in order; later calls do nothing.
+  void install();
+
+ private:
+  void append(Step* step);
+
+  Step* m_first = nullptr;
+  Step* m_last = nullptr;
+  bool m_installed = false;
 };
 
 }  // namespace Con
@@ -151,35 +163,53 @@ struct GroupRegistrar {
 #define VORSK_CON_CAT2(a, b) a##b
 #define VORSK_CON_CAT(a, b) VORSK_CON_CAT2(a, b)
 
+// Once in a file, before its console entries: the file's list of entries and
+// its register function (declared in the folder's ConsoleRegistration.h):
+//   CONSOLE_FILE(Con::registerTokenFunctions);
+#define CONSOLE_FILE(registerFunction)               \
+  namespace {                                        \
+  constinit ::Con::FileEntries s_consoleFileEntries; \
+  }                                                  \
+  void registerFunction() {                          \
+    s_consoleFileEntries.install();                  \
+  }
+
+// One step of the file's registration, run by the file's register function:
+//   CONSOLE_FILE_STEP(eofStep, Con::addCommand("SQLiteObject", "EOF", ...));
+#define CONSOLE_FILE_STEP(stepName, ...) \
+  static ::Con::FileEntries::Step stepName(s_consoleFileEntries, [] { __VA_ARGS__; })
+
 // A global console function:
 //   CONSOLE_FUNCTION(getStar, const char*, 3, 3, "getStar(text, index)") { ... argv ... }
 #define CONSOLE_FUNCTION(name, returnType, minArgs, maxArgs, usage)                             \
   static returnType cfunc_##name(SimObject*, int argc, const char** argv);                      \
-  static ::Con::CommandRegistrar cfuncReg_##name(nullptr, #name, &cfunc_##name, usage, minArgs, \
-                                                 maxArgs);                                      \
+  CONSOLE_FILE_STEP(cfuncStep_##name,                                                           \
+                    ::Con::addCommand(nullptr, #name, &cfunc_##name, usage, minArgs, maxArgs)); \
   static returnType cfunc_##name([[maybe_unused]] SimObject*, [[maybe_unused]] int argc,        \
                                  [[maybe_unused]] const char** argv)
 
 // A console method of a console class; `object` is the class's pointer type.
 // The call is refused quietly when the object is not of that class.
-#define CONSOLE_METHOD(className, name, returnType, minArgs, maxArgs, usage)                    \
-  static returnType cmeth_##className##_##name(className* object, int argc, const char** argv); \
-  static returnType cmethCall_##className##_##name(SimObject* simObject, int argc,              \
-                                                   const char** argv) {                         \
-    className* typed = ::Con::detail::castTo<className>(simObject);                             \
-    if (!typed) return ::Con::detail::emptyResult<returnType>();                                \
-    return cmeth_##className##_##name(typed, argc, argv);                                       \
-  }                                                                                             \
-  static ::Con::CommandRegistrar cmethReg_##className##_##name(                                 \
-      #className, #name, &cmethCall_##className##_##name, usage, minArgs, maxArgs);             \
-  static returnType cmeth_##className##_##name([[maybe_unused]] className* object,              \
-                                               [[maybe_unused]] int argc,                       \
+#define CONSOLE_METHOD(className, name, returnType, minArgs, maxArgs, usage)                     \
+  static returnType cmeth_##className##_##name(className* object, int argc, const char** argv);  \
+  static returnType cmethCall_##className##_##name(SimObject* simObject, int argc,               \
+                                                   const char** argv) {                          \
+    className* typed = ::Con::detail::castTo<className>(simObject);                              \
+    if (!typed) return ::Con::detail::emptyResult<returnType>();                                 \
+    return cmeth_##className##_##name(typed, argc, argv);                                        \
+  }                                                                                              \
+  CONSOLE_FILE_STEP(cmethStep_##className##_##name,                                              \
+                    ::Con::addCommand(#className, #name, &cmethCall_##className##_##name, usage, \
+                                      minArgs, maxArgs));                                        \
+  static returnType cmeth_##className##_##name([[maybe_unused]] className* object,               \
+                                               [[maybe_unused]] int argc,                        \
                                                [[maybe_unused]] const char** argv)
 
+// Commands registered between a group's begin and end belong to it.
 #define CONSOLE_GROUP_BEGIN(name, description) \
-  static ::Con::GroupRegistrar VORSK_CON_CAT(cgroupBegin_, name)(#name, description, true)
+  CONSOLE_FILE_STEP(VORSK_CON_CAT(cgroupBegin_, name), ::Con::beginGroup(#name, description))
 #define CONSOLE_GROUP_END(name) \
-  static ::Con::GroupRegistrar VORSK_CON_CAT(cgroupEnd_, name)(#name, nullptr, false)
+  CONSOLE_FILE_STEP(VORSK_CON_CAT(cgroupEnd_, name), ::Con::endGroup(#name))
 
 namespace Con::detail {
 template <typename T>

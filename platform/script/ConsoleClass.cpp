@@ -9,7 +9,7 @@
 namespace {
 
 struct ClassRegistry {
-  std::vector<ConsoleClass*> records;  // in registration (link) order
+  std::vector<ConsoleClass*> records;  // in registration order
   std::unordered_map<StringTableEntry, ConsoleClass*> byName;
   bool initialized = false;
 };
@@ -36,9 +36,12 @@ const char* fieldText(bool value) {
 }  // namespace Con::detail
 
 ConsoleClass::ConsoleClass(const char* className, ConsoleClass* parent)
-    : m_rawName(className), m_parent(parent) {
+    : m_rawName(className), m_parent(parent) {}
+
+void ConsoleClass::add(ConsoleClass* record) {
   ClassRegistry& reg = classRegistry();
-  reg.records.push_back(this);
+  if (std::find(reg.records.begin(), reg.records.end(), record) != reg.records.end()) return;
+  reg.records.push_back(record);
   reg.initialized = false;
 }
 

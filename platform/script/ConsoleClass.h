@@ -4,13 +4,15 @@
 // Each class has one static record naming the class and its parent's record;
 // it creates instances and sets the class up: it links the class's namespace
 // under its parent's and declares the class's persistent fields. The records
-// register themselves from static initialisers; the class table (ids, set-up)
-// is built once by ConsoleClass::initialize, which the simulation's start runs.
+// are entered in the class table by their file's register function (see
+// CONSOLE_FILE); the table (ids, set-up) is built by ConsoleClass::initialize,
+// which the simulation's start runs and which runs again after a new entry.
 //
 //   class GameState : public SimObject {
 //     DECLARE_CONSOLE_CLASS(GameState, SimObject);
 //   };
-//   IMPLEMENT_CONSOLE_CLASS(GameState, SimObject);      // in the .cpp
+//   CONSOLE_FILE(Con::registerGameState);              // in the .cpp
+//   IMPLEMENT_CONSOLE_CLASS(GameState, SimObject);
 #pragma once
 
 #include <cstdint>
@@ -137,6 +139,8 @@ class ConsoleClass {
   // first. Safe to call again.
   static void initialize();
   static bool isInitialized();
+  // Enters a record in the class table (a record entered already stays as it is).
+  static void add(ConsoleClass* record);
   static ConsoleClass* find(std::string_view className);
   // A new instance of the named class, or null.
   static SimObject* createObject(std::string_view className);
@@ -226,5 +230,8 @@ void ConsoleClass::addField(const char* name, const char* doc) {
                                                \
  private:
 
-// In one .cpp file: the record's definition (registered before main).
-#define IMPLEMENT_CONSOLE_CLASS(T, ParentT) TConsoleClass<T> T::s_classRep(#T, &ParentT::s_classRep)
+// In one .cpp file, after its CONSOLE_FILE: the record's definition, entered
+// in the class table by the file's register function.
+#define IMPLEMENT_CONSOLE_CLASS(T, ParentT)                 \
+  TConsoleClass<T> T::s_classRep(#T, &ParentT::s_classRep); \
+  CONSOLE_FILE_STEP(VORSK_CON_CAT(cclassStep_, T), ConsoleClass::add(&T::s_classRep))

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleRegistration.h"
+
+CONSOLE_FILE(Con::registerHTTPObject);
 
 IMPLEMENT_CONSOLE_CLASS(HTTPObject, TCPObject);
 

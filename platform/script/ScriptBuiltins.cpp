@@ -8,6 +8,7 @@
 #include "platform/os/DebugLog.h"
 #include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/ScriptInterpreter.h"
@@ -316,7 +317,13 @@ BuiltinFn FindBuiltin(const NamespaceEntry* entry) {
   return it == Builtins().end() ? nullptr : it->second;
 }
 
-void RegisterBuiltins() {
+}  // namespace script
+
+void Con::registerScriptBuiltins() {
+  using namespace script;
+  static bool done = false;
+  if (done) return;
+  done = true;
   RegisterBuiltin<&Eval>(nullptr, "eval", "eval(consoleString)", 2, 2);
   RegisterBuiltin<&Call>(nullptr, "call", "call(funcName [,args ...])", 2, 0);
   RegisterBuiltin<&IsFunction>(nullptr, "isFunction", "isFunction(funcName)", 2, 2);
@@ -355,5 +362,3 @@ void RegisterBuiltins() {
   RegisterBuiltin<&MATan>(nullptr, "mATan", "mATan(float rise, float run)", 3, 3);
   RegisterBuiltin<&MClamp>(nullptr, "mClamp", "mClamp(value, min, max)", 4, 4);
 }
-
-}  // namespace script

@@ -54,7 +54,4 @@ void RegisterBuiltin(const char* nsName, const char* name, const char* usage, in
 // The built-in behind a console entry, or null.
 BuiltinFn FindBuiltin(const NamespaceEntry* entry);
 
-// Registers every built-in of the language (called by InitInterpreter).
-void RegisterBuiltins();
-
 }  // namespace script

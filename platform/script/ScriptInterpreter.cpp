@@ -949,11 +949,7 @@ std::string CurrentScriptLocation() {
 }
 
 void InitInterpreter() {
-  static bool done = false;
   Con::setScriptInterpreter(&RunEntryFromConsole);
-  if (done) return;
-  done = true;
-  RegisterBuiltins();
 }
 
 Value ExecuteBlock(std::unique_ptr<CodeBlock> block, bool noCalls) {

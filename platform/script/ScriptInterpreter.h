@@ -18,7 +18,8 @@ class SimObject;
 
 namespace script {
 
-// Installs the console hook and registers the built-in functions. Safe to call again.
+// Installs the console hook. Safe to call again. (The built-in functions are
+// console entries of the script engine: see ConsoleRegistration.h.)
 void InitInterpreter();
 
 // Runs a block from its start. With noCalls, calls made by the top-level code are skipped

@@ -1,6 +1,9 @@
 #include "platform/script/ScriptObject.h"
 
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/Namespace.h"
+
+CONSOLE_FILE(Con::registerScriptObject);
 
 IMPLEMENT_CONSOLE_CLASS(ScriptObject, SimObject);
 

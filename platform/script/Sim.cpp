@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/script/ConsoleClass.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/SimInternals.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/Tickable.h"
@@ -128,6 +129,7 @@ void init() {
   SimState& s = state();
   if (s.running) return;
   s.running = true;
+  Con::registerScriptEngineEntries();
   ConsoleClass::initialize();
   s.currentTime = 0;
   Tickable::resetTime();

@@ -51,8 +51,9 @@ constexpr SimObjectId kDynamicIdFirst = 1024;
 // Milliseconds per tick of the tickable objects.
 constexpr uint32_t kTickMs = 32;
 
-// Starts the simulation: builds the class table, creates the root group,
-// sets the clock to 0. Does nothing when it runs already.
+// Starts the simulation: registers the script engine's console entries (the
+// first time), builds the class table, creates the root group, sets the clock
+// to 0. Does nothing when it runs already.
 void init();
 // Deletes the root group with everything in it, unregisters (without freeing)
 // every other object, whose owner frees it, and drops every pending event.

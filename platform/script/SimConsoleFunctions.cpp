@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/RandomGenerator.h"
 #include "platform/script/Sim.h"
@@ -19,6 +20,8 @@ uint32_t delayFrom(const char* text) {
 }
 
 }  // namespace
+
+CONSOLE_FILE(Con::registerSimConsoleFunctions);
 
 CONSOLE_GROUP_BEGIN(SimFunctions, "Functions relating to the simulation.");
 

@@ -1,5 +1,9 @@
 #include "platform/script/SimDataBlock.h"
 
+#include "platform/script/ConsoleRegistration.h"
+
+CONSOLE_FILE(Con::registerSimDataBlock);
+
 IMPLEMENT_CONSOLE_CLASS(SimDataBlock, SimObject);
 
 SimDataBlock::SimDataBlock() = default;

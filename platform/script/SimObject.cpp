@@ -5,12 +5,16 @@
 #include <cstdio>
 
 #include "platform/script/AsciiCase.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/Namespace.h"
 #include "platform/script/SimDataBlock.h"
 #include "platform/script/SimInternals.h"
 #include "platform/script/SimSet.h"
 
+CONSOLE_FILE(Con::registerSimObject);
+
 TConsoleClass<SimObject> SimObject::s_classRep("SimObject", nullptr);
+CONSOLE_FILE_STEP(simObjectClassStep, ConsoleClass::add(&SimObject::s_classRep));
 
 void SimObject::initPersistFields() {
   ConsoleClass::addField<&SimObject::m_canSaveDynamicFields>("canSaveDynamicFields");

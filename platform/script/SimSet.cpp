@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
+
+CONSOLE_FILE(Con::registerSimSet);
 
 IMPLEMENT_CONSOLE_CLASS(SimSet, SimObject);
 IMPLEMENT_CONSOLE_CLASS(SimGroup, SimSet);

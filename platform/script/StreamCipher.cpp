@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/ConsoleVariables.h"
 
 RC4StreamCipher::RC4StreamCipher(const uint8_t* key, size_t keyLength, size_t dropCount) {
@@ -66,6 +67,8 @@ std::string md5HexUpper(std::string_view text) {
   }
   return out;
 }
+
+CONSOLE_FILE(Con::registerStreamCipher);
 
 CONSOLE_FUNCTION(getStringMD5, const char*, 2, 2, "getStringMD5(string)") {
   return Con::copyToReturnBuffer(md5HexUpper(argv[1]));

@@ -15,8 +15,11 @@
 #include <string>
 
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/Sim.h"
+
+CONSOLE_FILE(Con::registerTCPObject);
 
 IMPLEMENT_CONSOLE_CLASS(TCPObject, SimObject);
 

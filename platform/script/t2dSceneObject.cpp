@@ -1,6 +1,9 @@
 #include "platform/script/t2dSceneObject.h"
 
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/ConsoleVariables.h"
+
+CONSOLE_FILE(Con::registerT2dSceneObject);
 
 IMPLEMENT_CONSOLE_CLASS(t2dSceneObject, SimObject);
 

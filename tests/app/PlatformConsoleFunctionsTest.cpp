@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ConsoleRegistration.h"
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
 #include "engine/core/string/NameHash.h"
@@ -12,6 +13,7 @@
 namespace {
 
 TEST(PlatformConsoleFunctions, SquareCountsOncePerPress) {
+  Con::registerProgramEntries();
   qvl::InputSystem_c input;
   input.SetGamepadAttached(true);
   EXPECT_STREQ(Con::executef("isSquarePressed"), "0");
@@ -25,6 +27,7 @@ TEST(PlatformConsoleFunctions, SquareCountsOncePerPress) {
 }
 
 TEST(PlatformConsoleFunctions, WithoutADemoArgumentNoDemoFlags) {
+  Con::registerProgramEntries();
   EXPECT_STREQ(Con::executef("IsDemo"), "0");
   EXPECT_STREQ(Con::executef("IsGamescomDemo"), "0");
   EXPECT_STREQ(Con::executef("createCanvas", "Vorsk"), "1");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ConsoleRegistration.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/thread/TimeHelpers.h"
 #include "engine/files/MountManager.h"
@@ -66,6 +67,7 @@ class RegisteredManager {
 class ScriptGameInterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerProgramEntries();
     Sim::init();
     ScriptGameInterface::bindTimeVariables();
     Con::setFloatVariable("timeScale", 1.0f);

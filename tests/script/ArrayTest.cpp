@@ -8,12 +8,16 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 #include "script/Array.h"
+#include "script/ConsoleRegistration.h"
 
 namespace {
 
 class ArrayTest : public ::testing::Test {
  protected:
-  void SetUp() override { Sim::init(); }
+  void SetUp() override {
+    Con::registerScriptHostEntries();
+    Sim::init();
+  }
   void TearDown() override { Sim::shutdown(); }
 
   Array* make(std::initializer_list<std::pair<const char*, const char*>> elements = {}) {

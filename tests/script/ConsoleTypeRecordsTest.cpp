@@ -5,6 +5,10 @@
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
+#include "script/ConsoleRegistration.h"
+
+void registerConsoleTypeRecordsTestEntries();
+CONSOLE_FILE(registerConsoleTypeRecordsTestEntries);
 
 // A console class of the test's own, without a type record.
 class UnrecordedSet : public SimSet {
@@ -17,6 +21,8 @@ namespace {
 class ConsoleTypeRecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerConsoleTypeRecordsTestEntries();
+    Con::registerScriptHostEntries();
     Sim::init();
     qvl::getRttiManager()->BuildTree();
   }

@@ -8,6 +8,7 @@
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
+#include "script/ConsoleRegistration.h"
 #include "script/FileObject.h"
 #include "tests/engine/files/TempFolder.h"
 
@@ -16,6 +17,7 @@ namespace {
 class FileObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerScriptHostEntries();
     Sim::init();
     m_mounts = qvl::MountManager_c::Create();
     m_disk = std::make_unique<qvl::Win7FileSystem_c>(m_folder.Path().c_str());

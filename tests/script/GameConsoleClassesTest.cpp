@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/script/Console.h"
+#include "script/ConsoleRegistration.h"
 
 TEST(GameConsoleEntries, DateFunctionsAndTheAudioGroup) {
+  Con::registerScriptHostEntries();
   EXPECT_GT(Con::toInt(Con::executef("getSecsSince05")), 600000000);  // past 2024
   std::string date = Con::executef("getCurrentDate");
   int year = 0, month = 0, day = 0, hour = -1, minute = -1;

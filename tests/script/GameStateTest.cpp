@@ -7,12 +7,16 @@
 #include "platform/script/Namespace.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
+#include "script/ConsoleRegistration.h"
 
 namespace {
 
 class GameStates : public ::testing::Test {
  protected:
-  void SetUp() override { Sim::init(); }
+  void SetUp() override {
+    Con::registerScriptHostEntries();
+    Sim::init();
+  }
   void TearDown() override { Sim::shutdown(); }
 };
 

@@ -9,10 +9,12 @@
 #include "engine/files/RamFileSystem.h"
 #include "engine/system/Localisation.h"
 #include "platform/script/Console.h"
+#include "script/ConsoleRegistration.h"
 
 namespace {
 
 TEST(LangFunctions, LookUpByTagAndById) {
+  Con::registerScriptHostEntries();
   qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
   qvl::RamFileSystem_c files;
   mounts->Mount("lang:", &files, false);
@@ -46,6 +48,7 @@ TEST(LangFunctions, LookUpByTagAndById) {
 }
 
 TEST(LangFunctions, BelongToTheLangGroup) {
+  Con::registerScriptHostEntries();
   bool found = false;
   for (const Con::ConsoleGroup_s* group : Con::getGroups()) {
     if (std::strcmp(group->name, "Lang") == 0) {

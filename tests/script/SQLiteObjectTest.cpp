@@ -7,6 +7,7 @@
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
+#include "script/ConsoleRegistration.h"
 #include "script/SQLiteObject.h"
 #include "tests/engine/files/TempFolder.h"
 
@@ -17,6 +18,7 @@ std::vector<std::string> g_calls;
 class SQLiteObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerScriptHostEntries();
     Sim::init();
     g_calls.clear();
     auto record = [](const char* what) {

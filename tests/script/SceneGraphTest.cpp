@@ -15,6 +15,7 @@
 #include "platform/script/SimSet.h"
 #include "platform/script/Tickable.h"
 #include "platform/script/t2dSceneObject.h"
+#include "script/ConsoleRegistration.h"
 #include "script/SceneGraphRegistry.h"
 #include "script/t2dSceneGraph.h"
 
@@ -22,7 +23,10 @@ namespace {
 
 class SceneGraphs : public ::testing::Test {
  protected:
-  void SetUp() override { Sim::init(); }
+  void SetUp() override {
+    Con::registerScriptHostEntries();
+    Sim::init();
+  }
   void TearDown() override { Sim::shutdown(); }
 };
 

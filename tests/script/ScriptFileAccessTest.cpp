@@ -16,6 +16,7 @@
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "script/CompiledScriptCache.h"
+#include "script/ConsoleRegistration.h"
 #include "script/ScriptFileAccess.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 class ScriptFileAccess : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerScriptHostEntries();
     qvl::ScriptMounts();
     static int counter = 0;
     m_dir = "sfa-" + std::to_string(os::processId()) + "-" + std::to_string(counter++);

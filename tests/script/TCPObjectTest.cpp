@@ -17,6 +17,7 @@
 #include "platform/script/SimSet.h"
 #include "platform/script/StreamCipher.h"
 #include "platform/script/TCPObject.h"
+#include "script/ConsoleRegistration.h"
 #include "script/FileObject.h"
 #include "script/RawDeflate.h"
 #include "script/ScriptFileAccess.h"
@@ -54,6 +55,7 @@ std::string testBytes(size_t size, uint32_t seed) {
 class TCPObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerScriptHostEntries();
     Sim::init();
     qvl::ScriptMounts();
     g_events.clear();

@@ -5,10 +5,12 @@
 #include "engine/core/thread/TimeHelpers.h"
 #include "platform/script/Console.h"
 #include "platform/script/Namespace.h"
+#include "script/ConsoleRegistration.h"
 
 namespace {
 
 TEST(TimeConsoleFunctions, SecondsSince05AndTheDateReachTheScripts) {
+  Con::registerScriptHostEntries();
   ASSERT_TRUE(Con::isFunction("getSecsSince05"));
   ASSERT_TRUE(Con::isFunction("getCurrentDate"));
   int before = qvl::getSecsSince05();
@@ -25,6 +27,7 @@ TEST(TimeConsoleFunctions, SecondsSince05AndTheDateReachTheScripts) {
 }
 
 TEST(TimeConsoleFunctions, EachIsRegisteredOnceWithAnEmptyUsage) {
+  Con::registerScriptHostEntries();
   for (const char* name : {"getSecsSince05", "getCurrentDate"}) {
     NamespaceEntry* entry = Namespace::global()->lookupLocal(StringTable::insert(name));
     ASSERT_NE(entry, nullptr) << name;

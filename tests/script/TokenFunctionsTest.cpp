@@ -4,8 +4,10 @@
 
 #include "platform/script/Console.h"
 #include "platform/script/Namespace.h"
+#include "script/ConsoleRegistration.h"
 
 TEST(TokenFunctions, CountsAndPieces) {
+  Con::registerScriptHostEntries();
   struct Count {
     const char* text;
     int32_t count;
@@ -45,6 +47,7 @@ TEST(TokenFunctions, CountsAndPieces) {
 }
 
 TEST(TokenFunctions, AutotestTakesThreeOrMoreArgumentsAndDoesNothing) {
+  Con::registerScriptHostEntries();
   NamespaceEntry* entry = Namespace::global()->lookup(StringTable::insert("AUTOTEST"));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->m_minArgs, 3);

@@ -14,6 +14,7 @@
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/Sim.h"
 #include "script/CompiledScriptCache.h"
+#include "script/ConsoleRegistration.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(work.data())) return 2;
   std::filesystem::current_path(work);
 
+  Con::registerScriptHostEntries();
   Sim::init();
   script::InitInterpreter();
   Con::addCommand(nullptr, "assertEq", &AssertEq, "assertEq(actual, expected [, message])", 3, 4);

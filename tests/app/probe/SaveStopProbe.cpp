@@ -21,6 +21,9 @@ std::vector<std::uint8_t> g_bytes;
 
 }  // namespace
 
+void registerProbeEntries();
+CONSOLE_FILE(registerProbeEntries);
+
 CONSOLE_FUNCTION(saveThenSignal, void, 4, 4, "saveThenSignal(name, bytes, signal)") {
   qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
   if (!store) return;
@@ -36,5 +39,6 @@ CONSOLE_FUNCTION(saveThenSignal, void, 4, 4, "saveThenSignal(name, bytes, signal
 }
 
 int main(int argc, char** argv) {
+  registerProbeEntries();
   return runProgram(g_scriptGame, argc, argv);
 }

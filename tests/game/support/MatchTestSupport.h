@@ -6,12 +6,16 @@
 
 #include "engine/core/config/RttiManager.h"
 #include "game/encounter/WorldState.h"
+#include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
+#include "game/units/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
 
 class MatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerGameUnitsEntries();
+    Con::registerGameMatchEntries();
     Sim::init();
     qvl::getRttiManager()->BuildTree();
     manager = new VorskManager;

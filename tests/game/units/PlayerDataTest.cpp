@@ -9,13 +9,17 @@
 #include <string>
 #include <strings.h>
 
+#include "game/units/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
 
 namespace {
 
 class PlayerDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { Sim::init(); }
+  void SetUp() override {
+    Con::registerGameUnitsEntries();
+    Sim::init();
+  }
   void TearDown() override { Sim::shutdown(); }
 };
 

@@ -10,6 +10,9 @@
 #include "platform/script/SimDataBlock.h"
 #include "platform/script/SimSet.h"
 
+void registerClassesTestEntries();
+CONSOLE_FILE(registerClassesTestEntries);
+
 // A class with persistent fields of each type, and a subclass.
 class TestUnitType : public SimDataBlock {
   DECLARE_CONSOLE_CLASS(TestUnitType, SimDataBlock)
@@ -44,7 +47,10 @@ CONSOLE_METHOD(TestUnitType, testHealth, int32_t, 2, 2, "testHealth()") {
 
 class Classes : public ::testing::Test {
  protected:
-  void SetUp() override { Sim::init(); }
+  void SetUp() override {
+    registerClassesTestEntries();
+    Sim::init();
+  }
   void TearDown() override { Sim::shutdown(); }
 };
 

@@ -14,6 +14,9 @@ int g_voidCalls = 0;
 
 }  // namespace
 
+void registerConsoleTestEntries();
+CONSOLE_FILE(registerConsoleTestEntries);
+
 CONSOLE_GROUP_BEGIN(TestGroup, "Functions for the console tests.");
 
 CONSOLE_FUNCTION(testJoin, const char*, 2, 4, "testJoin(a [, b [, c]])") {
@@ -40,7 +43,12 @@ CONSOLE_FUNCTION(testCount, void, 1, 0, "testCount(...)") {
 
 CONSOLE_GROUP_END(TestGroup);
 
-TEST(Console, CallsEachResultKind) {
+class Console : public ::testing::Test {
+ protected:
+  void SetUp() override { registerConsoleTestEntries(); }
+};
+
+TEST_F(Console, CallsEachResultKind) {
   EXPECT_STREQ(Con::executef("testJoin", "a", "b", "c"), "abc");
   EXPECT_STREQ(Con::executef("testAdd", "40", "2"), "42");
   EXPECT_STREQ(Con::executef("testHalf", "3"), "1.5");
@@ -51,13 +59,13 @@ TEST(Console, CallsEachResultKind) {
   EXPECT_EQ(g_voidCalls, 3);
 }
 
-TEST(Console, FunctionNamesIgnoreCase) {
+TEST_F(Console, FunctionNamesIgnoreCase) {
   EXPECT_STREQ(Con::executef("TESTADD", "1", "2"), "3");
   EXPECT_TRUE(Con::isFunction("testadd"));
   EXPECT_FALSE(Con::isFunction("noSuchFunctionAnywhere"));
 }
 
-TEST(Console, ArgumentCountLimitsFailQuietly) {
+TEST_F(Console, ArgumentCountLimitsFailQuietly) {
   struct Case {
     int argc;
     const char* expected;
@@ -74,7 +82,7 @@ TEST(Console, ArgumentCountLimitsFailQuietly) {
   EXPECT_EQ(g_voidCalls, 10);
 }
 
-TEST(Console, AnEntryCallGivesTheCallbacksOwnTypeOrARefusal) {
+TEST_F(Console, AnEntryCallGivesTheCallbacksOwnTypeOrARefusal) {
   auto call = [](const char* name, int argc, const char** argv) {
     return Namespace::global()->lookup(StringTable::insert(name))->call(nullptr, argc, argv);
   };
@@ -107,14 +115,14 @@ TEST(Console, AnEntryCallGivesTheCallbacksOwnTypeOrARefusal) {
   EXPECT_EQ(g_voidCalls, 1);
 }
 
-TEST(Console, UnknownOrMalformedCallsReturnEmptyText) {
+TEST_F(Console, UnknownOrMalformedCallsReturnEmptyText) {
   EXPECT_STREQ(Con::executef("noSuchFunctionAnywhere", "1"), "");
   EXPECT_STREQ(Con::execute(0, nullptr), "");
   const char* nullName[] = {nullptr};
   EXPECT_STREQ(Con::execute(1, nullName), "");
 }
 
-TEST(Console, RegistrationRecordsUsageLimitsKindAndGroup) {
+TEST_F(Console, RegistrationRecordsUsageLimitsKindAndGroup) {
   NamespaceEntry* entry = Namespace::global()->lookup(StringTable::insert("testAdd"));
   ASSERT_NE(entry, nullptr);
   EXPECT_STREQ(entry->m_usage, "testAdd(a, b)");
@@ -129,7 +137,13 @@ TEST(Console, RegistrationRecordsUsageLimitsKindAndGroup) {
   EXPECT_TRUE(listed);
 }
 
-TEST(Console, TextConversions) {
+TEST_F(Console, AFileRegistersItsEntriesOnce) {
+  const uint32_t before = Namespace::getGeneration();
+  registerConsoleTestEntries();  // the fixture ran it already: nothing is added again
+  EXPECT_EQ(Namespace::getGeneration(), before);
+}
+
+TEST_F(Console, TextConversions) {
   struct IntCase {
     const char* text;
     int32_t value;
@@ -159,7 +173,7 @@ TEST(Console, TextConversions) {
   EXPECT_STREQ(Con::getBoolArg(true), "1");
 }
 
-TEST(Console, ReturnBufferBlocksDoNotOverlapAndLargeOnesWork) {
+TEST_F(Console, ReturnBufferBlocksDoNotOverlapAndLargeOnesWork) {
   const char* a = Con::copyToReturnBuffer("first");
   const char* b = Con::copyToReturnBuffer("second");
   EXPECT_STREQ(a, "first");
@@ -177,7 +191,7 @@ TEST(Console, ReturnBufferBlocksDoNotOverlapAndLargeOnesWork) {
   }
 }
 
-TEST(Console, WildcardPatterns) {
+TEST_F(Console, WildcardPatterns) {
   struct Case {
     const char* pattern;
     const char* text;
@@ -200,7 +214,7 @@ TEST(Console, WildcardPatterns) {
   }
 }
 
-TEST(Console, ScriptHandlersStandInForScriptFunctions) {
+TEST_F(Console, ScriptHandlersStandInForScriptFunctions) {
   Con::addScriptHandler(nullptr, "testScripted", [](SimObject*, int argc, const char** argv) {
     return std::string(argv[0]) + ":" + std::to_string(argc);
   });
@@ -210,7 +224,7 @@ TEST(Console, ScriptHandlersStandInForScriptFunctions) {
   EXPECT_STREQ(Con::executef("testScripted", "a", "b", "c", "d", "e"), "testScripted:6");
 }
 
-TEST(Console, CompiledScriptEntriesRunThroughTheInterpreterHook) {
+TEST_F(Console, CompiledScriptEntriesRunThroughTheInterpreterHook) {
   static CodeBlock* const fakeCode = reinterpret_cast<CodeBlock*>(0x1000);
   Namespace::global()->addFunction(StringTable::insert("testCompiled"), fakeCode, 77);
   EXPECT_STREQ(Con::executef("testCompiled"), "");  // no interpreter yet
@@ -223,7 +237,7 @@ TEST(Console, CompiledScriptEntriesRunThroughTheInterpreterHook) {
   EXPECT_FALSE(Con::isFunction("testCompiled"));
 }
 
-TEST(Console, RedefiningAFunctionReplacesIt) {
+TEST_F(Console, RedefiningAFunctionReplacesIt) {
   Con::addScriptHandler(nullptr, "testRedefined",
                         [](SimObject*, int, const char**) { return std::string("old"); });
   Con::addScriptHandler(nullptr, "testRedefined",
@@ -236,7 +250,7 @@ TEST(Console, RedefiningAFunctionReplacesIt) {
   EXPECT_EQ(count, 1);
 }
 
-TEST(Console, GenerationChangesWhenALookupMayFindSomethingElse) {
+TEST_F(Console, GenerationChangesWhenALookupMayFindSomethingElse) {
   Namespace* child = Namespace::find("TestGenerationChild");
   Namespace* parent = Namespace::find("TestGenerationParent");
   uint32_t before = Namespace::getGeneration();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/script/Console.h"
+#include "platform/script/ConsoleRegistration.h"
 #include "platform/script/RandomGenerator.h"
 #include "platform/script/ScriptObject.h"
 #include "platform/script/Tickable.h"
@@ -229,6 +230,7 @@ TEST(Random, UnitDrawsAndRanges) {
 // The largest state, 2^31 - 2, scaled by 2^-31 rounds to 1 as a float; the draw stays below 1,
 // and so does the text the script function gives for it.
 TEST(Random, TheLargestStateStaysBelowOne) {
+  Con::registerScriptEngineEntries();
   constexpr int32_t kBeforeLargest = 739806647;  // 16807 * this mod (2^31 - 1) = 2^31 - 2
   ParkMillerRandom generator(kBeforeLargest);
   EXPECT_LT(generator.nextUnit(), 1.0f);
@@ -240,6 +242,7 @@ TEST(Random, TheLargestStateStaysBelowOne) {
 }
 
 TEST(Random, SetRandomSeedSeedsBothGeneratorsAlike) {
+  Con::registerScriptEngineEntries();
   Con::executef("setRandomSeed", "99");
   EXPECT_EQ(Sim::gameRandom().getSeed(), 99);
   EXPECT_EQ(Platform::random().getSeed(), 99);

@@ -13,11 +13,14 @@
 #include "platform/script/SimObject.h"
 #include "platform/script/SimSet.h"
 
+void registerConsoleTestEntries();  // testHalf and the other functions of ConsoleTest.cpp
+
 namespace {
 
 class ScriptInterpreter : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerConsoleTestEntries();
     Sim::init();
     script::InitInterpreter();
   }

@@ -1,0 +1,18 @@
+#include "app/ConsoleRegistration.h"
+
+#include "game/match/ConsoleRegistration.h"
+#include "game/units/ConsoleRegistration.h"
+#include "script/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerProgramEntries() {
+  registerScriptHostEntries();
+  registerGameUnitsEntries();
+  registerGameMatchEntries();
+  registerPlatformConsoleFunctions();
+  registerScriptGameInterface();
+  registerStartupReport();
+}
+
+}  // namespace Con

@@ -1,0 +1,10 @@
+#include "game/match/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameMatchEntries() {
+  registerMatchSettings();
+  registerVorskManager();
+}
+
+}  // namespace Con

@@ -1,0 +1,15 @@
+// The console entries of the match: each source file here that declares
+// console classes, functions or methods defines its register function (named
+// after the file) with CONSOLE_FILE; registerGameMatchEntries is the list that
+// calls them all.
+#pragma once
+
+namespace Con {
+
+void registerMatchSettings();
+void registerVorskManager();
+
+// Every register function above, once (later calls do nothing).
+void registerGameMatchEntries();
+
+}  // namespace Con

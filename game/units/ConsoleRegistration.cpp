@@ -1,0 +1,9 @@
+#include "game/units/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameUnitsEntries() {
+  registerPlayerData();
+}
+
+}  // namespace Con

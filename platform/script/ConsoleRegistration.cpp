@@ -1,0 +1,18 @@
+#include "platform/script/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerScriptEngineEntries() {
+  registerSimObject();
+  registerSimSet();
+  registerSimDataBlock();
+  registerScriptObject();
+  registerT2dSceneObject();
+  registerSimConsoleFunctions();
+  registerTCPObject();
+  registerHTTPObject();
+  registerStreamCipher();
+  registerScriptBuiltins();
+}
+
+}  // namespace Con

@@ -1,0 +1,20 @@
+#include "script/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerScriptHostEntries() {
+  registerArray();
+  registerCompiledScriptCache();
+  registerFileConsoleFunctions();
+  registerFileObject();
+  registerGameConsoleClasses();
+  registerGameState();
+  registerLangFunctions();
+  registerSQLiteObject();
+  registerTCPFileTransfer();
+  registerTimeConsoleFunctions();
+  registerTokenFunctions();
+  registerT2dSceneGraph();
+}
+
+}  // namespace Con
