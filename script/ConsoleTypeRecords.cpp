@@ -17,16 +17,17 @@ struct ConsoleType_s {
   std::uint32_t parentId;
 };
 
-// In registration order, parents before their children. Classes that join
-// the program later add their line in their parent's place.
+// In registration order, parents before their children; a console class of
+// the game (PlayerData) is known here by its name. Classes that join the
+// program later add their line in their parent's place.
 constexpr ConsoleType_s kTypes[] = {
-    {"SimObject", 0x43540001, kRootId},         {"Array", 0x43540002, 0x43540001},
-    {"FileObject", 0x43540003, 0x43540001},     {"GameState", 0x43540004, 0x43540001},
-    {"SQLiteObject", 0x43540005, 0x43540001},   {"ScriptObject", 0x43540006, 0x43540001},
-    {"SimDataBlock", 0x43540007, 0x43540001},   {"SimSet", 0x43540008, 0x43540001},
-    {"SimGroup", 0x43540009, 0x43540008},       {"t2dSceneGraph", 0x4354000A, 0x43540008},
-    {"TCPObject", 0x4354000B, 0x43540001},      {"HTTPObject", 0x4354000C, 0x4354000B},
-    {"t2dSceneObject", 0x4354000D, 0x43540001},
+    {"SimObject", 0x43540001, kRootId},        {"Array", 0x43540002, 0x43540001},
+    {"FileObject", 0x43540003, 0x43540001},    {"GameState", 0x43540004, 0x43540001},
+    {"PlayerData", 0x4354000E, 0x43540001},    {"SQLiteObject", 0x43540005, 0x43540001},
+    {"ScriptObject", 0x43540006, 0x43540001},  {"SimDataBlock", 0x43540007, 0x43540001},
+    {"SimSet", 0x43540008, 0x43540001},        {"SimGroup", 0x43540009, 0x43540008},
+    {"t2dSceneGraph", 0x4354000A, 0x43540008}, {"TCPObject", 0x4354000B, 0x43540001},
+    {"HTTPObject", 0x4354000C, 0x4354000B},    {"t2dSceneObject", 0x4354000D, 0x43540001},
 };
 constexpr std::size_t kTypeCount = std::size(kTypes);
 

@@ -114,10 +114,11 @@ TEST_F(GameTest, TypeTreeHoldsTheProgramsClasses) {
   };
   for (Case c :
        {Case{"Array", "SimObject"}, Case{"FileObject", "SimObject"}, Case{"GameState", "SimObject"},
-        Case{"SQLiteObject", "SimObject"}, Case{"ScriptObject", "SimObject"},
-        Case{"SimDataBlock", "SimObject"}, Case{"SimSet", "SimObject"}, Case{"SimGroup", "SimSet"},
-        Case{"t2dSceneGraph", "SimSet"}, Case{"TCPObject", "SimObject"},
-        Case{"HTTPObject", "TCPObject"}, Case{"t2dSceneObject", "SimObject"}}) {
+        Case{"PlayerData", "SimObject"}, Case{"SQLiteObject", "SimObject"},
+        Case{"ScriptObject", "SimObject"}, Case{"SimDataBlock", "SimObject"},
+        Case{"SimSet", "SimObject"}, Case{"SimGroup", "SimSet"}, Case{"t2dSceneGraph", "SimSet"},
+        Case{"TCPObject", "SimObject"}, Case{"HTTPObject", "TCPObject"},
+        Case{"t2dSceneObject", "SimObject"}}) {
     const qvl::TypeRecord_s* record = ConsoleTypeRecords::find(c.name);
     const qvl::TypeRecord_s* parent = ConsoleTypeRecords::find(c.parent);
     ASSERT_NE(record, nullptr) << c.name;
