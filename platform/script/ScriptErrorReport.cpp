@@ -6,18 +6,11 @@
 #include <string>
 
 #include "platform/os/DebugLog.h"
+#include "platform/script/AsciiCase.h"
 
 namespace script {
 
 namespace {
-
-std::string LowerText(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 int Length(std::string_view text) {
   return static_cast<int>(text.size());
@@ -38,7 +31,7 @@ void ReportUnknownCall(std::string_view what, std::string_view name, std::string
   bool first;
   {
     std::lock_guard<std::mutex> guard(lock);
-    first = reported.insert(LowerText(what) + ' ' + LowerText(name)).second;
+    first = reported.insert(Con::lowerAscii(what) + ' ' + Con::lowerAscii(name)).second;
   }
   if (!first) {
     os::debugLogLine("%.*s (%u): unknown %.*s '%.*s'", Length(fileName), fileName.data(), line,
