@@ -8,10 +8,15 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldObject.h"
+#include "game/orders/Plan.h"
 
 Encounter::Encounter() : name(StringTable::insert("")) {}
 
 Encounter::~Encounter() {
+  if (ownsSplits) {
+    for (Plan* split : m_splits) delete split;
+  }
+  m_splits.clear();
   for (Trigger* trigger : m_triggers) delete trigger;
   m_triggers.clear();
   m_rooms.clear();

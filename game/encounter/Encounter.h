@@ -12,6 +12,7 @@
 #include "game/encounter/WallSet.h"
 #include "platform/script/StringTable.h"
 
+class Plan;
 class Trigger;
 class WorldObject;
 
@@ -46,6 +47,8 @@ class Encounter {
   const std::vector<Trigger*>& getTriggers() const { return m_triggers; }
   std::vector<RectF>& getRooms() { return m_rooms; }
   std::vector<WorldObject*>& getWorldObjects() { return m_worldObjects; }
+  // The named splits; deleted with the encounter while ownsSplits is set.
+  std::vector<Plan*>& getSplits() { return m_splits; }
   WallSet& getWalls() { return m_walls; }
   const WallSet& getWalls() const { return m_walls; }
 
@@ -64,6 +67,7 @@ class Encounter {
   std::uint8_t keptByGenerator = 0;
 
  private:
+  std::vector<Plan*> m_splits;
   std::vector<Trigger*> m_triggers;
   std::vector<RectF> m_rooms;
   std::vector<WorldObject*> m_worldObjects;

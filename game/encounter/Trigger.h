@@ -42,6 +42,9 @@ class Trigger {
   bool isPresentAt(float t) const;
   // Decides whether the zone is drawn and in which colours.
   bool computeRenderColours();
+  // Runs an "event" zone's action: the "Trigger" sound while the match plays
+  // live, then the presentation is asked to refresh.
+  void fireEvent();
 
   std::int32_t colourIndex = -1;
   RectF rect;

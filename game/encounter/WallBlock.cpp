@@ -12,7 +12,10 @@ WallBlock::WallBlock(bool lowWall) : m_lowWall(lowWall) {}
 WallBlock* WallBlock::readNew(qvl::BinaryReader_c& reader) {
   WallBlock* wall = new (std::nothrow) WallBlock(false);
   if (wall == nullptr) return nullptr;
-  wall->read(reader);
+  if (!wall->read(reader)) {
+    delete wall;
+    return nullptr;
+  }
   wall->clearHistory();
   return wall;
 }
@@ -51,6 +54,10 @@ bool WallBlock::read(qvl::BinaryReader_c& reader) {
     m_parentRect = m_uncutRect;
     reader.ReadBool();  // trailer
   }
+  if (!m_box.isWellFormed()) {
+    m_box = RectF{};
+    return false;
+  }
   m_position = {m_box.x + m_box.width * 0.5f, m_box.y + m_box.height * 0.5f};
   m_previousPosition = m_position;
   return reader.IsOk();
@@ -70,8 +77,10 @@ void WallBlock::clearHistory() {
   m_cutTime = 0.0f;
 }
 
-void WallBlock::setRect(const RectF& rect) {
+bool WallBlock::setRect(const RectF& rect) {
+  if (!rect.isWellFormed()) return false;
   m_box = rect;
   m_position = {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
   m_previousPosition = m_position;
+  return true;
 }

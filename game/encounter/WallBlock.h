@@ -15,11 +15,13 @@ class WallBlock : public WorldObject {
   explicit WallBlock(bool lowWall = false);
   WallBlock(const WallBlock& other) = default;
 
-  // Reads one wall record; the cut history and the protected flag start clear.
+  // Reads one wall record; the cut history and the protected flag start
+  // clear. Null when the record is cut short or its box is not usable.
   static WallBlock* readNew(qvl::BinaryReader_c& reader);
 
   // The wall record (little-endian): box, low flag, reserved, end flag, cut
   // time, uncut rectangle, trailer; 40 bytes, or 19 when the end flag is 1.
+  // A record whose box is not a usable rectangle is refused.
   bool write(qvl::BinaryWriter_c& writer) const override;
   bool read(qvl::BinaryReader_c& reader) override;
 
@@ -41,8 +43,9 @@ class WallBlock : public WorldObject {
   // The wall's place in its wall set's list (kept by the set).
   int getListIndex() const { return m_listIndex; }
   void setListIndex(int index) { m_listIndex = index; }
-  // Sets the box and centres the position on it.
-  void setRect(const RectF& rect);
+  // Sets the box and centres the position on it; a rectangle with NaN,
+  // infinite or negative values is refused (false, nothing changes).
+  bool setRect(const RectF& rect);
   // Clears the cut history and the protected flag (a wall read from a file).
   void clearHistory();
 

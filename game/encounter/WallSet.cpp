@@ -110,8 +110,7 @@ bool WallSet::read(qvl::BinaryReader_c& reader) {
   m_walls.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     WallBlock* wall = WallBlock::readNew(reader);
-    if (wall == nullptr || !reader.IsOk()) {
-      delete wall;
+    if (wall == nullptr) {
       deleteWalls();
       return false;
     }

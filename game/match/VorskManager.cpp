@@ -19,7 +19,9 @@
 #include "game/encounter/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/MatchSettings.h"
+#include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
+#include "game/units/PlayerData.h"
 #include "platform/os/Clock.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/RandomGenerator.h"
@@ -395,21 +397,32 @@ Trigger* VorskManager::findTriggerByName(const char* name, int* index) const {
 }
 
 Plan* VorskManager::findSplitByName(const char* name, int* index) const {
-  (void)name;
+  const StringTableEntry interned = StringTable::insert(name ? name : "");
+  for (std::size_t i = 0; i < m_splits.size(); ++i) {
+    if (m_splits[i] != nullptr && m_splits[i]->name == interned) {
+      if (index) *index = static_cast<int>(i);
+      return m_splits[i];
+    }
+  }
   if (index) *index = static_cast<int>(m_splits.size());
   return nullptr;
 }
 
 PlayerData* VorskManager::findPlayerData(const char* name, int* index) const {
-  (void)name;
+  const StringTableEntry interned = StringTable::insert(name ? name : "");
+  for (std::size_t i = 0; i < m_playerDataList.size(); ++i) {
+    if (m_playerDataList[i]->name == interned) {
+      if (index) *index = static_cast<int>(i);
+      return m_playerDataList[i];
+    }
+  }
   if (index) *index = static_cast<int>(m_playerDataList.size());
   return nullptr;
 }
 
 void VorskManager::addPlayerData(PlayerData* data) {
-  if (data == nullptr) return;
-  if (std::find(m_playerDataList.begin(), m_playerDataList.end(), data) != m_playerDataList.end())
-    return;
+  if (data == nullptr || data->name == nullptr) return;
+  if (findPlayerData(data->name) != nullptr) return;
   m_playerDataList.push_back(data);
 }
 

@@ -14,6 +14,7 @@
 #include "game/encounter/WorldObject.h"
 #include "game/match/MatchSettings.h"
 #include "game/orders/PlanEditor.h"
+#include "game/units/PlayerData.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
@@ -138,6 +139,35 @@ TEST_F(VorskManagerTest, TriggersAreFoundByExactNameOrByPrefix) {
   EXPECT_EQ(manager->findTriggerByName("hot", &index), nullptr);
   EXPECT_EQ(index, 2);
   EXPECT_EQ(manager->findFirstTriggerWithPrefix("hot"), encounter->getTriggers()[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VorskManagerTest, UnitTypesAreKeptOnceByName) {
+  PlayerData a;
+  a.name = StringTable::insert("Sniper");
+  PlayerData b;
+  b.name = StringTable::insert("sniper");
+  PlayerData unnamed;
+  manager->addPlayerData(&a);
+  manager->addPlayerData(&b);
+  manager->addPlayerData(&unnamed);
+  manager->addPlayerData(nullptr);
+  EXPECT_EQ(manager->getPlayerDataList().size(), 1u);
+  EXPECT_EQ(manager->findPlayerData("SNIPER"), &a);
+  int index = -1;
+  EXPECT_EQ(manager->findPlayerData("Rocket", &index), nullptr);
+  EXPECT_EQ(index, 1);
+  manager->getPlayerDataList().clear();
+}
+
+TEST_F(VorskManagerTest, AnEventZoneAsksForARefresh) {
+  Trigger zone("event_1_explode_10", true);
+  manager->needsRedraw = false;
+  zone.fireEvent();
+  EXPECT_TRUE(manager->needsRedraw);
 }
 
 }  // namespace
