@@ -1,5 +1,6 @@
 #include "app/ConsoleRegistration.h"
 
+#include "game/encounter/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "script/ConsoleRegistration.h"
@@ -8,6 +9,7 @@ namespace Con {
 
 void registerProgramEntries() {
   registerScriptHostEntries();
+  registerGameEncounterEntries();
   registerGameUnitsEntries();
   registerGameMatchEntries();
   registerPlatformConsoleFunctions();

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/WallSet.h"
 #include "game/match/ConsoleTable.h"
 #include "platform/os/Shell.h"
 #include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerMathConsoleFunctions);
 
 namespace {
 
@@ -61,6 +64,6 @@ const ConsoleRow kMathRows[] = {
     {"compressAndUploadGameLog", 0, "", &compressAndUploadGameLog},
 };
 
-[[maybe_unused]] const bool s_registered = (registerConsoleRows(kMathRows), true);
-
 }  // namespace
+
+CONSOLE_FILE_STEP(mathRowsStep, registerConsoleRows(kMathRows));

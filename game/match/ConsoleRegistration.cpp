@@ -3,6 +3,7 @@
 namespace Con {
 
 void registerGameMatchEntries() {
+  registerMatchConsoleFunctions();
   registerMatchSettings();
   registerVorskManager();
 }

@@ -6,6 +6,7 @@
 
 namespace Con {
 
+void registerMatchConsoleFunctions();
 void registerMatchSettings();
 void registerVorskManager();
 

@@ -1,10 +1,13 @@
 // The match manager's console functions that the other parts need from the
 // start: the simple state queries and the generated-level settings. Later
 // work adds its rows to this table.
+#include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerMatchConsoleFunctions);
 
 namespace {
 
@@ -74,6 +77,6 @@ const ConsoleRow kMatchRows[] = {
      &storeRandomSkirmishMapSettings},
 };
 
-[[maybe_unused]] const bool s_registered = (registerConsoleRows(kMatchRows), true);
-
 }  // namespace
+
+CONSOLE_FILE_STEP(matchRowsStep, registerConsoleRows(kMatchRows));

@@ -14,6 +14,11 @@
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/Sim.h"
 #include "script/CompiledScriptCache.h"
+#ifdef VORSK_SCRIPT_TESTS_WITH_MATCH
+#include "game/encounter/ConsoleRegistration.h"
+#include "game/match/ConsoleRegistration.h"
+#include "game/units/ConsoleRegistration.h"
+#endif
 #include "script/ConsoleRegistration.h"
 
 namespace {
@@ -137,6 +142,11 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(work);
 
   Con::registerScriptHostEntries();
+#ifdef VORSK_SCRIPT_TESTS_WITH_MATCH
+  Con::registerGameEncounterEntries();
+  Con::registerGameUnitsEntries();
+  Con::registerGameMatchEntries();
+#endif
   Sim::init();
   script::InitInterpreter();
   Con::addCommand(nullptr, "assertEq", &AssertEq, "assertEq(actual, expected [, message])", 3, 4);

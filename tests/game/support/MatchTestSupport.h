@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/config/RttiManager.h"
+#include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
@@ -14,6 +15,7 @@
 class MatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Con::registerGameEncounterEntries();
     Con::registerGameUnitsEntries();
     Con::registerGameMatchEntries();
     Sim::init();

@@ -1,0 +1,9 @@
+#include "game/encounter/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameEncounterEntries() {
+  registerMathConsoleFunctions();
+}
+
+}  // namespace Con
