@@ -170,6 +170,9 @@ class Interpreter {
     }
     return c;
   }
+  // Enters the script function or method a call site found last time, when the lookup
+  // would find it again and its frame has room; false (nothing done) otherwise.
+  bool CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result);
   Value CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc);
   Value Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* entry, BuiltinFn builtin,
                SimObject* object, Value* args, uint32_t argc);
@@ -294,6 +297,32 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
   }
   if (method) object->unlock();
   return result;
+}
+
+bool Interpreter::CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result) {
+  const CallSite_s& site = block.m_calls[siteIndex];
+  const CallCache_s& cache = block.m_callCache[siteIndex];
+  NamespaceEntry* entry = cache.entry;
+  if (!entry || cache.generation != Namespace::getGeneration() ||
+      entry->m_kind != NamespaceEntry::ScriptCode || !entry->m_code ||
+      entry->m_functionOffset >= entry->m_code->m_functions.size() ||
+      !HasRoom(args + site.argc, entry->m_code->m_functions[entry->m_functionOffset]))
+    return false;
+  if (site.kind == CallKind::Function) {
+    result = Run(*entry->m_code, entry->m_functionOffset, args, site.argc, false);
+    return true;
+  }
+  if (site.kind != CallKind::Method) return false;
+  SimObject* object = Resolve(args[0]);
+  if (!object) return false;
+  const Namespace* key = object->getNamespace();
+  if (!key) key = object->getClassRep()->getNamespace();
+  if (key != cache.key) return false;
+  args[0].SetNumber(object->getId());
+  object->lock();
+  result = Run(*entry->m_code, entry->m_functionOffset, args, site.argc, false);
+  object->unlock();
+  return true;
 }
 
 Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc) {
@@ -553,14 +582,33 @@ op_StoreGlobalKeep : {
 }
 op_Subscript : {
   {
+    // Names are short as a rule: they are joined in a buffer here and stored once.
     uint32_t n = pc[2];
-    Value name(std::string_view(block.m_strings[pc[1]]));
+    const std::string& base = block.m_strings[pc[1]];
     Value* first = sp - n;
-    for (uint32_t i = 0; i < n; ++i) {
-      if (i) name.AppendChar('_');
-      name.Append(first[i].Text(buf));
-      first[i].SetEmpty();
+    char joined[256];
+    size_t length = base.size();
+    bool fits = length <= sizeof joined;
+    if (fits) std::memcpy(joined, base.data(), length);
+    for (uint32_t i = 0; i < n && fits; ++i) {
+      std::string_view index = first[i].Text(buf);
+      fits = length + 1 + index.size() <= sizeof joined;
+      if (!fits) break;
+      if (i) joined[length++] = '_';
+      std::memcpy(joined + length, index.data(), index.size());
+      length += index.size();
     }
+    Value name;
+    if (fits) {
+      name.SetText(std::string_view(joined, length));
+    } else {
+      name.SetText(base);
+      for (uint32_t i = 0; i < n; ++i) {
+        if (i) name.AppendChar('_');
+        name.Append(first[i].Text(buf));
+      }
+    }
+    for (uint32_t i = 0; i < n; ++i) first[i].Discard();
     sp = first;
     *sp++ = std::move(name);
   }
@@ -820,19 +868,7 @@ op_Call : {
       m_sp = sp;
       m_callBlock = &block;
       m_callPc = pc;
-      // A script function found by this call before, with room for its frame, is entered
-      // straight away; everything else goes through the lookup.
-      const CallCache_s& cache = block.m_callCache[pc[1]];
-      NamespaceEntry* entry = cache.entry;
-      if (site.kind == CallKind::Function && entry &&
-          cache.generation == Namespace::getGeneration() &&
-          entry->m_kind == NamespaceEntry::ScriptCode && entry->m_code &&
-          entry->m_functionOffset < entry->m_code->m_functions.size() &&
-          HasRoom(sp, entry->m_code->m_functions[entry->m_functionOffset])) {
-        r = Run(*entry->m_code, entry->m_functionOffset, args, site.argc, false);
-      } else {
-        r = CallSite(block, pc[1], args, pc);
-      }
+      if (!CallCached(block, pc[1], args, r)) r = CallSite(block, pc[1], args, pc);
     }
     for (Value* v = args; v < sp; ++v) v->Discard();
     sp = args;
