@@ -1,0 +1,522 @@
+#include "engine/graphics/RenderInterface.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/math/ViewMath.h"
+#include "engine/graphics/ConstantBufferLayout.h"
+#include "engine/graphics/DepthStencilSurface.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "engine/graphics/VertexDeclaration.h"
+
+namespace qvl {
+namespace {
+
+constexpr float kDefaultFieldOfView = 0.95993114f;  // 55 degrees
+constexpr float kDefaultNearPlane = 0.1f;
+constexpr float kDefaultFarPlane = 10000.0f;
+constexpr std::int32_t kDefaultLodBias = 32;
+
+std::int32_t FloatWord(float value) {
+  std::int32_t word;
+  std::memcpy(&word, &value, sizeof(word));
+  return word;
+}
+
+// The animation frame as the unsigned word the command carries, truncated;
+// values outside the range of the word saturate.
+std::int32_t FrameWord(float frame) {
+  if (!(frame > 0.0f)) return 0;
+  if (frame >= 4294967295.0f) return -1;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(frame));
+}
+
+Matrix44_s AffineToMatrix(const float (*affine)[3]) {
+  Matrix44_s matrix;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) matrix.m[row][column] = affine[row][column];
+  }
+  return matrix;
+}
+
+}  // namespace
+
+RenderInterface_c::RenderInterface_c() = default;
+
+RenderInterface_c::~RenderInterface_c() {
+  delete m_commandList;
+  std::free(m_scratch);
+}
+
+void RenderInterface_c::Record(std::int32_t opcode, std::initializer_list<std::int32_t> operands) {
+  if (!m_commandList) return;
+  const bool closing = opcode == kOpEndScene || opcode == kOpPopMarker;
+  if (!m_commandList->HasRoom(1 + static_cast<std::int32_t>(operands.size()), closing)) return;
+  m_commandList->Write(opcode);
+  for (std::int32_t operand : operands) m_commandList->Write(operand);
+}
+
+void* RenderInterface_c::ScratchArea(std::int32_t bytes) {
+  if (bytes > m_scratchBytes) {
+    void* grown = std::realloc(m_scratch, static_cast<std::size_t>(bytes));
+    if (!grown) return nullptr;
+    m_scratch = grown;
+    m_scratchBytes = bytes;
+  }
+  return m_scratch;
+}
+
+void RenderInterface_c::SetClearColour(std::uint32_t argb) {
+  SetClearColour(static_cast<float>((argb >> 16) & 0xFFu) / 255.0f,
+                 static_cast<float>((argb >> 8) & 0xFFu) / 255.0f,
+                 static_cast<float>(argb & 0xFFu) / 255.0f,
+                 static_cast<float>((argb >> 24) & 0xFFu) / 255.0f);
+}
+
+void RenderInterface_c::SetClearColour(float r, float g, float b, float a) {
+  m_clearColour[0] = r;
+  m_clearColour[1] = g;
+  m_clearColour[2] = b;
+  m_clearColour[3] = a;
+  Record(kOpSetClearColour, {FloatWord(r), FloatWord(g), FloatWord(b), FloatWord(a)});
+}
+
+void RenderInterface_c::SetClearColour(const Colour_c& colour) {
+  SetClearColour(colour.m_r, colour.m_g, colour.m_b, colour.m_a);
+}
+
+void RenderInterface_c::SetClearDepth(float depth) {
+  m_clearDepth = depth;
+  Record(kOpSetClearDepth, {FloatWord(depth)});
+}
+
+void RenderInterface_c::SetClearStencil(std::uint32_t stencil) {
+  m_clearStencil = stencil;
+  Record(kOpSetClearStencil, {static_cast<std::int32_t>(stencil)});
+}
+
+void RenderInterface_c::Clear(std::uint32_t flags) {
+  Record(kOpClear, {static_cast<std::int32_t>(flags)});
+}
+
+void RenderInterface_c::BeginScene(bool newFrame) {
+  if (newFrame) ResetStateCache();
+  m_inScene = true;
+  if (newFrame) {
+    m_inFrame = true;
+    SetAnimationFrame(m_animationFrame + m_animationFrameStep);
+  }
+  Record(kOpBeginScene, {newFrame ? 1 : 0});
+}
+
+void RenderInterface_c::EndScene(bool present) {
+  m_inScene = false;
+  if (present) m_inFrame = false;
+  Record(kOpEndScene, {present ? 1 : 0});
+}
+
+void RenderInterface_c::SetViewport(const Viewport& viewport) {
+  m_viewport = viewport;
+  Record(kOpSetViewport, {viewport.left, viewport.right, viewport.top, viewport.bottom,
+                          FloatWord(viewport.minZ), FloatWord(viewport.maxZ)});
+}
+
+void RenderInterface_c::SetViewport(std::int32_t left, std::int32_t right, std::int32_t top,
+                                    std::int32_t bottom, float minZ, float maxZ) {
+  Viewport viewport;
+  viewport.left = left;
+  viewport.right = right;
+  viewport.top = top;
+  viewport.bottom = bottom;
+  viewport.minZ = minZ;
+  viewport.maxZ = maxZ;
+  SetViewport(viewport);
+}
+
+void RenderInterface_c::SetScissor(std::int32_t left, std::int32_t top, std::int32_t right,
+                                   std::int32_t bottom) {
+  m_scissor[0] = left;
+  m_scissor[1] = right;
+  m_scissor[2] = top;
+  m_scissor[3] = bottom;
+  Record(kOpSetScissor, {left, right, top, bottom});
+}
+
+void RenderInterface_c::BindRenderTarget(std::int32_t slot, RenderTarget_c* target) {
+  if (slot < 0 || slot >= kRenderTargetSlots || m_renderTargets[slot] == target) return;
+  m_renderTargets[slot] = target;
+  if (!m_commandList || !m_commandList->HasRoom(3)) return;
+  m_commandList->Write(kOpBindRenderTarget);
+  m_commandList->Write(slot);
+  m_commandList->AddReferenceOrNull(target);
+}
+
+void RenderInterface_c::BindDepthStencil(DepthStencilSurface_c* surface) {
+  if (m_depthStencil == surface) return;
+  m_depthStencil = surface;
+  if (!m_commandList || !m_commandList->HasRoom(2)) return;
+  m_commandList->Write(kOpBindDepthStencil);
+  m_commandList->AddReferenceOrNull(surface);
+}
+
+void RenderInterface_c::BindShaderProgram(ShaderProgram_c* program) {
+  if (!program || m_shaderProgram == program) return;
+  m_shaderProgram = program;
+  if (!m_commandList || !m_commandList->HasRoom(2)) return;
+  m_commandList->Write(kOpBindShaderProgram);
+  m_commandList->AddReference(program);
+}
+
+void RenderInterface_c::BindVertexDeclaration(VertexDeclaration_c* declaration) {
+  if (!declaration || m_vertexDeclaration == declaration) return;
+  m_vertexDeclaration = declaration;
+  if (!m_commandList || !m_commandList->HasRoom(2)) return;
+  m_commandList->Write(kOpBindVertexDeclaration);
+  m_commandList->AddReference(declaration);
+}
+
+void RenderInterface_c::BindVertexBuffer(std::int32_t stream, VertexBuffer_c* buffer,
+                                         std::int32_t offset) {
+  if (!buffer || stream < 0 || stream >= kVertexStreams) return;
+  VertexStream_s& cached = m_vertexStreams[stream];
+  if (cached.buffer == buffer && cached.offset == offset) return;
+  cached.buffer = buffer;
+  cached.offset = offset;
+  if (!m_commandList || !m_commandList->HasRoom(4)) return;
+  m_commandList->Write(kOpBindVertexBuffer);
+  m_commandList->Write(stream);
+  m_commandList->Write(offset);
+  m_commandList->AddReference(buffer);
+}
+
+void RenderInterface_c::BindIndexBuffer(IndexBuffer_c* buffer) {
+  if (!buffer || m_indexBuffer == buffer) return;
+  m_indexBuffer = buffer;
+  if (!m_commandList || !m_commandList->HasRoom(2)) return;
+  m_commandList->Write(kOpBindIndexBuffer);
+  m_commandList->AddReference(buffer);
+}
+
+bool RenderInterface_c::UploadVertexConstants(const ConstantBufferLayout_c& layout,
+                                              const void* source, std::int32_t size) {
+  if (size == 0) size = layout.GetSize();
+  void* area = BindVertexConstants(layout, size);
+  if (area && size > 0) std::memcpy(area, source, static_cast<std::size_t>(size));
+  return true;
+}
+
+bool RenderInterface_c::UploadPixelConstants(const ConstantBufferLayout_c& layout,
+                                             const void* source, std::int32_t size) {
+  if (size == 0) size = layout.GetSize();
+  void* area = BindPixelConstants(layout, size);
+  if (area && size > 0) std::memcpy(area, source, static_cast<std::size_t>(size));
+  return true;
+}
+
+void* RenderInterface_c::BindConstants(std::int32_t opcode, ConstantEntry_s* table,
+                                       const ConstantBufferLayout_c& layout, std::int32_t size) {
+  if (size == 0) size = layout.GetSize();
+  if (size < 0) size = 0;
+  const std::int32_t entryIndex = layout.GetBufferIndex() + 1;
+  const bool validEntry = entryIndex >= 0 && entryIndex < kConstantEntries;
+  // Header, at most three words of alignment, then the block.
+  const std::int32_t words = 3 + 3 + (size + 3) / 4;
+  if (!m_commandList || !validEntry || !m_commandList->HasRoom(words)) {
+    if (validEntry) table[entryIndex] = ConstantEntry_s{};
+    return ScratchArea(size > 0 ? size : 4);
+  }
+  m_commandList->Write(opcode);
+  m_commandList->AddLayout(&layout);
+  m_commandList->Write((size + 3) & ~3);
+  void* area = m_commandList->ReserveBlock(size);
+  table[entryIndex] = ConstantEntry_s{area, size, &layout};
+  return area;
+}
+
+void* RenderInterface_c::BindVertexConstants(const ConstantBufferLayout_c& layout,
+                                             std::int32_t size) {
+  return BindConstants(kOpBindVertexConstants, m_vertexConstants, layout, size);
+}
+
+void* RenderInterface_c::BindPixelConstants(const ConstantBufferLayout_c& layout,
+                                            std::int32_t size) {
+  return BindConstants(kOpBindPixelConstants, m_pixelConstants, layout, size);
+}
+
+void RenderInterface_c::SetCullMode(std::int32_t mode) {
+  if (m_cullMode == mode) return;
+  m_cullMode = mode;
+  Record(kOpSetCullMode, {mode});
+}
+
+void RenderInterface_c::SetZEnable(bool enable) {
+  if (m_zEnable == enable) return;
+  m_zEnable = enable;
+  Record(kOpSetZEnable, {enable ? 1 : 0});
+}
+
+void RenderInterface_c::SetZWrites(bool enable) {
+  if (m_zWrites == enable) return;
+  m_zWrites = enable;
+  Record(kOpSetZWrites, {enable ? 1 : 0});
+}
+
+void RenderInterface_c::SetZCompareMode(std::int32_t mode) {
+  if (m_zCompareMode == mode) return;
+  m_zCompareMode = mode;
+  Record(kOpSetZCompareMode, {mode});
+}
+
+void RenderInterface_c::SetAlphaBlend(bool enable) {
+  if (m_alphaBlend == enable) return;
+  m_alphaBlend = enable;
+  Record(kOpSetAlphaBlend, {enable ? 1 : 0});
+}
+
+void RenderInterface_c::SetAlphaBlendModes(std::int32_t source, std::int32_t destination,
+                                           std::int32_t sourceAlpha,
+                                           std::int32_t destinationAlpha) {
+  if (m_blendModes[0] == source && m_blendModes[1] == destination &&
+      m_blendModes[2] == sourceAlpha && m_blendModes[3] == destinationAlpha) {
+    return;
+  }
+  m_blendModes[0] = source;
+  m_blendModes[1] = destination;
+  m_blendModes[2] = sourceAlpha;
+  m_blendModes[3] = destinationAlpha;
+  Record(kOpSetAlphaBlendModes, {source, destination, sourceAlpha, destinationAlpha});
+}
+
+void RenderInterface_c::SetAlphaBlendOps(std::int32_t colourOp, std::int32_t alphaOp) {
+  if (m_blendOps[0] == colourOp && m_blendOps[1] == alphaOp) return;
+  m_blendOps[0] = colourOp;
+  m_blendOps[1] = alphaOp;
+  Record(kOpSetAlphaBlendOps, {colourOp, alphaOp});
+}
+
+void RenderInterface_c::SetBlendFactor(const Colour_c& colour) {
+  const std::uint32_t packed = packVertexColour(colour);
+  if (packVertexColour(m_blendFactor) == packed) return;
+  m_blendFactor = colour;
+  Record(kOpSetBlendFactor, {static_cast<std::int32_t>(packed)});
+}
+
+void RenderInterface_c::SetFillMode(std::int32_t mode) {
+  if (m_fillMode == mode) return;
+  m_fillMode = mode;
+  Record(kOpSetFillMode, {mode});
+}
+
+void RenderInterface_c::SetColourMask(std::int32_t mask) {
+  if (m_colourMask == mask) return;
+  m_colourMask = mask;
+  Record(kOpSetColourMask, {mask});
+}
+
+void RenderInterface_c::SetStencilMode(std::int32_t mode) {
+  if (m_stencilMode == mode) return;
+  m_stencilMode = mode;
+  Record(kOpSetStencilMode, {mode});
+  // The replay of these two modes changes culling on the device; the cache
+  // follows, so that the next cull setting is filtered against what the
+  // device really has.
+  if (mode == kStencilShadowVolume) m_cullMode = kCullModeNone;
+  if (mode == kStencilOff) m_cullMode = kCullModeCCW;
+}
+
+void RenderInterface_c::SetScissorEnable(bool enable) {
+  if (m_scissorEnable == enable) return;
+  m_scissorEnable = enable;
+  Record(kOpSetScissorEnable, {enable ? 1 : 0});
+}
+
+void RenderInterface_c::BindTexture(std::int32_t slot, Texture_c* texture) {
+  if (slot < 0 || slot >= kTextureSlots || m_textureSlots[slot].texture == texture) return;
+  m_textureSlots[slot].texture = texture;
+  if (!m_commandList || !m_commandList->HasRoom(3)) return;
+  m_commandList->Write(kOpBindTexture);
+  m_commandList->Write(slot);
+  m_commandList->AddReferenceOrNull(texture);
+}
+
+void RenderInterface_c::SetTextureAddressingModes(std::int32_t slot, std::int32_t u,
+                                                  std::int32_t v, std::int32_t w) {
+  if (slot < 0 || slot >= kTextureSlots) return;
+  TextureSlot_s& cached = m_textureSlots[slot];
+  if (cached.addressU == u && cached.addressV == v && cached.addressW == w) return;
+  cached.addressU = u;
+  cached.addressV = v;
+  cached.addressW = w;
+  Record(kOpSetTextureAddressingModes, {slot, u, v, w});
+}
+
+void RenderInterface_c::SetTextureFilteringModes(std::int32_t slot, std::int32_t filter0,
+                                                 std::int32_t filter1, std::int32_t filter2) {
+  if (slot < 0 || slot >= kTextureSlots) return;
+  TextureSlot_s& cached = m_textureSlots[slot];
+  if (cached.filter0 == filter0 && cached.filter1 == filter1 && cached.filter2 == filter2) return;
+  cached.filter0 = filter0;
+  cached.filter1 = filter1;
+  cached.filter2 = filter2;
+  Record(kOpSetTextureFilteringModes, {slot, filter0, filter1, filter2});
+}
+
+void RenderInterface_c::SetTextureLodBias(std::int32_t slot, std::int32_t bias) {
+  if (slot < 0 || slot >= kTextureSlots || m_textureSlots[slot].lodBias == bias) return;
+  m_textureSlots[slot].lodBias = bias;
+  Record(kOpSetTextureLodBias, {slot, bias});
+}
+
+void RenderInterface_c::DrawPrimitives(std::int32_t primitiveType, std::int32_t vertexCount) {
+  Record(kOpDrawPrimitives, {primitiveType, vertexCount});
+}
+
+void RenderInterface_c::DrawIndexedPrimitives(std::int32_t primitiveType,
+                                              std::int32_t minVertexIndex,
+                                              std::int32_t vertexCount, std::int32_t startIndex,
+                                              std::int32_t indexCount) {
+  Record(kOpDrawIndexedPrimitives,
+         {primitiveType, minVertexIndex, vertexCount, startIndex, indexCount});
+}
+
+void RenderInterface_c::CopyRenderTargetToTexture(Texture_c* texture, RenderTarget_c* target) {
+  if (!texture || !target || !m_commandList || !m_commandList->HasRoom(3)) return;
+  m_commandList->Write(kOpCopyRenderTargetToTexture);
+  m_commandList->AddReference(texture);
+  m_commandList->AddReference(target);
+}
+
+void RenderInterface_c::CopyTexture(Texture_c* destination, Texture_c* source) {
+  if (!destination || !source || !m_commandList || !m_commandList->HasRoom(3)) return;
+  m_commandList->Write(kOpCopyTexture);
+  m_commandList->AddReference(destination);
+  m_commandList->AddReference(source);
+}
+
+void RenderInterface_c::SetAnimationFrame(float frame) {
+  m_animationFrame = frame;
+  Record(kOpSetAnimationFrame, {FrameWord(frame)});
+}
+
+void RenderInterface_c::PushMarker(const char* text) {
+  if (!text) text = "";
+  m_markerText = String_c(text);
+  const std::int32_t length = static_cast<std::int32_t>(std::strlen(text));
+  const std::int32_t bytes = (length + 4) & ~3;
+  if (!m_commandList || !m_commandList->HasRoom(2 + 3 + bytes / 4)) return;
+  m_commandList->Write(kOpPushMarker);
+  m_commandList->Write(bytes);
+  char* block = static_cast<char*>(m_commandList->ReserveBlock(bytes));
+  std::memset(block, 0, static_cast<std::size_t>(bytes));
+  std::memcpy(block, text, static_cast<std::size_t>(length));
+}
+
+void RenderInterface_c::PopMarker() {
+  Record(kOpPopMarker, {});
+}
+
+void RenderInterface_c::ResetCommands() {
+  if (m_commandList) m_commandList->Reset();
+}
+
+bool RenderInterface_c::InitRecording() {
+  if (!m_commandList) m_commandList = new RenderCommandList_c();
+  ResetStateCache();
+  return true;
+}
+
+void RenderInterface_c::ResetStateCache() {
+  m_shaderProgram = nullptr;
+  m_vertexDeclaration = nullptr;
+  m_indexBuffer = nullptr;
+  for (VertexStream_s& stream : m_vertexStreams) stream = VertexStream_s{};
+  for (TextureSlot_s& slot : m_textureSlots) {
+    slot = TextureSlot_s{};
+    slot.filter0 = kFilterPoint;
+    slot.filter1 = kFilterPoint;
+    slot.filter2 = kFilterNone;
+    slot.lodBias = kDefaultLodBias;
+  }
+  m_texturesUsed = 0;
+  m_texturesChanged = 0;
+  m_filtersChanged = 0;
+  m_addressingChanged = 0;
+  for (ConstantEntry_s& entry : m_vertexConstants) entry = ConstantEntry_s{};
+  for (ConstantEntry_s& entry : m_pixelConstants) entry = ConstantEntry_s{};
+  m_zCompareMode = kCompareModeLessEqual;
+  m_zEnable = true;
+  m_zWrites = true;
+  m_alphaBlend = false;
+  m_blendModes[0] = kBlendModeOne;
+  m_blendModes[1] = kBlendModeZero;
+  m_blendModes[2] = kBlendModeOne;
+  m_blendModes[3] = kBlendModeZero;
+  m_blendOps[0] = kBlendOpAdd;
+  m_blendOps[1] = kBlendOpAdd;
+  m_colourMask = 15;
+  m_stencilMode = kStencilOff;
+  m_scissorEnable = false;
+  m_userVertexBytes = 0;
+  m_userIndexBytes = 0;
+  m_cullMode = kCullModeCCW;
+  m_fillMode = kFillModeSolid;
+  m_worldMatrix = Matrix44_s{};
+  m_viewMatrix = Matrix44_s{};
+  const std::int32_t width = m_viewport.right - m_viewport.left;
+  const std::int32_t height = m_viewport.bottom - m_viewport.top;
+  // An empty viewport (before the first one is set) gives a square aspect
+  // rather than a matrix of not-a-numbers.
+  const float aspect =
+      height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  m_projectionMatrix =
+      makePerspectiveFovMatrix(kDefaultFieldOfView, aspect, kDefaultNearPlane, kDefaultFarPlane);
+  m_blendFactor = Colour_c(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+RenderInterface_c::ConstantEntry_s RenderInterface_c::GetVertexConstants(
+    std::int32_t bufferIndex) const {
+  const std::int32_t entry = bufferIndex + 1;
+  return entry >= 0 && entry < kConstantEntries ? m_vertexConstants[entry] : ConstantEntry_s{};
+}
+
+RenderInterface_c::ConstantEntry_s RenderInterface_c::GetPixelConstants(
+    std::int32_t bufferIndex) const {
+  const std::int32_t entry = bufferIndex + 1;
+  return entry >= 0 && entry < kConstantEntries ? m_pixelConstants[entry] : ConstantEntry_s{};
+}
+
+void* RenderInterface_c::BindProgramVertexConstants(std::int32_t bufferIndex, std::int32_t size) {
+  const std::int32_t entry = bufferIndex + 1;
+  if (entry < 0 || entry >= kConstantEntries) return nullptr;
+  if (m_shaderProgram && entry < m_shaderProgram->GetVertexLayouts().Count()) {
+    const ConstantBufferLayout_c& layout = m_shaderProgram->GetVertexLayouts()[entry];
+    if (layout.GetSize() != 0) return BindVertexConstants(layout, size);
+  }
+  m_vertexConstants[entry] = ConstantEntry_s{};
+  return nullptr;
+}
+
+void* RenderInterface_c::BindProgramPixelConstants(std::int32_t bufferIndex, std::int32_t size) {
+  const std::int32_t entry = bufferIndex + 1;
+  if (entry < 0 || entry >= kConstantEntries) return nullptr;
+  if (m_shaderProgram && entry < m_shaderProgram->GetPixelLayouts().Count()) {
+    const ConstantBufferLayout_c& layout = m_shaderProgram->GetPixelLayouts()[entry];
+    if (layout.GetSize() != 0) return BindPixelConstants(layout, size);
+  }
+  m_pixelConstants[entry] = ConstantEntry_s{};
+  return nullptr;
+}
+
+void RenderInterface_c::SetWorldMatrix(const float (*affine)[3]) {
+  m_worldMatrix = AffineToMatrix(affine);
+}
+
+void RenderInterface_c::SetViewMatrix(const float (*affine)[3]) {
+  m_viewMatrix = AffineToMatrix(affine);
+}
+
+}  // namespace qvl

@@ -1,0 +1,229 @@
+// qvl::RenderInterface_c: the one drawing interface of the engine.
+//
+// This class is the recorder: every call becomes words appended to its
+// command list, after calls that would not change the cached state are
+// dropped (the filtered setters). The cache resets at the start of every
+// frame, so the first setting of each state in a frame is always recorded.
+// The graphics system embeds a second instance as its immediate
+// implementation, whose operations the device's graphics system overrides to
+// drive the device; the recorded lists are replayed onto it once per frame.
+//
+// Rectangles are {left, right, top, bottom} in pixels of the current target.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/Colour.h"
+#include "engine/core/math/MathTypes.h"
+#include "engine/core/string/String.h"
+#include "engine/graphics/RenderCommandList.h"
+#include "engine/graphics/RenderOpcodes.h"
+
+namespace qvl {
+
+class ConstantBufferLayout_c;
+class DepthStencilSurface_c;
+class IndexBuffer_c;
+class RenderTarget_c;
+class ShaderProgram_c;
+class Texture_c;
+class VertexBuffer_c;
+class VertexDeclaration_c;
+
+struct Viewport {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  std::int32_t top = 0;
+  std::int32_t bottom = 0;
+  float minZ = 0.0f;
+  float maxZ = 1.0f;
+};
+
+class RenderInterface_c {
+ public:
+  static constexpr int kRenderTargetSlots = 4;
+  static constexpr int kTextureSlots = 16;
+  static constexpr int kVertexStreams = 8;
+  // Constant-buffer entries: entry i holds buffer i - 1 (-1 to 16).
+  static constexpr int kConstantEntries = 18;
+
+  struct TextureSlot_s {
+    Texture_c* texture = nullptr;
+    std::int32_t addressU = 0;
+    std::int32_t addressV = 0;
+    std::int32_t addressW = 0;
+    std::int32_t filter0 = 0;  // magnification
+    std::int32_t filter1 = 0;  // minification
+    std::int32_t filter2 = 0;  // mip
+    std::int32_t lodBias = 0;
+  };
+  struct VertexStream_s {
+    VertexBuffer_c* buffer = nullptr;
+    std::int32_t offset = 0;
+  };
+  struct ConstantEntry_s {
+    void* data = nullptr;
+    std::int32_t size = 0;
+    const ConstantBufferLayout_c* layout = nullptr;
+  };
+
+  RenderInterface_c();
+  RenderInterface_c(const RenderInterface_c&) = delete;
+  RenderInterface_c& operator=(const RenderInterface_c&) = delete;
+
+  virtual void SetClearColour(std::uint32_t argb);
+  virtual void SetClearColour(float r, float g, float b, float a);
+  virtual void SetClearColour(const Colour_c& colour);
+  virtual void SetClearDepth(float depth);
+  virtual void SetClearStencil(std::uint32_t stencil);
+  // Bit 0 colour, bit 1 depth, bit 2 stencil.
+  virtual void Clear(std::uint32_t flags);
+  // A new frame resets the state cache and advances the animation frame.
+  virtual void BeginScene(bool newFrame);
+  virtual void EndScene(bool present);
+  virtual void SetViewport(const Viewport& viewport);
+  virtual void SetScissor(std::int32_t left, std::int32_t top, std::int32_t right,
+                          std::int32_t bottom);
+  virtual void BindRenderTarget(std::int32_t slot, RenderTarget_c* target);
+  virtual void BindDepthStencil(DepthStencilSurface_c* surface);
+  virtual void BindShaderProgram(ShaderProgram_c* program);
+  virtual void BindVertexDeclaration(VertexDeclaration_c* declaration);
+  virtual void BindVertexBuffer(std::int32_t stream, VertexBuffer_c* buffer, std::int32_t offset);
+  virtual void BindIndexBuffer(IndexBuffer_c* buffer);
+  // Reserves the layout's block (size 0: the layout's size) and copies the
+  // source into it.
+  virtual bool UploadVertexConstants(const ConstantBufferLayout_c& layout, const void* source,
+                                     std::int32_t size);
+  virtual bool UploadPixelConstants(const ConstantBufferLayout_c& layout, const void* source,
+                                    std::int32_t size);
+  // Records the layout's block (size 0: the layout's size) and returns the
+  // area the caller fills before the frame is replayed. When the list is
+  // full the area is scratch memory of the asked size that nothing reads.
+  virtual void* BindVertexConstants(const ConstantBufferLayout_c& layout, std::int32_t size);
+  virtual void* BindPixelConstants(const ConstantBufferLayout_c& layout, std::int32_t size);
+  virtual void SetCullMode(std::int32_t mode);
+  virtual void SetZEnable(bool enable);
+  virtual void SetZWrites(bool enable);
+  virtual void SetZCompareMode(std::int32_t mode);
+  virtual void SetAlphaBlend(bool enable);
+  virtual void SetAlphaBlendModes(std::int32_t source, std::int32_t destination,
+                                  std::int32_t sourceAlpha, std::int32_t destinationAlpha);
+  virtual void SetAlphaBlendOps(std::int32_t colourOp, std::int32_t alphaOp);
+  virtual void SetBlendFactor(const Colour_c& colour);
+  virtual void SetFillMode(std::int32_t mode);
+  virtual void SetColourMask(std::int32_t mask);
+  // 0 off, 2 shadow-volume counting, 4 shadow apply.
+  virtual void SetStencilMode(std::int32_t mode);
+  virtual void SetScissorEnable(bool enable);
+  virtual void BindTexture(std::int32_t slot, Texture_c* texture);
+  virtual void SetTextureAddressingModes(std::int32_t slot, std::int32_t u, std::int32_t v,
+                                         std::int32_t w);
+  virtual void SetTextureFilteringModes(std::int32_t slot, std::int32_t filter0,
+                                        std::int32_t filter1, std::int32_t filter2);
+  virtual void SetTextureLodBias(std::int32_t slot, std::int32_t bias);
+  virtual void DrawPrimitives(std::int32_t primitiveType, std::int32_t vertexCount);
+  virtual void DrawIndexedPrimitives(std::int32_t primitiveType, std::int32_t minVertexIndex,
+                                     std::int32_t vertexCount, std::int32_t startIndex,
+                                     std::int32_t indexCount);
+  virtual void CopyRenderTargetToTexture(Texture_c* texture, RenderTarget_c* target);
+  virtual void CopyTexture(Texture_c* destination, Texture_c* source);
+  virtual void SetAnimationFrame(float frame);
+  virtual void PushMarker(const char* text);
+  virtual void PopMarker();
+  // Empties the command list and releases every resource the frame named.
+  virtual void ResetCommands();
+  virtual ~RenderInterface_c();
+
+  void SetViewport(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
+                   float minZ, float maxZ);
+  // Makes the command list and resets the state cache. True.
+  bool InitRecording();
+  void ResetStateCache();
+  // The data and layout of buffer index's entry.
+  ConstantEntry_s GetVertexConstants(std::int32_t bufferIndex) const;
+  ConstantEntry_s GetPixelConstants(std::int32_t bufferIndex) const;
+  // The area of the bound program's layout for the buffer (-1: its loose
+  // constants), or null (with the entry emptied) when it has none.
+  void* BindProgramVertexConstants(std::int32_t bufferIndex, std::int32_t size);
+  void* BindProgramPixelConstants(std::int32_t bufferIndex, std::int32_t size);
+  // The three columns of each of the four rows of an affine matrix.
+  void SetWorldMatrix(const float (*affine)[3]);
+  void SetViewMatrix(const float (*affine)[3]);
+
+  RenderCommandList_c* GetCommandList() const { return m_commandList; }
+  std::int32_t GetFrameNumber() const { return m_frameNumber; }
+  void SetFrameNumber(std::int32_t frame) { m_frameNumber = frame; }
+  float GetHalfPixelOffset() const { return m_halfPixelOffset; }
+  float GetAnimationFrame() const { return m_animationFrame; }
+  void SetAnimationFrameStep(float step) { m_animationFrameStep = step; }
+  const Viewport& GetViewport() const { return m_viewport; }
+  RenderTarget_c* GetRenderTarget(std::int32_t slot) const { return m_renderTargets[slot]; }
+  DepthStencilSurface_c* GetDepthStencil() const { return m_depthStencil; }
+  ShaderProgram_c* GetShaderProgram() const { return m_shaderProgram; }
+  std::int32_t GetCullMode() const { return m_cullMode; }
+  std::int32_t GetStencilMode() const { return m_stencilMode; }
+  const TextureSlot_s& GetTextureSlot(std::int32_t slot) const { return m_textureSlots[slot]; }
+  const Matrix44_s& GetProjectionMatrix() const { return m_projectionMatrix; }
+  const String_c& GetMarkerText() const { return m_markerText; }
+
+ protected:
+  // Reserves a constant block of one stage and records it in the table.
+  void* BindConstants(std::int32_t opcode, ConstantEntry_s* table,
+                      const ConstantBufferLayout_c& layout, std::int32_t size);
+  // Records a command of the opcode and up to six plain operands.
+  void Record(std::int32_t opcode, std::initializer_list<std::int32_t> operands);
+  void* ScratchArea(std::int32_t bytes);
+
+  Viewport m_viewport;
+  bool m_scissorEnable = false;
+  std::int32_t m_scissor[4] = {0, 0, 0, 0};
+  std::int32_t m_frameNumber = 1;
+  RenderTarget_c* m_renderTargets[kRenderTargetSlots] = {};
+  DepthStencilSurface_c* m_depthStencil = nullptr;
+  ShaderProgram_c* m_shaderProgram = nullptr;
+  VertexDeclaration_c* m_vertexDeclaration = nullptr;
+  IndexBuffer_c* m_indexBuffer = nullptr;
+  TextureSlot_s m_textureSlots[kTextureSlots];
+  VertexStream_s m_vertexStreams[kVertexStreams];
+  ConstantEntry_s m_vertexConstants[kConstantEntries];
+  ConstantEntry_s m_pixelConstants[kConstantEntries];
+  std::uint32_t m_vertexConstantsChanged = 0;
+  std::uint32_t m_pixelConstantsChanged = 0;
+  std::int32_t m_cullMode = 0;
+  std::int32_t m_zCompareMode = 0;
+  std::int32_t m_blendModes[4] = {0, 0, 0, 0};
+  std::int32_t m_blendOps[2] = {0, 0};
+  Colour_c m_blendFactor{1.0f, 1.0f, 1.0f, 1.0f};
+  std::int32_t m_fillMode = 0;
+  bool m_zEnable = false;
+  bool m_zWrites = false;
+  bool m_alphaBlend = false;
+  std::int32_t m_colourMask = 0;
+  std::int32_t m_stencilMode = 0;
+  Matrix44_s m_worldMatrix;
+  Matrix44_s m_viewMatrix;
+  Matrix44_s m_projectionMatrix;
+  std::uint32_t m_texturesUsed = 0;
+  std::uint32_t m_texturesChanged = 0;
+  std::uint32_t m_filtersChanged = 0;
+  std::uint32_t m_addressingChanged = 0;
+  std::int32_t m_userVertexBytes = 0;
+  std::int32_t m_userIndexBytes = 0;
+  float m_clearColour[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+  float m_clearDepth = 1.0f;
+  std::uint32_t m_clearStencil = 0;
+  bool m_inFrame = false;
+  bool m_inScene = false;
+  float m_halfPixelOffset = 0.0f;
+  RenderCommandList_c* m_commandList = nullptr;
+  String_c m_markerText;
+  float m_animationFrame = 0.0f;
+  float m_animationFrameStep = 1.0f;
+
+ private:
+  // Scratch memory handed out for constant blocks that did not fit.
+  void* m_scratch = nullptr;
+  std::int32_t m_scratchBytes = 0;
+};
+
+}  // namespace qvl
