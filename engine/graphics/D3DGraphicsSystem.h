@@ -1,5 +1,6 @@
 // qvl::D3DGraphicsSystem_c: the graphics system the program starts, on the
-// device the program chose at start-up.
+// device the program chose at start-up. Its immediate operations drive the
+// device: the replay of every frame's list ends here.
 #pragma once
 
 #include "engine/graphics/GraphicsSystem.h"
@@ -8,12 +9,80 @@ namespace qvl {
 
 class D3DGraphicsSystem_c : public GraphicsSystem_c {
  public:
+  // Back buffers the device presents in turn.
+  static constexpr int kBackBufferCount = 2;
+
   // The started system over the device (which it takes), registered for
-  // per-frame update, or null when no device could be made.
+  // per-frame update and with its one recorder current, or null when no
+  // device could be made.
   static D3DGraphicsSystem_c* Create(::gfx::Device* device);
 
+  void SetClearColour(std::uint32_t argb) override;
+  void SetClearColour(float r, float g, float b, float a) override;
+  void SetClearColour(const Colour_c& colour) override;
+  void Clear(std::uint32_t flags) override;
+  void BeginScene(bool newFrame) override;
+  void EndScene(bool present) override;
+  void SetViewport(const Viewport& viewport) override;
+  void SetScissor(std::int32_t left, std::int32_t top, std::int32_t right,
+                  std::int32_t bottom) override;
+  void BindRenderTarget(std::int32_t slot, RenderTarget_c* target) override;
+  void BindDepthStencil(DepthStencilSurface_c* surface) override;
+  void BindShaderProgram(ShaderProgram_c* program) override;
+  void BindVertexDeclaration(VertexDeclaration_c* declaration) override;
+  void BindVertexBuffer(std::int32_t stream, VertexBuffer_c* buffer, std::int32_t offset) override;
+  void BindIndexBuffer(IndexBuffer_c* buffer) override;
+  bool UploadVertexConstants(const ConstantBufferLayout_c& layout, const void* data,
+                             std::int32_t size) override;
+  bool UploadPixelConstants(const ConstantBufferLayout_c& layout, const void* data,
+                            std::int32_t size) override;
+  void SetCullMode(std::int32_t mode) override;
+  void SetZEnable(bool enable) override;
+  void SetZWrites(bool enable) override;
+  void SetZCompareMode(std::int32_t mode) override;
+  void SetAlphaBlend(bool enable) override;
+  void SetAlphaBlendModes(std::int32_t source, std::int32_t destination, std::int32_t sourceAlpha,
+                          std::int32_t destinationAlpha) override;
+  void SetAlphaBlendOps(std::int32_t colourOp, std::int32_t alphaOp) override;
+  void SetBlendFactor(const Colour_c& colour) override;
+  void SetFillMode(std::int32_t mode) override;
+  void SetColourMask(std::int32_t mask) override;
+  void SetStencilMode(std::int32_t mode) override;
+  void SetScissorEnable(bool enable) override;
+  void BindTexture(std::int32_t slot, Texture_c* texture) override;
+  void SetTextureAddressingModes(std::int32_t slot, std::int32_t u, std::int32_t v,
+                                 std::int32_t w) override;
+  void SetTextureFilteringModes(std::int32_t slot, std::int32_t filter0, std::int32_t filter1,
+                                std::int32_t filter2) override;
+  void SetTextureLodBias(std::int32_t slot, std::int32_t bias) override;
+  void DrawPrimitives(std::int32_t primitiveType, std::int32_t vertexCount) override;
+  void DrawIndexedPrimitives(std::int32_t primitiveType, std::int32_t minVertexIndex,
+                             std::int32_t vertexCount, std::int32_t startIndex,
+                             std::int32_t indexCount) override;
+  void PushMarker(const char* text) override;
+  void PopMarker() override;
+
+  // Unbinds every shader, declaration, index buffer, stream and texture.
+  void UnbindAll();
+  int GetBackBufferIndex() const { return m_backBufferIndex; }
+  bool IsReleasePending() const { return m_releasePending; }
+
+ protected:
+  RenderInterface_c* CreateRenderInterface() override;
+  void ResetDeviceState() override;
+
  private:
-  explicit D3DGraphicsSystem_c(::gfx::Device* device) : GraphicsSystem_c(device) {}
+  explicit D3DGraphicsSystem_c(::gfx::Device* device);
+
+  // Sets the changed textures and sampler states of the used slots.
+  void ApplySamplers();
+  void SetTextures(std::uint32_t slots);
+
+  int m_backBufferIndex = 0;
+  std::int32_t m_targetWidth = 0;
+  std::int32_t m_targetHeight = 0;
+  bool m_releasePending = false;
+  bool m_forceReset = false;
 };
 
 }  // namespace qvl

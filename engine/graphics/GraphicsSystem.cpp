@@ -1,20 +1,24 @@
 #include "engine/graphics/GraphicsSystem.h"
 
+#include "engine/core/math/Colour.h"
+#include "engine/core/string/String.h"
 #include "engine/graphics/DebugMenu.h"
+#include "engine/graphics/RenderCommandDump.h"
+#include "platform/os/DebugLog.h"
 
 namespace qvl {
 
 namespace {
 
-std::uint32_t channel(float value) {
-  if (!(value > 0.0f)) return 0;
-  if (value >= 1.0f) return 255;
-  return static_cast<std::uint32_t>(value * 255.0f + 0.5f);
+float Clamped(float value) {
+  if (!(value > 0.0f)) return 0.0f;
+  return value >= 1.0f ? 1.0f : value;
 }
 
 }  // namespace
 
 GraphicsSystem_c::GraphicsSystem_c(::gfx::Device* device) : m_device(device) {
+  m_currentInterface = this;
   m_debugMenu = new DebugMenu_c();
   m_debugMenu->Init();
 }
@@ -25,11 +29,20 @@ GraphicsSystem_c::~GraphicsSystem_c() {
 }
 
 void GraphicsSystem_c::Shutdown() {
-  if (!m_debugMenu) return;
-  m_debugMenu->Release();
-  m_debugMenu->ClearRows();
-  delete m_debugMenu;
-  m_debugMenu = nullptr;
+  if (m_debugMenu) {
+    m_debugMenu->Release();
+    m_debugMenu->ClearRows();
+    delete m_debugMenu;
+    m_debugMenu = nullptr;
+  }
+  for (RenderInterface_c* recorder : m_recorders) delete recorder;
+  m_recorders.RemoveAll();
+  m_currentInterface = this;
+}
+
+RenderInterface_c* GraphicsSystem_c::GetRenderInterface() {
+  GraphicsSystem_c* graphics = GetInstance();
+  return graphics ? graphics->m_currentInterface : nullptr;
 }
 
 int GraphicsSystem_c::GetDisplayModeCount() const {
@@ -65,7 +78,54 @@ void GraphicsSystem_c::ToggleDisplayMode() {
 }
 
 std::uint32_t GraphicsSystem_c::PackColour(float r, float g, float b, float a) const {
-  return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+  // Rounded to the nearest step: 0.5 of a channel gives 128.
+  const float step = 0.5f / 255.0f;
+  return packVertexColour(Colour_c(Clamped(r) + step, Clamped(g) + step, Clamped(b) + step,
+                                   Clamped(a) + step));
+}
+
+RenderInterface_c* GraphicsSystem_c::CreateRenderInterface() {
+  return new RenderInterface_c();
+}
+
+void GraphicsSystem_c::CreateCommandLists(int count) {
+  if (!m_recorders.IsEmpty() || count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    RenderInterface_c* recorder = CreateRenderInterface();
+    for (int slot = 0; slot < kRenderTargetSlots; ++slot) {
+      recorder->BindRenderTarget(slot, GetRenderTarget(slot));
+    }
+    recorder->BindDepthStencil(GetDepthStencil());
+    recorder->InitRecording();
+    m_recorders.PushBack(recorder);
+  }
+  m_currentRecorder = 0;
+  m_currentInterface = m_recorders[0];
+}
+
+void GraphicsSystem_c::AdvanceCommandList() {
+  if (m_recorders.IsEmpty()) return;
+  m_currentRecorder = (m_currentRecorder + 1) % m_recorders.Count();
+  m_currentInterface = m_recorders[m_currentRecorder];
+  m_currentInterface->SetFrameNumber(m_replayStats.presentedFrames);
+}
+
+void GraphicsSystem_c::ExecuteCommandList() {
+  RenderInterface_c* recorder = m_currentInterface;
+  if (!recorder || recorder == this || !recorder->GetCommandList()) return;
+  m_replayStats.drawCalls = 0;
+  m_replayStats.vertices = 0;
+  m_replayStats.primitives = 0;
+  replayCommandList(*recorder->GetCommandList(), *this, m_replayStats);
+  recorder->ResetCommands();
+}
+
+void GraphicsSystem_c::DumpCommands() {
+  RenderInterface_c* recorder = m_currentInterface;
+  if (!recorder || !recorder->GetCommandList()) return;
+  String_c text;
+  dumpCommandList(*recorder->GetCommandList(), text);
+  os::debugLog(text.Data());
 }
 
 }  // namespace qvl

@@ -1,11 +1,18 @@
 // qvl::GraphicsSystem_c: the graphics system the game draws through. It owns
 // the device, the back-buffer size, the display modes and the reset state,
-// and the one debug menu.
+// the command recorders and which one is current, and the one debug menu.
+//
+// Its render-interface base is the immediate implementation: recorded lists
+// are replayed onto it once per frame, and the device's graphics system
+// overrides its operations to drive the device.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/memory/Vector.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/graphics/CommandReplay.h"
+#include "engine/graphics/RenderInterface.h"
 #include "platform/gfx/Device.h"
 
 namespace qvl {
@@ -18,11 +25,15 @@ struct DisplayMode_s {
   int refreshRate;
 };
 
-class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c> {
+class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>, public RenderInterface_c {
  public:
   ~GraphicsSystem_c() override;
-  // Releases and deletes the debug menu.
+  // Releases and deletes the debug menu and deletes the recorders.
   void Shutdown() override;
+
+  // The current recorder; before the recorders exist, the immediate
+  // implementation; null without a graphics system.
+  static RenderInterface_c* GetRenderInterface();
 
   std::int32_t GetScreenWidth() const { return m_device->GetBackBufferWidth(); }
   std::int32_t GetScreenHeight() const { return m_device->GetBackBufferHeight(); }
@@ -44,19 +55,47 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c> {
   bool GetDisplayModeFlag() const { return !m_device->IsWindowed(); }
 
   DebugMenu_c* GetDebugMenu() const { return m_debugMenu; }
-  // The colour in the device's order (0xAARRGGBB on this device); each
-  // channel is clamped to [0, 1].
+  // The colour packed in the vertex-colour order (0xAARRGGBB on this
+  // device); each channel is clamped to [0, 1] and rounded.
   std::uint32_t PackColour(float r, float g, float b, float a) const;
 
   ::gfx::Device* GetDevice() const { return m_device; }
+
+  // Makes n recorders when none exist yet; each starts with the immediate
+  // implementation's target and depth-stencil bindings. The first becomes
+  // current.
+  void CreateCommandLists(int count);
+  // Makes the next recorder current and stamps it with the presented-frame
+  // count.
+  void AdvanceCommandList();
+  // Replays the current recorder's list onto the immediate implementation
+  // and resets the list.
+  void ExecuteCommandList();
+  // Writes the current recorder's list to the debug log, one call per line.
+  virtual void DumpCommands();
+
+  int GetCurrentRecorder() const { return m_currentRecorder; }
+  int GetRecorderCount() const { return m_recorders.Count(); }
+  // The statistics of the last replayed frame and the presented frames.
+  const ReplayStats_s& GetReplayStats() const { return m_replayStats; }
 
  protected:
   // Takes the device; creates and initialises the debug menu.
   explicit GraphicsSystem_c(::gfx::Device* device);
 
- private:
+  // A new recorder of this system's flavour.
+  virtual RenderInterface_c* CreateRenderInterface();
+  // Sets the device's defaults at the start of a frame.
+  virtual void ResetDeviceState() = 0;
+
   ::gfx::Device* m_device;
+  ReplayStats_s m_replayStats;
+
+ private:
   DebugMenu_c* m_debugMenu = nullptr;
+  Vector_c<RenderInterface_c*> m_recorders;
+  int m_currentRecorder = 0;
+  RenderInterface_c* m_currentInterface = nullptr;
   int m_refreshRate = 60;
   bool m_resetPending = false;
 };

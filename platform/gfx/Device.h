@@ -1,11 +1,15 @@
 // The graphics device the engine draws through: display modes, the back
-// buffer, windowed or full-screen mode, resets, and the 2D drawing the game
-// uses. The recording null device is one implementation.
+// buffers, windowed or full-screen mode, resets, the render and sampler
+// states, the bindings of shaders, declarations, streams, textures and
+// targets, draws and presents, and the 2D drawing the game's stand-ins use.
+// The recording null device is one implementation.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/gfx/DeviceTypes.h"
 
 namespace gfx {
 
@@ -17,6 +21,12 @@ struct DisplayMode_s {
 
 class Device {
  public:
+  static constexpr int kTextureStages = 16;
+  static constexpr int kStreams = 8;
+  static constexpr int kRenderTargets = 4;
+  static constexpr int kVertexConstantRegisters = 256;
+  static constexpr int kPixelConstantRegisters = 224;
+
   virtual ~Device() = default;
 
   virtual const std::vector<DisplayMode_s>& GetDisplayModes() const = 0;
@@ -29,6 +39,40 @@ class Device {
   virtual void SetWindowed(bool windowed) = 0;
   // False when the device could not be reset.
   virtual bool Reset() = 0;
+
+  // The surface of back buffer index (0 to 2), 0 when there is none.
+  virtual Handle GetBackBuffer(int index) const = 0;
+
+  virtual void SetRenderState(RenderState state, std::uint32_t value) = 0;
+  virtual void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) = 0;
+  virtual void SetTexture(int stage, Handle texture) = 0;
+  virtual void SetRenderTarget(int slot, Handle surface) = 0;
+  virtual void SetDepthStencilSurface(Handle surface) = 0;
+  virtual void SetVertexShader(Handle shader) = 0;
+  virtual void SetPixelShader(Handle shader) = 0;
+  virtual void SetVertexDeclaration(Handle declaration) = 0;
+  virtual void SetStreamSource(int stream, Handle buffer, std::uint32_t offset,
+                               std::uint32_t stride) = 0;
+  virtual void SetIndices(Handle buffer) = 0;
+  // Four-float registers from start; calls beyond the register file are
+  // refused.
+  virtual void SetVertexShaderConstantF(int startRegister, const float* data,
+                                        int registerCount) = 0;
+  virtual void SetPixelShaderConstantF(int startRegister, const float* data,
+                                       int registerCount) = 0;
+  virtual void Clear(std::uint32_t flags, std::uint32_t argb, float depth,
+                     std::uint32_t stencil) = 0;
+  virtual void SetViewport(int x, int y, int width, int height, float minZ, float maxZ) = 0;
+  virtual void SetScissorRect(int left, int top, int right, int bottom) = 0;
+  virtual void BeginScene() = 0;
+  virtual void EndScene() = 0;
+  virtual void DrawPrimitive(Primitive type, int startVertex, int primitiveCount) = 0;
+  virtual void DrawIndexedPrimitive(Primitive type, int baseVertex, int minVertexIndex,
+                                    int vertexCount, int startIndex, int primitiveCount) = 0;
+  virtual PresentResult Present() = 0;
+  // Debug markers around a group of calls.
+  virtual void BeginEvent(const char* text) = 0;
+  virtual void EndEvent() = 0;
 
   // Starts a frame: what the last frame drew is gone.
   virtual void BeginFrame() = 0;

@@ -1,6 +1,26 @@
 #include "platform/gfx/NullDevice.h"
 
+#include <cstring>
+
 namespace gfx {
+namespace {
+
+std::uint32_t Bits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+// Copies a run of registers into a register file when it lies inside it.
+bool WriteRegisters(float* file, int fileRegisters, int start, const float* data, int count) {
+  if (start < 0 || count < 0 || start > fileRegisters - count || (!data && count > 0)) {
+    return false;
+  }
+  if (count > 0) std::memcpy(file + start * 4, data, sizeof(float) * 4 * static_cast<unsigned>(count));
+  return true;
+}
+
+}  // namespace
 
 NullDevice::NullDevice()
     : m_modes{{640, 360, 60}, {960, 544, 60}, {1280, 720, 60}, {1920, 1080, 60}} {}
@@ -10,9 +30,169 @@ NullDevice* NullDevice::Create(bool fail) {
   return new NullDevice();
 }
 
+void NullDevice::Log(DeviceCall_s::Kind_e kind, std::initializer_list<std::uint32_t> args,
+                     const char* text) {
+  if (!m_logging) return;
+  DeviceCall_s call{kind, {}, text ? text : ""};
+  int i = 0;
+  for (std::uint32_t arg : args) call.args[i++] = arg;
+  m_log.push_back(std::move(call));
+}
+
 void NullDevice::SetBackBufferSize(int width, int height) {
   m_width = width;
   m_height = height;
+}
+
+bool NullDevice::Reset() {
+  m_lost = false;
+  return true;
+}
+
+Handle NullDevice::GetBackBuffer(int index) const {
+  // The back buffers are the device's first surfaces: handles 1 to 3.
+  return index >= 0 && index < kBackBufferCount ? static_cast<Handle>(index + 1) : 0;
+}
+
+void NullDevice::SetRenderState(RenderState state, std::uint32_t value) {
+  const int index = static_cast<int>(state);
+  if (index < 0 || index >= static_cast<int>(RenderState::Count)) return;
+  m_renderStates[index] = value;
+  Log(DeviceCall_s::SetRenderState, {static_cast<std::uint32_t>(index), value});
+}
+
+std::uint32_t NullDevice::GetRenderState(RenderState state) const {
+  const int index = static_cast<int>(state);
+  return index >= 0 && index < static_cast<int>(RenderState::Count) ? m_renderStates[index] : 0;
+}
+
+void NullDevice::SetSamplerState(int sampler, SamplerState state, std::uint32_t value) {
+  const int index = static_cast<int>(state);
+  if (sampler < 0 || sampler >= kTextureStages || index >= static_cast<int>(SamplerState::Count)) {
+    return;
+  }
+  m_samplerStates[sampler][index] = value;
+  Log(DeviceCall_s::SetSamplerState,
+      {static_cast<std::uint32_t>(sampler), static_cast<std::uint32_t>(index), value});
+}
+
+std::uint32_t NullDevice::GetSamplerState(int sampler, SamplerState state) const {
+  const int index = static_cast<int>(state);
+  if (sampler < 0 || sampler >= kTextureStages || index >= static_cast<int>(SamplerState::Count)) {
+    return 0;
+  }
+  return m_samplerStates[sampler][index];
+}
+
+void NullDevice::SetTexture(int stage, Handle texture) {
+  if (stage < 0 || stage >= kTextureStages) return;
+  Log(DeviceCall_s::SetTexture, {static_cast<std::uint32_t>(stage), texture});
+}
+
+void NullDevice::SetRenderTarget(int slot, Handle surface) {
+  if (slot < 0 || slot >= kRenderTargets) return;
+  Log(DeviceCall_s::SetRenderTarget, {static_cast<std::uint32_t>(slot), surface});
+}
+
+void NullDevice::SetDepthStencilSurface(Handle surface) {
+  Log(DeviceCall_s::SetDepthStencilSurface, {surface});
+}
+
+void NullDevice::SetVertexShader(Handle shader) {
+  Log(DeviceCall_s::SetVertexShader, {shader});
+}
+
+void NullDevice::SetPixelShader(Handle shader) {
+  Log(DeviceCall_s::SetPixelShader, {shader});
+}
+
+void NullDevice::SetVertexDeclaration(Handle declaration) {
+  Log(DeviceCall_s::SetVertexDeclaration, {declaration});
+}
+
+void NullDevice::SetStreamSource(int stream, Handle buffer, std::uint32_t offset,
+                                 std::uint32_t stride) {
+  if (stream < 0 || stream >= kStreams) return;
+  Log(DeviceCall_s::SetStreamSource, {static_cast<std::uint32_t>(stream), buffer, offset, stride});
+}
+
+void NullDevice::SetIndices(Handle buffer) {
+  Log(DeviceCall_s::SetIndices, {buffer});
+}
+
+void NullDevice::SetVertexShaderConstantF(int startRegister, const float* data,
+                                          int registerCount) {
+  if (!WriteRegisters(m_vertexConstants, kVertexConstantRegisters, startRegister, data,
+                      registerCount)) {
+    return;
+  }
+  Log(DeviceCall_s::SetVertexShaderConstantF, {static_cast<std::uint32_t>(startRegister),
+                                               static_cast<std::uint32_t>(registerCount)});
+}
+
+void NullDevice::SetPixelShaderConstantF(int startRegister, const float* data, int registerCount) {
+  if (!WriteRegisters(m_pixelConstants, kPixelConstantRegisters, startRegister, data,
+                      registerCount)) {
+    return;
+  }
+  Log(DeviceCall_s::SetPixelShaderConstantF, {static_cast<std::uint32_t>(startRegister),
+                                              static_cast<std::uint32_t>(registerCount)});
+}
+
+void NullDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth,
+                       std::uint32_t stencil) {
+  Log(DeviceCall_s::Clear, {flags, argb, Bits(depth), stencil});
+}
+
+void NullDevice::SetViewport(int x, int y, int width, int height, float minZ, float maxZ) {
+  Log(DeviceCall_s::SetViewport,
+      {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+       static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), Bits(minZ),
+       Bits(maxZ)});
+}
+
+void NullDevice::SetScissorRect(int left, int top, int right, int bottom) {
+  Log(DeviceCall_s::SetScissorRect,
+      {static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
+       static_cast<std::uint32_t>(right), static_cast<std::uint32_t>(bottom)});
+}
+
+void NullDevice::BeginScene() {
+  Log(DeviceCall_s::BeginScene, {});
+}
+
+void NullDevice::EndScene() {
+  Log(DeviceCall_s::EndScene, {});
+}
+
+void NullDevice::DrawPrimitive(Primitive type, int startVertex, int primitiveCount) {
+  Log(DeviceCall_s::DrawPrimitive, {type, static_cast<std::uint32_t>(startVertex),
+                                    static_cast<std::uint32_t>(primitiveCount)});
+}
+
+void NullDevice::DrawIndexedPrimitive(Primitive type, int baseVertex, int minVertexIndex,
+                                      int vertexCount, int startIndex, int primitiveCount) {
+  Log(DeviceCall_s::DrawIndexedPrimitive,
+      {type, static_cast<std::uint32_t>(baseVertex), static_cast<std::uint32_t>(minVertexIndex),
+       static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(startIndex),
+       static_cast<std::uint32_t>(primitiveCount)});
+}
+
+PresentResult NullDevice::Present() {
+  Log(DeviceCall_s::Present, {});
+  if (m_loseAtPresent) {
+    m_loseAtPresent = false;
+    m_lost = true;
+  }
+  return m_lost ? PresentResult::DeviceLost : PresentResult::Ok;
+}
+
+void NullDevice::BeginEvent(const char* text) {
+  Log(DeviceCall_s::BeginEvent, {}, text);
+}
+
+void NullDevice::EndEvent() {
+  Log(DeviceCall_s::EndEvent, {});
 }
 
 void NullDevice::DrawQuad(int x, int y, int width, int height, std::uint32_t colour) {

@@ -1,7 +1,8 @@
 // The recording null device: a graphics device without a screen. It keeps
-// the display modes it offers, the back-buffer size, the reset state and a
-// list of the drawing commands it was given, which tests and headless runs
-// read back instead of pixels.
+// the display modes it offers, the back-buffer size, the reset state and the
+// render and sampler states it was given, and appends every call of the
+// frame to a log of symbolic records that tests and headless runs read back
+// instead of pixels. The 2D stand-in calls go to a list of their own.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,42 @@ struct Command_s {
   std::string text;
 };
 
+// One call of the device API with its arguments in call order; floats are
+// kept as their bit patterns, a marker's text in text.
+struct DeviceCall_s {
+  enum Kind_e {
+    SetRenderState,
+    SetSamplerState,
+    SetTexture,
+    SetRenderTarget,
+    SetDepthStencilSurface,
+    SetVertexShader,
+    SetPixelShader,
+    SetVertexDeclaration,
+    SetStreamSource,
+    SetIndices,
+    SetVertexShaderConstantF,
+    SetPixelShaderConstantF,
+    Clear,
+    SetViewport,
+    SetScissorRect,
+    BeginScene,
+    EndScene,
+    DrawPrimitive,
+    DrawIndexedPrimitive,
+    Present,
+    BeginEvent,
+    EndEvent,
+  };
+  Kind_e kind;
+  std::uint32_t args[6];
+  std::string text;
+};
+
 class NullDevice : public Device {
  public:
+  static constexpr int kBackBufferCount = 3;
+
   // The device, or null when starting it fails: with fail set the device
   // refuses to start, as a missing display adapter would.
   static NullDevice* Create(bool fail);
@@ -41,8 +76,35 @@ class NullDevice : public Device {
   bool IsWindowed() const override { return m_windowed; }
   void SetWindowed(bool windowed) override { m_windowed = windowed; }
 
-  // A reset always succeeds on this device.
-  bool Reset() override { return true; }
+  // A reset always succeeds on this device; a lost device is found again.
+  bool Reset() override;
+  Handle GetBackBuffer(int index) const override;
+
+  void SetRenderState(RenderState state, std::uint32_t value) override;
+  void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) override;
+  void SetTexture(int stage, Handle texture) override;
+  void SetRenderTarget(int slot, Handle surface) override;
+  void SetDepthStencilSurface(Handle surface) override;
+  void SetVertexShader(Handle shader) override;
+  void SetPixelShader(Handle shader) override;
+  void SetVertexDeclaration(Handle declaration) override;
+  void SetStreamSource(int stream, Handle buffer, std::uint32_t offset,
+                       std::uint32_t stride) override;
+  void SetIndices(Handle buffer) override;
+  void SetVertexShaderConstantF(int startRegister, const float* data, int registerCount) override;
+  void SetPixelShaderConstantF(int startRegister, const float* data, int registerCount) override;
+  void Clear(std::uint32_t flags, std::uint32_t argb, float depth, std::uint32_t stencil) override;
+  void SetViewport(int x, int y, int width, int height, float minZ, float maxZ) override;
+  void SetScissorRect(int left, int top, int right, int bottom) override;
+  void BeginScene() override;
+  void EndScene() override;
+  void DrawPrimitive(Primitive type, int startVertex, int primitiveCount) override;
+  void DrawIndexedPrimitive(Primitive type, int baseVertex, int minVertexIndex, int vertexCount,
+                            int startIndex, int primitiveCount) override;
+  // Reports a lost device once after LoseDeviceAtNextPresent, until Reset.
+  PresentResult Present() override;
+  void BeginEvent(const char* text) override;
+  void EndEvent() override;
 
   // The device keeps the commands of the current frame only.
   void BeginFrame() override { m_commands.clear(); }
@@ -51,14 +113,38 @@ class NullDevice : public Device {
                 const std::string& text) override;
   const std::vector<Command_s>& GetCommands() const { return m_commands; }
 
+  // The log is kept only while logging is on (off at creation), so that a
+  // long headless run does not grow it.
+  void SetLogging(bool on) { m_logging = on; }
+  // The calls since the log was last cleared.
+  const std::vector<DeviceCall_s>& GetLog() const { return m_log; }
+  void ClearLog() { m_log.clear(); }
+  // The value the state was last set to (0 before).
+  std::uint32_t GetRenderState(RenderState state) const;
+  std::uint32_t GetSamplerState(int sampler, SamplerState state) const;
+  // The register file of a stage as last written.
+  const float* GetVertexConstants() const { return m_vertexConstants; }
+  const float* GetPixelConstants() const { return m_pixelConstants; }
+  void LoseDeviceAtNextPresent() { m_loseAtPresent = true; }
+
  private:
   NullDevice();
+  void Log(DeviceCall_s::Kind_e kind, std::initializer_list<std::uint32_t> args,
+           const char* text = nullptr);
 
   std::vector<DisplayMode_s> m_modes;
   std::vector<Command_s> m_commands;
+  std::vector<DeviceCall_s> m_log;
+  std::uint32_t m_renderStates[static_cast<int>(RenderState::Count)] = {};
+  std::uint32_t m_samplerStates[kTextureStages][static_cast<int>(SamplerState::Count)] = {};
+  float m_vertexConstants[kVertexConstantRegisters * 4] = {};
+  float m_pixelConstants[kPixelConstantRegisters * 4] = {};
   int m_width = 960;
   int m_height = 544;
   bool m_windowed = true;
+  bool m_loseAtPresent = false;
+  bool m_lost = false;
+  bool m_logging = false;
 };
 
 }  // namespace gfx

@@ -84,6 +84,7 @@ TEST_F(RenderInterfaceTest, FilteredSettersRecordOnlyChanges) {
   EXPECT_EQ(words(), (std::vector<std::int32_t>{kOpBindTexture, 3, 0, kOpBindTexture, 3, 1}));
   ASSERT_EQ(list().GetReferences().Count(), 2);
   EXPECT_EQ(list().GetReferences()[1], nullptr);
+  recorder.ResetCommands();
 }
 
 TEST_F(RenderInterfaceTest, StencilModesKeepTheCullCacheOnTheDevicesState) {

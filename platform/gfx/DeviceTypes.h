@@ -1,0 +1,119 @@
+// The values of the graphics device API: object handles, render and sampler
+// states and their values, primitive types and call results. The values are
+// this API's own; the back ends translate them.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx {
+
+// A device object (texture, surface, buffer, declaration, shader); 0 is none.
+using Handle = std::uint32_t;
+
+enum class RenderState : std::uint8_t {
+  CullMode,
+  ZEnable,
+  ZWriteEnable,
+  ZFunc,
+  AlphaBlendEnable,
+  SeparateAlphaBlendEnable,
+  SrcBlend,
+  DestBlend,
+  SrcBlendAlpha,
+  DestBlendAlpha,
+  BlendOp,
+  BlendOpAlpha,
+  BlendFactor,
+  FillMode,
+  ColourWriteEnable,
+  ScissorTestEnable,
+  StencilEnable,
+  TwoSidedStencilMode,
+  StencilFail,
+  StencilZFail,
+  StencilPass,
+  StencilFunc,
+  StencilRef,
+  StencilMask,
+  StencilWriteMask,
+  CcwStencilFail,
+  CcwStencilZFail,
+  CcwStencilPass,
+  CcwStencilFunc,
+  AntialiasedLineEnable,
+  MultisampleAntialias,
+  Count
+};
+
+enum class SamplerState : std::uint8_t { AddressU, AddressV, AddressW, MagFilter, MinFilter,
+                                         MipFilter, Count };
+
+enum Cull : std::uint32_t { CullNone = 1, CullClockwise = 2, CullCounterClockwise = 3 };
+
+enum Compare : std::uint32_t {
+  CompareNever = 1,
+  CompareLess = 2,
+  CompareEqual = 3,
+  CompareLessEqual = 4,
+  CompareGreater = 5,
+  CompareNotEqual = 6,
+  CompareGreaterEqual = 7,
+  CompareAlways = 8,
+};
+
+enum Blend : std::uint32_t {
+  BlendZero = 1,
+  BlendOne = 2,
+  BlendSrcColour = 3,
+  BlendInvSrcColour = 4,
+  BlendSrcAlpha = 5,
+  BlendInvSrcAlpha = 6,
+  BlendDestAlpha = 7,
+  BlendInvDestAlpha = 8,
+  BlendDestColour = 9,
+  BlendInvDestColour = 10,
+  BlendSrcAlphaSaturate = 11,
+  BlendFactor = 14,
+  BlendInvFactor = 15,
+};
+
+enum BlendOperation : std::uint32_t {
+  BlendOpAdd = 1,
+  BlendOpSubtract = 2,
+  BlendOpRevSubtract = 3,
+  BlendOpMin = 4,
+  BlendOpMax = 5,
+};
+
+enum Fill : std::uint32_t { FillPoint = 1, FillWireframe = 2, FillSolid = 3 };
+
+enum StencilOperation : std::uint32_t {
+  StencilKeep = 1,
+  StencilZero = 2,
+  StencilReplace = 3,
+  StencilIncrSat = 4,
+  StencilDecrSat = 5,
+  StencilInvert = 6,
+  StencilIncr = 7,
+  StencilDecr = 8,
+};
+
+enum TextureAddress : std::uint32_t { AddressWrap = 1, AddressMirror = 2, AddressClamp = 3 };
+
+enum TextureFilter : std::uint32_t { FilterNone = 0, FilterPoint = 1, FilterLinear = 2 };
+
+enum Primitive : std::uint32_t {
+  PrimitivePointList = 1,
+  PrimitiveLineList = 2,
+  PrimitiveLineStrip = 3,
+  PrimitiveTriangleList = 4,
+  PrimitiveTriangleStrip = 5,
+  PrimitiveTriangleFan = 6,
+};
+
+// Clear flags.
+enum : std::uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };
+
+enum class PresentResult : std::uint8_t { Ok, DeviceLost, DriverInternalError };
+
+}  // namespace gfx
