@@ -1,6 +1,7 @@
-// The console: registration of console functions and methods, calls by name
-// with text arguments, the script engine's text conversions and the per-call
-// return buffer.
+// The console: registration of console functions and methods and calls by
+// name with text arguments. It brings the script engine's text rules and the
+// per-call return buffer (ConsoleText.h) and the namespaces with their entry
+// kinds (Namespace.h) along.
 //
 // Argument counts are those of the script engine: argv[0] is the function
 // name and, for a method, argv[1] is the object's id, so a method taking one
@@ -15,38 +16,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/script/ConsoleText.h"
+#include "platform/script/Namespace.h"
 #include "platform/script/StringTable.h"
 
 class SimObject;
-class Namespace;
-class NamespaceEntry;
 
 namespace Con {
-
-// Callbacks of native console functions and methods (object is null for functions).
-using StringCallback = const char* (*)(SimObject* object, int argc, const char** argv);
-using IntCallback = int32_t (*)(SimObject* object, int argc, const char** argv);
-using FloatCallback = float (*)(SimObject* object, int argc, const char** argv);
-using BoolCallback = bool (*)(SimObject* object, int argc, const char** argv);
-using VoidCallback = void (*)(SimObject* object, int argc, const char** argv);
-
-// A handler written in C++ that stands where a script body would (it behaves
-// like a script function: no argument-count limits, its result is copied).
-using ScriptHandler = std::function<std::string(SimObject* object, int argc, const char** argv)>;
-
-enum class ResultKind_e : uint8_t { Text, Int, Float, Bool, None };
-
-// A console group: a heading with a description under which functions are listed.
-struct ConsoleGroup_s {
-  StringTableEntry name;
-  const char* description;
-};
 
 // --- Registration ----------------------------------------------------------
 // nsName null or empty registers a global function; otherwise a method of that
@@ -91,43 +72,6 @@ const char* executef(const char* function, const Args&... args) {
 }
 
 bool isFunction(const char* name);
-
-// --- Text conversions (the script engine's rules) --------------------------
-// Decimal integer with optional sign; leading white space skipped; stops at
-// the first other character; 0 when there is no number. Out-of-range values
-// clamp to the 32-bit range.
-int32_t toInt(const char* text);
-// Floating-point number as strtod reads it; 0 when there is none.
-float toFloat(const char* text);
-// "true" in any letter case is true; otherwise the text read as a float is non-zero.
-bool toBool(const char* text);
-
-// Formats into the return buffer: "%d", "%g", "1"/"0".
-const char* getIntArg(int32_t value);
-const char* getFloatArg(double value);
-const char* getBoolArg(bool value);
-
-// --- Return buffer ---------------------------------------------------------
-// Room for a result text of `size` bytes. The block stays valid until at least
-// 256 KB of further results have been allocated (a block over 128 KB: until
-// four more such blocks), which covers any caller that copies or uses the
-// result before its next console call. Each thread has its own buffer.
-char* allocateReturnBuffer(std::size_t size);
-// A copy of the text in the return buffer, terminated.
-const char* copyToReturnBuffer(std::string_view text);
-
-// --- Patterns --------------------------------------------------------------
-// Wildcard match, '*' any run (also empty), '?' any one character, letters
-// compared without regard to case.
-bool matchPattern(std::string_view pattern, std::string_view text);
-
-// --- The interpreter hook --------------------------------------------------
-// Runs a compiled script body (entry kind ScriptCode). Installed by the script
-// language; while none is installed such entries return the empty text.
-using ScriptInterpreter = const char* (*)(NamespaceEntry& entry, SimObject* thisObject, int argc,
-                                          const char** argv);
-void setScriptInterpreter(ScriptInterpreter interpreter);
-ScriptInterpreter getScriptInterpreter();
 
 // The console entries one source file declares with the macros below
 // (classes, functions, methods and groups), kept in the file's order until the

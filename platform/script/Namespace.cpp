@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/script/ConsoleText.h"
+
 namespace {
 
 struct NamespaceRegistry {
@@ -18,6 +20,19 @@ NamespaceRegistry& registry() {
 }  // namespace
 
 uint32_t Namespace::s_generation = 1;
+
+namespace {
+
+Con::ScriptInterpreter g_interpreter = nullptr;
+
+}  // namespace
+
+void Con::setScriptInterpreter(ScriptInterpreter interpreter) {
+  g_interpreter = interpreter;
+}
+Con::ScriptInterpreter Con::getScriptInterpreter() {
+  return g_interpreter;
+}
 
 Con::ResultKind_e NamespaceEntry::resultKind() const {
   switch (m_kind) {

@@ -5,16 +5,55 @@
 // objects link namespaces of their own (object name, "class", "superclass")
 // into a chain that ends in their console class's namespace. A method is found
 // by walking the chain from the object's namespace to the root.
+//
+// An entry is a script body, a C++ handler standing for one, or a native
+// callback of one of the result kinds below; NamespaceEntry::call is the one
+// way any of them runs.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/script/Console.h"
+#include "platform/script/StringTable.h"
 
 class CodeBlock;  // a compiled script (owned by the script language)
+class Namespace;
+class NamespaceEntry;
+class SimObject;
+
+namespace Con {
+
+// Callbacks of native console functions and methods (object is null for functions).
+using StringCallback = const char* (*)(SimObject* object, int argc, const char** argv);
+using IntCallback = int32_t (*)(SimObject* object, int argc, const char** argv);
+using FloatCallback = float (*)(SimObject* object, int argc, const char** argv);
+using BoolCallback = bool (*)(SimObject* object, int argc, const char** argv);
+using VoidCallback = void (*)(SimObject* object, int argc, const char** argv);
+
+// A handler written in C++ that stands where a script body would (it behaves
+// like a script function: no argument-count limits, its result is copied).
+using ScriptHandler = std::function<std::string(SimObject* object, int argc, const char** argv)>;
+
+enum class ResultKind_e : uint8_t { Text, Int, Float, Bool, None };
+
+// A console group: a heading with a description under which functions are listed.
+struct ConsoleGroup_s {
+  StringTableEntry name;
+  const char* description;
+};
+
+// The interpreter hook: runs a compiled script body (entry kind ScriptCode). Installed by the
+// script language; while none is installed such entries return the empty text.
+using ScriptInterpreter = const char* (*)(NamespaceEntry& entry, SimObject* thisObject, int argc,
+                                          const char** argv);
+void setScriptInterpreter(ScriptInterpreter interpreter);
+ScriptInterpreter getScriptInterpreter();
+
+}  // namespace Con
 
 // What a call through an entry gave, in the type the entry's callback returns.
 // A text result (a native text callback's, or a script body's or handler's in
