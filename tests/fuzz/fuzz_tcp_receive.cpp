@@ -13,6 +13,7 @@
 #include "platform/script/Sim.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/TCPObject.h"
+#include "script/ConsoleRegistration.h"
 #include "script/FileObject.h"
 #include "script/ScriptFileAccess.h"
 
@@ -45,6 +46,7 @@ std::string onLine(SimObject* object, int argc, const char** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     Sim::init();
+    Con::registerScriptHostEntries();
     qvl::ScriptMounts();
     Con::addScriptHandler("TCPObject", "onLine", &onLine);
     return true;
