@@ -1,7 +1,8 @@
-// deps: vorsk_game_orders
+// deps: vorsk_game_sim
 // Plan records: save and load of a plan of 100 edges holding 300 orders,
 // against memcpy of the same bytes, and copying the plan edge by edge with
-// clone against a save and load.
+// clone against a save and load. Unit snapshots: the state copy of 20 units
+// (in microseconds) against building the same 20 units afresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/config/RttiManager.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/MemWriteStream.h"
-#include "engine/core/config/RttiManager.h"
 #include "game/orders/AimOrders.h"
 #include "game/orders/MoveAimOrder.h"
 #include "game/orders/MovementOrders.h"
@@ -21,6 +22,8 @@
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/ReactionOrders.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 
 namespace {
 
@@ -109,9 +112,68 @@ void CopyByCloneBase(benchmark::State& state) {
   for (auto _ : state) saveAndLoad(*plan);
 }
 
+constexpr int kUnits = 20;
+
+// Twenty units of a squad, each with the shared plan, target lists and look points.
+struct Squad {
+  Squad() : plan(makePlan()) {
+    for (int i = 0; i < kUnits; ++i) {
+      Player* unit = new Player(&data, "Rifleman*90*Kill*x*0*Tag");
+      unit->setId(i + 1);
+      unit->setTeam(1 + i % 2);
+      unit->setPosition(10.0f * static_cast<float>(i), 5.0f);
+      plan->addReference();
+      unit->setBasePlan(plan.get());
+      for (int k = 0; k < 4; ++k) unit->prioritiseUnit(100 + k);
+      unit->lookPoints.PushBack(Player::LookPoint{1, 1.0f, 2.0f, 0, 300, 0});
+      units.push_back(unit);
+    }
+  }
+  ~Squad() {
+    for (Player* unit : units) delete unit;
+  }
+  PlayerData data;
+  std::unique_ptr<Plan> plan;
+  std::vector<Player*> units;
+};
+
+// Microseconds for the whole squad, beside the time itself.
+void reportMicroseconds(benchmark::State& state) {
+  state.counters["us_per_squad"] =
+      benchmark::Counter(static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void CopyStateOurs(benchmark::State& state) {
+  Squad squad;
+  std::vector<Player*> copies;
+  for (Player* unit : squad.units) copies.push_back(new Player(&squad.data, unit->attributeString));
+  for (auto _ : state) {
+    for (int i = 0; i < kUnits; ++i) copies[i]->copyStateFrom(*squad.units[i]);
+  }
+  reportMicroseconds(state);
+  for (Player* copy : copies) delete copy;
+}
+
+// The other half of a unit's snapshot copy: building it from its datablock
+// and attribute string.
+void CopyStateBase(benchmark::State& state) {
+  Squad squad;
+  for (auto _ : state) {
+    for (int i = 0; i < kUnits; ++i) {
+      Player* fresh = new Player(&squad.data, squad.units[i]->attributeString);
+      benchmark::DoNotOptimize(fresh);
+      delete fresh;
+    }
+  }
+  reportMicroseconds(state);
+}
+
 BENCHMARK(SaveLoadOurs)->Name("plan_save_load/ours");
 BENCHMARK(SaveLoadBase)->Name("plan_save_load/base");
 BENCHMARK(CopyByCloneOurs)->Name("plan_copy_clone_vs_record/ours");
 BENCHMARK(CopyByCloneBase)->Name("plan_copy_clone_vs_record/base");
+BENCHMARK(CopyStateOurs)->Name("unit_copy_state_20/ours");
+BENCHMARK(CopyStateBase)->Name("unit_copy_state_20/base");
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "game/encounter/Encounter.h"
 
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/units/Player.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,7 +17,17 @@
 Encounter::Encounter() : name(StringTable::insert("")) {}
 
 Encounter::~Encounter() {
-  if (ownsSplits) {
+  for (EncounterPlayerEntry* entry : m_playerEntries) {
+    // A plan the unit holds is deleted with the unit's plan stack.
+    if (entry->unit != nullptr && entry->unit->plans.indexOf(entry->plan) >= 0) {
+      entry->plan = nullptr;
+    }
+    delete entry->unit;
+    delete entry->plan;
+    delete entry;
+  }
+  m_playerEntries.clear();
+  if (ownsSplits != 0) {
     for (Plan* split : m_splits) delete split;
   }
   m_splits.clear();
@@ -97,4 +111,37 @@ float Encounter::getBidArea() const {
 
 void Encounter::addRoom(float x, float y, float width, float height) {
   m_rooms.push_back({x, y, width, height});
+}
+
+std::int32_t Encounter::addUnit(float x, float y, std::int32_t team, PlayerData* data,
+                                const char* attributes) {
+  EncounterPlayerEntry* entry = new EncounterPlayerEntry;
+  Player* unit = new Player(data, attributes);
+  unit->setTeam(team);
+  // The previous position takes the unit's old one; the box follows.
+  unit->setPosition(x, y);
+  unit->setId(getNextFreeId());
+  entry->unit = unit;
+  entry->plan = VorskManager::makePlanAt(x, y);
+  unit->pushPlan(entry->plan);
+  m_playerEntries.push_back(entry);
+  return unit->getId();
+}
+
+std::int32_t Encounter::getNextFreeId() const {
+  std::int32_t largest = 0;
+  for (const EncounterPlayerEntry* entry : m_playerEntries) {
+    if (entry->unit != nullptr && entry->unit->getId() > largest) largest = entry->unit->getId();
+  }
+  for (const WorldObject* object : m_worldObjects) {
+    if (object->getId() > largest) largest = object->getId();
+  }
+  return largest + 1;
+}
+
+Player* Encounter::findUnitById(std::int32_t id) const {
+  for (const EncounterPlayerEntry* entry : m_playerEntries) {
+    if (entry->unit != nullptr && entry->unit->getId() == id) return entry->unit;
+  }
+  return nullptr;
 }

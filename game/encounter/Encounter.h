@@ -13,8 +13,17 @@
 #include "platform/script/StringTable.h"
 
 class Plan;
+class Player;
+class PlayerData;
 class Trigger;
 class WorldObject;
+
+// A unit of the encounter with the plan that was stored with it; the unit's
+// own plan stack may hold the same plan.
+struct EncounterPlayerEntry {
+  Player* unit = nullptr;
+  Plan* plan = nullptr;
+};
 
 class Encounter {
  public:
@@ -43,6 +52,16 @@ class Encounter {
   float getBidArea() const;
   void addRoom(float x, float y, float width, float height);
 
+  // Adds a unit of the datablock at (x, y) for the team, with a new plan
+  // starting there; returns its id (one more than the largest in use).
+  std::int32_t addUnit(float x, float y, std::int32_t team, PlayerData* data,
+                       const char* attributes);
+  // One more than the largest id among the units and world objects; 1 at first.
+  std::int32_t getNextFreeId() const;
+  // The first unit with the id, or null.
+  Player* findUnitById(std::int32_t id) const;
+  std::vector<EncounterPlayerEntry*>& getPlayerEntries() { return m_playerEntries; }
+
   std::vector<Trigger*>& getTriggers() { return m_triggers; }
   const std::vector<Trigger*>& getTriggers() const { return m_triggers; }
   std::vector<RectF>& getRooms() { return m_rooms; }
@@ -67,6 +86,7 @@ class Encounter {
   std::uint8_t keptByGenerator = 0;
 
  private:
+  std::vector<EncounterPlayerEntry*> m_playerEntries;
   std::vector<Plan*> m_splits;
   std::vector<Trigger*> m_triggers;
   std::vector<RectF> m_rooms;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "engine/core/config/ConfigSystem.h"
@@ -21,8 +22,11 @@
 #include "game/match/MatchSettings.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/units/PlayerData.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DebugLog.h"
+#include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/RandomGenerator.h"
 #include "platform/script/StringTable.h"
@@ -264,6 +268,8 @@ VorskManager::~VorskManager() {
   m_baseWorld = nullptr;
   delete m_currentWorld;
   m_currentWorld = nullptr;
+  // After the worlds, whose units may still hold retired plans.
+  releaseRetiredPlans();
   if (g_genBlockStore == m_genBlockStore.get()) g_genBlockStore = nullptr;
   m_genBlockStore.reset();
   if (g_planEditor == m_planEditor.get()) g_planEditor = nullptr;
@@ -409,21 +415,66 @@ Plan* VorskManager::findSplitByName(const char* name, int* index) const {
 }
 
 PlayerData* VorskManager::findPlayerData(const char* name, int* index) const {
-  const StringTableEntry interned = StringTable::insert(name ? name : "");
+  const StringTableEntry interned = StringTable::insert(name != nullptr ? name : "");
   for (std::size_t i = 0; i < m_playerDataList.size(); ++i) {
-    if (m_playerDataList[i]->name == interned) {
-      if (index) *index = static_cast<int>(i);
-      return m_playerDataList[i];
-    }
+    if (m_playerDataList[i]->name != interned) continue;
+    if (index) *index = static_cast<int>(i);
+    return m_playerDataList[i];
   }
   if (index) *index = static_cast<int>(m_playerDataList.size());
   return nullptr;
 }
 
-void VorskManager::addPlayerData(PlayerData* data) {
-  if (data == nullptr || data->name == nullptr) return;
-  if (findPlayerData(data->name) != nullptr) return;
+bool VorskManager::addPlayerData(PlayerData* data) {
+  if (data == nullptr) return false;
+  if (data->name == nullptr || *data->name == '\0') {
+    os::debugLog("VorskManager::addPlayerData: a player data without a name");
+    return false;
+  }
+  data->name = StringTable::insert(data->name);
+  if (findPlayerData(data->name) != nullptr) {
+    std::string line =
+        "VorskManager::addPlayerData: trying to add a player data with an existing name: ";
+    line += data->name;
+    os::debugLog(line.c_str());
+    return false;
+  }
   m_playerDataList.push_back(data);
+  Con::executef("addPlayerData", data->name);
+  return true;
+}
+
+void VorskManager::retirePlan(Plan* plan) {
+  if (plan == nullptr) return;
+  if (std::find(m_retiredPlans.begin(), m_retiredPlans.end(), plan) != m_retiredPlans.end()) {
+    // Listed already: the list holds one reference, so this one goes.
+    plan->release();
+    return;
+  }
+  m_retiredPlans.push_back(plan);
+}
+
+void VorskManager::releaseRetiredPlans() {
+  std::vector<Plan*> retired;
+  retired.swap(m_retiredPlans);
+  for (Plan* plan : retired) plan->release();
+}
+
+void VorskManager::forgetPlan(const Plan* plan) {
+  for (std::size_t i = 0; i < m_retiredPlans.size(); ++i) {
+    if (m_retiredPlans[i] != plan) continue;
+    m_retiredPlans[i] = m_retiredPlans.back();
+    m_retiredPlans.pop_back();
+    return;
+  }
+}
+
+Plan* VorskManager::makePlanAt(float x, float y) {
+  Plan* plan = new Plan;
+  WaypointEdge* edge = new WaypointEdge;
+  edge->waypoint.setPosition(x, y, Waypoint::kNormal);
+  plan->edges.PushBack(edge);
+  return plan;
 }
 
 Trigger* VorskManager::findFirstTriggerWithPrefix(const char* text) const {

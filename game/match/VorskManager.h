@@ -110,8 +110,10 @@ class VorskManager : public t2dSceneObject {
   PlayerData* findPlayerData(const char* name, int* index = nullptr) const;
   // The first trigger whose name begins with the text (ignoring case).
   Trigger* findFirstTriggerWithPrefix(const char* text) const;
-  // Adds a unit type once (unique by name).
-  void addPlayerData(PlayerData* data);
+  // Adds a unit type unless it has no name or one of the same interned name
+  // is listed (then only a log line, and false); tells script "addPlayerData"
+  // the name.
+  bool addPlayerData(PlayerData* data);
   std::vector<PlayerData*>& getPlayerDataList() { return m_playerDataList; }
   std::vector<Plan*>& getSplits() { return m_splits; }
 
@@ -173,6 +175,20 @@ class VorskManager : public t2dSceneObject {
   std::int32_t firstSeed = -1;
 
   bool isLivePlayback() const { return livePlayback; }
+  bool isSinglePlayer() const { return m_singlePlayer; }
+  void setSinglePlayer(bool singlePlayer) { m_singlePlayer = singlePlayer; }
+
+  // --- Retired plans ------------------------------------------------------
+  // A plan that left a unit's plan stack, kept with the stack's reference
+  // until the manager lets it go; a plan is listed once.
+  void retirePlan(Plan* plan);
+  // Drops the list's reference on every retired plan.
+  void releaseRetiredPlans();
+  // Called by a dying plan.
+  void forgetPlan(const Plan* plan);
+  const std::vector<Plan*>& getRetiredPlans() const { return m_retiredPlans; }
+  // A new plan that starts with a waypoint at (x, y).
+  static Plan* makePlanAt(float x, float y);
 
   // Zone colours (RGBA), team colours and their "%08X" texts.
   Colour4 colourField(const char* name) const;
@@ -226,6 +242,7 @@ class VorskManager : public t2dSceneObject {
   Encounter* m_encounter = nullptr;
   bool m_encounterBorrowed = false;
   std::vector<Plan*> m_splits;
+  std::vector<Plan*> m_retiredPlans;
   bool m_singlePlayer = true;
   std::int32_t m_openDialogCount = 0;
   std::int32_t m_killCamFrameCounter = 0;

@@ -3,6 +3,9 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/thread/TimeHelpers.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WorldObject.h"
+#include "game/match/VorskManager.h"
 #include "game/orders/PlanProgress.h"
 
 IMPLEMENT_RECORD_CLASS(Order, TypedRecord)
@@ -92,6 +95,11 @@ void Order::placeAtUnit(std::int32_t unitId) {
   anchorSet = 1;
   unitAnchor = 1;
   anchorUnitId = unitId;
+  VorskManager* match = VorskManager::getInstance();
+  if (const WorldObject* unit = match != nullptr ? match->getUnitById(unitId) : nullptr) {
+    anchorX = unit->getPosition().x;
+    anchorY = unit->getPosition().y;
+  }
 }
 
 void Order::placeAtZone(StringTableEntry zoneName) {
@@ -99,6 +107,11 @@ void Order::placeAtZone(StringTableEntry zoneName) {
   anchorSet = 1;
   zoneAnchor = 1;
   anchorZoneName = zoneName;
+  VorskManager* match = VorskManager::getInstance();
+  if (const Trigger* zone = match != nullptr ? match->findTriggerByName(zoneName) : nullptr) {
+    anchorX = zone->rect.x + zone->rect.width * 0.5f;
+    anchorY = zone->rect.y + zone->rect.height * 0.5f;
+  }
 }
 
 void writeOrderName(qvl::BinaryWriter_c& writer, StringTableEntry name) {

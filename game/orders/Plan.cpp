@@ -4,7 +4,9 @@
 
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
+#include "game/match/VorskManager.h"
 #include "game/orders/PathEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanRecordReader.h"
 #include "game/orders/RecordCounters.h"
 #include "game/orders/WaypointEdge.h"
@@ -15,6 +17,14 @@ Plan::Plan() : id(takePlanId()), name(StringTable::empty()) {}
 
 Plan::~Plan() {
   m_refs.Clear();
+  if (PlanEditor* editor = VorskManager::getPlanEditor()) {
+    if (editor->getSelection().plan == this) {
+      PlanEditor::Selection selection = editor->getSelection();
+      selection.plan = nullptr;
+      editor->select(selection);
+    }
+  }
+  if (VorskManager* match = VorskManager::getInstance()) match->forgetPlan(this);
   turnBoundary.clear();
   for (PlanEdge* edge : edges) delete edge;
 }

@@ -1,5 +1,6 @@
 #include "game/units/PlayerData.h"
 
+#include "game/match/VorskManager.h"
 #include "game/units/ConsoleRegistration.h"
 
 CONSOLE_FILE(Con::registerPlayerData);
@@ -114,5 +115,7 @@ void PlayerData::initPersistFields() {
 
 bool PlayerData::onAdd() {
   name = StringTable::insert(name != nullptr ? name : "");
+  // A repeated name is refused by the match; the datablock itself still registers.
+  if (VorskManager* match = VorskManager::getInstance()) match->addPlayerData(this);
   return SimObject::onAdd();
 }

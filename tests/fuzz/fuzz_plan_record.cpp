@@ -1,4 +1,4 @@
-// deps: vorsk_game_orders
+// deps: vorsk_game_sim
 // Reads arbitrary bytes as a plan record at a version picked by the first
 // byte. A record that reads must write back to bytes that read again to the
 // same record.

@@ -1,0 +1,292 @@
+// Player: the unit, one soldier, hostage or other figure in a simulated
+// world; a world object of type code 1. It carries its unit-type datablock,
+// its stack of plans with one progress record per plan, its target lists,
+// its stance, aim and view cone, and the timers the unit tick works with. A
+// world snapshot builds a fresh unit from the same datablock and attribute
+// string and then copies the source unit's state into it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory/Ref.h"
+#include "engine/core/memory/Vector.h"
+#include "game/encounter/WorldObject.h"
+#include "game/orders/OrderStack.h"
+#include "game/units/PlanList.h"
+#include "platform/script/StringTable.h"
+
+namespace qvl {
+class BinaryReader_c;
+class ConfigVar_c;
+}  // namespace qvl
+class Plan;
+class PlayerData;
+
+// True for the order codes 3 and 39 (the aim-direction and indirect-fire orders).
+inline bool isOrderCode3Or39(std::int32_t code) {
+  return code == 3 || code == 39;
+}
+
+class Player : public WorldObject {
+  DECLARE_WORLD_OBJECT_CLASS(Player)
+
+ public:
+  // Stances.
+  static constexpr std::int32_t kStanding = 0;
+  static constexpr std::int32_t kDucking = 1;
+  static constexpr std::int32_t kProne = 2;
+  // Aim modes.
+  static constexpr std::int32_t kNoAim = 0;
+  static constexpr std::int32_t kAimAtPoint = 1;
+  static constexpr std::int32_t kAimAlongDirection = 2;
+  static constexpr float kMinStanceSpeed = 0.1f;
+  // The side of a unit's square box.
+  static constexpr float kBoxSize = 10.0f;
+
+  // A location the unit checks in turn.
+  struct LookPoint {
+    std::uint8_t inView = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::uint8_t breachFlag = 0;
+    std::int32_t watchTime = 0;
+    std::uint8_t secondHeight = 0;
+  };
+  // A run-time serial and its float.
+  struct SerialId {
+    std::int32_t id = 0;
+    float value = 0.0f;
+  };
+
+  // Binds the datablock and applies the attribute string.
+  Player(PlayerData* data, const char* attributes);
+  Player(const Player&) = delete;
+  ~Player() override;
+
+  // Makes this unit a copy of other for a world snapshot: the plans are
+  // shared (one more reference each), the serials fresh, the model dropped.
+  void copyStateFrom(const Player& other);
+
+  // The unit header record: id, team and heading.
+  bool write(qvl::BinaryWriter_c& writer) const override;
+  // Reads the header of an encounter of that format version; the heading
+  // only from version 8. A unit of team 2 is never co-op locked.
+  bool readHeader(qvl::BinaryReader_c& reader, std::int32_t version);
+  std::int32_t getOwnerId() const override { return m_id; }
+
+  qvl::RefList_c& refList() { return m_refs; }
+
+  // --- Plan stack ---------------------------------------------------------
+  void setBasePlan(Plan* plan);
+  void pushPlan(Plan* plan);
+  void popPlan(bool resume);
+  void replaceTopPlan(Plan* plan);
+  void pushSplitPlan(Plan* split, std::uint8_t onLose, std::uint8_t onHear,
+                     std::uint8_t outOfRange);
+  void pushSplitPlanTo(Plan* split, float x, float y, std::uint8_t onLose, std::uint8_t onHear,
+                       std::uint8_t outOfRange);
+  void pushOrderPlan(const OrderList& orders);
+
+  Plan* getFirstPlan() const;
+  PlanProgress* getFirstPlanProgress() const;
+  PlanProgress* findPlanProgress(const Plan* plan) const;
+  // The stack must not be empty.
+  Plan* getCurrentPlan() const;
+  PlanProgress* getCurrentPlanProgress() const;
+  // The top plan when at least two are stacked, else null.
+  Plan* getSplitPlan() const;
+  bool hasSplitPlan() const { return plans.count() > 1; }
+
+  // --- Aim, stance, view ----------------------------------------------------
+  // Sets the aim (mode, point or direction) at the current playback time.
+  bool setAim(std::int32_t mode, float x, float y, bool check);
+  void clearAim() { aimMode = kNoAim; }
+  void setStance(std::int32_t newStance);
+  void setFOV(float degrees);
+  void setPlayerData(PlayerData* data);
+  void setWeaponClass();
+  void applyAttributeString(const char* text);
+  void resetReactionState();
+  void refreshIconFlags();
+  void getPlanIconFlags(std::uint8_t out[3], std::int32_t lastEdge) const;
+  void faceFirstLeg();
+  void rememberHostageState();
+  void releaseSideGroup();
+  void clearTargetLists();
+  void moveToWithPlan(float x, float y);
+
+  // --- Unit lists -----------------------------------------------------------
+  void prioritiseUnit(std::int32_t unitId);
+  void prioritiseUnitFirst(std::int32_t unitId);
+  void ignoreUnit(std::int32_t unitId);
+  void unprioritiseUnit(std::int32_t unitId);
+  void addSideCancelId(std::int32_t groupId);
+  void rememberSeenUnit(std::int32_t unitId);
+  void forgetUnit(Player& other);
+
+  // --- Queries --------------------------------------------------------------
+  bool isNotOnActiveTeam() const;
+  bool isOnOtherTeam(const Player* other) const;
+  bool isComputerSide() const;
+  bool isStateActive() const;
+  bool isOutOfPlay() const;
+  bool isActiveTeamFriendlyAI() const;
+  bool isInvincibleSideUnit() const { return invincible != 0 && sideUnit != 0; }
+  bool diedBetween(float from, float to) const { return from <= deathTime && deathTime < to; }
+  bool stopsWhileEngaged() const;
+  Vec2 getEffectivePosition() const;
+  float getMoveSpeed(bool ducking, bool moveAiming) const;
+  // The movement speed of the stance (world units per tick) less the view
+  // cone's cost; never below kMinStanceSpeed, whatever the datablock holds.
+  float getStanceSpeed() const;
+  bool hasProjectileType1Or2() const;
+  bool isInSideCancelGroup(std::int32_t groupId) const;
+  std::int32_t getPriorityRank(const Player* unit) const;
+
+  PlayerData* getPlayerData() const { return playerData; }
+
+  // --- Fields ---------------------------------------------------------------
+  qvl::Vector_c<std::int32_t> prioritisedIds;
+  qvl::Vector_c<std::int32_t> ignoredIds;
+  qvl::Vector_c<std::int32_t> collectedBoxIds;
+  qvl::Vector_c<StringTableEntry> ignoreZoneIds;
+  qvl::Vector_c<StringTableEntry> targetZoneIds;
+  qvl::Vector_c<StringTableEntry> scriptEventNames;
+  qvl::Vector_c<float> scriptEventTimes;
+  qvl::Vector_c<std::int32_t> sideCancelIds;
+  qvl::Vector_c<StringTableEntry> faceOffLog;
+  qvl::Vector_c<std::int32_t> hitUnitIds;
+  qvl::Vector_c<std::int32_t> thrownObjectIds;
+  qvl::Vector_c<std::int32_t> seenEnemyIds;
+  qvl::Vector_c<float> seenEnemyTimes;
+  qvl::Vector_c<LookPoint> lookPoints;
+  std::int32_t sightReaction = 0;
+  StringTableEntry sightSplitName = nullptr;
+  std::int32_t hearReaction = 0;
+  StringTableEntry hearSplitName = nullptr;
+  std::int32_t loseReaction = 0;
+  StringTableEntry loseSplitName = nullptr;
+  std::int32_t outOfRangeReaction = 0;
+  StringTableEntry outOfRangeSplitName = nullptr;
+  PlanList plans;
+  std::int32_t engaged = 0;
+  std::int32_t aiStance = 3;
+  StringTableEntry aiTargetName = nullptr;
+  std::int32_t serialActive = 1;
+  SerialId serialIds[3];
+  std::uint8_t revealedOnHide = 1;
+  std::uint8_t canGetBoxes = 0;
+  std::uint8_t coopLocked = 0;
+  std::int32_t coopLockId = -1;
+  std::uint8_t hostageFreed = 0;
+  std::uint8_t hostageFreedAtTurnStart = 0;
+  std::uint8_t inactive = 0;
+  std::uint8_t hidden = 0;
+  std::uint8_t hidePlans = 0;
+  std::uint8_t cancelSideAtTime = 0;
+  std::int32_t cancelSideTime = 0;
+  std::uint8_t pendingShot = 0;
+  std::int32_t pendingShotTime = -1;
+  std::int32_t pendingShotObjectId = -1;
+  std::int32_t chargeTime = 0;
+  std::int32_t zoneEntryTime = 0;
+  std::int32_t secureTime = 0;
+  std::uint8_t inZone = 0;
+  std::uint8_t wasInZone = 0;
+  std::uint8_t seesEnemy = 0;
+  float visRangeSq = 0.0f;
+  float viewDirX = 0.0f;
+  float viewDirY = 0.0f;
+  StringTableEntry nameTag = nullptr;
+  std::uint8_t targetFromShot = 0;
+  std::uint8_t untargetable = 0;
+  std::uint8_t untargetableByUnsideUnits = 0;
+  std::uint8_t invincible = 0;
+  std::uint8_t mutualKill = 0;
+  std::int32_t stillTicks = 0;
+  std::uint8_t avoidLosingDuels = 0;
+  std::uint8_t useSpeedOverride = 0;
+  float speedOverride = 0.0f;
+  std::int32_t sideUnit = 0;
+  std::uint8_t friendlyAI = 0;
+  std::uint8_t sideShowPlan = 0;
+  std::int32_t timeSinceFirstSeen = 0;
+  std::int32_t timeSinceStanceChange = 1000;
+  std::uint8_t movedInEngagement = 0;
+  std::uint8_t aimedInEngagement = 0;
+  StringTableEntry secondName = nullptr;
+  StringTableEntry attributeString = nullptr;
+  std::int32_t lastTargetId = -1;
+  float lastTargetX = 0.0f;
+  float lastTargetY = 0.0f;
+  float ownXAtSighting = 0.0f;
+  float ownYAtSighting = 0.0f;
+  std::int32_t sightingTime = -10000;
+  float runSpeedPerTick = 0.0f;
+  float fovAimPenalty = 0.0f;
+  float fovSpeedPenalty = 0.0f;
+  float fovAngle = 0.0f;
+  float fovCosSq = 0.0f;
+  std::int32_t blockedTime = 0;
+  float turnHeading = 0.0f;
+  std::int32_t health = 0;
+  std::int32_t stanceBBH = 0;
+  float velocityX = 0.0f;
+  float velocityY = 0.0f;
+  std::int32_t shotsAtTarget = 0;
+  float maxTargetDistance = 0.0f;
+  std::uint8_t walking = 0;
+  std::uint8_t unaware = 0;
+  std::uint8_t noiseFromSight = 0;
+  std::uint8_t alive = 1;
+  std::uint8_t heardNoise = 0;
+  float heardX = 0.0f;
+  float heardY = 0.0f;
+  std::int32_t breachTime = 1000;
+  float timeToAim = 0.0f;
+  float timeToAimFloor = 0.0f;
+  float aimedTime = 0.0f;
+  float aimThreshold = 1.0f;
+  std::int32_t targetId = 0;
+  std::int32_t aimMode = kNoAim;
+  float aimX = 0.0f;
+  float aimY = 0.0f;
+  float aimStartTime = -1.0f;
+  std::uint8_t noRotationPenalty = 0;
+  std::int32_t heardUnitId = 0;
+  std::int32_t stance = kStanding;
+  std::uint8_t moved = 0;
+  std::uint8_t aimBlocked = 0;
+  std::uint8_t aimBlockedLow = 0;
+  std::uint8_t aimChecked = 0;
+  float targetCover = 0.0f;
+  float timeSinceShot = 200000.0f;
+  std::uint8_t moving = 0;
+  float destX = 0.0f;
+  float destY = 0.0f;
+  std::uint8_t turning = 0;
+  float turnTarget = 0.0f;
+  std::uint8_t modelShown = 0;
+  float deathTime = 0.0f;
+  float deathX = 0.0f;
+  float deathY = 0.0f;
+  std::int32_t weaponClass = 0;
+  std::int32_t unitClass = 0;
+  std::uint8_t iconStanding = 0;
+  std::uint8_t iconContinue = 0;
+  std::uint8_t iconAimSet = 0;
+  // The view-cone drawing lengths of the weapon class.
+  qvl::ConfigVar_c* viewconeDistance = nullptr;
+  qvl::ConfigVar_c* viewconeFadeDistance = nullptr;
+
+ private:
+  PlayerData* playerData = nullptr;
+  qvl::RefList_c m_refs;
+
+  void makeSerialIds();
+  // Brings the plan's first waypoint to the unit's position.
+  void moveFirstWaypointHere(Plan& plan) const;
+  // A copy of the split with the three reaction flags, pushed on the stack.
+  Plan* pushSplitCopy(Plan* split, std::uint8_t onLose, std::uint8_t onHear,
+                      std::uint8_t outOfRange);
+};
