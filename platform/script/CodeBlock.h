@@ -102,7 +102,8 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(GreaterEqNum, Num, None, None, 1, 1)                                               \
   X(EqualNum, Num, None, None, 1, 1)                                                   \
   X(NotEqualNum, Num, None, None, 1, 1)                                                \
-  X(LoadLocal2, Slot, Slot, None, 0, 2) /* the two operands of a binary operation */
+  X(LoadLocal2, Slot, Slot, None, 0, 2) /* the two operands of a binary operation */    \
+  X(JumpIfLocalLessNum, Slot, Num, Jump, 0, 0) /* a loop's test repeated at its end */
 
 enum class Op : uint32_t {
 #define SCRIPT_OP_ENUM(name, a, b, c, pops, pushes) name,

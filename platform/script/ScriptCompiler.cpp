@@ -348,7 +348,17 @@ bool Compiler::Statement(const Node& n) {
       uint32_t continueAt = Pc();
       if (isFor && n.kids[2]->kind != NodeKind::Empty && !Expression(*n.kids[2], false))
         return false;
-      Emit(Op::Jump, top);
+      const bool fusedTest = cond.kind != NodeKind::Empty && exits.size() == 1 &&
+                             exits[0] == top + 3 &&
+                             m_fn->code[top] == static_cast<uint32_t>(Op::JumpIfLocalNotLessNum);
+      if (fusedTest) {
+        // The fused test is repeated here: true goes back into the body, false falls
+        // through to the exit, so an iteration takes no jump to the top.
+        Emit(Op::JumpIfLocalLessNum, m_fn->code[top + 1], m_fn->code[top + 2]);
+        m_fn->code.push_back(top + OpLength(Op::JumpIfLocalNotLessNum));
+      } else {
+        Emit(Op::Jump, top);
+      }
       Loop_s loop = std::move(m_fn->loops.back());
       m_fn->loops.pop_back();
       for (uint32_t j : exits) Patch(j, Pc());

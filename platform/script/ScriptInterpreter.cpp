@@ -853,6 +853,12 @@ op_JumpIfLocalNotLessNum:
     goto* kLabels[*pc];
   }
   NEXT(4);
+op_JumpIfLocalLessNum:
+  if (slots[pc[1]].Number() < nums[pc[2]]) {
+    pc = code + pc[3];
+    goto* kLabels[*pc];
+  }
+  NEXT(4);
 op_JumpIfLocalEqualNum:
   if (slots[pc[1]].Number() == nums[pc[2]]) {
     pc = code + pc[3];
