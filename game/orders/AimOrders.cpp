@@ -2,19 +2,7 @@
 
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
-
-#include <cmath>
-
-namespace {
-
-// Heading in degrees of a vector: 0 towards -y, growing clockwise; 0 for the
-// zero vector.
-float headingFromVector(float x, float y) {
-  if (x == 0.0f && y == 0.0f) return 0.0f;
-  return static_cast<float>(std::atan2(x, -y) * 180.0 / 3.14159265358979323846);
-}
-
-}  // namespace
+#include "game/encounter/Geometry.h"
 
 IMPLEMENT_RECORD_CLASS(SimpleAimOrder, Order)
 
@@ -37,7 +25,7 @@ Order* SimpleAimOrder::clone() const {
 }
 
 void SimpleAimOrder::setAimPoint(float x, float y) {
-  heading = headingFromVector(x - originX, y - originY);
+  heading = headingFromXY(x - originX, y - originY);
 }
 
 void SimpleAimOrder::mirrorX(float) {

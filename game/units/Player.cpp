@@ -10,6 +10,7 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "game/campaign/TutorialManager.h"
+#include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
@@ -71,11 +72,6 @@ bool parseNumber(const char* text, float& value) {
 bool tokenIsTrue(const char* text) {
   float number = 0.0f;
   return equalsNoCase(text, "true") || (parseNumber(text, number) && number != 0.0f);
-}
-
-float headingOf(float x, float y) {
-  if (x == 0.0f && y == 0.0f) return 0.0f;
-  return static_cast<float>(std::atan2(x, -y) * 180.0 / 3.14159265358979323846);
 }
 
 template <typename T>
@@ -729,7 +725,7 @@ void Player::faceFirstLeg() {
   const float dx = to.x - from.x;
   const float dy = to.y - from.y;
   if (std::sqrt(dx * dx + dy * dy) < kZeroLength) return;
-  m_heading = headingOf(dx, dy);
+  m_heading = headingFromXY(dx, dy);
   // The world at the start of the turn faces the same way.
   if (match == nullptr || match->getBaseWorld() == nullptr) return;
   if (WorldObject* twin = match->getBaseWorld()->getUnitById(m_id)) twin->setHeading(m_heading);
