@@ -10,6 +10,8 @@
 #include "engine/core/config/ConfigVar.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
 #include "game/ai/Charon.h"
 #include "game/ai/Pather.h"
 #include "game/encounter/Encounter.h"
@@ -280,6 +282,11 @@ VorskManager::~VorskManager() {
   if (g_pather == m_pather.get()) g_pather = nullptr;
   m_pather.reset();
   m_levelGenerator.reset();
+  // The match's "memory:" files (turn files, generated blocks) go with it.
+  if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance()) {
+    if (auto* ram = dynamic_cast<qvl::RamFileSystem_c*>(mounts->GetMountedFileSystem("memory:")))
+      ram->RemoveAll();
+  }
   if (g_manager == this) g_manager = nullptr;
 }
 

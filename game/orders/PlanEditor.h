@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/encounter/PlaneTypes.h"
+#include "game/orders/Plan.h"
 
-class Plan;
 class Trigger;
 class WorldObject;
 class WorldState;
@@ -35,6 +35,8 @@ class PlanEditor {
   // Brings the kept selection back.
   void restoreStoredSelection();
   bool hasStoredSelection() const { return m_selectionSaved; }
+  // The editor's own empty plan, used to preview routes.
+  Plan& getScratchPlan() { return m_scratchPlan; }
 
   // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
   // given), and no object of the world may come within 8 of (x, y).
@@ -52,4 +54,5 @@ class PlanEditor {
   Selection m_current;
   Selection m_saved;
   bool m_selectionSaved = false;
+  Plan m_scratchPlan;
 };

@@ -144,3 +144,77 @@ TEST_F(TriggerTest, ZoneColoursFollowTheKindAndTheActiveSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour steps in their order: each kind's colours, and a later step
+// overriding an earlier one.
+TEST_F(TriggerTest, ZoneColourStepsInOrder) {
+  manager->setZoneColour(9, {0.1f, 0.2f, 0.3f, 0.4f});   // exitZoneLine
+  manager->setZoneColour(24, {0.5f, 0.5f, 0.5f, 0.5f});  // failedBidLine
+  manager->setZoneColour(30, {0.7f, 0.7f, 0.7f, 0.7f});  // tutZoneLine
+  manager->setZoneColour(12, {0.9f, 0.1f, 0.1f, 1.0f});  // bidZoneUnactivatedLine
+  const Colour4 own = manager->team1DrawColour;
+  const Colour4 other = manager->team2DrawColour;
+  const struct {
+    const char* name;
+    int activeTeam;
+    bool drawn;
+    Colour4 line;
+    Colour4 fill;
+  } cases[] = {
+      {"room7", 1, false, {}, {}},
+      {"hotspot*room*1", 1, false, {}, {}},
+      {"event_1_explode_5", 1, false, {}, {}},
+      {"tutMakeWPHere", 1, false, {}, {}},  // not shown
+      {"disputeExit", 1, true, {0.1f, 0.2f, 0.3f, 0.4f}, {}},
+      {"exit",
+       1,
+       true,
+       {0.16078432f, 0.6509804f, 0.11372549f, 0.33f},
+       {0.16078432f, 0.6509804f, 0.11372549f, 0.33f}},
+      {"failedBid", 1, true, {0.5f, 0.5f, 0.5f, 0.5f}, {}},
+      {"BidZone1", 1, true, {0.9f, 0.1f, 0.1f, 1.0f}, {}},  // the unactivated set wins
+      {"move1", 2, true, other, other},
+      {"move2", 2, true, own, own},
+      {"move1renderquiet", 1, true, own, {0, 0, 0, 0}},
+      {"tripWire_1", 1, true, {1, 1, 0, 0.5f}, {1, 1, 0, 0.5f}},
+      {"hostage1",
+       1,
+       true,
+       {0.9098039f, 0.5450981f, 0.16078432f, 0.33f},
+       {0.9098039f, 0.5450981f, 0.16078432f, 0.33f}},
+  };
+  for (const auto& c : cases) {
+    manager->activeTeam = c.activeTeam;
+    Trigger t(c.name, true);
+    ASSERT_EQ(t.computeRenderColours(), c.drawn) << c.name;
+    if (!c.drawn) continue;
+    EXPECT_FLOAT_EQ(t.lineColour.r, c.line.r) << c.name;
+    EXPECT_FLOAT_EQ(t.lineColour.g, c.line.g) << c.name;
+    EXPECT_FLOAT_EQ(t.lineColour.a, c.line.a) << c.name;
+    if (c.fill.a != 0.0f || std::strncmp(c.name, "move1renderquiet", 16) == 0) {
+      EXPECT_FLOAT_EQ(t.fillColour.r, c.fill.r) << c.name;
+      EXPECT_FLOAT_EQ(t.fillColour.a, c.fill.a) << c.name;
+    }
+  }
+  // An order-made zone: white for a target zone, grey otherwise.
+  Trigger order("exit", true);
+  order.setOrderZoneTag(Trigger::kOrderZoneTag);
+  order.orderKind = 54;
+  ASSERT_TRUE(order.computeRenderColours());
+  EXPECT_FLOAT_EQ(order.fillColour.r, 1.0f);
+  EXPECT_FLOAT_EQ(order.lineColour.a, 0.7f);
+  order.orderKind = 44;
+  order.computeRenderColours();
+  EXPECT_FLOAT_EQ(order.glowColour.r, 0.2f);
+  // A brightness value scales every channel.
+  const float half = 0.5f;
+  Trigger wire("tripWire", true);
+  wire.brightnessCurve = &half;
+  wire.computeRenderColours();
+  EXPECT_FLOAT_EQ(wire.lineColour.r, 0.5f);
+  EXPECT_FLOAT_EQ(wire.lineColour.a, 0.25f);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/MemWriteStream.h"
+#include "engine/files/MountManager.h"
 #include "game/ai/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
@@ -144,6 +145,19 @@ TEST_F(VorskManagerTest, TriggersAreFoundByExactNameOrByPrefix) {
 }  // namespace
 
 namespace {
+
+TEST_F(VorskManagerTest, TheMatchsMemoryFilesGoWithTheManager) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
+  qvl::Stream_c* file = mounts->OpenWrite("memory:turn0.enc", false, 0);
+  ASSERT_NE(file, nullptr);
+  file->Write("x", 1);
+  delete file;
+  ASSERT_TRUE(mounts->Exists("memory:turn0.enc"));
+  manager->deleteObject();
+  EXPECT_FALSE(mounts->Exists("memory:turn0.enc"));
+  manager = new VorskManager;
+  ASSERT_TRUE(manager->registerObject());
+}
 
 TEST_F(VorskManagerTest, UnitTypesAreKeptOnceByName) {
   PlayerData a;

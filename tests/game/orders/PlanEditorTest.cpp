@@ -56,6 +56,7 @@ TEST_F(PlanEditorTest, StoringASelectionClearsItAndRestoringBringsItBack) {
   editor.restoreStoredSelection();
   EXPECT_EQ(editor.getSelectedZone(), &zone);
   EXPECT_FALSE(editor.hasStoredSelection());
+  EXPECT_TRUE(editor.getScratchPlan().edges.IsEmpty());
 }
 
 }  // namespace
