@@ -6,6 +6,8 @@
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"
+#include "platform/script/Sim.h"
+#include "platform/script/SimSet.h"
 
 CONSOLE_FILE(Con::registerMatchConsoleFunctions);
 
@@ -57,6 +59,8 @@ const char* storeRandomSkirmishMapSettings(int, const char** argv) {
     logConsoleRefusal(argv[0], "the settings object could not be registered");
     return "";
   }
+  // Owned by the simulation like every object a script makes.
+  if (SimGroup* root = Sim::getRootGroup()) root->addObject(settings);
   if (VorskManager* m = manager(); m && m->getMatchSettings()) {
     LevelGenSettings& current = m->getMatchSettings()->levelGen;
     current.levelWidth = width;
