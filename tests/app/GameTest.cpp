@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "game/presentation/CameraController.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/ui/DialogManager.h"
+#include "platform/os/Process.h"
 #include "script/ConsoleTypeRecords.h"
 
 namespace {
@@ -228,7 +228,7 @@ TEST_F(GameTest, NamesTheProfilerSlots) {
 TEST_F(GameTest, AbsoluteSaveFolderIsMadeAndUsed) {
   ASSERT_TRUE(s_started);
   const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("vorsk-saves-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() / ("vorsk-saves-" + std::to_string(os::processId()));
   const std::filesystem::path folder = root / "made" / "with" / "parents";
   Game::getInstance()->setSaveGameFolder(folder.c_str());
   ASSERT_TRUE(std::filesystem::is_directory(folder));
