@@ -104,6 +104,22 @@ function(vorsk_check_layering root)
       endif()
     endforeach()
   endforeach()
+  # The operating system is reached only through platform/: no other folder
+  # (tests, benchmarks and tools included) includes its file headers.
+  file(GLOB_RECURSE _sources RELATIVE ${root}
+       ${root}/app/*.h ${root}/app/*.cpp ${root}/script/*.h ${root}/script/*.cpp
+       ${root}/game/*.h ${root}/game/*.cpp ${root}/engine/*.h ${root}/engine/*.cpp
+       ${root}/tools/*.h ${root}/tools/*.cpp ${root}/tests/*.h ${root}/tests/*.cpp
+       ${root}/bench/*.h ${root}/bench/*.cpp)
+  list(SORT _sources)
+  foreach(_file ${_sources})
+    file(STRINGS ${root}/${_file} _os_includes
+         REGEX "^[ \t]*#[ \t]*include[ \t]*<(unistd|dirent|fcntl|sys/stat|sys/mman)\\.h>")
+    foreach(_line ${_os_includes})
+      string(STRIP "${_line}" _line)
+      string(APPEND _broken "\n  ${_file}: ${_line} (only platform/ calls the operating system)")
+    endforeach()
+  endforeach()
   if(_broken)
     message(FATAL_ERROR "Includes that break the layering of ARCHITECTURE.md:${_broken}")
   endif()
