@@ -7,13 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -23,20 +24,28 @@ using namespace qvl;
 
 constexpr int kMaterials = 50;
 
+// The scene's resources live on the graphics system of the whole run.
 struct Scene {
-  Scene() {
-    const std::int32_t sizes[8] = {32, 0, 0, 0, 0, 0, 0, 0};
-    declaration = new D3DVertexDeclaration_c(1, sizes);
+  Scene()
+      : config(ConfigSystem_c::Create()),
+        graphics(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false))) {
+    declaration = new D3DVertexDeclaration_c();
     declaration->AddRef();
-    indices = new D3DIndexBuffer_c(2);
+    declaration->AddElement(0, kUsagePosition, kElementFloat, 3);
+    declaration->AddElement(0, kUsageNormal, kElementFloat, 3);
+    declaration->AddElement(0, kUsageTexCoord, kElementFloat, 2);
+    declaration->Commit();
+    indices = new D3DIndexBuffer_c();
     indices->AddRef();
+    indices->Create(36, true, false);
     for (int i = 0; i < kMaterials; ++i) {
       programs.push_back(new D3DShaderProgram_c(10 + i, 100 + i));
       programs.back()->AddRef();
       textures.push_back(new D3DTexture_c(200 + i));
       textures.back()->AddRef();
-      buffers.push_back(new D3DVertexBuffer_c(300 + i));
+      buffers.push_back(new D3DVertexBuffer_c());
       buffers.back()->AddRef();
+      buffers.back()->Create(24, 32, false);
     }
   }
   // Items are sorted by material, as the render scene draws them.
@@ -54,6 +63,8 @@ struct Scene {
     recorder.EndScene(true);
   }
 
+  ConfigSystem_c* config;
+  D3DGraphicsSystem_c* graphics;
   D3DVertexDeclaration_c* declaration;
   D3DIndexBuffer_c* indices;
   std::vector<D3DShaderProgram_c*> programs;
@@ -116,9 +127,7 @@ void RedundantBind(benchmark::State& state) {
 
 void Replay(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
-  ConfigSystem_c* config = ConfigSystem_c::Create();
-  std::unique_ptr<D3DGraphicsSystem_c> graphics(
-      D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+  D3DGraphicsSystem_c* graphics = scene().graphics;
   RenderInterface_c& recorder = *GraphicsSystem_c::GetRenderInterface();
   scene().Record(recorder, items);
   RenderCommandList_c& list = *recorder.GetCommandList();
@@ -129,9 +138,6 @@ void Replay(benchmark::State& state) {
   }
   recorder.ResetCommands();
   state.SetItemsProcessed(state.iterations() * items);
-  graphics.reset();
-  config->Shutdown();
-  delete config;
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "engine/components/TransformComponent.h"
 #include "engine/graphics/ConstantBufferLayout.h"
 #include "engine/graphics/D3DRenderInterface.h"
+#include "engine/graphics/D3DResetHandler.h"
+#include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
 
@@ -81,6 +84,60 @@ D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
   registerGraphicsTypes();
   system->CreateCommandLists(1);
   return system;
+}
+
+D3DGraphicsSystem_c::~D3DGraphicsSystem_c() {
+  // Handlers that outlive the system must not call back into it.
+  m_resetHandlers.RemoveAll();
+}
+
+D3DGraphicsSystem_c* D3DGraphicsSystem_c::GetD3DGraphicsSystem() {
+  return static_cast<D3DGraphicsSystem_c*>(GetInstance());
+}
+
+bool D3DGraphicsSystem_c::Reset() {
+  NotifyResetHandlers(true);
+  const bool reset = GraphicsSystem_c::Reset();
+  if (reset) NotifyResetHandlers(false);
+  return reset;
+}
+
+void D3DGraphicsSystem_c::AddResetHandler(D3DResetHandler_c* handler) {
+  m_resetHandlers.PushBack(handler);
+}
+
+void D3DGraphicsSystem_c::RemoveResetHandler(D3DResetHandler_c* handler) {
+  for (std::int32_t i = 0; i < m_resetHandlers.Count(); ++i) {
+    if (m_resetHandlers[i] != handler) continue;
+    if (m_notifying) {
+      m_resetHandlers[i] = nullptr;
+    } else {
+      m_resetHandlers[i] = m_resetHandlers.Back();
+      m_resetHandlers.SetCount(m_resetHandlers.Count() - 1);
+    }
+    return;
+  }
+}
+
+void D3DGraphicsSystem_c::NotifyResetHandlers(bool lost) {
+  m_notifying = true;
+  // Handlers added during the walk are told too: the count is read anew.
+  for (std::int32_t i = 0; i < m_resetHandlers.Count(); ++i) {
+    D3DResetHandler_c* handler = m_resetHandlers[i];
+    if (!handler) continue;
+    if (lost) {
+      handler->OnLostDevice();
+    } else {
+      handler->OnResetDevice();
+    }
+  }
+  m_notifying = false;
+  // The entries of handlers removed during the walk go now.
+  std::int32_t kept = 0;
+  for (std::int32_t i = 0; i < m_resetHandlers.Count(); ++i) {
+    if (m_resetHandlers[i]) m_resetHandlers[kept++] = m_resetHandlers[i];
+  }
+  m_resetHandlers.SetCount(kept);
 }
 
 RenderInterface_c* D3DGraphicsSystem_c::CreateRenderInterface() {
@@ -210,7 +267,7 @@ void D3DGraphicsSystem_c::BindVertexBuffer(std::int32_t stream, VertexBuffer_c* 
     m_device->SetStreamSource(stream, 0, 0, 0);
   } else {
     const auto* declaration = static_cast<const D3DVertexDeclaration_c*>(m_vertexDeclaration);
-    const std::int32_t stride = declaration ? declaration->GetVertexSize(stream) : 0;
+    const std::int32_t stride = declaration ? declaration->GetStreamStride(stream) : 0;
     m_device->SetStreamSource(stream, deviceBuffer->GetDeviceBuffer(),
                               static_cast<std::uint32_t>(offset),
                               static_cast<std::uint32_t>(stride));

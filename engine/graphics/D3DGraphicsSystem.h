@@ -3,9 +3,12 @@
 // device: the replay of every frame's list ends here.
 #pragma once
 
+#include "engine/core/memory/Vector.h"
 #include "engine/graphics/GraphicsSystem.h"
 
 namespace qvl {
+
+class D3DResetHandler_c;
 
 class D3DGraphicsSystem_c : public GraphicsSystem_c {
  public:
@@ -16,6 +19,18 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   // per-frame update and with its one recorder current, or null when no
   // device could be made.
   static D3DGraphicsSystem_c* Create(::gfx::Device* device);
+  ~D3DGraphicsSystem_c() override;
+  // The running system, or null.
+  static D3DGraphicsSystem_c* GetD3DGraphicsSystem();
+
+  // Tells every registered handler to release its device objects, resets
+  // the device and tells them to make the objects again.
+  bool Reset() override;
+  void AddResetHandler(D3DResetHandler_c* handler);
+  // Nothing when the handler is not in the list; during a notification its
+  // entry is emptied and removed by the walk, otherwise the last entry takes
+  // its place.
+  void RemoveResetHandler(D3DResetHandler_c* handler);
 
   void SetClearColour(std::uint32_t argb) override;
   void SetClearColour(float r, float g, float b, float a) override;
@@ -76,6 +91,8 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
 
   // Sets the changed textures and sampler states of the used slots.
   void ApplySamplers();
+  // Calls OnLostDevice or OnResetDevice of every registered handler.
+  void NotifyResetHandlers(bool lost);
   void SetTextures(std::uint32_t slots);
 
   int m_backBufferIndex = 0;
@@ -83,6 +100,8 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   std::int32_t m_targetHeight = 0;
   bool m_releasePending = false;
   bool m_forceReset = false;
+  Vector_c<D3DResetHandler_c*> m_resetHandlers;
+  bool m_notifying = false;
 };
 
 }  // namespace qvl

@@ -1,18 +1,16 @@
-// The device classes behind the engine's graphics resources: each holds the
-// device object (a gfx::Handle) that the replay hands to the device. These
-// are the least versions the replay needs; the resource factory creates them
-// on the device and registers their type indices.
+// The device classes behind the engine's textures, targets, depth-stencil
+// surfaces and programs: each holds the device object (a gfx::Handle) that
+// the replay hands to the device. These are the least versions the replay
+// needs until the classes that make their device objects exist. The buffers
+// and declarations have their own files.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/graphics/DepthStencilSurface.h"
-#include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/VertexBuffer.h"
-#include "engine/graphics/VertexDeclaration.h"
 #include "platform/gfx/DeviceTypes.h"
 
 namespace qvl {
@@ -62,46 +60,6 @@ class D3DDepthStencilSurface_c : public DepthStencilSurface_c,
   gfx::Handle m_surface;
   std::int32_t m_width;
   std::int32_t m_height;
-};
-
-class D3DVertexBuffer_c : public VertexBuffer_c, public D3DResourceType_s<D3DVertexBuffer_c> {
- public:
-  explicit D3DVertexBuffer_c(gfx::Handle buffer) : m_buffer(buffer) {}
-  int GetTypeIndex() const override { return s_typeIndex; }
-  gfx::Handle GetDeviceBuffer() const { return m_buffer; }
-
- private:
-  gfx::Handle m_buffer;
-};
-
-class D3DIndexBuffer_c : public IndexBuffer_c, public D3DResourceType_s<D3DIndexBuffer_c> {
- public:
-  explicit D3DIndexBuffer_c(gfx::Handle buffer) : m_buffer(buffer) {}
-  int GetTypeIndex() const override { return s_typeIndex; }
-  gfx::Handle GetDeviceBuffer() const { return m_buffer; }
-
- private:
-  gfx::Handle m_buffer;
-};
-
-class D3DVertexDeclaration_c : public VertexDeclaration_c,
-                               public D3DResourceType_s<D3DVertexDeclaration_c> {
- public:
-  static constexpr int kStreams = 8;
-  D3DVertexDeclaration_c(gfx::Handle declaration, const std::int32_t (&vertexSizes)[kStreams])
-      : m_declaration(declaration) {
-    for (int i = 0; i < kStreams; ++i) m_vertexSizes[i] = vertexSizes[i];
-  }
-  int GetTypeIndex() const override { return s_typeIndex; }
-  gfx::Handle GetDeviceDeclaration() const { return m_declaration; }
-  // The bytes of one vertex in the stream (0 for a stream it does not use).
-  std::int32_t GetVertexSize(int stream) const {
-    return stream >= 0 && stream < kStreams ? m_vertexSizes[stream] : 0;
-  }
-
- private:
-  gfx::Handle m_declaration;
-  std::int32_t m_vertexSizes[kStreams];
 };
 
 class D3DShaderProgram_c : public ShaderProgram_c, public D3DResourceType_s<D3DShaderProgram_c> {

@@ -48,7 +48,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>, public Render
   // Asks for a device reset unless one is pending already.
   void RequestReset();
   // Resets the device; the pending flag is cleared when that succeeds.
-  bool Reset();
+  virtual bool Reset();
   // Flips between windowed and full-screen mode and asks for a reset.
   void ToggleDisplayMode();
   // True in full-screen mode.

@@ -43,6 +43,22 @@ class Device {
   // The surface of back buffer index (0 to 2), 0 when there is none.
   virtual Handle GetBackBuffer(int index) const = 0;
 
+  // Buffers of the given bytes; dynamic ones live in the device's own pool
+  // and are lost with the device, static ones survive a reset. 0 on
+  // failure.
+  virtual Handle CreateVertexBuffer(std::uint32_t bytes, bool dynamic) = 0;
+  virtual Handle CreateIndexBuffer(std::uint32_t bytes, bool sixteenBit, bool dynamic) = 0;
+  // The bytes [offset, offset + size) of the buffer (size 0: to its end),
+  // or null when the range is outside it or the buffer is locked already.
+  virtual void* LockBuffer(Handle buffer, std::uint32_t offset, std::uint32_t size,
+                           std::uint32_t flags) = 0;
+  virtual void UnlockBuffer(Handle buffer) = 0;
+  // A declaration of the elements up to the one with stream 0xFF; 0 on
+  // failure.
+  virtual Handle CreateVertexDeclaration(const VertexElement_s* elements) = 0;
+  // Frees a buffer or declaration; 0 is ignored.
+  virtual void ReleaseObject(Handle object) = 0;
+
   virtual void SetRenderState(RenderState state, std::uint32_t value) = 0;
   virtual void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) = 0;
   virtual void SetTexture(int stage, Handle texture) = 0;

@@ -114,6 +114,46 @@ enum Primitive : std::uint32_t {
 // Clear flags.
 enum : std::uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };
 
+// Buffer lock flags. A dynamic buffer locked with Discard gets fresh memory
+// (what was in it is gone); NoOverwrite promises not to touch bytes the
+// device may still read.
+enum : std::uint32_t { LockDiscard = 1, LockNoOverwrite = 2, LockReadOnly = 4 };
+
+enum DeclarationType : std::uint8_t {
+  DeclFloat1,
+  DeclFloat2,
+  DeclFloat3,
+  DeclFloat4,
+  DeclColour,  // four normalised unsigned bytes
+  DeclUByte4,
+  DeclShort2,
+  DeclShort4,
+  DeclFloat16x2,
+  DeclFloat16x4,
+  DeclUnused,
+};
+
+enum DeclarationUsage : std::uint8_t {
+  DeclUsagePosition,
+  DeclUsageBlendWeight,
+  DeclUsageBlendIndices,
+  DeclUsageNormal,
+  DeclUsageTexCoord,
+  DeclUsageTangent,
+  DeclUsageColour,
+  DeclUsageSample,
+};
+
+// One element of a vertex declaration; a list ends with stream 0xFF.
+struct VertexElement_s {
+  std::uint16_t stream;
+  std::uint16_t offset;
+  std::uint8_t type;
+  std::uint8_t method;
+  std::uint8_t usage;
+  std::uint8_t usageIndex;
+};
+
 enum class PresentResult : std::uint8_t { Ok, DeviceLost, DriverInternalError };
 
 }  // namespace gfx

@@ -54,6 +54,75 @@ Handle NullDevice::GetBackBuffer(int index) const {
   return index >= 0 && index < kBackBufferCount ? static_cast<Handle>(index + 1) : 0;
 }
 
+Handle NullDevice::AddObject(Object_s object) {
+  const Handle handle = m_nextHandle++;
+  m_objects.emplace(handle, std::move(object));
+  return handle;
+}
+
+Handle NullDevice::CreateVertexBuffer(std::uint32_t bytes, bool dynamic) {
+  if (bytes == 0) return 0;
+  Object_s buffer;
+  buffer.bytes.assign(bytes, 0);
+  const Handle handle = AddObject(std::move(buffer));
+  Log(DeviceCall_s::CreateVertexBuffer, {handle, bytes, dynamic ? 1u : 0u});
+  return handle;
+}
+
+Handle NullDevice::CreateIndexBuffer(std::uint32_t bytes, bool sixteenBit, bool dynamic) {
+  if (bytes == 0) return 0;
+  Object_s buffer;
+  buffer.bytes.assign(bytes, 0);
+  const Handle handle = AddObject(std::move(buffer));
+  Log(DeviceCall_s::CreateIndexBuffer, {handle, bytes, sixteenBit ? 1u : 0u, dynamic ? 1u : 0u});
+  return handle;
+}
+
+void* NullDevice::LockBuffer(Handle buffer, std::uint32_t offset, std::uint32_t size,
+                             std::uint32_t flags) {
+  auto it = m_objects.find(buffer);
+  if (it == m_objects.end() || it->second.locked) return nullptr;
+  std::vector<std::uint8_t>& bytes = it->second.bytes;
+  if (offset > bytes.size()) return nullptr;
+  if (size == 0) size = static_cast<std::uint32_t>(bytes.size()) - offset;
+  if (size > bytes.size() - offset) return nullptr;
+  it->second.locked = true;
+  Log(DeviceCall_s::LockBuffer, {buffer, offset, size, flags});
+  return bytes.data() + offset;
+}
+
+void NullDevice::UnlockBuffer(Handle buffer) {
+  auto it = m_objects.find(buffer);
+  if (it == m_objects.end() || !it->second.locked) return;
+  it->second.locked = false;
+  Log(DeviceCall_s::UnlockBuffer, {buffer});
+}
+
+Handle NullDevice::CreateVertexDeclaration(const VertexElement_s* elements) {
+  if (!elements) return 0;
+  // At most sixteen elements, then the end marker.
+  constexpr int kMaxElements = 16;
+  Object_s declaration;
+  int count = 0;
+  for (; count <= kMaxElements && elements[count].stream != 0xFF; ++count) {
+    const VertexElement_s& element = elements[count];
+    if (count == kMaxElements || element.stream >= kStreams || element.type > DeclUnused) return 0;
+    declaration.elements.push_back(element);
+  }
+  const Handle handle = AddObject(std::move(declaration));
+  Log(DeviceCall_s::CreateVertexDeclaration, {handle, static_cast<std::uint32_t>(count)});
+  return handle;
+}
+
+void NullDevice::ReleaseObject(Handle object) {
+  if (m_objects.erase(object) != 0) Log(DeviceCall_s::ReleaseObject, {object});
+}
+
+std::vector<VertexElement_s> NullDevice::GetDeclaration(Handle declaration) const {
+  auto it = m_objects.find(declaration);
+  return it == m_objects.end() ? std::vector<VertexElement_s>{} : it->second.elements;
+}
+
 void NullDevice::SetRenderState(RenderState state, std::uint32_t value) {
   const int index = static_cast<int>(state);
   if (index < 0 || index >= static_cast<int>(RenderState::Count)) return;

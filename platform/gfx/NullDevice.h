@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ struct DeviceCall_s {
     Present,
     BeginEvent,
     EndEvent,
+    CreateVertexBuffer,
+    CreateIndexBuffer,
+    LockBuffer,
+    UnlockBuffer,
+    CreateVertexDeclaration,
+    ReleaseObject,
   };
   Kind_e kind;
   std::uint32_t args[6];
@@ -79,6 +86,19 @@ class NullDevice : public Device {
   // A reset always succeeds on this device; a lost device is found again.
   bool Reset() override;
   Handle GetBackBuffer(int index) const override;
+
+  Handle CreateVertexBuffer(std::uint32_t bytes, bool dynamic) override;
+  Handle CreateIndexBuffer(std::uint32_t bytes, bool sixteenBit, bool dynamic) override;
+  void* LockBuffer(Handle buffer, std::uint32_t offset, std::uint32_t size,
+                   std::uint32_t flags) override;
+  void UnlockBuffer(Handle buffer) override;
+  Handle CreateVertexDeclaration(const VertexElement_s* elements) override;
+  void ReleaseObject(Handle object) override;
+  // The elements of a declaration (without the end marker), empty when the
+  // handle is none.
+  std::vector<VertexElement_s> GetDeclaration(Handle declaration) const;
+  // Device objects alive.
+  int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
 
   void SetRenderState(RenderState state, std::uint32_t value) override;
   void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) override;
@@ -128,7 +148,15 @@ class NullDevice : public Device {
   void LoseDeviceAtNextPresent() { m_loseAtPresent = true; }
 
  private:
+  // A buffer keeps its bytes, so that lock, write and read back work.
+  struct Object_s {
+    std::vector<std::uint8_t> bytes;
+    std::vector<VertexElement_s> elements;
+    bool locked = false;
+  };
+
   NullDevice();
+  Handle AddObject(Object_s object);
   void Log(DeviceCall_s::Kind_e kind, std::initializer_list<std::uint32_t> args,
            const char* text = nullptr);
 
@@ -145,6 +173,9 @@ class NullDevice : public Device {
   bool m_loseAtPresent = false;
   bool m_lost = false;
   bool m_logging = false;
+  std::map<Handle, Object_s> m_objects;
+  // Handles 1 to 3 are the back buffers.
+  Handle m_nextHandle = kBackBufferCount + 1;
 };
 
 }  // namespace gfx

@@ -8,6 +8,7 @@
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/gfx/NullDevice.h"

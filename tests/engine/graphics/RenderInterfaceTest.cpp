@@ -24,6 +24,12 @@ struct Fake : Base {
   int GetTypeIndex() const override { return 0; }
 };
 
+struct FakeVertexBuffer : Fake<VertexBuffer_c> {
+  bool Create(std::int32_t, std::int32_t, bool) override { return false; }
+  void* Lock(std::int32_t, std::int32_t) override { return nullptr; }
+  void Unlock() override {}
+};
+
 class RenderInterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override { recorder.InitRecording(); }
@@ -63,7 +69,7 @@ TEST_F(RenderInterfaceTest, FilteredSettersRecordOnlyChanges) {
                                                 kOpBeginScene, 1, kOpBindShaderProgram, 1}));
   list().Reset();
 
-  Fake<VertexBuffer_c> buffer;
+  FakeVertexBuffer buffer;
   recorder.BindVertexBuffer(0, &buffer, 0);
   recorder.BindVertexBuffer(0, &buffer, 0);
   recorder.BindVertexBuffer(0, &buffer, 16);
@@ -148,7 +154,7 @@ TEST_F(RenderInterfaceTest, ResetCommandsReleasesEachNamedResourceOnce) {
 
 TEST_F(RenderInterfaceTest, DumpOfASyntheticFrame) {
   Fake<Texture_c> texture;
-  Fake<VertexBuffer_c> buffer;
+  FakeVertexBuffer buffer;
   ConstantBufferLayout_c layout;
   const ConstantBufferEntry_s entry{0, kConstantFloat4, 1, HashedName_c("tint")};
   layout.Init(0, &entry, 1, false);
@@ -199,7 +205,7 @@ TEST_F(RenderInterfaceTest, DumpOfASyntheticFrame) {
 }
 
 TEST_F(RenderInterfaceTest, AFullListDropsCommandsButStillEndsTheFrame) {
-  Fake<VertexBuffer_c> buffer;
+  FakeVertexBuffer buffer;
   ConstantBufferLayout_c layout;
   const ConstantBufferEntry_s entry{0, kConstantFloat4x4, 1, HashedName_c("world")};
   layout.Init(1, &entry, 1, true);

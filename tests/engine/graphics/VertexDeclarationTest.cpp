@@ -1,0 +1,151 @@
+#include "engine/graphics/VertexDeclaration.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/graphics/D3DBuffers.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DVertexDeclaration.h"
+#include "platform/gfx/NullDevice.h"
+
+namespace qvl {
+namespace {
+
+using Call = gfx::DeviceCall_s;
+
+class DeviceResourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    device = gfx::NullDevice::Create(false);
+    graphics.reset(D3DGraphicsSystem_c::Create(device));
+    device->SetLogging(true);
+  }
+  void TearDown() override {
+    graphics.reset();
+    config->Shutdown();
+    delete config;
+  }
+
+  ConfigSystem_c* config = nullptr;
+  gfx::NullDevice* device = nullptr;  // owned by graphics
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+};
+
+TEST_F(DeviceResourceTest, TwoStreamDeclaration) {
+  D3DVertexDeclaration_c declaration;
+  const VertexElementRecord_s records[] = {{kUsagePosition, 0, kElementFloat, 3},
+                                           {kUsageNormal, 1, kElementFloat, 3},
+                                           {kUsageColour, 1, kElementColour, 4},
+                                           {kUsageTexCoord, 0, kElementFloat, 2},
+                                           {kUsageTexCoord, 0, kElementHalf, 2}};
+  ASSERT_TRUE(declaration.AddElements(3, records));
+  EXPECT_EQ(declaration.GetStreamStride(0), 12);
+  EXPECT_EQ(declaration.GetStreamStride(1), 16);
+  EXPECT_EQ(declaration.GetElement(0).offset, 0);
+  EXPECT_EQ(declaration.GetElement(1).offset, 0);
+  EXPECT_EQ(declaration.GetElement(2).offset, 12);
+  EXPECT_TRUE(declaration.GetElement(2).normalized);
+  EXPECT_EQ(declaration.GetVertexSize(), 28);
+  EXPECT_EQ(declaration.GetStreamCount(), 2);
+
+  // Two texture coordinates: usage indices 0 and 1.
+  ASSERT_TRUE(declaration.AddElements(2, records + 3));
+  EXPECT_EQ(declaration.GetElement(3).usageIndex, 0);
+  EXPECT_EQ(declaration.GetElement(4).usageIndex, 1);
+  EXPECT_EQ(declaration.CountUsage(kUsageTexCoord), 2);
+  EXPECT_EQ(declaration.FindUsage(kUsageTexCoord), 3);
+  EXPECT_EQ(declaration.FindUsage(kUsageBlendWeights), 16);
+
+  ASSERT_TRUE(declaration.Commit());
+  EXPECT_EQ(declaration.GetFirstElementOfUsage(kUsageTexCoord), 3);
+  EXPECT_EQ(declaration.GetFirstElementOfUsage(kUsageTangent), -1);
+  const auto elements = device->GetDeclaration(declaration.GetDeviceDeclaration());
+  ASSERT_EQ(elements.size(), 5u);
+  EXPECT_EQ(elements[2].stream, 1);
+  EXPECT_EQ(elements[2].offset, 12);
+  EXPECT_EQ(elements[2].type, gfx::DeclColour);
+  EXPECT_EQ(elements[2].usage, gfx::DeclUsageColour);
+  EXPECT_EQ(elements[4].type, gfx::DeclFloat16x2);
+  EXPECT_EQ(elements[4].usageIndex, 1);
+}
+
+TEST_F(DeviceResourceTest, RefusedElements) {
+  struct Case {
+    std::int32_t stream, type, count;
+  };
+  for (const Case& c : {Case{0, kElementHalf, 3}, Case{0, kElementShort, 3}, Case{8, kElementFloat, 2},
+                        Case{0, kElementFloat, 0}, Case{0, kElementFloat, 5}}) {
+    D3DVertexDeclaration_c declaration;
+    EXPECT_FALSE(declaration.AddElement(c.stream, kUsageTexCoord, c.type, c.count));
+    EXPECT_EQ(declaration.GetElementCount(), 0);
+    EXPECT_EQ(declaration.GetVertexSize(), 0);
+  }
+  D3DVertexDeclaration_c full;
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(full.AddElement(0, kUsageTexCoord, kElementFloat, 1));
+  EXPECT_FALSE(full.AddElement(0, kUsageTexCoord, kElementFloat, 1));
+  EXPECT_EQ(full.GetElementCount(), 16);
+  EXPECT_TRUE(full.Commit());
+}
+
+TEST_F(DeviceResourceTest, LockDiscardsAtZeroAndDoesNotOverwriteElsewhere) {
+  D3DVertexBuffer_c dynamic;
+  ASSERT_TRUE(dynamic.Create(16, 8, true));
+  D3DIndexBuffer_c still;
+  ASSERT_TRUE(still.Create(6, true, false));
+  device->ClearLog();
+  ASSERT_NE(dynamic.Lock(0, 32), nullptr);
+  dynamic.Unlock();
+  ASSERT_NE(dynamic.Lock(32, 32), nullptr);
+  dynamic.Unlock();
+  ASSERT_NE(still.Lock(4, 4), nullptr);
+  still.Unlock();
+  // Outside the buffer: refused.
+  EXPECT_EQ(dynamic.Lock(120, 16), nullptr);
+  std::vector<std::uint32_t> flags;
+  for (const Call& call : device->GetLog()) {
+    if (call.kind == Call::LockBuffer) flags.push_back(call.args[3]);
+  }
+  EXPECT_EQ(flags, (std::vector<std::uint32_t>{gfx::LockDiscard, gfx::LockNoOverwrite, 0}));
+}
+
+TEST_F(DeviceResourceTest, AResetKeepsStaticContentsAndRemakesDynamicBuffersEmpty) {
+  D3DVertexBuffer_c still;
+  D3DVertexBuffer_c dynamic;
+  ASSERT_TRUE(still.Create(4, 4, false));
+  ASSERT_TRUE(dynamic.Create(4, 4, true));
+  EXPECT_FALSE(still.IsRegisteredForReset());
+  EXPECT_TRUE(dynamic.IsRegisteredForReset());
+  const std::uint32_t values[4] = {1, 2, 3, 4};
+  still.Write(values, 0, sizeof(values));
+  dynamic.Write(values, 0, sizeof(values));
+  const gfx::Handle before = dynamic.GetDeviceBuffer();
+
+  ASSERT_TRUE(graphics->Reset());
+
+  EXPECT_NE(dynamic.GetDeviceBuffer(), 0u);
+  EXPECT_NE(dynamic.GetDeviceBuffer(), before);
+  std::uint32_t read[4];
+  std::memcpy(read, still.Lock(0, 16), sizeof(read));
+  still.Unlock();
+  EXPECT_EQ(std::memcmp(read, values, sizeof(read)), 0);
+  std::memcpy(read, dynamic.Lock(0, 16), sizeof(read));
+  dynamic.Unlock();
+  EXPECT_EQ(read[0] | read[1] | read[2] | read[3], 0u);
+}
+
+TEST_F(DeviceResourceTest, AHandlerDeletedBeforeTheResetIsNotTold) {
+  auto* dynamic = new D3DIndexBuffer_c();
+  ASSERT_TRUE(dynamic->Create(3, true, true));
+  const int objects = device->GetObjectCount();
+  delete dynamic;
+  EXPECT_EQ(device->GetObjectCount(), objects - 1);
+  EXPECT_TRUE(graphics->Reset());
+  EXPECT_EQ(device->GetObjectCount(), objects - 1);
+}
+
+}  // namespace
+}  // namespace qvl
