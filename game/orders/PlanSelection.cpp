@@ -5,6 +5,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/Waypoint.h"
+#include "game/units/Player.h"
 
 PlanSelection::PlanSelection() {
   for (qvl::Ref_c* slot : {&plan, &edge, &stack, &order, &unit, &waypoint, &extra}) {
@@ -58,6 +59,11 @@ void PlanSelection::setOrder(Order* target) {
 
 void PlanSelection::setPathPoint(Waypoint* target) {
   waypoint.Set(target != nullptr ? &target->refList() : nullptr);
+  validate();
+}
+
+void PlanSelection::setUnit(Player* target) {
+  unit.Set(target != nullptr ? &target->refList() : nullptr);
   validate();
 }
 

@@ -12,6 +12,7 @@ class Plan;
 class PlanEdge;
 class OrderStack;
 class Order;
+class Player;
 class Waypoint;
 
 class PlanSelection : private qvl::RefWatcher_c {
@@ -38,6 +39,7 @@ class PlanSelection : private qvl::RefWatcher_c {
   void setStack(OrderStack* target);
   void setOrder(Order* target);
   void setPathPoint(Waypoint* target);
+  void setUnit(Player* target);
   // The rule: a kind falls to 0 when the reference it needs is empty (kind 4
   // needs an order or a stack).
   void validate();
@@ -50,6 +52,7 @@ class PlanSelection : private qvl::RefWatcher_c {
   OrderStack* getStack() const { return static_cast<OrderStack*>(stack.GetTarget()); }
   Order* getOrder() const { return static_cast<Order*>(order.GetTarget()); }
   Waypoint* getWaypoint() const { return static_cast<Waypoint*>(waypoint.GetTarget()); }
+  Player* getUnit() const { return static_cast<Player*>(unit.GetTarget()); }
 
   std::uint8_t flag = 0;
   float time = 0.0f;      // ms on a waypoint edge

@@ -18,6 +18,7 @@
 #include "game/orders/MovementOrders.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanSelection.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Sim.h"
@@ -407,6 +408,18 @@ TEST_F(PlayerTest, IconFlagsAndReactions) {
   EXPECT_EQ(icons[1], 1);  // autoCOS forces continue
   unit->clearAim();
   EXPECT_EQ(unit->aimMode, Player::kNoAim);
+}
+
+TEST_F(PlayerTest, ASelectedUnitLeavesTheSelectionWhenItDies) {
+  auto unit = makeUnit("");
+  PlanSelection selection;
+  selection.kind = PlanSelection::kUnit;
+  selection.setUnit(unit.get());
+  EXPECT_EQ(selection.getUnit(), unit.get());
+  EXPECT_EQ(selection.kind, PlanSelection::kUnit);
+  unit.reset();
+  EXPECT_EQ(selection.getUnit(), nullptr);
+  EXPECT_EQ(selection.kind, PlanSelection::kNothing);
 }
 
 TEST_F(PlayerTest, SmallQueries) {
