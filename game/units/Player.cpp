@@ -9,6 +9,7 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
+#include "game/campaign/SpeakerNames.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
@@ -648,6 +649,11 @@ void Player::applyAttributeString(const char* text) {
   if (next < n) {
     const char* tag = tokens.at(next);
     nameTag = *tag != '\0' ? StringTable::insert(tag) : nullptr;
+    // A speaker's tag shows the speaker's localised name.
+    qvl::TextString_c speaker;
+    if (nameTag != nullptr && getSpeakerDisplayName(nameTag, speaker)) {
+      nameTag = StringTable::insert(speaker.Data());
+    }
   }
 }
 
