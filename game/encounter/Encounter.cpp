@@ -17,6 +17,10 @@
 Encounter::Encounter() : name(StringTable::insert("")) {}
 
 Encounter::~Encounter() {
+  clear();
+}
+
+void Encounter::clear() {
   for (EncounterPlayerEntry* entry : m_playerEntries) {
     // A plan the unit holds is deleted with the unit's plan stack.
     if (entry->unit != nullptr && entry->unit->plans.indexOf(entry->plan) >= 0) {
@@ -36,6 +40,7 @@ Encounter::~Encounter() {
   m_rooms.clear();
   for (WorldObject* object : m_worldObjects) delete object;
   m_worldObjects.clear();
+  m_walls.clearAndNotify();
 }
 
 void Encounter::addTrigger(Trigger* trigger) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/encounter/PlaneTypes.h"
@@ -24,6 +25,10 @@ struct EncounterPlayerEntry {
   Player* unit = nullptr;
   Plan* plan = nullptr;
 };
+namespace qvl {
+class BinaryWriter_c;
+class Stream_c;
+}  // namespace qvl
 
 class Encounter {
  public:
@@ -61,6 +66,40 @@ class Encounter {
   // The first unit with the id, or null.
   Player* findUnitById(std::int32_t id) const;
   std::vector<EncounterPlayerEntry*>& getPlayerEntries() { return m_playerEntries; }
+
+  // The encounter file (EncounterFile.cpp). write serialises the encounter
+  // with the live match's commands, turn records and theme in version 18,
+  // changing nothing. read appends what the stream holds, from its position,
+  // to this (freshly made) encounter: storeCommands puts the file's
+  // multiplayer commands into the match, keepTurnRecords its turn records,
+  // and a side encounter touches neither the match's trigger list nor its
+  // game zone. A damaged file leaves the encounter empty, changes nothing
+  // of the match and gives false with the reason in error.
+  bool write(qvl::BinaryWriter_c& writer) const;
+  bool read(qvl::Stream_c& stream, bool storeCommands, bool keepTurnRecords, bool sideEncounter,
+            std::string* error = nullptr);
+  // Deletes every list entry and the walls.
+  void clear();
+
+  // Loading and saving by path (EncounterLoad.cpp). load reads a plain
+  // encounter file, or merges the two turns of a turn archive, into this
+  // (freshly made) encounter; false, with the reason, when the path opens
+  // nowhere or the file is damaged, the encounter then left empty.
+  bool load(const char* path, bool storeCommands, bool keepTurnRecords, bool sideEncounter,
+            std::string* error = nullptr);
+  // A stream over the encounter bytes at the path ("memory:" first, then the
+  // save-game store for "savegame/" paths, then the mounted files), or null.
+  static qvl::Stream_c* loadFrom(const char* path);
+  // The header of the file at the path: a turn archive's "Header.txt" (at
+  // most 511 bytes), else the encounter's name; empty when it opens nowhere.
+  static StringTableEntry readHeader(const char* path);
+  // Serialises into the fixed 2 MiB block and writes it to the destination
+  // in one piece; false when the encounter does not fit or the destination
+  // takes less.
+  bool writeToStream(qvl::Stream_c& destination) const;
+  // Saves to "memory:", or with toStore to the save-game store when the path
+  // contains "savegame/"; true when all of it was written.
+  bool saveTo(const char* path, bool toStore) const;
 
   std::vector<Trigger*>& getTriggers() { return m_triggers; }
   const std::vector<Trigger*>& getTriggers() const { return m_triggers; }

@@ -63,5 +63,8 @@ class MatchSettings : public SimObject {
   std::int32_t selection2 = 11;
   std::int32_t selection3 = 6;
   std::int32_t extra = 0;
+  // The level theme an encounter file carries: 0 to 5, or 6 while it is left
+  // to chance.
+  std::int32_t theme = 0;
   std::uint8_t trailingBytes[4] = {0, 0, 0, 0};
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/encounter/PlaneTypes.h"
+#include "game/match/TurnRecordList.h"
 #include "platform/script/t2dSceneObject.h"
 
 class Charon;
@@ -174,6 +175,8 @@ class VorskManager : public t2dSceneObject {
   bool isInMapPreview = false;
   std::int32_t firstSeed = -1;
 
+  std::int32_t arenaNumber = 0;
+
   bool isLivePlayback() const { return livePlayback; }
   bool isSinglePlayer() const { return m_singlePlayer; }
   void setSinglePlayer(bool singlePlayer) { m_singlePlayer = singlePlayer; }
@@ -189,6 +192,24 @@ class VorskManager : public t2dSceneObject {
   const std::vector<Plan*>& getRetiredPlans() const { return m_retiredPlans; }
   // A new plan that starts with a waypoint at (x, y).
   static Plan* makePlanAt(float x, float y);
+
+  // --- Multiplayer commands and turn records --------------------------------
+  std::int32_t getCommandCount() const { return m_nMPC; }
+  // Command slot index; empty outside the slots.
+  const std::string& getCommand(int index) const;
+  // Stores the commands in slots 0.. (at most kCommandSlots) and sets the
+  // count to the number stored.
+  void setCommands(const std::vector<std::string>& commands);
+  // Writes an empty turn-record block into saved encounters while set.
+  bool getTurnRecordsEmpty() const { return m_turnRecordsEmpty; }
+  void setTurnRecordsEmpty(bool empty) { m_turnRecordsEmpty = empty; }
+  TurnRecordList& getTurnRecords() { return m_turnRecords; }
+  const TurnRecordList& getTurnRecords() const { return m_turnRecords; }
+
+  // Refreshes the scripts' split and trigger lists from the current
+  // encounter, then the list of triggers with script events and no side,
+  // and gives every trigger named in the zone-name colour list its colour.
+  void rebuildScriptTriggerList();
 
   // Zone colours (RGBA), team colours and their "%08X" texts.
   Colour4 colourField(const char* name) const;
@@ -287,6 +308,7 @@ class VorskManager : public t2dSceneObject {
   float m_gameZoneHeight = 10000.0f;
   std::string m_mpCommands[kCommandSlots];
   std::int32_t m_nMPC = 0;
+  TurnRecordList m_turnRecords;
   bool m_checkEndCons = false;
   float m_kRunCoverRange = 0.0f;
   float m_kRunCoverVal = 0.0f;

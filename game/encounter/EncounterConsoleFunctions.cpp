@@ -1,0 +1,46 @@
+// The console functions that work on encounter files by path.
+#include <string>
+
+#include "game/encounter/Encounter.h"
+#include "game/encounter/EncounterSource.h"
+#include "game/match/ConsoleTable.h"
+#include "platform/script/Console.h"
+
+namespace {
+
+// (filename): the file's header text; empty when it opens nowhere.
+const char* readEncHeader(int, const char** argv) {
+  return Encounter::readHeader(argv[1]);
+}
+
+// (filename, header): the encounter at the path with its name set to the
+// header, saved back to the same path in "memory:".
+const char* writeEncHeader(int, const char** argv) {
+  Encounter encounter;
+  std::string error;
+  if (!encounter.load(argv[1], false, false, true, &error)) {
+    logConsoleRefusal(argv[0], error);
+    return "";
+  }
+  encounter.name = StringTable::insert(argv[2]);
+  if (!encounter.saveTo(argv[1], false)) logConsoleRefusal(argv[0], std::string(argv[1]) + ": cannot be written");
+  return "";
+}
+
+// (path): FNV-1a 64 of the encounter bytes a load of the path reads, as 16
+// hex digits; empty when it opens nowhere.
+const char* encounterFileHashOf(int, const char** argv) {
+  const std::string hash = encounterFileHash(argv[1]);
+  if (hash.empty()) logConsoleRefusal(argv[0], std::string(argv[1]) + ": cannot be opened");
+  return Con::copyToReturnBuffer(hash);
+}
+
+const ConsoleRow kEncounterRows[] = {
+    {"readEncHeader", 1, "(filename)", &readEncHeader},
+    {"writeEncHeader", 2, "(filename, header)", &writeEncHeader},
+    {"encounterFileHash", 1, "(path)", &encounterFileHashOf},
+};
+
+[[maybe_unused]] const bool s_registered = (registerConsoleRows(kEncounterRows), true);
+
+}  // namespace

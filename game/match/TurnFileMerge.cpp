@@ -1,0 +1,90 @@
+#include "game/match/TurnFileMerge.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/io/StringStream.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/EncounterSource.h"
+#include "game/encounter/Trigger.h"
+#include "game/orders/Plan.h"
+
+namespace {
+
+// Moves the entries that pass the test from one list to the other, leaving
+// the rest where they were.
+template <typename T, typename Test>
+void moveWhere(std::vector<T*>& from, std::vector<T*>& to, Test test) {
+  std::vector<T*> kept;
+  for (T* item : from) {
+    if (test(item)) {
+      to.push_back(item);
+    } else {
+      kept.push_back(item);
+    }
+  }
+  from.swap(kept);
+}
+
+}  // namespace
+
+bool mergeEncounters(qvl::Stream_c& first, qvl::Stream_c& second, qvl::Stream_c& output,
+                     const char* infoText, bool collate, std::int32_t kind, std::string* error) {
+  (void)kind;  // both inputs are read as side encounters whatever the kind
+  std::string why;
+  Encounter a;
+  first.Seek(0, qvl::Stream_c::kSeekStart);
+  if (!a.read(first, false, false, true, &why)) {
+    if (error) *error = "the first turn: " + why;
+    return false;
+  }
+  Encounter b;
+  second.Seek(0, qvl::Stream_c::kSeekStart);
+  if (!b.read(second, false, false, true, &why)) {
+    if (error) *error = "the second turn: " + why;
+    return false;
+  }
+  Encounter merged;
+  merged.name = StringTable::insert(infoText ? infoText : "");
+  merged.randomSeed = a.randomSeed;
+  merged.mirrored = a.mirrored;
+  merged.turnLength = a.turnLength;
+  merged.turnStartTime =
+      collate ? std::max(a.turnStartTime, b.turnStartTime) + a.turnLength : a.turnStartTime;
+  moveWhere(a.getSplits(), merged.getSplits(), [](Plan* p) { return p->team == 1; });
+  moveWhere(b.getSplits(), merged.getSplits(), [](Plan* p) { return p->team == 2; });
+  moveWhere(a.getTriggers(), merged.getTriggers(),
+            [](Trigger* t) { return t->team == 1 || t->team == 0; });
+  moveWhere(b.getTriggers(), merged.getTriggers(), [](Trigger* t) { return t->team == 2; });
+  // A's world objects and rooms stay with the match, as its walls do.
+  moveWhere(a.getWorldObjects(), merged.getWorldObjects(), [](WorldObject*) { return true; });
+  merged.getRooms() = a.getRooms();
+  merged.getWalls().copyFrom(a.getWalls());
+  if (!merged.writeToStream(output)) {
+    if (error) *error = "the merged encounter could not be written";
+    return false;
+  }
+  return true;
+}
+
+bool mergeTurnFiles(const char* firstPath, const char* secondPath, const char* outputPath,
+                    const char* infoText, bool collate, std::int32_t kind, std::string* error) {
+  std::unique_ptr<qvl::Stream_c> first(Encounter::loadFrom(firstPath));
+  if (!first) {
+    if (error) *error = std::string(firstPath ? firstPath : "") + ": cannot be opened";
+    return false;
+  }
+  std::unique_ptr<qvl::Stream_c> second(Encounter::loadFrom(secondPath));
+  if (!second) {
+    if (error) *error = std::string(secondPath ? secondPath : "") + ": cannot be opened";
+    return false;
+  }
+  qvl::StringStream_c merged;
+  if (!mergeEncounters(*first, *second, merged, infoText, collate, kind, error)) return false;
+  if (!saveEncounterBytes(outputPath, merged.GetData(), static_cast<std::int32_t>(merged.GetSize()),
+                          false)) {
+    if (error) *error = std::string(outputPath ? outputPath : "") + ": cannot be written";
+    return false;
+  }
+  return true;
+}
