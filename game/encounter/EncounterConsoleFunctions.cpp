@@ -23,7 +23,8 @@ const char* writeEncHeader(int, const char** argv) {
     return "";
   }
   encounter.name = StringTable::insert(argv[2]);
-  if (!encounter.saveTo(argv[1], false)) logConsoleRefusal(argv[0], std::string(argv[1]) + ": cannot be written");
+  if (!encounter.saveTo(argv[1], false))
+    logConsoleRefusal(argv[0], std::string(argv[1]) + ": cannot be written");
   return "";
 }
 

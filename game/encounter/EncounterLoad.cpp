@@ -22,8 +22,8 @@ StringTableEntry Encounter::readHeader(const char* path) {
   return StringTable::insert(header, true);
 }
 
-bool Encounter::load(const char* path, bool storeCommands, bool keepTurnRecords,
-                     bool sideEncounter, std::string* error) {
+bool Encounter::load(const char* path, bool storeCommands, bool keepTurnRecords, bool sideEncounter,
+                     std::string* error) {
   auto failWith = [&](const std::string& what) {
     if (error) *error = std::string(path ? path : "(no path)") + ": " + what;
     return false;
@@ -42,12 +42,14 @@ bool Encounter::load(const char* path, bool storeCommands, bool keepTurnRecords,
   const char* bidding = Con::executef("needsProcessBidding", header.field7.c_str(),
                                       std::to_string(header.field5).c_str());
   if (bidding && std::strcmp(bidding, "1") == 0) {
-    return failWith("a bidding turn archive needs the script encounter objects, which are not built yet");
+    return failWith(
+        "a bidding turn archive needs the script encounter objects, which are not built yet");
   }
   std::unique_ptr<qvl::StringStream_c> first(archive.openTurn(0));
   std::unique_ptr<qvl::StringStream_c> second(archive.openTurn(1));
   qvl::StringStream_c merged;
-  if (!first || !second || !mergeEncounters(*first, *second, merged, header.text.c_str(), true, 1, &why)) {
+  if (!first || !second ||
+      !mergeEncounters(*first, *second, merged, header.text.c_str(), true, 1, &why)) {
     return failWith("the turn archive's turns do not merge: " + why);
   }
   merged.Seek(0, qvl::Stream_c::kSeekStart);
@@ -65,5 +67,6 @@ bool Encounter::saveTo(const char* path, bool toStore) const {
   if (!path) return false;
   qvl::StringStream_c bytes;
   if (!writeToStream(bytes)) return false;
-  return saveEncounterBytes(path, bytes.GetData(), static_cast<std::int32_t>(bytes.GetSize()), toStore);
+  return saveEncounterBytes(path, bytes.GetData(), static_cast<std::int32_t>(bytes.GetSize()),
+                            toStore);
 }

@@ -22,7 +22,8 @@ namespace {
 std::string bytesOf(const Encounter& encounter) {
   qvl::StringStream_c stream;
   EXPECT_TRUE(encounter.writeToStream(stream));
-  return std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<std::size_t>(stream.GetSize()));
+  return std::string(reinterpret_cast<const char*>(stream.GetData()),
+                     static_cast<std::size_t>(stream.GetSize()));
 }
 
 bool saveBytes(const char* path, const std::string& bytes) {
@@ -57,9 +58,10 @@ class EncounterLoadTest : public MatchTest {
     MatchTest::SetUp();
     qvl::MountManager_c::Create();
     script::InitInterpreter();
-    ASSERT_TRUE(script::Evaluate(
-        "function needsProcessBidding(%mode, %n) { $bidAsked = %mode @ \"/\" @ %n; return $bidAnswer; }",
-        "bidding.cs"));
+    ASSERT_TRUE(
+        script::Evaluate("function needsProcessBidding(%mode, %n) { $bidAsked = %mode @ \"/\" @ "
+                         "%n; return $bidAnswer; }",
+                         "bidding.cs"));
   }
   std::string load(const char* path, Encounter& encounter) {
     std::string error;
@@ -84,14 +86,16 @@ TEST_F(EncounterLoadTest, APlainFileLoadsAndGivesItsNameAsHeader) {
 TEST_F(EncounterLoadTest, ATurnArchiveMergesUnlessTheScriptsAskForExactlyOne) {
   const std::string archive = qvl::test::tarMember("a.enc", turnOf(1, 5000, "a")) +
                               qvl::test::tarMember("b.enc", turnOf(2, 10000, "b")) +
-                              qvl::test::tarMember("Header.txt", header("Charge")) + qvl::test::tarEnd();
+                              qvl::test::tarMember("Header.txt", header("Charge")) +
+                              qvl::test::tarEnd();
   ASSERT_TRUE(saveBytes("enc/turn.tar", archive));
   for (const char* answer : {"0", "1 ", "true", ""}) {
     Con::setVariable("$bidAnswer", answer);
     Encounter merged;
     load("enc/turn.tar", merged);
     EXPECT_EQ(std::string(Con::getVariable("$bidAsked")), "Charge/3");
-    EXPECT_EQ(std::string(merged.name), header("Charge")) << "the merged turn is named by the header";
+    EXPECT_EQ(std::string(merged.name), header("Charge"))
+        << "the merged turn is named by the header";
     EXPECT_EQ(merged.turnStartTime, 14992.0f) << "a loaded archive's turns are collated";
     ASSERT_EQ(merged.getTriggers().size(), 3u) << answer;
     EXPECT_STREQ(merged.getTriggers()[2]->name, "move2");
@@ -105,13 +109,14 @@ TEST_F(EncounterLoadTest, ATurnArchiveMergesUnlessTheScriptsAskForExactlyOne) {
 
 TEST_F(EncounterLoadTest, ArchivesOfTwoOrFourMembersAreReadAsPlainFiles) {
   const std::string member = qvl::test::tarMember("a.enc", turnOf(1, 0, "a"));
-  for (const std::string& archive : {member + member + qvl::test::tarEnd(),
-                                     member + member + qvl::test::tarMember("Header.txt", "h") + member +
-                                         qvl::test::tarEnd()}) {
+  for (const std::string& archive :
+       {member + member + qvl::test::tarEnd(),
+        member + member + qvl::test::tarMember("Header.txt", "h") + member + qvl::test::tarEnd()}) {
     ASSERT_TRUE(saveBytes("enc/odd.tar", archive));
     Encounter encounter;
     std::string error;
-    EXPECT_FALSE(encounter.load("enc/odd.tar", false, false, true, &error)) << "tar bytes are no encounter";
+    EXPECT_FALSE(encounter.load("enc/odd.tar", false, false, true, &error))
+        << "tar bytes are no encounter";
     EXPECT_NE(error.find("unknown format version"), std::string::npos) << error;
   }
 }
@@ -127,15 +132,18 @@ TEST_F(EncounterLoadTest, ALongHeaderIsCutOnlyForTheHeaderQuery) {
   Con::setVariable("$bidAnswer", "0");
   Encounter merged;
   load("enc/long.tar", merged);
-  EXPECT_EQ(std::string(merged.name), text.substr(0, 255)) << "the name keeps what a short string holds";
-  EXPECT_EQ(std::string(Con::getVariable("$bidAsked")), std::string(600, 'h') + "/3") << "all 600 reached the scripts";
+  EXPECT_EQ(std::string(merged.name), text.substr(0, 255))
+      << "the name keeps what a short string holds";
+  EXPECT_EQ(std::string(Con::getVariable("$bidAsked")), std::string(600, 'h') + "/3")
+      << "all 600 reached the scripts";
 }
 
 TEST_F(EncounterLoadTest, CollatingMovesTheTurnOnByWholeTicksAndKeepsTheSetUp) {
   ASSERT_TRUE(saveBytes("enc/t1.enc", turnOf(1, 5000, "one")));
   ASSERT_TRUE(saveBytes("enc/t2.enc", turnOf(2, 10000, "two")));
   std::string error;
-  ASSERT_TRUE(mergeTurnFiles("enc/t1.enc", "enc/t2.enc", "enc/next.enc", nullptr, true, 1, &error)) << error;
+  ASSERT_TRUE(mergeTurnFiles("enc/t1.enc", "enc/t2.enc", "enc/next.enc", nullptr, true, 1, &error))
+      << error;
   Encounter next;
   load("enc/next.enc", next);
   EXPECT_EQ(next.turnStartTime, 14992.0f);
@@ -148,8 +156,9 @@ TEST_F(EncounterLoadTest, CollatingMovesTheTurnOnByWholeTicksAndKeepsTheSetUp) {
   ASSERT_EQ(next.getRooms().size(), 1u) << "the first turn's rooms stay";
   EXPECT_EQ(next.getRooms()[0].x, 1.0f);
   EXPECT_EQ(manager->getGameZone(), nullptr) << "merging touches no live zone";
-  EXPECT_STREQ(Con::execute(4, std::array<const char*, 4>{"collateTurnFiles", "enc/t1.enc", "enc/t2.enc",
-                                                          "enc/next2.enc"}.data()),
+  EXPECT_STREQ(Con::execute(4, std::array<const char*, 4>{"collateTurnFiles", "enc/t1.enc",
+                                                          "enc/t2.enc", "enc/next2.enc"}
+                                   .data()),
                "1");
 }
 
@@ -157,11 +166,14 @@ TEST_F(EncounterLoadTest, AMergeWithABadInputFailsAndWritesNothing) {
   ASSERT_TRUE(saveBytes("enc/good.enc", turnOf(1, 0, "good")));
   ASSERT_TRUE(saveBytes("enc/bad.enc", "\x12\0\0\0garbage"));
   std::string error;
-  EXPECT_FALSE(mergeTurnFiles("enc/good.enc", "enc/bad.enc", "enc/out.enc", nullptr, true, 1, &error));
-  EXPECT_FALSE(mergeTurnFiles("enc/missing.enc", "enc/good.enc", "enc/out.enc", nullptr, true, 1, &error));
+  EXPECT_FALSE(
+      mergeTurnFiles("enc/good.enc", "enc/bad.enc", "enc/out.enc", nullptr, true, 1, &error));
+  EXPECT_FALSE(
+      mergeTurnFiles("enc/missing.enc", "enc/good.enc", "enc/out.enc", nullptr, true, 1, &error));
   EXPECT_EQ(Encounter::loadFrom("enc/out.enc"), nullptr);
-  EXPECT_STREQ(Con::execute(4, std::array<const char*, 4>{"collateTurnFiles", "enc/good.enc", "enc/bad.enc",
-                                                          "enc/out.enc"}.data()),
+  EXPECT_STREQ(Con::execute(4, std::array<const char*, 4>{"collateTurnFiles", "enc/good.enc",
+                                                          "enc/bad.enc", "enc/out.enc"}
+                                   .data()),
                "0");
 }
 

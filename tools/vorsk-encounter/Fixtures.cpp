@@ -1,0 +1,162 @@
+#include "tools/vorsk-encounter/Fixtures.h"
+
+#include <cstring>
+#include <memory>
+
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/StringStream.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/HackPanel.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WallBlock.h"
+#include "game/match/MatchSettings.h"
+#include "game/match/VorskManager.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian pieces of hand-laid files of the older versions.
+struct FileBytes {
+  Bytes bytes;
+  FileBytes& u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  FileBytes& f32(float f) {
+    std::uint32_t v;
+    std::memcpy(&v, &f, 4);
+    return u32(v);
+  }
+  FileBytes& u8(std::uint8_t v) {
+    bytes.push_back(v);
+    return *this;
+  }
+  FileBytes& str(const std::string& s) {
+    u8(static_cast<std::uint8_t>(s.size()));
+    bytes.insert(bytes.end(), s.begin(), s.end());
+    return *this;
+  }
+};
+
+Bytes written(const Encounter& encounter) {
+  qvl::StringStream_c stream;
+  encounter.writeToStream(stream);
+  return Bytes(stream.GetData(), stream.GetData() + stream.GetSize());
+}
+
+Trigger* trigger(const char* name, int team, RectF rect) {
+  auto* made = new Trigger(StringTable::insert(name), true);
+  made->team = team;
+  made->setRect(rect);
+  made->startTime = -11.1f;
+  return made;
+}
+
+// A version-18 encounter with a trigger of each stored kind, rooms, walls, a
+// world object, commands, one turn record and the theme.
+Bytes fullEncounter() {
+  VorskManager* manager = VorskManager::getInstance();
+  manager->setCommands({"$gameMode 0", "$arena 0"});
+  auto record = std::make_unique<TurnRecord>();
+  record->time = 2496.0f;
+  record->kept = true;
+  TurnRecordUnit unit;
+  unit.id = 4;
+  unit.x = 120.0f;
+  unit.y = 300.5f;
+  unit.heading = 90.0f;
+  record->units.push_back(unit);
+  record->spots.push_back({9, 1.0f, 2.0f, 3.0f});
+  manager->getTurnRecords().deleteAll();
+  manager->getTurnRecords().add(std::move(record));
+  manager->getMatchSettings()->theme = 2;
+
+  Encounter encounter;
+  encounter.name = StringTable::insert("Warehouse at dusk");
+  encounter.addTrigger(trigger("gameZone", 0, {0, 0, 900, 900}));
+  encounter.addTrigger(trigger("start1", 1, {0, 0, 270, 900}));
+  encounter.addTrigger(trigger("deployZone1", 0, {10, 10, 100, 100}));
+  Trigger* zone = trigger("targetZone", 2, {400, 400, 60, 60});
+  zone->ended = true;
+  zone->endTime = 4992.0f;
+  zone->orderKind = 54;
+  zone->setOrderZoneTag(3);
+  encounter.addTrigger(zone);
+  encounter.addRoom(100, 100, 200, 160);
+  for (RectF box : {RectF{100, 100, 200, 8}, RectF{100, 252, 200, 8}, RectF{300, 400, 40, 8}}) {
+    auto* wall = new WallBlock(box.x == 300);
+    wall->setRect(box);
+    encounter.getWalls().addWall(wall);
+  }
+  encounter.getWorldObjects().push_back(new HackPanel);
+  encounter.turnStartTime = 4992.0f;
+  encounter.turnLength = 4992.0f;
+  encounter.replayStartTime = 0.0f;
+  encounter.randomSeed = 7;
+  encounter.mirrored = 1;
+  Bytes bytes = written(encounter);
+  manager->setCommands({});
+  manager->getTurnRecords().deleteAll();
+  manager->getMatchSettings()->theme = 0;
+  return bytes;
+}
+
+// A file of an older version with a game zone and a move zone (ended where
+// the version stores it), a room from version 13 and the seed 7.
+Bytes olderVersion(std::uint32_t version) {
+  FileBytes f;
+  f.u32(version);
+  if (version >= 5) f.str("version " + std::to_string(version));
+  f.u32(0).u32(0).u32(0);
+  f.u32(2);
+  for (int i = 0; i < 2; ++i) {
+    f.u32(i == 0 ? 0 : 1).f32(-11.1f).f32(i == 0 ? 0.0f : 10.0f).f32(0).f32(800).f32(800);
+    if (version >= 10) f.u8(i == 1).f32(i == 1 ? 2496.0f : 0.0f);
+    if (version >= 10 && version <= 14) f.u8(i == 1);
+    // Version 15 holds a flag byte, or in some files the whole word: the
+    // second zone's tag 263 begins with the byte 7.
+    if (version == 15) {
+      if (i == 0) {
+        f.u8(0);
+      } else {
+        f.u32(263);
+      }
+    }
+    if (version >= 16) f.u32(i == 0 ? 0xFFFFFFFFu : 5);
+    if (version >= 18) f.u32(0);
+    f.str(i == 0 ? "gameZone" : "move1");
+  }
+  if (version >= 13) f.u32(1).f32(50).f32(50).f32(100).f32(100);
+  f.u8(0).f32(0).f32(4992);
+  if (version >= 12) f.f32(0);
+  f.u32(7).u8(0).u32(1).str("$gameMode 0").u8(0).u8(0).u8(0);
+  f.u32(0).u8(0).u32(0).u8(0).u32(14).u32(4).u32(0);
+  if (version >= 14) f.u8(0);
+  if (version >= 15) f.u8(0);
+  if (version >= 17) f.u32(1);
+  f.u8(1);
+  return f.bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> fixtureNames() {
+  std::vector<std::string> names = {"full"};
+  for (int version = 1; version <= 17; ++version) names.push_back("v" + std::to_string(version));
+  return names;
+}
+
+bool makeFixture(const std::string& name, Bytes& bytes) {
+  if (name == "full") {
+    bytes = fullEncounter();
+    return true;
+  }
+  for (int version = 1; version <= 17; ++version) {
+    if (name == "v" + std::to_string(version)) {
+      bytes = olderVersion(static_cast<std::uint32_t>(version));
+      return true;
+    }
+  }
+  return false;
+}
