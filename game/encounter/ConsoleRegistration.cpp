@@ -3,6 +3,7 @@
 namespace Con {
 
 void registerGameEncounterEntries() {
+  registerEncounterConsoleFunctions();
   registerMathConsoleFunctions();
 }
 

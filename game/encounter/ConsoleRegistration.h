@@ -7,6 +7,7 @@
 namespace Con {
 
 void registerMathConsoleFunctions();
+void registerEncounterConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

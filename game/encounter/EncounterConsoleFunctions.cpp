@@ -4,7 +4,10 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/EncounterSource.h"
 #include "game/match/ConsoleTable.h"
+#include "game/encounter/ConsoleRegistration.h"
 #include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerEncounterConsoleFunctions);
 
 namespace {
 
@@ -42,6 +45,6 @@ const ConsoleRow kEncounterRows[] = {
     {"encounterFileHash", 1, "(path)", &encounterFileHashOf},
 };
 
-[[maybe_unused]] const bool s_registered = (registerConsoleRows(kEncounterRows), true);
-
 }  // namespace
+
+CONSOLE_FILE_STEP(encounterRowsStep, registerConsoleRows(kEncounterRows));

@@ -3,6 +3,7 @@
 namespace Con {
 
 void registerGameMatchEntries() {
+  registerTurnFileConsoleFunctions();
   registerMatchConsoleFunctions();
   registerMatchSettings();
   registerVorskManager();

@@ -9,6 +9,7 @@ namespace Con {
 void registerMatchConsoleFunctions();
 void registerMatchSettings();
 void registerVorskManager();
+void registerTurnFileConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -3,7 +3,10 @@
 
 #include "game/match/ConsoleTable.h"
 #include "game/match/TurnFileMerge.h"
+#include "game/match/ConsoleRegistration.h"
 #include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerTurnFileConsoleFunctions);
 
 namespace {
 
@@ -31,6 +34,6 @@ const ConsoleRow kTurnFileRows[] = {
     {"mergeTurnFiles", 5, "(file1, file2, outputName, infoText, kind)", &mergeTurnFilesRow},
 };
 
-[[maybe_unused]] const bool s_registered = (registerConsoleRows(kTurnFileRows), true);
-
 }  // namespace
+
+CONSOLE_FILE_STEP(turnFileRowsStep, registerConsoleRows(kTurnFileRows));
