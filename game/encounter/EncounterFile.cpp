@@ -169,6 +169,11 @@ class EncounterFileReader {
         return fail("world object " + std::to_string(i) + " of type " + std::to_string(type) +
                     " is damaged");
       }
+      if (object->getType() != type) {
+        return fail("world object " + std::to_string(i) + " is stored as type " +
+                    std::to_string(type) + " but its record says " +
+                    std::to_string(object->getType()));
+      }
       m_encounter.getWorldObjects().push_back(object.release());
     }
     return true;

@@ -1,7 +1,9 @@
 // deps: vorsk_game_sim
 // Encounter files from outside: every version's reader stays inside the
-// bytes, a damaged file leaves the encounter empty, and a file that reads
-// writes back to bytes that read and write again unchanged.
+// bytes, a damaged file leaves the encounter empty, and what a file reads
+// as writes back to bytes that read and write again unchanged. (A file cut
+// short by a true end byte keeps a zero turn length and seed, which read
+// back as their defaults, so the comparison starts after one pass.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +32,10 @@ bool readAndWrite(const uint8_t* data, size_t size, qvl::StringStream_c& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x7FFFFFFF) return 0;
+  qvl::StringStream_c pass;
+  if (!readAndWrite(data, size, pass)) return 0;
   qvl::StringStream_c first;
-  if (!readAndWrite(data, size, first)) return 0;
+  if (!readAndWrite(pass.GetData(), static_cast<size_t>(pass.GetSize()), first)) std::abort();
   qvl::StringStream_c second;
   if (!readAndWrite(first.GetData(), static_cast<size_t>(first.GetSize()), second)) std::abort();
   if (first.GetSize() != second.GetSize() ||

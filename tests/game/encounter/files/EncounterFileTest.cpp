@@ -214,6 +214,9 @@ TEST_F(EncounterFileTest, DamagedFilesFailLeaveTheEncounterEmptyAndKeepTheGameZo
   FileBytes unknownObject;
   unknownObject.u32(18).str("").u32(0).u32(0).u32(1).u32(99);
   damaged.push_back(unknownObject.bytes);
+  FileBytes mislabelled;  // a hack panel whose own record names another type
+  mislabelled.u32(18).str("").u32(0).u32(0).u32(1).u32(3).u32(0).bytes.resize(200);
+  damaged.push_back(mislabelled.bytes);
   FileBytes unit;
   unit.u32(18).str("").u32(0).u32(1).u32(0).str("Sniper").str("").bytes.resize(60);
   damaged.push_back(unit.bytes);
