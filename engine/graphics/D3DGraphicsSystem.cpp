@@ -25,6 +25,27 @@ gfx::Handle SurfaceOf(T* resource) {
   return resource ? resource->GetDeviceSurface() : 0;
 }
 
+// A new resource of the device class, registered under the name (null: an
+// automatic one) when a resource system exists; one reference for the
+// caller.
+template <typename T>
+T* CreateResource(const char* name) {
+  T* resource = new T();
+  resource->AddRef();
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    resource->AddRef();
+    resources->AddResource(resource, name);
+  }
+  return resource;
+}
+
+template <typename T>
+T* FindResource(const char* name) {
+  ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
+  if (!resources || !name) return nullptr;
+  return static_cast<T*>(resources->GetResource(T::s_typeIndex, name));
+}
+
 }  // namespace
 
 D3DGraphicsSystem_c::D3DGraphicsSystem_c(::gfx::Device* device) : GraphicsSystem_c(device) {
@@ -82,13 +103,44 @@ D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
   D3DGraphicsSystem_c* system = new D3DGraphicsSystem_c(device);
   system->Register(true);
   registerGraphicsTypes();
+  system->CreateDefaultResources();
   system->CreateCommandLists(1);
   return system;
 }
 
 D3DGraphicsSystem_c::~D3DGraphicsSystem_c() {
+  // The resources released here still reach the device and this system's
+  // handler list, so the shutdown runs while both exist.
+  Shutdown();
   // Handlers that outlive the system must not call back into it.
   m_resetHandlers.RemoveAll();
+}
+
+VertexDeclaration_c* D3DGraphicsSystem_c::CreateVertexDeclaration(const char* name) {
+  D3DVertexDeclaration_c* declaration = CreateResource<D3DVertexDeclaration_c>(name);
+  declaration->AddRef();
+  m_declarations.PushBack(declaration);
+  return declaration;
+}
+
+VertexDeclaration_c* D3DGraphicsSystem_c::FindVertexDeclaration(const char* name) {
+  return FindResource<D3DVertexDeclaration_c>(name);
+}
+
+VertexBuffer_c* D3DGraphicsSystem_c::CreateVertexBuffer(const char* name) {
+  return CreateResource<D3DVertexBuffer_c>(name);
+}
+
+VertexBuffer_c* D3DGraphicsSystem_c::FindVertexBuffer(const char* name) {
+  return FindResource<D3DVertexBuffer_c>(name);
+}
+
+IndexBuffer_c* D3DGraphicsSystem_c::CreateIndexBuffer(const char* name) {
+  return CreateResource<D3DIndexBuffer_c>(name);
+}
+
+IndexBuffer_c* D3DGraphicsSystem_c::FindIndexBuffer(const char* name) {
+  return FindResource<D3DIndexBuffer_c>(name);
 }
 
 D3DGraphicsSystem_c* D3DGraphicsSystem_c::GetD3DGraphicsSystem() {

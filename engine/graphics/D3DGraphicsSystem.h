@@ -77,6 +77,13 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   void PushMarker(const char* text) override;
   void PopMarker() override;
 
+  VertexDeclaration_c* CreateVertexDeclaration(const char* name) override;
+  VertexDeclaration_c* FindVertexDeclaration(const char* name) override;
+  VertexBuffer_c* CreateVertexBuffer(const char* name) override;
+  VertexBuffer_c* FindVertexBuffer(const char* name) override;
+  IndexBuffer_c* CreateIndexBuffer(const char* name) override;
+  IndexBuffer_c* FindIndexBuffer(const char* name) override;
+
   // Unbinds every shader, declaration, index buffer, stream and texture.
   void UnbindAll();
   int GetBackBufferIndex() const { return m_backBufferIndex; }

@@ -38,11 +38,16 @@ void GraphicsSystem_c::Shutdown() {
   for (RenderInterface_c* recorder : m_recorders) delete recorder;
   m_recorders.RemoveAll();
   m_currentInterface = this;
+  ResourceInterface_c::ReleaseResources();
 }
 
 RenderInterface_c* GraphicsSystem_c::GetRenderInterface() {
   GraphicsSystem_c* graphics = GetInstance();
   return graphics ? graphics->m_currentInterface : nullptr;
+}
+
+ResourceInterface_c* GraphicsSystem_c::GetResourceInterface() {
+  return GetInstance();
 }
 
 int GraphicsSystem_c::GetDisplayModeCount() const {

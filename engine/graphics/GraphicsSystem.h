@@ -4,7 +4,8 @@
 //
 // Its render-interface base is the immediate implementation: recorded lists
 // are replayed onto it once per frame, and the device's graphics system
-// overrides its operations to drive the device.
+// overrides its operations to drive the device. Its resource-interface base
+// is the factory of GPU resources.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/core/thread/EngineSystem.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/RenderInterface.h"
+#include "engine/graphics/ResourceInterface.h"
 #include "platform/gfx/Device.h"
 
 namespace qvl {
@@ -25,15 +27,20 @@ struct DisplayMode_s {
   int refreshRate;
 };
 
-class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>, public RenderInterface_c {
+class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
+                         public RenderInterface_c,
+                         public ResourceInterface_c {
  public:
   ~GraphicsSystem_c() override;
-  // Releases and deletes the debug menu and deletes the recorders.
+  // Releases and deletes the debug menu, deletes the recorders and
+  // releases the factory's resources. Running it again does nothing more.
   void Shutdown() override;
 
   // The current recorder; before the recorders exist, the immediate
   // implementation; null without a graphics system.
   static RenderInterface_c* GetRenderInterface();
+  // The resource factory; null without a graphics system.
+  static ResourceInterface_c* GetResourceInterface();
 
   std::int32_t GetScreenWidth() const { return m_device->GetBackBufferWidth(); }
   std::int32_t GetScreenHeight() const { return m_device->GetBackBufferHeight(); }

@@ -6,6 +6,7 @@
 #include "engine/core/math/ViewMath.h"
 #include "engine/graphics/ConstantBufferLayout.h"
 #include "engine/graphics/DepthStencilSurface.h"
+#include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
@@ -20,6 +21,8 @@ constexpr float kDefaultFieldOfView = 0.95993114f;  // 55 degrees
 constexpr float kDefaultNearPlane = 0.1f;
 constexpr float kDefaultFarPlane = 10000.0f;
 constexpr std::int32_t kDefaultLodBias = 32;
+constexpr std::int32_t kUserVertexBytes = 0x100000;
+constexpr std::int32_t kUserIndexCount = 65535;
 
 std::int32_t FloatWord(float value) {
   std::int32_t word;
@@ -48,6 +51,8 @@ Matrix44_s AffineToMatrix(const float (*affine)[3]) {
 RenderInterface_c::RenderInterface_c() = default;
 
 RenderInterface_c::~RenderInterface_c() {
+  if (m_userVertexBuffer) m_userVertexBuffer->Release();
+  if (m_userIndexBuffer) m_userIndexBuffer->Release();
   delete m_commandList;
   std::free(m_scratch);
 }
@@ -425,8 +430,79 @@ void RenderInterface_c::ResetCommands() {
 
 bool RenderInterface_c::InitRecording() {
   if (!m_commandList) m_commandList = new RenderCommandList_c();
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (factory && !m_userVertexBuffer) {
+    const VertexDeclaration_c* position2 = factory->GetPosition2Declaration();
+    const std::int32_t vertexSize = position2 ? position2->GetVertexSize() : 8;
+    m_userVertexBuffer = factory->CreateVertexBuffer(nullptr);
+    m_userVertexBuffer->Create(kUserVertexBytes / vertexSize, vertexSize, true);
+    m_userIndexBuffer = factory->CreateIndexBuffer(nullptr);
+    m_userIndexBuffer->Create(kUserIndexCount, true, true);
+  }
   ResetStateCache();
   return true;
+}
+
+std::int32_t RenderInterface_c::WriteUserVertices(const void* data, std::int32_t bytes) {
+  // Vertices beyond the frame's buffer are dropped rather than written past
+  // its end.
+  if (!m_userVertexBuffer || bytes <= 0 ||
+      bytes > m_userVertexBuffer->GetSize() - m_userVertexBytes) {
+    return -1;
+  }
+  const std::int32_t offset = m_userVertexBytes;
+  m_userVertexBuffer->Write(data, offset, bytes);
+  m_userVertexBytes += bytes;
+  return offset;
+}
+
+void RenderInterface_c::SetUserVertices(std::int32_t vertexCount, const void* data) {
+  const auto* declaration = static_cast<const VertexDeclaration_c*>(m_vertexDeclaration);
+  if (!declaration || vertexCount <= 0) return;
+  const std::int32_t offset =
+      WriteUserVertices(data, vertexCount * declaration->GetStreamStride(0));
+  if (offset >= 0) BindVertexBuffer(0, m_userVertexBuffer, offset);
+}
+
+void RenderInterface_c::SetUserVerticesIndexed(std::int32_t vertexCount, std::int32_t indexCount,
+                                               const void* vertices,
+                                               const std::uint16_t* indices) {
+  const auto* declaration = static_cast<const VertexDeclaration_c*>(m_vertexDeclaration);
+  if (!declaration || vertexCount <= 0 || indexCount <= 0 || !m_userIndexBuffer) return;
+  const std::int32_t indexBytes = indexCount * 2;
+  if (indexBytes > m_userIndexBuffer->GetSize() - m_userIndexBytes) return;
+  const std::int32_t offset =
+      WriteUserVertices(vertices, vertexCount * declaration->GetStreamStride(0));
+  if (offset < 0) return;
+  m_userIndexBuffer->Write(indices, m_userIndexBytes, indexBytes);
+  m_userIndexBytes += indexBytes;
+  BindVertexBuffer(0, m_userVertexBuffer, offset);
+  BindIndexBuffer(m_userIndexBuffer);
+}
+
+void RenderInterface_c::DrawUserPrimitives(std::int32_t primitiveType, std::int32_t vertexCount,
+                                           const void* data) {
+  SetUserVertices(vertexCount, data);
+  Record(kOpDrawPrimitives, {primitiveType, vertexCount});
+}
+
+void RenderInterface_c::DrawScreenQuad(float x0, float y0, float x1, float y1, float tu0,
+                                       float tv0, float tu1, float tv1) {
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (!factory || !factory->GetPosition2TexCoordDeclaration()) return;
+  BindVertexDeclaration(factory->GetPosition2TexCoordDeclaration());
+  const std::int32_t width = m_viewport.right - m_viewport.left;
+  const std::int32_t height = m_viewport.bottom - m_viewport.top;
+  const float dx = width != 0 ? 2.0f * m_halfPixelOffset / static_cast<float>(width) : 0.0f;
+  const float dy = height != 0 ? -2.0f * m_halfPixelOffset / static_cast<float>(height) : 0.0f;
+  const float vertices[16] = {x0 + dx, y1 + dy, tu0, tv0, x1 + dx, y1 + dy, tu1, tv0,
+                              x1 + dx, y0 + dy, tu1, tv1, x0 + dx, y0 + dy, tu0, tv1};
+  SetUserVertices(4, vertices);
+  Record(kOpDrawPrimitives, {kPrimTypeTriangleFan, 4});
+}
+
+void RenderInterface_c::DrawFullScreenQuad(float tu0, float tv0, float tu1, float tv1) {
+  DrawScreenQuad(-1.0f, -1.0f, 1.0f, 1.0f, tu0, tv0, tu1, tv1);
 }
 
 void RenderInterface_c::ResetStateCache() {

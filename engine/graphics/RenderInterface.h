@@ -121,10 +121,22 @@ class RenderInterface_c {
   virtual void SetTextureFilteringModes(std::int32_t slot, std::int32_t filter0,
                                         std::int32_t filter1, std::int32_t filter2);
   virtual void SetTextureLodBias(std::int32_t slot, std::int32_t bias);
+  // Writes the vertices (in the bound declaration's stream-0 size) into the
+  // frame's dynamic vertex buffer and binds them to stream 0.
+  virtual void SetUserVertices(std::int32_t vertexCount, const void* data);
+  // The same with 16-bit indices into the frame's dynamic index buffer; the
+  // caller draws from start index GetUserIndexStart() taken before the call.
+  virtual void SetUserVerticesIndexed(std::int32_t vertexCount, std::int32_t indexCount,
+                                      const void* vertices, const std::uint16_t* indices);
   virtual void DrawPrimitives(std::int32_t primitiveType, std::int32_t vertexCount);
   virtual void DrawIndexedPrimitives(std::int32_t primitiveType, std::int32_t minVertexIndex,
                                      std::int32_t vertexCount, std::int32_t startIndex,
                                      std::int32_t indexCount);
+  // A quad in clip space (-1 to 1, y up) with its texture rectangle, shifted
+  // by the half-pixel offset.
+  virtual void DrawScreenQuad(float x0, float y0, float x1, float y1, float tu0, float tv0,
+                              float tu1, float tv1);
+  virtual void DrawFullScreenQuad(float tu0, float tv0, float tu1, float tv1);
   virtual void CopyRenderTargetToTexture(Texture_c* texture, RenderTarget_c* target);
   virtual void CopyTexture(Texture_c* destination, Texture_c* source);
   virtual void SetAnimationFrame(float frame);
@@ -136,8 +148,13 @@ class RenderInterface_c {
 
   void SetViewport(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
                    float minZ, float maxZ);
-  // Makes the command list and resets the state cache. True.
+  // Makes the command list and the frame's two dynamic buffers (1 MiB of
+  // vertices, 65535 16-bit indices) and resets the state cache. True.
   bool InitRecording();
+  // SetUserVertices, then a draw of the vertices.
+  void DrawUserPrimitives(std::int32_t primitiveType, std::int32_t vertexCount, const void* data);
+  // The first index the next SetUserVerticesIndexed writes.
+  std::int32_t GetUserIndexStart() const { return m_userIndexBytes / 2; }
   void ResetStateCache();
   // The data and layout of buffer index's entry.
   ConstantEntry_s GetVertexConstants(std::int32_t bufferIndex) const;
@@ -173,6 +190,9 @@ class RenderInterface_c {
   // Records a command of the opcode and up to six plain operands.
   void Record(std::int32_t opcode, std::initializer_list<std::int32_t> operands);
   void* ScratchArea(std::int32_t bytes);
+  // Writes bytes into the dynamic vertex buffer at the frame's offset; the
+  // offset written at, or -1 when they do not fit.
+  std::int32_t WriteUserVertices(const void* data, std::int32_t bytes);
 
   Viewport m_viewport;
   bool m_scissorEnable = false;
@@ -207,6 +227,8 @@ class RenderInterface_c {
   std::uint32_t m_texturesChanged = 0;
   std::uint32_t m_filtersChanged = 0;
   std::uint32_t m_addressingChanged = 0;
+  VertexBuffer_c* m_userVertexBuffer = nullptr;
+  IndexBuffer_c* m_userIndexBuffer = nullptr;
   std::int32_t m_userVertexBytes = 0;
   std::int32_t m_userIndexBytes = 0;
   float m_clearColour[4] = {1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,0 +1,166 @@
+#include "engine/graphics/ResourceInterface.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/VertexBuffer.h"
+
+namespace qvl {
+namespace {
+
+struct VertexFormat_s {
+  const char* name;
+  std::int32_t count;
+  VertexElementRecord_s elements[5];
+};
+
+constexpr VertexElementRecord_s Position2{kUsagePosition, 0, kElementFloat, 2};
+constexpr VertexElementRecord_s Position3{kUsagePosition, 0, kElementFloat, 3};
+constexpr VertexElementRecord_s Normal3{kUsageNormal, 0, kElementFloat, 3};
+constexpr VertexElementRecord_s Tangent3{kUsageTangent, 0, kElementFloat, 3};
+constexpr VertexElementRecord_s TexCoord2{kUsageTexCoord, 0, kElementFloat, 2};
+constexpr VertexElementRecord_s Colour4{kUsageColour, 0, kElementColour, 4};
+
+const VertexFormat_s kVertexFormats[] = {
+    {"+Position2", 1, {Position2}},
+    {"+Position2TexCoord", 2, {Position2, TexCoord2}},
+    {"+Position2Colour", 2, {Position2, Colour4}},
+    {"+PositionColour", 2, {Position3, Colour4}},
+    {"+Position2TexCoordColour", 3, {Position2, TexCoord2, Colour4}},
+    {"+Position3TexCoordColour", 3, {Position3, TexCoord2, Colour4}},
+    {"+PositionTexCoordColour", 3, {Position3, TexCoord2, Colour4}},
+    {"+Position2TexCoordX2Colour", 4, {Position2, TexCoord2, TexCoord2, Colour4}},
+    {"+PositionTexCoordX2Colour", 4, {Position3, TexCoord2, TexCoord2, Colour4}},
+    {"+PositionNormalTexCoord", 3, {Position3, Normal3, TexCoord2}},
+    {"+PositionNormalTangentTexCoord", 4, {Position3, Normal3, Tangent3, TexCoord2}},
+};
+
+template <typename T>
+void ReleaseAndClear(T*& resource) {
+  if (resource) resource->Release();
+  resource = nullptr;
+}
+
+bool SameElement(const VertexElement_s& element, std::int32_t usage, std::int32_t stream,
+                 std::int32_t type, std::int32_t count) {
+  return element.usage == usage && element.stream == stream && element.type == type &&
+         element.componentCount == count;
+}
+
+}  // namespace
+
+ResourceInterface_c::~ResourceInterface_c() = default;
+
+void ResourceInterface_c::InitGlobalLayouts() {
+  const ConstantBufferEntry_s view[] = {
+      {64, kConstantFloat4x4, 1, HashedName_c::FromHash(0x97ccb0e8u)},
+      {80, kConstantFloat3x4, 1, HashedName_c::FromHash(0x6a76ef2au)},
+      {92, kConstantFloat4, 1, HashedName_c::FromHash(0x94039437u)}};
+  const ConstantBufferEntry_s object[] = {
+      {128, kConstantFloat4x4, 1, HashedName_c::FromHash(0x80d6fafbu)},
+      {144, kConstantFloat4, 1, HashedName_c::FromHash(0x7f9a621eu)},
+      {148, kConstantFloat4, 1, HashedName_c::FromHash(0x7f9a621fu)}};
+  const ConstantBufferEntry_s bones[] = {
+      {192, kConstantFloat4, 192, HashedName_c::FromHash(0x31480b48u)}};
+  const ConstantBufferEntry_s lights[] = {
+      {128, kConstantFloat4, 1, HashedName_c::FromHash(0xeef2ed33u)},
+      {132, kConstantFloat4, 1, HashedName_c::FromHash(0xeef2ed32u)}};
+  m_vertexLayout0.Init(0, view, 3, true);
+  m_vertexLayout2.Init(2, object, 3, true);
+  m_boneLayout3.Init(3, bones, 1, true);
+  m_pixelLayout2.Init(2, lights, 2, false);
+}
+
+VertexDeclaration_c* ResourceInterface_c::GetVertexDeclaration(
+    std::int32_t count, const VertexElementRecord_s* records) {
+  for (VertexDeclaration_c* declaration : m_declarations) {
+    if (declaration->GetElementCount() != count) continue;
+    bool same = true;
+    for (std::int32_t i = 0; i < count && same; ++i) {
+      const VertexElementRecord_s& r = records[i];
+      same = SameElement(declaration->GetElement(i), r.usage, r.stream, r.type, r.count);
+    }
+    if (same) {
+      declaration->AddRef();
+      return declaration;
+    }
+  }
+  VertexDeclaration_c* declaration = CreateVertexDeclaration(nullptr);
+  if (!declaration->AddElements(count, records) || !declaration->Commit()) {
+    // Refused elements give no declaration; the shared list keeps nothing
+    // half made.
+    for (std::int32_t i = 0; i < m_declarations.Count(); ++i) {
+      if (m_declarations[i] != declaration) continue;
+      m_declarations.Erase(m_declarations.begin() + i);
+      declaration->Release();
+      break;
+    }
+    declaration->Release();
+    return nullptr;
+  }
+  return declaration;
+}
+
+VertexDeclaration_c* ResourceInterface_c::GetMatchingVertexDeclaration(
+    std::int32_t count, const VertexElement_s* elements) {
+  std::vector<VertexElementRecord_s> records;
+  records.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const VertexElement_s& e = elements[i];
+    records.push_back({e.usage, e.stream, e.type, e.componentCount});
+  }
+  return GetVertexDeclaration(count, records.data());
+}
+
+void ResourceInterface_c::CreateStandardVertexDeclarations() {
+  for (const VertexFormat_s& format : kVertexFormats) {
+    VertexDeclaration_c* declaration = CreateVertexDeclaration(format.name);
+    declaration->AddElements(format.count, format.elements);
+    declaration->Commit();
+    declaration->Release();
+  }
+}
+
+void ResourceInterface_c::CreateDefaultResources() {
+  CreateStandardVertexDeclarations();
+  InitGlobalLayouts();
+  m_position2Declaration = FindVertexDeclaration("+Position2");
+  m_sequentialIndices = CreateIndexBuffer(nullptr);
+  if (m_sequentialIndices->Create(kSequentialIndexCount, true, false)) {
+    std::vector<std::uint16_t> indices(kSequentialIndexCount);
+    for (int i = 0; i < kSequentialIndexCount; ++i) indices[i] = static_cast<std::uint16_t>(i);
+    m_sequentialIndices->Write(indices.data(), 0, kSequentialIndexCount * 2);
+  }
+  m_position2TexCoordDeclaration = FindVertexDeclaration("+Position2TexCoord");
+}
+
+void ResourceInterface_c::ReleaseResources() {
+  for (VertexDeclaration_c* declaration : m_declarations) declaration->Release();
+  m_declarations.RemoveAll();
+  ReleaseAndClear(m_sequentialIndices);
+  ReleaseAndClear(m_position2Declaration);
+  ReleaseAndClear(m_position2TexCoordDeclaration);
+}
+
+bool ScreenPointToRay(float width, float height, const Matrix44_s& camera,
+                      const Matrix44_s& projection, Vector3_s& origin, Vector3_s& direction,
+                      float x, float y) {
+  if (width < 0.001f || height < 0.001f) return false;
+  if (std::fabs(projection.m[0][0]) < 0.001f || std::fabs(projection.m[1][1]) < 0.001f) {
+    return false;
+  }
+  const float nx = (2.0f * x / width - 1.0f) / projection.m[0][0];
+  const float ny = -((2.0f * y / height - 1.0f) / projection.m[1][1]);
+  float d[3];
+  for (int i = 0; i < 3; ++i) {
+    d[i] = nx * camera.m[0][i] + ny * camera.m[1][i] - camera.m[2][i];
+  }
+  const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (!(length > 0.0f)) return false;
+  origin = {camera.m[3][0], camera.m[3][1], camera.m[3][2]};
+  direction = {-d[0] / length, -d[1] / length, -d[2] / length};
+  return true;
+}
+
+}  // namespace qvl

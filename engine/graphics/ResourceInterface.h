@@ -1,0 +1,87 @@
+// qvl::ResourceInterface_c: the factory through which the program obtains
+// its GPU resources. Create operations construct an empty resource of the
+// device class and register it under the name (null: an automatic name);
+// find operations look a name up; both return one reference for the caller.
+// On top of them the factory shares vertex declarations by element list and
+// owns the renderer's default resources and its four global constant-buffer
+// layouts. The device's graphics system implements the create and find
+// operations.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/MathTypes.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/graphics/ConstantBufferLayout.h"
+#include "engine/graphics/VertexDeclaration.h"
+
+namespace qvl {
+
+class IndexBuffer_c;
+class VertexBuffer_c;
+
+class ResourceInterface_c {
+ public:
+  static constexpr int kSequentialIndexCount = 65535;
+
+  ResourceInterface_c() = default;
+  ResourceInterface_c(const ResourceInterface_c&) = delete;
+  ResourceInterface_c& operator=(const ResourceInterface_c&) = delete;
+  virtual ~ResourceInterface_c();
+
+  // Also kept in the shared declarations, with one more reference.
+  virtual VertexDeclaration_c* CreateVertexDeclaration(const char* name) = 0;
+  virtual VertexDeclaration_c* FindVertexDeclaration(const char* name) = 0;
+  virtual VertexBuffer_c* CreateVertexBuffer(const char* name) = 0;
+  virtual VertexBuffer_c* FindVertexBuffer(const char* name) = 0;
+  virtual IndexBuffer_c* CreateIndexBuffer(const char* name) = 0;
+  virtual IndexBuffer_c* FindIndexBuffer(const char* name) = 0;
+  // Releases what the factory holds.
+  virtual void ReleaseResources();
+
+  // The first shared declaration with the same elements in the same order
+  // (usage, stream, type and count), else a new committed one; one
+  // reference for the caller, null when the elements are refused.
+  VertexDeclaration_c* GetVertexDeclaration(std::int32_t count,
+                                            const VertexElementRecord_s* records);
+  VertexDeclaration_c* GetMatchingVertexDeclaration(std::int32_t count,
+                                                    const VertexElement_s* elements);
+  // Creates and commits the named vertex formats ("+Position2" ...).
+  void CreateStandardVertexDeclarations();
+  // The default resources that exist so far: the named vertex formats, the
+  // global layouts and the shared index buffer of 0, 1, 2 .. 65534.
+  void CreateDefaultResources();
+
+  const ConstantBufferLayout_c& GetVertexLayout0() const { return m_vertexLayout0; }
+  const ConstantBufferLayout_c& GetVertexLayout2() const { return m_vertexLayout2; }
+  const ConstantBufferLayout_c& GetBoneLayout3() const { return m_boneLayout3; }
+  const ConstantBufferLayout_c& GetPixelLayout2() const { return m_pixelLayout2; }
+  VertexDeclaration_c* GetPosition2Declaration() const { return m_position2Declaration; }
+  VertexDeclaration_c* GetPosition2TexCoordDeclaration() const {
+    return m_position2TexCoordDeclaration;
+  }
+  IndexBuffer_c* GetSequentialIndices() const { return m_sequentialIndices; }
+  const Vector_c<VertexDeclaration_c*>& GetDeclarations() const { return m_declarations; }
+
+ protected:
+  void InitGlobalLayouts();
+
+  Vector_c<VertexDeclaration_c*> m_declarations;
+  VertexDeclaration_c* m_position2Declaration = nullptr;
+  VertexDeclaration_c* m_position2TexCoordDeclaration = nullptr;
+  IndexBuffer_c* m_sequentialIndices = nullptr;
+  ConstantBufferLayout_c m_vertexLayout0;
+  ConstantBufferLayout_c m_vertexLayout2;
+  ConstantBufferLayout_c m_boneLayout3;
+  ConstantBufferLayout_c m_pixelLayout2;
+};
+
+// The pick ray through the point (x, y) of a viewport of the given size,
+// measured from its right and bottom edges, for a camera's world matrix and
+// its projection: the camera's position and the unit direction. False when
+// the size or the projection's scale is degenerate.
+bool ScreenPointToRay(float width, float height, const Matrix44_s& camera,
+                      const Matrix44_s& projection, Vector3_s& origin, Vector3_s& direction,
+                      float x, float y);
+
+}  // namespace qvl

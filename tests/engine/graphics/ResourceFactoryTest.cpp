@@ -1,0 +1,176 @@
+#include "engine/graphics/ResourceInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/components/ResourceSystem.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DRenderInterface.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "platform/gfx/NullDevice.h"
+
+namespace qvl {
+namespace {
+
+class ResourceFactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    resources = ResourceSystem_c::Create();
+    device = gfx::NullDevice::Create(false);
+    device->SetBackBufferSize(1280, 720);
+    graphics.reset(D3DGraphicsSystem_c::Create(device));
+    factory = GraphicsSystem_c::GetResourceInterface();
+  }
+  void TearDown() override {
+    graphics.reset();
+    resources->Shutdown();
+    delete resources;
+    config->Shutdown();
+    delete config;
+  }
+
+  ConfigSystem_c* config = nullptr;
+  ResourceSystem_c* resources = nullptr;
+  gfx::NullDevice* device = nullptr;  // owned by graphics
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  ResourceInterface_c* factory = nullptr;
+};
+
+TEST_F(ResourceFactoryTest, TheNamedVertexFormatsExist) {
+  struct Case {
+    const char* name;
+    std::int32_t elements, size;
+  };
+  for (const Case& c : {Case{"+Position2", 1, 8}, Case{"+Position2TexCoord", 2, 16},
+                        Case{"+PositionColour", 2, 16}, Case{"+Position2TexCoordX2Colour", 4, 28},
+                        Case{"+PositionNormalTangentTexCoord", 4, 44}}) {
+    VertexDeclaration_c* declaration = factory->FindVertexDeclaration(c.name);
+    ASSERT_NE(declaration, nullptr) << c.name;
+    EXPECT_EQ(declaration->GetElementCount(), c.elements) << c.name;
+    EXPECT_EQ(declaration->GetVertexSize(), c.size) << c.name;
+    declaration->Release();
+  }
+  EXPECT_EQ(factory->FindVertexDeclaration("+Position5"), nullptr);
+  EXPECT_EQ(factory->GetVertexLayout0().GetSize(), 128);
+  EXPECT_EQ(factory->GetVertexLayout2().GetSize(), 96);
+  EXPECT_EQ(factory->GetBoneLayout3().GetSize(), 3072);
+  EXPECT_EQ(factory->GetPixelLayout2().GetSize(), 32);
+
+  IndexBuffer_c* indices = factory->GetSequentialIndices();
+  ASSERT_NE(indices, nullptr);
+  const auto* values = static_cast<const std::uint16_t*>(indices->Lock(0, 0));
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(values[0], 0);
+  EXPECT_EQ(values[65534], 65534);
+  indices->Unlock();
+}
+
+TEST_F(ResourceFactoryTest, DeclarationsAreSharedByTheirElementList) {
+  const VertexElementRecord_s list[] = {{kUsagePosition, 0, kElementFloat, 3},
+                                        {kUsageTexCoord, 0, kElementFloat, 2}};
+  const VertexElementRecord_s swapped[] = {list[1], list[0]};
+  const VertexElementRecord_s shorter[] = {{kUsagePosition, 0, kElementFloat, 2},
+                                           {kUsageTexCoord, 0, kElementFloat, 2}};
+  VertexDeclaration_c* a = factory->GetVertexDeclaration(2, list);
+  VertexDeclaration_c* b = factory->GetVertexDeclaration(2, list);
+  VertexDeclaration_c* c = factory->GetVertexDeclaration(2, swapped);
+  VertexDeclaration_c* d = factory->GetVertexDeclaration(2, shorter);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(c, a);
+  // The named "+Position2TexCoord" has the same elements: it is shared too.
+  VertexDeclaration_c* named = factory->FindVertexDeclaration("+Position2TexCoord");
+  EXPECT_EQ(d, named);
+  EXPECT_EQ(factory->GetMatchingVertexDeclaration(2, &a->GetElement(0)), a);
+  a->Release();
+  for (VertexDeclaration_c* declaration : {a, b, c, d, named}) declaration->Release();
+
+  const VertexElementRecord_s refused[] = {{kUsageTexCoord, 0, kElementHalf, 3}};
+  const std::int32_t shared = factory->GetDeclarations().Count();
+  EXPECT_EQ(factory->GetVertexDeclaration(1, refused), nullptr);
+  EXPECT_EQ(factory->GetDeclarations().Count(), shared);
+}
+
+TEST_F(ResourceFactoryTest, ScreenPointToRay) {
+  // A camera at (1, 2, 3) looking along +z with a 90 degree square view:
+  // the corners are 45 degrees off the axis. The point is measured from the
+  // right and bottom edges, so (0, 0) is the lower right corner.
+  Matrix44_s camera;
+  camera.m[3][0] = 1.0f;
+  camera.m[3][1] = 2.0f;
+  camera.m[3][2] = 3.0f;
+  Matrix44_s projection;
+  struct Case {
+    float x, y;
+    Vector3_s direction;
+  };
+  const float k = 1.0f / std::sqrt(3.0f);
+  for (const Case& c : {Case{50, 50, {0, 0, 1}}, Case{0, 0, {k, -k, k}}, Case{100, 0, {-k, -k, k}},
+                        Case{0, 100, {k, k, k}}, Case{100, 100, {-k, k, k}}}) {
+    Vector3_s origin;
+    Vector3_s direction;
+    ASSERT_TRUE(ScreenPointToRay(100, 100, camera, projection, origin, direction, c.x, c.y));
+    EXPECT_FLOAT_EQ(origin.x, 1.0f);
+    EXPECT_FLOAT_EQ(origin.z, 3.0f);
+    EXPECT_NEAR(direction.x, c.direction.x, 1e-6) << c.x << "," << c.y;
+    EXPECT_NEAR(direction.y, c.direction.y, 1e-6) << c.x << "," << c.y;
+    EXPECT_NEAR(direction.z, c.direction.z, 1e-6) << c.x << "," << c.y;
+  }
+  Vector3_s origin;
+  Vector3_s direction;
+  EXPECT_FALSE(ScreenPointToRay(0, 100, camera, projection, origin, direction, 0, 0));
+  projection.m[1][1] = 0.0f;
+  EXPECT_FALSE(ScreenPointToRay(100, 100, camera, projection, origin, direction, 0, 0));
+}
+
+TEST_F(ResourceFactoryTest, FullScreenQuadIsShiftedHalfAPixel) {
+  RenderInterface_c* recorder = GraphicsSystem_c::GetRenderInterface();
+  ASSERT_EQ(recorder->GetHalfPixelOffset(), -0.5f);
+  recorder->BeginScene(true);
+  recorder->SetViewport(0, 1280, 0, 720, 0.0f, 1.0f);
+  recorder->DrawFullScreenQuad(0.0f, 0.0f, 1.0f, 1.0f);
+  // The quad went into the frame's vertex buffer at offset 0.
+  const auto& streams = recorder->GetCommandList()->GetReferences();
+  VertexBuffer_c* buffer = nullptr;
+  for (Resource_c* resource : streams) {
+    if (auto* candidate = dynamic_cast<VertexBuffer_c*>(resource)) buffer = candidate;
+  }
+  ASSERT_NE(buffer, nullptr);
+  const auto* vertex = static_cast<const float*>(buffer->Lock(0, 16));
+  ASSERT_NE(vertex, nullptr);
+  EXPECT_FLOAT_EQ(vertex[0], -1.0f - 1.0f / 1280.0f);
+  EXPECT_FLOAT_EQ(vertex[1], 1.0f + 1.0f / 720.0f);
+  EXPECT_EQ(vertex[2], 0.0f);
+  EXPECT_EQ(vertex[3], 0.0f);
+  buffer->Unlock();
+  const std::int32_t* words = recorder->GetCommandList()->GetWords();
+  const std::int32_t end = recorder->GetCommandList()->GetWritePosition();
+  EXPECT_EQ(words[end - 3], kOpDrawPrimitives);
+  EXPECT_EQ(words[end - 2], kPrimTypeTriangleFan);
+  EXPECT_EQ(words[end - 1], 4);
+  recorder->ResetCommands();
+}
+
+TEST_F(ResourceFactoryTest, UserVerticesBeyondTheFramesBufferAreDropped) {
+  RenderInterface_c* recorder = GraphicsSystem_c::GetRenderInterface();
+  recorder->BeginScene(true);
+  VertexDeclaration_c* declaration = factory->FindVertexDeclaration("+Position2");
+  recorder->BindVertexDeclaration(declaration);
+  std::vector<float> vertices(2 * 0x10000, 1.0f);  // 512 KiB
+  recorder->DrawUserPrimitives(kPrimTypePointList, 0x10000, vertices.data());
+  recorder->DrawUserPrimitives(kPrimTypePointList, 0x10000, vertices.data());
+  const std::int32_t before = recorder->GetCommandList()->GetWritePosition();
+  recorder->SetUserVertices(1, vertices.data());  // the buffer is full
+  EXPECT_EQ(recorder->GetCommandList()->GetWritePosition(), before);
+  recorder->ResetCommands();
+  declaration->Release();
+}
+
+}  // namespace
+}  // namespace qvl
