@@ -20,12 +20,15 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanRecordReader.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
 
 namespace {
 
 constexpr std::int32_t kFirstVersion = 1;
 constexpr std::int32_t kNamedVersion = 5;
+constexpr std::int32_t kAttributesVersion = 6;
 constexpr std::int32_t kTriggerEndVersion = 10;
 constexpr std::int32_t kReplayStartVersion = 12;
 constexpr std::int32_t kRoomsVersion = 13;
@@ -144,14 +147,33 @@ class EncounterFileReader {
   bool readUnits() {
     const std::uint32_t count = m_reader.ReadU32();
     if (!countFits(count, kMinUnitRecord, "unit")) return false;
-    if (count == 0) return true;
-    // A unit record has no length: without the unit class that reads its
-    // state and plan, nothing after the first one can be found.
-    const std::uint32_t kind = m_reader.ReadU32();
-    const std::string datablock = readShortString();
-    if (!readsOk("a unit record")) return false;
-    if (kind != 0) return fail("unit 0 has the unknown kind " + std::to_string(kind));
-    return fail("unit 0 (" + datablock + ") cannot be read: units are not built from files yet");
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t kind = m_reader.ReadU32();
+      const std::string datablock = readShortString();
+      const std::string attributes = m_version >= kAttributesVersion ? readShortString() : "";
+      if (!readsOk("a unit record")) return false;
+      // A unit record has no length: the rest of the file cannot be found
+      // without a unit to read its state and plan.
+      if (kind != 0) {
+        return fail("unit " + std::to_string(i) + " has the unknown kind " + std::to_string(kind));
+      }
+      PlayerData* data = m_manager ? m_manager->findPlayerData(datablock.c_str()) : nullptr;
+      if (!data) {
+        return fail("unit " + std::to_string(i) + " names the unknown unit type \"" + datablock +
+                    "\"");
+      }
+      auto entry = std::make_unique<EncounterPlayerEntry>();
+      entry->unit = new Player(data, attributes.c_str());
+      entry->plan = new Plan;
+      m_encounter.getPlayerEntries().push_back(entry.get());
+      EncounterPlayerEntry* held = entry.release();
+      if (!held->unit->readHeader(m_reader, m_version)) return readsOk("a unit's state");
+      PlanRecordReader plans(m_reader, m_version);
+      if (!held->plan->read(plans)) {
+        return fail("the plan of unit " + std::to_string(i) + ": " + plans.error());
+      }
+    }
+    return true;
   }
 
   bool readWorldObjects() {
@@ -394,8 +416,15 @@ bool Encounter::write(qvl::BinaryWriter_c& writer) const {
   writer.WriteShortString(name ? name : "");
   writer.WriteU32(static_cast<std::uint32_t>(m_splits.size()));
   for (const Plan* split : m_splits) split->write(writer);
-  // Units join the encounter with the unit classes.
-  writer.WriteU32(0);
+  writer.WriteU32(static_cast<std::uint32_t>(m_playerEntries.size()));
+  for (const EncounterPlayerEntry* entry : m_playerEntries) {
+    const PlayerData* data = entry->unit->getPlayerData();
+    writer.WriteU32(0);
+    writer.WriteShortString(data && data->name ? data->name : "");
+    writer.WriteShortString(entry->unit->attributeString ? entry->unit->attributeString : "");
+    entry->unit->write(writer);
+    entry->plan->write(writer);
+  }
   writer.WriteU32(static_cast<std::uint32_t>(m_worldObjects.size()));
   for (const WorldObject* object : m_worldObjects) {
     writer.WriteU32(static_cast<std::uint32_t>(object->getType()));

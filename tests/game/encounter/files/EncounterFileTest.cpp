@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/match/MatchSettings.h"
+#include "game/orders/Plan.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
 #include "tests/game/support/MatchTestSupport.h"
 
@@ -80,7 +84,54 @@ Bytes oldFile(std::uint32_t version, const Bytes& tagBytes, float turnLength = 0
   return f.bytes;
 }
 
-class EncounterFileTest : public MatchTest {};
+class EncounterFileTest : public MatchTest {
+ protected:
+  void TearDown() override {
+    for (PlayerData* data : types) data->deleteObject();
+    MatchTest::TearDown();
+  }
+  PlayerData* registerType(const char* name) {
+    auto* data = new PlayerData;
+    data->name = StringTable::insert(name);
+    EXPECT_TRUE(data->registerObject());
+    types.push_back(data);
+    return data;
+  }
+  std::vector<PlayerData*> types;
+};
+
+TEST_F(EncounterFileTest, UnitsRoundTripWithTheirTypeAttributesStateAndPlan) {
+  PlayerData* sniper = registerType("Sniper");
+  Encounter encounter;
+  const std::int32_t first = encounter.addUnit(100, 200, 1, sniper, "none*0*sideUnit");
+  encounter.addUnit(300, 400, 2, sniper, "");
+  const Bytes bytes = written(encounter);
+  Encounter back;
+  std::string error;
+  ASSERT_TRUE(readInto(back, bytes, true, &error)) << error;
+  ASSERT_EQ(back.getPlayerEntries().size(), 2u);
+  const Player* unit = back.getPlayerEntries()[0]->unit;
+  EXPECT_EQ(unit->getId(), first);
+  EXPECT_EQ(unit->getTeam(), 1);
+  EXPECT_EQ(unit->getPlayerData(), sniper);
+  EXPECT_STREQ(unit->attributeString, "none*0*sideUnit");
+  EXPECT_EQ(back.getPlayerEntries()[1]->unit->getTeam(), 2);
+  ASSERT_NE(back.getPlayerEntries()[0]->plan, nullptr);
+  // The unit records themselves (kind, type, attributes, id, team, heading)
+  // come back the same.
+  const Bytes again = written(back);
+  const std::size_t unitRecord = 4 + 1 + 4 + 4 + 4 + 7 + 16 + 12;
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + unitRecord, again.begin()));
+
+  Bytes unknown = bytes;
+  const std::size_t nameAt = 4 + 1 + 4 + 4 + 4 + 1;  // the first unit's datablock text
+  ASSERT_EQ(unknown[nameAt], 'S');
+  unknown[nameAt] = 'Z';
+  Encounter none;
+  EXPECT_FALSE(readInto(none, unknown, true, &error));
+  EXPECT_NE(error.find("unknown unit type \"Zniper\""), std::string::npos) << error;
+  EXPECT_TRUE(none.getPlayerEntries().empty());
+}
 
 TEST_F(EncounterFileTest, AnEmptyEncounterWritesExactlyTheEmptyLayout) {
   Encounter encounter;
