@@ -9,8 +9,13 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/EngagementOrders.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "game/sound/SoundManager.h"
+#include "game/units/Player.h"
 #include "platform/script/Console.h"
 
 bool hasPrefixNoCase(const char* text, const char* prefix) {
@@ -289,6 +294,37 @@ void Trigger::fireEvent() {
       sounds->PlayEffect(kTriggerSound, 0, 1.0f);
   }
   manager->needsRedraw = true;
+}
+
+namespace {
+
+// The zone an order of the zone kinds names, or null.
+StringTableEntry zoneNameOf(const Order* order) {
+  if (const auto* ignore = dynamic_cast<const IgnoreZoneOrder*>(order)) return ignore->triggerName;
+  if (const auto* target = dynamic_cast<const TargetZoneOrder*>(order)) return target->triggerName;
+  return nullptr;
+}
+
+}  // namespace
+
+bool Trigger::findOrderKindFromUnit(const Player* unit) {
+  if (unit == nullptr || orderZoneTag == -1) return false;
+  VorskManager* manager = VorskManager::getInstance();
+  const Plan* plan = unit->getFirstPlan();
+  if (manager == nullptr || plan == nullptr) return false;
+  for (const PlanEdge* edge : plan->edges) {
+    for (const OrderStack* stack : edge->stacks) {
+      for (const Order* order : stack->orders) {
+        if (order->typeCode < 44 || order->typeCode > 54) continue;
+        const StringTableEntry zone = zoneNameOf(order);
+        if (zone != nullptr && manager->findTriggerByName(zone) == this) {
+          orderKind = order->typeCode;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 bool Trigger::isPresentAt(float t) const {

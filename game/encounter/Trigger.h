@@ -16,6 +16,8 @@ namespace qvl {
 class BinaryWriter_c;
 }
 
+class Player;
+
 class Trigger {
  public:
   static constexpr std::int32_t kOrderZoneTag = 287454020;  // 0x11223344
@@ -38,6 +40,10 @@ class Trigger {
   void setOrderZoneTag(std::int32_t value) { orderZoneTag = value; }
   // Ends the zone at the playback time.
   void end(bool withOrders);
+  // For a zone drawn for a plan order: the kind of the first ignore-zone or
+  // target-zone order of the unit's first plan that names this zone becomes
+  // orderKind (true); false without such an order or for a map zone.
+  bool findOrderKindFromUnit(const Player* unit);
   // True when the zone exists at playback time t.
   bool isPresentAt(float t) const;
   // Decides whether the zone is drawn and in which colours.

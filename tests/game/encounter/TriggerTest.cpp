@@ -9,7 +9,14 @@
 
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/MemWriteStream.h"
+#include "game/encounter/Encounter.h"
 #include "game/encounter/WorldState.h"
+#include "game/orders/EngagementOrders.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
@@ -100,6 +107,27 @@ TEST_F(TriggerTest, ADeployZoneIsWrittenWithoutItsTeam) {
   EXPECT_EQ(bytes[0], 0);
   EXPECT_EQ(deploy.team, 2);
   EXPECT_EQ(stream.Tell(), 4 + 4 + 16 + 1 + 4 + 4 + 4 + 1 + 7);
+}
+
+TEST_F(TriggerTest, AnOrderZoneTakesTheKindOfTheOrderThatNamesIt) {
+  PlayerData data;
+  data.name = StringTable::insert("Zoner");
+  Encounter encounter;
+  Player* unit = encounter.findUnitById(encounter.addUnit(10, 10, 1, &data, ""));
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(unit->getFirstPlan(), nullptr);
+  auto* zone = new Trigger("zoneA", true);
+  manager->getEncounter()->addTrigger(zone);
+  EXPECT_FALSE(zone->findOrderKindFromUnit(unit));  // a map zone
+  zone->setOrderZoneTag(Trigger::kOrderZoneTag);
+  EXPECT_FALSE(zone->findOrderKindFromUnit(unit));  // no order names it
+  EXPECT_FALSE(zone->findOrderKindFromUnit(nullptr));
+  auto* stack = new OrderStack;
+  stack->orders.PushBack(new IgnoreZoneOrder(StringTable::insert("other")));
+  stack->orders.PushBack(new TargetZoneOrder(StringTable::insert("ZONEA")));
+  unit->getFirstPlan()->edges[0]->stacks.PushBack(stack);
+  ASSERT_TRUE(zone->findOrderKindFromUnit(unit));
+  EXPECT_EQ(zone->orderKind, 54);
 }
 
 TEST_F(TriggerTest, MalformedRectanglesAreRefused) {
