@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/math/AffineMath.h"
 #include "engine/core/math/ViewMath.h"
 #include "engine/graphics/ConstantBufferLayout.h"
 #include "engine/graphics/DepthStencilSurface.h"
@@ -585,6 +586,52 @@ void* RenderInterface_c::BindProgramPixelConstants(std::int32_t bufferIndex, std
   }
   m_pixelConstants[entry] = ConstantEntry_s{};
   return nullptr;
+}
+
+void RenderInterface_c::UploadViewConstants() {
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (!factory) return;
+  float* area = static_cast<float*>(BindVertexConstants(factory->GetVertexLayout0(), 128));
+  if (!area) return;
+  AffineMatrix_s view;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) view.m[row][column] = m_viewMatrix.m[row][column];
+  }
+  const Matrix44_s viewProjection = multiplyAffineByMatrix44(view, m_projectionMatrix);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      area[row * 4 + column] = viewProjection.m[column][row];
+    }
+  }
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) area[16 + row * 4 + column] = view.m[column][row];
+  }
+  const AffineMatrix_s camera = invertOrthonormalAffine(view);
+  area[28] = camera.m[3][0];
+  area[29] = camera.m[3][1];
+  area[30] = camera.m[3][2];
+  area[31] = 1.0f;
+}
+
+void RenderInterface_c::SetBoneMatrices(std::int32_t count, const float* matrices) {
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (!factory || !matrices || count <= 0) return;
+  const std::int32_t maxBones = factory->GetBoneLayout3().GetSize() / 48;
+  if (count > maxBones) count = maxBones;
+  float* area = static_cast<float*>(BindVertexConstants(factory->GetBoneLayout3(), 48 * count));
+  if (!area) return;
+  m_boneCount = count;
+  m_boneMatrices = area;
+  for (std::int32_t bone = 0; bone < count; ++bone) {
+    const float* matrix = matrices + bone * 16;
+    float* out = area + bone * 12;
+    // Row r of the transposed matrix is column r: the three rotation values
+    // and the translation; the fourth column of the expanded matrix is not
+    // stored.
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) out[row * 4 + column] = matrix[column * 4 + row];
+    }
+  }
 }
 
 void RenderInterface_c::SetWorldMatrix(const float (*affine)[3]) {

@@ -163,6 +163,13 @@ class RenderInterface_c {
   // constants), or null (with the entry emptied) when it has none.
   void* BindProgramVertexConstants(std::int32_t bufferIndex, std::int32_t size);
   void* BindProgramPixelConstants(std::int32_t bufferIndex, std::int32_t size);
+  // Writes the view constants of the camera (view-projection, the view's
+  // rotation and the camera position) into the factory's view layout.
+  void UploadViewConstants();
+  // Writes a bone palette of 4x4 row matrices (16 floats apart; the fourth
+  // column is not read) into the factory's bone layout, three transposed rows
+  // per bone. At most 64 bones fit; the rest are left out.
+  virtual void SetBoneMatrices(std::int32_t count, const float* matrices);
   // The three columns of each of the four rows of an affine matrix.
   void SetWorldMatrix(const float (*affine)[3]);
   void SetViewMatrix(const float (*affine)[3]);
@@ -181,6 +188,9 @@ class RenderInterface_c {
   std::int32_t GetStencilMode() const { return m_stencilMode; }
   const TextureSlot_s& GetTextureSlot(std::int32_t slot) const { return m_textureSlots[slot]; }
   const Matrix44_s& GetProjectionMatrix() const { return m_projectionMatrix; }
+  void SetProjectionMatrix(const Matrix44_s& projection) { m_projectionMatrix = projection; }
+  const float* GetBoneMatrices() const { return m_boneMatrices; }
+  std::int32_t GetBoneCount() const { return m_boneCount; }
   const String_c& GetMarkerText() const { return m_markerText; }
 
  protected:
@@ -223,6 +233,8 @@ class RenderInterface_c {
   Matrix44_s m_worldMatrix;
   Matrix44_s m_viewMatrix;
   Matrix44_s m_projectionMatrix;
+  float* m_boneMatrices = nullptr;
+  std::int32_t m_boneCount = 0;
   std::uint32_t m_texturesUsed = 0;
   std::uint32_t m_texturesChanged = 0;
   std::uint32_t m_filtersChanged = 0;

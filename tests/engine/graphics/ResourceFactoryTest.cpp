@@ -172,5 +172,40 @@ TEST_F(ResourceFactoryTest, UserVerticesBeyondTheFramesBufferAreDropped) {
   declaration->Release();
 }
 
+TEST_F(ResourceFactoryTest, ViewConstantsAndTheBonePalette) {
+  RenderInterface_c* recorder = GraphicsSystem_c::GetRenderInterface();
+  recorder->BeginScene(true);
+  // A camera at (1, 2, 3) without rotation: the view moves the world by
+  // (-1, -2, -3).
+  const float view[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, -2, -3}};
+  recorder->SetViewMatrix(view);
+  Matrix44_s projection;
+  projection.m[0][0] = 2.0f;
+  recorder->SetProjectionMatrix(projection);
+  recorder->UploadViewConstants();
+  const auto* area = static_cast<const float*>(recorder->GetVertexConstants(0).data);
+  ASSERT_NE(area, nullptr);
+  EXPECT_FLOAT_EQ(area[0], 2.0f);    // row 0 of the transposed product
+  EXPECT_FLOAT_EQ(area[3], -2.0f);   // the x translation, scaled
+  EXPECT_FLOAT_EQ(area[7], -2.0f);
+  EXPECT_FLOAT_EQ(area[16], 1.0f);
+  EXPECT_FLOAT_EQ(area[28], 1.0f);
+  EXPECT_FLOAT_EQ(area[29], 2.0f);
+  EXPECT_FLOAT_EQ(area[30], 3.0f);
+  EXPECT_FLOAT_EQ(area[31], 1.0f);
+
+  std::vector<float> bones(70 * 16, 0.0f);
+  for (int bone = 0; bone < 70; ++bone) {
+    bones[bone * 16 + 0] = 1.0f;
+    bones[bone * 16 + 12] = static_cast<float>(bone);  // translation x
+  }
+  recorder->SetBoneMatrices(70, bones.data());
+  EXPECT_EQ(recorder->GetBoneCount(), 64);
+  EXPECT_EQ(recorder->GetVertexConstants(3).size, 3072);
+  EXPECT_FLOAT_EQ(recorder->GetBoneMatrices()[0], 1.0f);
+  EXPECT_FLOAT_EQ(recorder->GetBoneMatrices()[5 * 12 + 3], 5.0f);
+  recorder->ResetCommands();
+}
+
 }  // namespace
 }  // namespace qvl

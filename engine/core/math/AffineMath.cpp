@@ -1,0 +1,105 @@
+#include "engine/core/math/AffineMath.h"
+
+#include <cmath>
+
+namespace qvl {
+
+void multiplyAffine(const AffineMatrix_s& a, AffineMatrix_s& out, const AffineMatrix_s& other) {
+  AffineMatrix_s result;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      float value = other.m[row][0] * a.m[0][column] + other.m[row][1] * a.m[1][column] +
+                    other.m[row][2] * a.m[2][column];
+      if (row == 3) value += a.m[3][column];
+      result.m[row][column] = value;
+    }
+  }
+  out = result;
+}
+
+AffineMatrix_s invertAffine(const AffineMatrix_s& a) {
+  const float (&m)[4][3] = a.m;
+  const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const float determinant = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  AffineMatrix_s inverse;
+  if (std::fabs(determinant) > 0.0f) {
+    const float s = 1.0f / determinant;
+    inverse.m[0][0] = c00 * s;
+    inverse.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * s;
+    inverse.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * s;
+    inverse.m[1][0] = c01 * s;
+    inverse.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * s;
+    inverse.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * s;
+    inverse.m[2][0] = c02 * s;
+    inverse.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * s;
+    inverse.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * s;
+  }
+  for (int column = 0; column < 3; ++column) {
+    inverse.m[3][column] = -(m[3][0] * inverse.m[0][column] + m[3][1] * inverse.m[1][column] +
+                             m[3][2] * inverse.m[2][column]);
+  }
+  return inverse;
+}
+
+AffineMatrix_s invertOrthonormalAffine(const AffineMatrix_s& a) {
+  AffineMatrix_s inverse;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) inverse.m[row][column] = a.m[column][row];
+  }
+  for (int column = 0; column < 3; ++column) {
+    inverse.m[3][column] = -(a.m[3][0] * inverse.m[0][column] + a.m[3][1] * inverse.m[1][column] +
+                             a.m[3][2] * inverse.m[2][column]);
+  }
+  return inverse;
+}
+
+Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a) {
+  Matrix44_s out;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) out.m[row][column] = a.m[row][column];
+    out.m[row][3] = row == 3 ? 1.0f : 0.0f;
+  }
+  return out;
+}
+
+Matrix44_s multiplyAffineByMatrix44(const AffineMatrix_s& a, const Matrix44_s& b) {
+  const Matrix44_s expanded = expandAffineToMatrix44(a);
+  Matrix44_s out;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      float value = 0.0f;
+      for (int k = 0; k < 4; ++k) value += expanded.m[row][k] * b.m[k][column];
+      out.m[row][column] = value;
+    }
+  }
+  return out;
+}
+
+void setAffineRotation(AffineMatrix_s& a, const float (&rotation)[3][3]) {
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) a.m[row][column] = rotation[row][column];
+  }
+}
+
+Vector4_s transformPointByMatrix44(const Vector3_s& point, const Matrix44_s& m) {
+  const float in[4] = {point.x, point.y, point.z, 1.0f};
+  float out[4];
+  for (int column = 0; column < 4; ++column) {
+    out[column] = in[0] * m.m[0][column] + in[1] * m.m[1][column] + in[2] * m.m[2][column] +
+                  in[3] * m.m[3][column];
+  }
+  return {out[0], out[1], out[2], out[3]};
+}
+
+void insertionSortU32(std::uint32_t* values, std::int32_t count) {
+  for (std::int32_t i = 1; i < count; ++i) {
+    const std::uint32_t value = values[i];
+    std::int32_t j = i;
+    for (; j > 0 && values[j - 1] > value; --j) values[j] = values[j - 1];
+    values[j] = value;
+  }
+}
+
+}  // namespace qvl

@@ -1,0 +1,36 @@
+// Affine matrices (three rotation rows and a translation row, row-vector
+// convention: a point p maps to p x M) and their products with 4x4
+// matrices, with the small sorting helper the light grid uses.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/MathTypes.h"
+
+namespace qvl {
+
+struct AffineMatrix_s {
+  // m[row][column]; row 3 is the translation.
+  float m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+};
+
+// out = other applied first, then a.
+void multiplyAffine(const AffineMatrix_s& a, AffineMatrix_s& out, const AffineMatrix_s& other);
+// The general inverse; a singular matrix gives the identity rotation with
+// the negated translation.
+AffineMatrix_s invertAffine(const AffineMatrix_s& a);
+// The inverse of a matrix whose rotation is orthonormal: the transposed
+// rotation, translation -t x R^T.
+AffineMatrix_s invertOrthonormalAffine(const AffineMatrix_s& a);
+// The 4x4 matrix with the fourth column (0, 0, 0, 1).
+Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a);
+// The 4x4 product a x b.
+Matrix44_s multiplyAffineByMatrix44(const AffineMatrix_s& a, const Matrix44_s& b);
+// Copies the 3x3 rotation into the matrix, keeping its translation.
+void setAffineRotation(AffineMatrix_s& a, const float (&rotation)[3][3]);
+// (x, y, z, 1) x m.
+Vector4_s transformPointByMatrix44(const Vector3_s& point, const Matrix44_s& m);
+// Sorts the values ascending in place.
+void insertionSortU32(std::uint32_t* values, std::int32_t count);
+
+}  // namespace qvl
