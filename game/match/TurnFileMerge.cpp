@@ -8,6 +8,7 @@
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/Trigger.h"
 #include "game/orders/Plan.h"
+#include "game/units/Player.h"
 
 namespace {
 
@@ -24,6 +25,41 @@ void moveWhere(std::vector<T*>& from, std::vector<T*>& to, Test test) {
     }
   }
   from.swap(kept);
+}
+
+bool isSecondCoopPlayer(const Player& unit) {
+  return unit.coopLocked != 0 && unit.coopLockId == 2;
+}
+
+// The units: side 1's from A, side 2's from B. A side unit of side 1 is
+// taken from A when it shows its plan, when its side ends by the merged
+// turn's start, or when B holds the same unit with a plan no longer than
+// A's (both then stop being side units). With collating, side 1's second
+// co-op player plans in B.
+void mergeUnits(Encounter& a, Encounter& b, Encounter& merged, bool collate) {
+  const auto cancelled = [&](const Player& unit) {
+    return unit.cancelSideAtTime != 0 &&
+           static_cast<float>(unit.cancelSideTime) <= merged.turnStartTime;
+  };
+  moveWhere(a.getPlayerEntries(), merged.getPlayerEntries(), [&](EncounterPlayerEntry* entry) {
+    Player& unit = *entry->unit;
+    if (unit.getTeam() != 1) return false;
+    if (collate && isSecondCoopPlayer(unit)) return false;
+    if (unit.sideUnit == 0 || unit.sideShowPlan != 0 || cancelled(unit)) return true;
+    for (EncounterPlayerEntry* other : b.getPlayerEntries()) {
+      if (other->unit->getId() != unit.getId()) continue;
+      if (other->plan->edges.Count() > entry->plan->edges.Count()) continue;
+      unit.sideUnit = 0;
+      other->unit->sideUnit = 0;
+      return true;
+    }
+    return false;
+  });
+  moveWhere(b.getPlayerEntries(), merged.getPlayerEntries(), [&](EncounterPlayerEntry* entry) {
+    const Player& unit = *entry->unit;
+    return unit.getTeam() == 2 || (collate && unit.getTeam() == 1 && isSecondCoopPlayer(unit)) ||
+           (unit.sideUnit != 0 && unit.sideShowPlan == 0);
+  });
 }
 
 }  // namespace
@@ -51,6 +87,7 @@ bool mergeEncounters(qvl::Stream_c& first, qvl::Stream_c& second, qvl::Stream_c&
   merged.turnLength = a.turnLength;
   merged.turnStartTime =
       collate ? std::max(a.turnStartTime, b.turnStartTime) + a.turnLength : a.turnStartTime;
+  mergeUnits(a, b, merged, collate);
   moveWhere(a.getSplits(), merged.getSplits(), [](Plan* p) { return p->team == 1; });
   moveWhere(b.getSplits(), merged.getSplits(), [](Plan* p) { return p->team == 2; });
   moveWhere(a.getTriggers(), merged.getTriggers(),

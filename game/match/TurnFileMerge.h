@@ -14,8 +14,9 @@ class Stream_c;
 // side encounters, so the live match is not touched) and writes the merged
 // encounter M to the output: M's name is the info text; its seed, mirror
 // flag, turn length, world objects, rooms and walls are A's; its turn start
-// is A's, or when collating max(A's, B's) + A's turn length. Splits and
-// triggers: A's of side 1 (triggers also of no side), then B's of side 2.
+// is A's, or when collating max(A's, B's) + A's turn length. Units, splits
+// and triggers: A's of side 1 (triggers also of no side), then B's of side
+// 2, with the side-unit and co-op rules of mergeUnits.
 // False, with nothing written and the reason in error, when either input
 // does not read or the output does not take the bytes.
 bool mergeEncounters(qvl::Stream_c& first, qvl::Stream_c& second, qvl::Stream_c& output,

@@ -14,7 +14,10 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/TurnFileMerge.h"
+#include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
@@ -99,6 +102,56 @@ class EncounterFileTest : public MatchTest {
   }
   std::vector<PlayerData*> types;
 };
+
+// A side unit of side 1 comes from the first file only when its plan there
+// has at least as many edges as in the second, else from the second. Plain
+// units come from their own side's file.
+TEST_F(EncounterFileTest, TheMergeTakesASideUnitByItsPlanLength) {
+  PlayerData* sniper = registerType("Sniper");
+  // A path and a waypoint edge more on the plan.
+  const auto addLeg = [](Plan& plan) {
+    plan.edges.PushBack(new PathEdge);
+    plan.edges.PushBack(new WaypointEdge);
+  };
+  for (const int secondEdges : {1, 5}) {
+    Encounter a;
+    a.addUnit(10, 10, 1, sniper, "none*0*sideUnit");
+    a.addUnit(20, 20, 1, sniper, "");
+    a.addUnit(30, 30, 2, sniper, "");
+    addLeg(*a.getPlayerEntries()[0]->plan);
+    Encounter b;
+    b.addUnit(10, 10, 1, sniper, "none*0*sideUnit");
+    b.addUnit(20, 20, 1, sniper, "");
+    b.addUnit(30, 30, 2, sniper, "");
+    for (int i = 1; i < secondEdges; i += 2) addLeg(*b.getPlayerEntries()[0]->plan);
+    ASSERT_NE(a.getPlayerEntries()[0]->unit->sideUnit, 0);
+    const Bytes first = written(a);
+    const Bytes second = written(b);
+    qvl::MemStream_c firstStream(first.data(), static_cast<std::int32_t>(first.size()), false);
+    qvl::MemStream_c secondStream(second.data(), static_cast<std::int32_t>(second.size()), false);
+    qvl::StringStream_c out;
+    std::string error;
+    ASSERT_TRUE(mergeEncounters(firstStream, secondStream, out, nullptr, true, 1, &error)) << error;
+    Encounter merged;
+    ASSERT_TRUE(readInto(merged, Bytes(out.GetData(), out.GetData() + out.GetSize()), true, &error))
+        << error;
+    ASSERT_EQ(merged.getPlayerEntries().size(), 3u) << secondEdges;
+    const EncounterPlayerEntry* sideEntry = nullptr;
+    for (const EncounterPlayerEntry* entry : merged.getPlayerEntries()) {
+      if (entry->unit->getId() == 1) sideEntry = entry;
+    }
+    ASSERT_NE(sideEntry, nullptr);
+    EXPECT_EQ(sideEntry->unit->getTeam(), 1);
+    if (secondEdges == 1) {
+      // Only once: its second copy stopped being a side unit in the merge.
+      EXPECT_EQ(merged.getPlayerEntries()[0], sideEntry) << "taken from the first file";
+      EXPECT_EQ(sideEntry->plan->edges.Count(), 3);
+    } else {
+      EXPECT_EQ(merged.getPlayerEntries()[1], sideEntry) << "taken from the second file";
+      EXPECT_EQ(sideEntry->plan->edges.Count(), 5);
+    }
+  }
+}
 
 TEST_F(EncounterFileTest, UnitsRoundTripWithTheirTypeAttributesStateAndPlan) {
   PlayerData* sniper = registerType("Sniper");
