@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameEncounterEntries() {
   registerEncounterConsoleFunctions();
+  registerScriptEncounter();
   registerMathConsoleFunctions();
 }
 

@@ -8,6 +8,7 @@ namespace Con {
 
 void registerMathConsoleFunctions();
 void registerEncounterConsoleFunctions();
+void registerScriptEncounter();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

@@ -12,11 +12,17 @@
 
 namespace {
 
+// The program's mount manager, made on first use as the scripts' file
+// access makes it, so encounter files and the scripts' files share it.
+qvl::MountManager_c* mountManager() {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  return mounts ? mounts : qvl::MountManager_c::Create();
+}
+
 // The file system mounted at "memory:", which holds files by their whole
 // path as the scripts name them.
 qvl::FileSystem_c* memoryFileSystem() {
-  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  return mounts ? mounts->GetMountedFileSystem("memory:") : nullptr;
+  return mountManager()->GetMountedFileSystem("memory:");
 }
 
 qvl::Stream_c* openMemoryFile(const char* path) {
@@ -60,8 +66,7 @@ qvl::Stream_c* openEncounterSource(const char* path, bool useStore) {
   if (!path) return nullptr;
   if (qvl::Stream_c* memory = openMemoryFile(path)) return memory;
   if (useStore && isStorePath(path)) return loadEncounterFromStore(path);
-  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  return mounts ? mounts->OpenRead(path, qvl::SHARE_READ, 0) : nullptr;
+  return mountManager()->OpenRead(path, qvl::SHARE_READ, 0);
 }
 
 std::string encounterFileHash(const char* path) {
