@@ -50,6 +50,9 @@ T* FindResource(const char* name) {
 
 D3DGraphicsSystem_c::D3DGraphicsSystem_c(::gfx::Device* device) : GraphicsSystem_c(device) {
   setVertexColourOrder(1);
+  // Loose constants keep their register positions in both stages.
+  ShaderProgram_c::SetConstantBufferMode(true, 1);
+  ShaderProgram_c::SetConstantBufferMode(false, 1);
   m_targetWidth = device->GetBackBufferWidth();
   m_targetHeight = device->GetBackBufferHeight();
 }

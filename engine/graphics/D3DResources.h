@@ -67,6 +67,9 @@ class D3DShaderProgram_c : public ShaderProgram_c, public D3DResourceType_s<D3DS
   D3DShaderProgram_c(gfx::Handle vertexShader, gfx::Handle pixelShader)
       : m_vertexShader(vertexShader), m_pixelShader(pixelShader) {}
   int GetTypeIndex() const override { return s_typeIndex; }
+  ShaderParameter_c* CloneParameter(const ShaderParameter_c& parameter) override {
+    return new ShaderParameter_c(parameter);
+  }
   gfx::Handle GetDeviceVertexShader() const { return m_vertexShader; }
   gfx::Handle GetDevicePixelShader() const { return m_pixelShader; }
 

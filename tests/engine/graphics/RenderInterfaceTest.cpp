@@ -30,6 +30,12 @@ struct FakeVertexBuffer : Fake<VertexBuffer_c> {
   void Unlock() override {}
 };
 
+struct FakeProgram : Fake<ShaderProgram_c> {
+  ShaderParameter_c* CloneParameter(const ShaderParameter_c& parameter) override {
+    return new ShaderParameter_c(parameter);
+  }
+};
+
 class RenderInterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override { recorder.InitRecording(); }
@@ -56,7 +62,7 @@ std::string pointer(const void* p) {
 }
 
 TEST_F(RenderInterfaceTest, FilteredSettersRecordOnlyChanges) {
-  Fake<ShaderProgram_c> program;
+  FakeProgram program;
   recorder.BindShaderProgram(&program);
   recorder.BindShaderProgram(&program);
   EXPECT_EQ(words(), (std::vector<std::int32_t>{kOpBindShaderProgram, 0}));
@@ -135,7 +141,7 @@ TEST_F(RenderInterfaceTest, AlignedBlocks) {
 TEST_F(RenderInterfaceTest, ResetCommandsReleasesEachNamedResourceOnce) {
   Fake<Texture_c> texture;
   Fake<RenderTarget_c> target;
-  Fake<ShaderProgram_c> program;
+  FakeProgram program;
   recorder.BindTexture(0, &texture);
   recorder.BindTexture(1, &texture);
   recorder.BindRenderTarget(1, &target);
