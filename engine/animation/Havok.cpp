@@ -6,7 +6,7 @@ namespace qvl {
 
 Havok_c* Havok_c::Create(::animkit::Kit* kit) {
   Havok_c* system = new Havok_c(kit);
-  if (!kit || !kit->Init()) {
+  if (!kit || !kit->Init(nullptr)) {
     delete system;
     return nullptr;
   }

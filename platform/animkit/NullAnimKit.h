@@ -1,4 +1,5 @@
-// The null animation kit: it starts and holds no skeletons or clips yet.
+// The null animation kit: it starts, has one hardware thread and no workers,
+// and holds no skeletons or clips.
 #pragma once
 
 #include "platform/animkit/Kit.h"
@@ -7,7 +8,10 @@ namespace animkit {
 
 class NullAnimKit : public Kit {
  public:
-  bool Init() override { return true; }
+  bool Init(Allocator*) override { return true; }
+  int HardwareThreadCount() const override { return 1; }
+  void CreateThreadPool(int) override {}
+  int WorkerCount() const override { return 0; }
 };
 
 }  // namespace animkit

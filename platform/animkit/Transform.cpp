@@ -1,0 +1,81 @@
+#include "platform/animkit/Transform.h"
+
+#include <cmath>
+
+namespace animkit {
+
+namespace {
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float f) {
+  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float reciprocal(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
+
+}  // namespace
+
+Quat multiply(const Quat& a, const Quat& b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Quat conjugate(const Quat& q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+Quat normalized(const Quat& q) {
+  const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (length <= 0.0f || !std::isfinite(length)) return Quat{};
+  return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+Vec3 rotate(const Quat& q, const Vec3& v) {
+  // v + 2w(u x v) + 2u x (u x v), u the vector part of q.
+  const Vec3 u{q.x, q.y, q.z};
+  const Vec3 uv = cross(u, v);
+  const Vec3 uuv = cross(u, uv);
+  return {v.x + 2.0f * (q.w * uv.x + uuv.x), v.y + 2.0f * (q.w * uv.y + uuv.y),
+          v.z + 2.0f * (q.w * uv.z + uuv.z)};
+}
+
+Transform compose(const Transform& parent, const Transform& local) {
+  Transform out;
+  const Vec3 scaled{local.translation.x * parent.scale.x, local.translation.y * parent.scale.y,
+                    local.translation.z * parent.scale.z};
+  const Vec3 moved = rotate(parent.rotation, scaled);
+  out.translation = {parent.translation.x + moved.x, parent.translation.y + moved.y,
+                     parent.translation.z + moved.z};
+  out.rotation = multiply(parent.rotation, local.rotation);
+  out.scale = {parent.scale.x * local.scale.x, parent.scale.y * local.scale.y,
+               parent.scale.z * local.scale.z};
+  return out;
+}
+
+Transform inverse(const Transform& t) {
+  Transform out;
+  out.rotation = conjugate(t.rotation);
+  out.scale = {reciprocal(t.scale.x), reciprocal(t.scale.y), reciprocal(t.scale.z)};
+  const Vec3 back = rotate(out.rotation, {-t.translation.x, -t.translation.y, -t.translation.z});
+  out.translation = {back.x * out.scale.x, back.y * out.scale.y, back.z * out.scale.z};
+  return out;
+}
+
+Transform interpolate(const Transform& a, const Transform& b, float f) {
+  Transform out;
+  out.translation = lerp(a.translation, b.translation, f);
+  out.scale = lerp(a.scale, b.scale, f);
+  const float dot = a.rotation.x * b.rotation.x + a.rotation.y * b.rotation.y +
+                    a.rotation.z * b.rotation.z + a.rotation.w * b.rotation.w;
+  const float sign = dot < 0.0f ? -1.0f : 1.0f;
+  out.rotation = normalized({a.rotation.x + (sign * b.rotation.x - a.rotation.x) * f,
+                             a.rotation.y + (sign * b.rotation.y - a.rotation.y) * f,
+                             a.rotation.z + (sign * b.rotation.z - a.rotation.z) * f,
+                             a.rotation.w + (sign * b.rotation.w - a.rotation.w) * f});
+  return out;
+}
+
+}  // namespace animkit
