@@ -21,16 +21,7 @@ Encounter::~Encounter() {
 }
 
 void Encounter::clear() {
-  for (EncounterPlayerEntry* entry : m_playerEntries) {
-    // A plan the unit holds is deleted with the unit's plan stack.
-    if (entry->unit != nullptr && entry->unit->plans.indexOf(entry->plan) >= 0) {
-      entry->plan = nullptr;
-    }
-    delete entry->unit;
-    delete entry->plan;
-    delete entry;
-  }
-  m_playerEntries.clear();
+  clearUnits();
   if (ownsSplits != 0) {
     for (Plan* split : m_splits) delete split;
   }
@@ -41,6 +32,19 @@ void Encounter::clear() {
   for (WorldObject* object : m_worldObjects) delete object;
   m_worldObjects.clear();
   m_walls.clearAndNotify();
+}
+
+void Encounter::clearUnits() {
+  for (EncounterPlayerEntry* entry : m_playerEntries) {
+    // A plan the unit holds is deleted with the unit's plan stack.
+    if (entry->unit != nullptr && entry->unit->plans.indexOf(entry->plan) >= 0) {
+      entry->plan = nullptr;
+    }
+    delete entry->unit;
+    delete entry->plan;
+    delete entry;
+  }
+  m_playerEntries.clear();
 }
 
 void Encounter::addTrigger(Trigger* trigger) {

@@ -80,6 +80,8 @@ class Encounter {
             std::string* error = nullptr);
   // Deletes every list entry and the walls.
   void clear();
+  // Deletes every unit with its entry plan.
+  void clearUnits();
 
   // Loading and saving by path (EncounterLoad.cpp). load reads a plain
   // encounter file, or merges the two turns of a turn archive, into this

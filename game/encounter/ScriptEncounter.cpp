@@ -14,6 +14,7 @@
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 
@@ -228,11 +229,44 @@ CONSOLE_METHOD(ScriptEncounter, removeSpuriousTriggers, void, 2, 2, "()") {
 
 CONSOLE_METHOD(ScriptEncounter, addLight, void, 4, 4, "(a, b)") {}
 
+CONSOLE_METHOD(ScriptEncounter, addUnit, std::int32_t, 8, 8,
+               "(x, y, ignored, team, datablock, attributes)") {
+  Encounter* encounter = object->getEncounter();
+  VorskManager* manager = VorskManager::getInstance();
+  PlayerData* data = manager ? manager->findPlayerData(argv[6]) : nullptr;
+  if (!encounter || !data) return -1;
+  return encounter->addUnit(Con::toFloat(argv[2]), Con::toFloat(argv[3]), Con::toInt(argv[5]), data,
+                            argv[7]);
+}
+
+CONSOLE_METHOD(ScriptEncounter, getNUnitsForTeam, std::int32_t, 3, 3, "(team)") {
+  const Encounter* encounter = object->getEncounter();
+  if (!encounter) return 0;
+  const std::int32_t team = Con::toInt(argv[2]);
+  std::int32_t count = 0;
+  for (EncounterPlayerEntry* entry : const_cast<Encounter*>(encounter)->getPlayerEntries()) {
+    if (entry->unit->getTeam() == team && entry->unit->alive != 0) ++count;
+  }
+  return count;
+}
+
+CONSOLE_METHOD(ScriptEncounter, makeTeamSideUnits, void, 3, 3, "(team)") {
+  Encounter* encounter = object->getEncounter();
+  if (!encounter) return;
+  const std::int32_t team = Con::toInt(argv[2]);
+  for (EncounterPlayerEntry* entry : encounter->getPlayerEntries()) {
+    // Stored, not applied: it takes effect when the unit is built again.
+    if (entry->unit->getTeam() == team)
+      entry->unit->attributeString = StringTable::insert("none*0*sideUnit");
+  }
+}
+
 // (source, destination [, new name]): the copy without units, keeping only
 // the game-zone and power triggers, last to first.
 CONSOLE_FUNCTION(stripEncounter, void, 3, 4, "(source, destination [, newName])") {
   Encounter encounter;
   if (!loadSide(encounter, "stripEncounter", argv[1])) return;
+  encounter.clearUnits();
   std::vector<Trigger*>& triggers = encounter.getTriggers();
   std::vector<Trigger*> kept;
   for (std::size_t i = triggers.size(); i-- > 0;) {
@@ -284,7 +318,11 @@ CONSOLE_FUNCTION(copyEncounterForceDisk, void, 3, 4, "(source, destination [, ne
 CONSOLE_FUNCTION(reverseEncounter, void, 3, 4, "(source, destination [, newName])") {
   Encounter encounter;
   if (!loadSide(encounter, "reverseEncounter", argv[1])) return;
-  // The units' sides swap here once units are read from files.
+  // Sides 1 and 2 swap; units of any other side keep theirs.
+  for (EncounterPlayerEntry* entry : encounter.getPlayerEntries()) {
+    const std::int32_t team = entry->unit->getTeam();
+    if (team == 1 || team == 2) entry->unit->setTeam(3 - team);
+  }
   if (argc == 4) encounter.name = StringTable::insert(argv[3]);
   VorskManager* manager = VorskManager::getInstance();
   const bool wasEmpty = manager && manager->getTurnRecordsEmpty();

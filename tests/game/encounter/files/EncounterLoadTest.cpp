@@ -40,6 +40,7 @@ std::string turnOf(int side, float turnStart, const char* name) {
   encounter.randomSeed = 100 + side;
   auto* own = new Trigger(StringTable::insert(side == 1 ? "move1" : "move2"), true);
   own->team = side;
+  own->setRect({static_cast<float>(side * 10), 0, 5, 5});
   encounter.addTrigger(own);
   encounter.addTrigger(new Trigger(StringTable::insert(side == 1 ? "gameZone" : "start2"), true));
   encounter.addRoom(static_cast<float>(side), 0, 10, 10);
@@ -58,10 +59,17 @@ class EncounterLoadTest : public MatchTest {
     MatchTest::SetUp();
     qvl::MountManager_c::Create();
     script::InitInterpreter();
-    ASSERT_TRUE(
-        script::Evaluate("function needsProcessBidding(%mode, %n) { $bidAsked = %mode @ \"/\" @ "
-                         "%n; return $bidAnswer; }",
-                         "bidding.cs"));
+    ASSERT_TRUE(script::Evaluate(
+        "function needsProcessBidding(%mode, %n) { $bidAsked = %mode @ \"/\" @ "
+        "%n; return $bidAnswer; }"
+        "function endOfTurnCollation(%mode, %id, %n) {"
+        "  $collated = %mode SPC %n SPC %id.getTriggerByName(\"move2\"); }"
+        "function processBiddingTurn(%mode, %n, %game, %a, %b, %c) {"
+        "  $bid = %mode SPC %n SPC %game;"
+        "  $bidTurns = %a.getTriggerByName(\"move1\") SPC %b.getTriggerByName(\"move2\");"
+        "  $bidLoaded = %c.getTriggerByName(\"move2\") @ \"|\" @"
+        "    %c.getTriggerByName(\"move1\"); }",
+        "bidding.cs"));
   }
   std::string load(const char* path, Encounter& encounter) {
     std::string error;
@@ -100,11 +108,19 @@ TEST_F(EncounterLoadTest, ATurnArchiveMergesUnlessTheScriptsAskForExactlyOne) {
     ASSERT_EQ(merged.getTriggers().size(), 3u) << answer;
     EXPECT_STREQ(merged.getTriggers()[2]->name, "move2");
   }
+  EXPECT_EQ(std::string(Con::getVariable("$collated")), "Charge 3 20 0 5 5")
+      << "the scripts see the merged turn";
+
   Con::setVariable("$bidAnswer", "1");
   Encounter bidding;
-  std::string error;
-  EXPECT_FALSE(bidding.load("enc/turn.tar", false, false, true, &error));
-  EXPECT_NE(error.find("bidding"), std::string::npos) << error;
+  load("enc/turn.tar", bidding);
+  EXPECT_EQ(std::string(Con::getVariable("$bid")), "Charge 3 42");
+  EXPECT_EQ(std::string(Con::getVariable("$bidTurns")), "10 0 5 5 20 0 5 5")
+      << "both turns reach the scripts";
+  EXPECT_EQ(std::string(Con::getVariable("$bidLoaded")), "|10 0 5 5")
+      << "the load holds the first turn";
+  ASSERT_EQ(bidding.getTriggers().size(), 2u);
+  EXPECT_EQ(manager->getGameZone(), nullptr) << "the turns were read as side encounters";
 }
 
 TEST_F(EncounterLoadTest, ArchivesOfTwoOrFourMembersAreReadAsPlainFiles) {
