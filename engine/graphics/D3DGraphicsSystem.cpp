@@ -11,6 +11,7 @@
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
 
@@ -75,7 +76,7 @@ const ResourceType_s kResourceTypes[] = {
     {"D3DPixelShader_c", nullptr},
     {"D3DShaderProgram_c", &D3DResourceType_s<D3DShaderProgram_c>::s_typeIndex},
     {"D3DTexture_c", &D3DResourceType_s<D3DTexture_c>::s_typeIndex},
-    {"Material_c", nullptr},
+    {"Material_c", &Material_c::s_typeIndex},
     {"Mesh_c", nullptr},
     {"Font_c", nullptr},
     {"SpriteAtlas_c", nullptr},

@@ -6,7 +6,10 @@
 #include "engine/core/math/AffineMath.h"
 #include "engine/core/math/ViewMath.h"
 #include "engine/graphics/ConstantBufferLayout.h"
+#include "engine/components/TransformComponent.h"
 #include "engine/graphics/DepthStencilSurface.h"
+#include "engine/graphics/DrawItem.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderTarget.h"
@@ -586,6 +589,66 @@ void* RenderInterface_c::BindProgramPixelConstants(std::int32_t bufferIndex, std
   }
   m_pixelConstants[entry] = ConstantEntry_s{};
   return nullptr;
+}
+
+void RenderInterface_c::ClearDrawCaches() {
+  m_lastTransform = nullptr;
+  m_lastMaterial = nullptr;
+}
+
+void RenderInterface_c::WriteDrawItemLightConstants(float* objectArea) {
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (!factory) return;
+  float* pixelArea = static_cast<float*>(BindPixelConstants(factory->GetPixelLayout2(), 32));
+  // No lights reach the items yet: both lights are written as none, so that
+  // no bytes of an earlier frame are read as lights.
+  if (objectArea) std::memset(objectArea + 16, 0, 8 * sizeof(float));
+  if (pixelArea) std::memset(pixelArea, 0, 8 * sizeof(float));
+}
+
+void RenderInterface_c::Draw(DrawItem_c& item) {
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (!factory || !item.material) return;
+  if (item.transform) {
+    const Matrix44_s& world = item.transform->GetWorldMatrix();
+    float affine[4][3];
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 3; ++column) affine[row][column] = world.m[row][column];
+    }
+    SetWorldMatrix(affine);
+  }
+  m_lightCount = 0;
+  const std::int32_t pass = m_materialPassOverride >= 0 ? m_materialPassOverride : m_lightCount;
+  if (!item.material->GetShaderProgram(pass)) {
+    ++m_skippedDraws;
+    return;
+  }
+  float* objectArea = static_cast<float*>(BindVertexConstants(factory->GetVertexLayout2(), 96));
+  if (objectArea) {
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        objectArea[row * 4 + column] = m_worldMatrix.m[column][row];
+      }
+    }
+  }
+  if (m_materialPassOverride < 0 && !(item.flags & DrawItem_c::kFlagsNeverLit) &&
+      (item.flags & DrawItem_c::kFlagPointLit)) {
+    WriteDrawItemLightConstants(objectArea);
+  }
+  m_lastTransform = item.transform;
+  // The cache compares the pass actually bound: a pass override that changes
+  // between two items of one material must bind the other pass's program.
+  if (item.material != m_lastMaterial || m_lastMaterialPass != pass) {
+    m_lastMaterialPass = pass;
+    item.material->Bind(pass);
+    m_lastMaterial = item.material;
+  }
+  BindVertexDeclaration(item.declaration);
+  BindVertexBuffer(0, item.vertexBuffer, 0);
+  if (item.secondVertexBuffer) BindVertexBuffer(1, item.secondVertexBuffer, 0);
+  BindIndexBuffer(item.indexBuffer);
+  Record(kOpDrawIndexedPrimitives, {item.primitiveType, item.minVertexIndex, item.vertexCount,
+                                    item.startIndex, item.indexCount});
 }
 
 void RenderInterface_c::UploadViewConstants() {

@@ -22,6 +22,9 @@
 namespace qvl {
 
 class ConstantBufferLayout_c;
+class DrawItem_c;
+class Material_c;
+class TransformComponent_c;
 class DepthStencilSurface_c;
 class IndexBuffer_c;
 class RenderTarget_c;
@@ -121,6 +124,11 @@ class RenderInterface_c {
   virtual void SetTextureFilteringModes(std::int32_t slot, std::int32_t filter0,
                                         std::int32_t filter1, std::int32_t filter2);
   virtual void SetTextureLodBias(std::int32_t slot, std::int32_t bias);
+  // Records one item: its world matrix and lights into the object constants,
+  // its material (with the pass of its light count, or the pass override),
+  // its buffers and the indexed draw. An item whose material has no program
+  // for that pass is skipped and counted.
+  virtual void Draw(DrawItem_c& item);
   // Writes the vertices (in the bound declaration's stream-0 size) into the
   // frame's dynamic vertex buffer and binds them to stream 0.
   virtual void SetUserVertices(std::int32_t vertexCount, const void* data);
@@ -163,6 +171,13 @@ class RenderInterface_c {
   // constants), or null (with the entry emptied) when it has none.
   void* BindProgramVertexConstants(std::int32_t bufferIndex, std::int32_t size);
   void* BindProgramPixelConstants(std::int32_t bufferIndex, std::int32_t size);
+  // Forgets the last transform, material and constants, so that the next
+  // draw binds its own.
+  void ClearDrawCaches();
+  // A pass every item is drawn with (no lights gathered then); -1 for none.
+  void SetMaterialPassOverride(std::int32_t pass) { m_materialPassOverride = pass; }
+  std::int32_t GetLightCount() const { return m_lightCount; }
+  std::int32_t GetSkippedDraws() const { return m_skippedDraws; }
   // Writes the view constants of the camera (view-projection, the view's
   // rotation and the camera position) into the factory's view layout.
   void UploadViewConstants();
@@ -203,6 +218,9 @@ class RenderInterface_c {
   // Writes bytes into the dynamic vertex buffer at the frame's offset; the
   // offset written at, or -1 when they do not fit.
   std::int32_t WriteUserVertices(const void* data, std::int32_t bytes);
+  // Writes the gathered lights (zeros for none) into the object and pixel
+  // light constants.
+  void WriteDrawItemLightConstants(float* objectArea);
 
   Viewport m_viewport;
   bool m_scissorEnable = false;
@@ -233,6 +251,14 @@ class RenderInterface_c {
   Matrix44_s m_worldMatrix;
   Matrix44_s m_viewMatrix;
   Matrix44_s m_projectionMatrix;
+  TransformComponent_c* m_lastTransform = nullptr;
+  Material_c* m_lastMaterial = nullptr;
+  std::int32_t m_lastMaterialPass = 0;
+  std::int32_t m_materialPassOverride = -1;
+  // The point lights gathered for the current item; none until the lighting
+  // manager provides them.
+  std::int32_t m_lightCount = 0;
+  std::int32_t m_skippedDraws = 0;
   float* m_boneMatrices = nullptr;
   std::int32_t m_boneCount = 0;
   std::uint32_t m_texturesUsed = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/VertexBuffer.h"
 
 namespace qvl {
@@ -125,6 +126,7 @@ void ResourceInterface_c::CreateStandardVertexDeclarations() {
 void ResourceInterface_c::CreateDefaultResources() {
   CreateStandardVertexDeclarations();
   InitGlobalLayouts();
+  Material_c::InitMaterialConstantLayouts();
   m_position2Declaration = FindVertexDeclaration("+Position2");
   m_sequentialIndices = CreateIndexBuffer(nullptr);
   if (m_sequentialIndices->Create(kSequentialIndexCount, true, false)) {
@@ -136,6 +138,7 @@ void ResourceInterface_c::CreateDefaultResources() {
 }
 
 void ResourceInterface_c::ReleaseResources() {
+  Material_c::ReleaseMaterialConstantLayouts();
   for (VertexDeclaration_c* declaration : m_declarations) declaration->Release();
   m_declarations.RemoveAll();
   ReleaseAndClear(m_sequentialIndices);
