@@ -10,6 +10,7 @@
 #include "app/NameTables.h"
 #include "app/PlatformBackends.h"
 #include "engine/animation/Havok.h"
+#include "engine/animation/HavokAnimSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/components/ComponentSystem.h"
 #include "engine/core/config/BuildFlagSystem.h"

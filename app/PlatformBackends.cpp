@@ -2,7 +2,7 @@
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/system/Engine.h"
-#include "platform/animkit/NullAnimKit.h"
+#include "platform/animkit/AnimKit.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/gfx/NullDevice.h"
 #include "platform/input/NullInput.h"
@@ -42,5 +42,5 @@ online::Service* makeOnlineService() {
 }
 
 animkit::Kit* makeAnimationKit() {
-  return new animkit::NullAnimKit();
+  return new animkit::AnimKit();
 }

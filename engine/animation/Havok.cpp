@@ -1,12 +1,12 @@
 #include "engine/animation/Havok.h"
 
-#include "engine/components/ResourceSystem.h"
+#include "engine/animation/HavokAllocator.h"
 
 namespace qvl {
 
 Havok_c* Havok_c::Create(::animkit::Kit* kit) {
   Havok_c* system = new Havok_c(kit);
-  if (!kit || !kit->Init(nullptr)) {
+  if (!system->Init()) {
     delete system;
     return nullptr;
   }
@@ -14,14 +14,15 @@ Havok_c* Havok_c::Create(::animkit::Kit* kit) {
   return system;
 }
 
-HavokAnimSystem_c* HavokAnimSystem_c::Create() {
-  HavokAnimSystem_c* system = new HavokAnimSystem_c();
-  system->Register(false);
-  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
-    resources->RegisterResourceType("Skeleton_c");
-    resources->RegisterResourceType("Animation_c");
-  }
-  return system;
+bool Havok_c::Init() {
+  if (!m_kit || !m_kit->Init(&HavokAllocator_c::GetInstance())) return false;
+  const int hardwareThreads = m_kit->HardwareThreadCount();
+  m_kit->CreateThreadPool(hardwareThreads - 1);
+  return true;
+}
+
+void Havok_c::Shutdown() {
+  if (m_kit) ::animkit::setAllocator(nullptr);
 }
 
 }  // namespace qvl

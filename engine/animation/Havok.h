@@ -1,5 +1,6 @@
-// qvl::Havok_c and qvl::HavokAnimSystem_c: the animation kit's engine system
-// and the animation system over it. No resource types exist yet.
+// qvl::Havok_c: the engine system that brings the animation kit up once at
+// start-up. It has no per-frame work: skeleton instances step the kit when
+// their owners update them.
 #pragma once
 
 #include <memory>
@@ -11,22 +12,23 @@ namespace qvl {
 
 class Havok_c : public TEngineSystem_c<Havok_c> {
  public:
-  // Creates, initialises and registers the system over the kit (which it
-  // takes); null when there is no kit or it does not start.
+  // Creates the system over the kit (which it takes), starts it and
+  // registers it with the engine; null when there is no kit or it does not
+  // start.
   static Havok_c* Create(::animkit::Kit* kit);
+
+  // Starts the kit over HavokAllocator_c and makes its worker pool, one
+  // worker per hardware thread beyond the calling one. True when started.
+  bool Init();
+  // Stops the kit: blocks taken later come from the kit's own allocator.
+  void Shutdown() override;
+
+  ::animkit::Kit* GetKit() const { return m_kit.get(); }
 
  private:
   explicit Havok_c(::animkit::Kit* kit) : m_kit(kit) {}
+
   std::unique_ptr<::animkit::Kit> m_kit;
-};
-
-class HavokAnimSystem_c : public TEngineSystem_c<HavokAnimSystem_c> {
- public:
-  // Creates and registers the system.
-  static HavokAnimSystem_c* Create();
-
- private:
-  HavokAnimSystem_c() = default;
 };
 
 }  // namespace qvl

@@ -1,0 +1,20 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/components/ResourceSystem.h"
+
+namespace qvl {
+
+bool AnimationSystem_c::Init() {
+  Register(false);
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    const int skeletonType = resources->RegisterResourceType("Skeleton_c");
+    if (skeletonType != -1) Skeleton_c::s_typeIndex = skeletonType;
+    const int animationType = resources->RegisterResourceType("Animation_c");
+    if (animationType != -1) Animation_c::s_typeIndex = animationType;
+  }
+  return true;
+}
+
+}  // namespace qvl

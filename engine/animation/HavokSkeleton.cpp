@@ -1,0 +1,176 @@
+#include "engine/animation/HavokSkeleton.h"
+
+#include <algorithm>
+
+#include "engine/animation/HavokAnimation.h"
+#include "engine/animation/KitContainerFile.h"
+#include "platform/animkit/Partitioning.h"
+
+namespace qvl {
+
+namespace {
+
+struct FixedPartition_s {
+  const char* m_name;
+  int m_start;
+  int m_count;
+};
+
+// Fixed bone ranges of the biped, appended to every loaded skeleton.
+constexpr FixedPartition_s kBodyPartitions[] = {
+    {" LowerBody", 0, 11},     {" UpperBody", 11, 26},    {" Back", 11, 4},
+    {" LeftShoulder", 16, 1},  {" RightShoulder", 26, 1},
+};
+
+Matrix44_s matrixOf(const ::animkit::Transform& t) {
+  Matrix44_s m;
+  const ::animkit::Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const float scales[3] = {t.scale.x, t.scale.y, t.scale.z};
+  for (int row = 0; row < 3; ++row) {
+    const ::animkit::Vec3 axis = ::animkit::rotate(t.rotation, axes[row]);
+    m.m[row][0] = axis.x * scales[row];
+    m.m[row][1] = axis.y * scales[row];
+    m.m[row][2] = axis.z * scales[row];
+    m.m[row][3] = 0.0f;
+  }
+  m.m[3][0] = t.translation.x;
+  m.m[3][1] = t.translation.y;
+  m.m[3][2] = t.translation.z;
+  m.m[3][3] = 1.0f;
+  return m;
+}
+
+// a then b, both affine, row-vector form.
+Matrix44_s multiplyAffine(const Matrix44_s& a, const Matrix44_s& b) {
+  Matrix44_s out;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a.m[row][k] * b.m[k][column];
+      out.m[row][column] = sum;
+    }
+  }
+  return out;
+}
+
+// The inverse of an affine matrix; a singular one gives the identity.
+Matrix44_s invertAffine(const Matrix44_s& a) {
+  const float (*m)[4] = a.m;
+  const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  Matrix44_s out;
+  if (det == 0.0f) return out;
+  const float inv = 1.0f / det;
+  out.m[0][0] = c00 * inv;
+  out.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
+  out.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
+  out.m[1][0] = c01 * inv;
+  out.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
+  out.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
+  out.m[2][0] = c02 * inv;
+  out.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
+  out.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
+  for (int column = 0; column < 3; ++column) {
+    out.m[3][column] = -(m[3][0] * out.m[0][column] + m[3][1] * out.m[1][column] +
+                         m[3][2] * out.m[2][column]);
+  }
+  return out;
+}
+
+}  // namespace
+
+HavokSkeleton_c::HavokSkeleton_c() = default;
+HavokSkeleton_c::~HavokSkeleton_c() = default;
+
+void HavokSkeleton_c::Unload() {
+  m_kitSkeleton.reset();
+  m_inverseBindMatrices.Clear();
+}
+
+bool HavokSkeleton_c::LoadFromFile(const char* name) {
+  ::animkit::Container container;
+  if (!readKitContainerFile(name, container)) return false;
+  return TakeSkeleton(container, (std::string(name) + ".hkx").c_str());
+}
+
+bool HavokSkeleton_c::LoadFromMemory(int size, const void* data) {
+  ::animkit::Container container;
+  const char* name = GetName().Text() ? GetName().Text() : "skeleton data";
+  if (size <= 0 || !data) {
+    logKitLoadFailure(name, "no skeleton data");
+    return false;
+  }
+  if (!readKitContainer(name, data, static_cast<std::size_t>(size), container)) return false;
+  return TakeSkeleton(container, name);
+}
+
+bool HavokSkeleton_c::TakeSkeleton(::animkit::Container& container, const char* name) {
+  if (container.skeletons.empty()) {
+    logKitLoadFailure(name, "no skeleton in the container");
+    return false;
+  }
+  m_kitSkeleton = std::make_unique<::animkit::Skeleton>(std::move(container.skeletons.front()));
+
+  const int count = GetBoneCount();
+  m_inverseBindMatrices.SetCount(count);
+  for (int bone = 0; bone < count; ++bone) {
+    const Matrix44_s inverse = invertAffine(GetReferenceModelMatrix(bone));
+    Matrix44_s& entry = m_inverseBindMatrices[bone];
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 3; ++column) entry.m[row][column] = inverse.m[row][column];
+    }
+  }
+  for (const FixedPartition_s& fixed : kBodyPartitions) {
+    const int start = std::min(fixed.m_start, count);
+    const int end = std::min(fixed.m_start + fixed.m_count, count);
+    m_kitSkeleton->partitions.push_back({::animkit::KitString(fixed.m_name),
+                                         static_cast<std::int16_t>(start),
+                                         static_cast<std::int16_t>(end - start)});
+  }
+  return true;
+}
+
+int HavokSkeleton_c::GetBoneCount() const { return m_kitSkeleton ? m_kitSkeleton->boneCount() : 0; }
+
+int HavokSkeleton_c::GetParentIndex(int bone) const {
+  if (bone < 0 || bone >= GetBoneCount()) return -1;
+  return m_kitSkeleton->parents[bone];
+}
+
+const char* HavokSkeleton_c::GetBoneName(int bone) const {
+  if (bone < 0 || bone >= GetBoneCount()) return "";
+  return m_kitSkeleton->bones[bone].name.c_str();
+}
+
+const Matrix44_s* HavokSkeleton_c::GetInverseBindMatrix(int bone) const {
+  if (bone < 0 || bone >= m_inverseBindMatrices.Count()) return nullptr;
+  return &m_inverseBindMatrices[bone];
+}
+
+Matrix44_s HavokSkeleton_c::GetReferenceModelMatrix(int bone) const {
+  if (bone < 0 || bone >= GetBoneCount()) return Matrix44_s{};
+  // Parents come before their bones, so the walk up ends.
+  Matrix44_s model = matrixOf(m_kitSkeleton->referencePose[bone]);
+  for (int parent = GetParentIndex(bone); parent != -1; parent = GetParentIndex(parent)) {
+    model = multiplyAffine(model, matrixOf(m_kitSkeleton->referencePose[parent]));
+  }
+  return model;
+}
+
+void HavokSkeleton_c::PartitionAnimation(Animation_c* clip, int mode) {
+  auto* kitClip = static_cast<HavokAnimation_c*>(clip);
+  if (!m_kitSkeleton || !kitClip || !kitClip->GetKitAnimation()) return;
+  static const char* const kUpper[] = {" UpperBody"};
+  static const char* const kLower[] = {" LowerBody", " Back", " LeftShoulder", " RightShoulder"};
+  if (mode == 1) {
+    ::animkit::partitionClip(*kitClip->GetKitAnimation(), *kitClip->GetKitBinding(), *m_kitSkeleton,
+                             kUpper, 1);
+  } else {
+    ::animkit::partitionClip(*kitClip->GetKitAnimation(), *kitClip->GetKitBinding(), *m_kitSkeleton,
+                             kLower, 4);
+  }
+}
+
+}  // namespace qvl
