@@ -1,12 +1,13 @@
-// deps: vorsk_game_encounter
+// deps: vorsk_game_sim
 // Turn archives from the game server: the tar, "Header.txt" with its game
-// record, and both turns' headers never read out of bounds.
+// record, and both turns, read as encounters, never read out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/StringStream.h"
+#include "game/encounter/Encounter.h"
 #include "game/encounter/TurnArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parseTurnArchiveHeader(archive.headerText(TurnArchive::kLoadHeaderLimit));
   for (int32_t side = 0; side < 2; ++side) {
     std::unique_ptr<qvl::StringStream_c> turn(archive.openTurn(side));
-    if (turn) readEncounterHeaderText(*turn);
+    if (!turn) continue;
+    readEncounterHeaderText(*turn);
+    turn->Seek(0, qvl::Stream_c::kSeekStart);
+    Encounter encounter;
+    encounter.read(*turn, false, false, true);
   }
   return 0;
 }
