@@ -197,7 +197,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 
   qvl::DXInputSystem_c::Create(makeInputSource());
   qvl::InputInterfaceSystem_c::Create();
-  if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) input->SetStickDeadZone(0.25f);
+  if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) input->stickDeadZone = 0.25f;
 
   qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1}, makeAudioOutput);
   qvl::Havok_c::Create(makeAnimationKit());

@@ -76,8 +76,8 @@ CONSOLE_FUNCTION(getCameraType, const char*, 1, 1, "") {
 
 CONSOLE_FUNCTION(isSquarePressed, bool, 1, 1, "") {
   qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
-  const qvl::Gamepad_s* pad = input ? input->GetGamepad(0) : nullptr;
-  const bool down = pad && (pad->down & qvl::PAD_SQUARE);
+  const qvl::Gamepad_c* pad = input ? input->GetGamepad(0) : nullptr;
+  const bool down = pad && pad->current[qvl::PAD_X];
   const bool pressed = down && !g_squareWasDown;
   g_squareWasDown = down;
   return pressed;

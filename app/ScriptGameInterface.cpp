@@ -365,8 +365,9 @@ bool ScriptGameInterface::deviceGate() {
   if (!graphics) return true;
   if (!graphics->IsResetPending()) {
     qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
-    if (input && input->IsAltHeld() &&
-        (input->IsKeyDown(qvl::KEY_RETURN) || input->IsKeyDown(qvl::KEY_NUMPADENTER)))
+    const qvl::Keyboard_c* keyboard = input ? input->keyboard : nullptr;
+    if (keyboard && keyboard->alt &&
+        (keyboard->current[qvl::KEY_RETURN] || keyboard->current[qvl::KEY_NUMPADENTER]))
       graphics->ToggleDisplayMode();
     return true;
   }

@@ -215,24 +215,25 @@ void DebugMenu_c::MoveDown(std::uint32_t count) {
 void DebugMenu_c::HandleInput() {
   InputSystem_c* input = InputSystem_c::GetInstance();
   if (!input) return;
-  const Gamepad_s* pad = input->GetGamepad(0);
-  const std::uint32_t pressed = pad ? pad->pressed : 0;
-  const bool shoulder = pad && (pad->down & PAD_LEFT_SHOULDER);
+  const Keyboard_c* keyboard = input->keyboard;
+  const Gamepad_c* pad = input->GetGamepad(0);
+  auto key = [keyboard](int scanCode) { return keyboard && keyboard->pressed[scanCode]; };
+  auto button = [pad](int index) { return pad && pad->pressed[index]; };
+  const bool shoulder = pad && pad->current[PAD_LEFT_SHOULDER];
 
-  if (input->WasKeyPressed(KEY_PRIOR) || (shoulder && (pressed & PAD_UP))) {
+  if (key(KEY_PRIOR) || (shoulder && button(PAD_UP))) {
     MoveUp(m_pageRows);
-  } else if (input->WasKeyPressed(KEY_NEXT) || (shoulder && (pressed & PAD_DOWN))) {
+  } else if (key(KEY_NEXT) || (shoulder && button(PAD_DOWN))) {
     MoveDown(m_pageRows);
-  } else if (input->WasKeyPressed(KEY_UP) || (pressed & PAD_UP)) {
+  } else if (key(KEY_UP) || button(PAD_UP)) {
     MoveUp(1);
-  } else if (input->WasKeyPressed(KEY_DOWN) || (pressed & PAD_DOWN)) {
+  } else if (key(KEY_DOWN) || button(PAD_DOWN)) {
     MoveDown(1);
   }
 
-  const bool left = input->WasKeyPressed(KEY_LEFT) || (pressed & PAD_LEFT);
-  const bool right = input->WasKeyPressed(KEY_RIGHT) || (pressed & PAD_RIGHT);
-  const bool enter =
-      input->WasKeyPressed(KEY_RETURN) || input->WasKeyPressed(KEY_SPACE) || (pressed & PAD_A);
+  const bool left = key(KEY_LEFT) || button(PAD_LEFT);
+  const bool right = key(KEY_RIGHT) || button(PAD_RIGHT);
+  const bool enter = key(KEY_RETURN) || key(KEY_SPACE) || button(PAD_A);
   if (left || right || enter) Activate(left, right);
 }
 

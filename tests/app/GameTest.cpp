@@ -83,7 +83,7 @@ TEST_F(GameTest, StartsTheSystemsInTheirOrder) {
     }
   }
   EXPECT_STREQ(qvl::TrophyManager_c::GetInstance()->GetTrophyName(29), "TROPHY_QUORVEL");
-  EXPECT_FLOAT_EQ(qvl::InputSystem_c::GetInstance()->GetStickDeadZone(), 0.25f);
+  EXPECT_FLOAT_EQ(qvl::InputSystem_c::GetInstance()->stickDeadZone, 0.25f);
   ASSERT_NE(GameRenderView_c::GetInstance(), nullptr);
 }
 

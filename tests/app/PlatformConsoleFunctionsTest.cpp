@@ -1,28 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/ConsoleRegistration.h"
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
 #include "engine/core/string/NameHash.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/DXInputSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/HUDManager.h"
+#include "platform/input/NullInput.h"
 #include "platform/script/Console.h"
 
 namespace {
 
 TEST(PlatformConsoleFunctions, SquareCountsOncePerPress) {
   Con::registerProgramEntries();
-  qvl::InputSystem_c input;
-  input.SetGamepadAttached(true);
+  input::NullInput* pads = new input::NullInput();
+  pads->PlugXPad(0, input::Guid_s());
+  std::unique_ptr<qvl::DXInputSystem_c> system(qvl::DXInputSystem_c::Create(pads));
+  auto square = [&](bool down) {
+    input::XPadState_s state;
+    state.buttons = down ? input::XPAD_X : 0;
+    pads->SetXPad(0, state);
+    system->Update(0.0f);
+  };
+  square(false);
   EXPECT_STREQ(Con::executef("isSquarePressed"), "0");
-  input.SetPadButton(qvl::PAD_SQUARE, true);
+  square(true);
   EXPECT_STREQ(Con::executef("isSquarePressed"), "1");
   EXPECT_STREQ(Con::executef("isSquarePressed"), "0");  // still held
-  input.SetPadButton(qvl::PAD_SQUARE, false);
+  square(false);
   EXPECT_STREQ(Con::executef("isSquarePressed"), "0");
-  input.SetPadButton(qvl::PAD_SQUARE, true);
+  square(true);
   EXPECT_STREQ(Con::executef("isSquarePressed"), "1");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/files/MountManager.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/input/InputSystem.h"
+#include "platform/input/NullInput.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
@@ -313,7 +314,9 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   std::unique_ptr<qvl::D3DGraphicsSystem_c> graphics(
       qvl::D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
   ASSERT_NE(graphics, nullptr);
+  input::NullInput keys;
   qvl::InputSystem_c input;
+  input.keyboard = new qvl::DXKeyboard_c(keys);
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
   GameRenderView_c view;
   struct SimRun {
@@ -326,13 +329,15 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   EXPECT_TRUE(game.deviceGate());
   EXPECT_FALSE(graphics->IsResetPending());
 
-  input.SetKey(qvl::KEY_LMENU, true);
-  input.SetKey(qvl::KEY_RETURN, true);
+  keys.SetKey(qvl::KEY_LMENU, true);
+  keys.SetKey(qvl::KEY_RETURN, true);
+  input.Update(0.0f);
   EXPECT_TRUE(game.deviceGate());
   EXPECT_TRUE(graphics->IsResetPending());
   EXPECT_TRUE(graphics->GetDisplayModeFlag());
-  input.SetKey(qvl::KEY_LMENU, false);
-  input.SetKey(qvl::KEY_RETURN, false);
+  keys.SetKey(qvl::KEY_LMENU, false);
+  keys.SetKey(qvl::KEY_RETURN, false);
+  input.Update(0.0f);
 
   // The reset: the preferences keep the new mode, the view the screen size.
   EXPECT_TRUE(game.deviceGate());

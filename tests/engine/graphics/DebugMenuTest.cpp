@@ -12,6 +12,7 @@
 #include "engine/graphics/Graphics2DSystem.h"
 #include "engine/input/InputSystem.h"
 #include "platform/gfx/NullDevice.h"
+#include "platform/input/NullInput.h"
 
 namespace qvl {
 namespace {
@@ -20,6 +21,7 @@ class DebugMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config = ConfigSystem_c::Create();
+    input.keyboard = new DXKeyboard_c(keys);
     device = ::gfx::NullDevice::Create(false);
     graphics.reset(D3DGraphicsSystem_c::Create(device));
     ASSERT_NE(graphics, nullptr);
@@ -53,10 +55,12 @@ class DebugMenuTest : public ::testing::Test {
   // One frame with the key pressed (or none).
   void frame(int key = -1) {
     device->BeginFrame();
-    input.BeginFrame();
-    if (key >= 0) input.SetKey(key, true);
+    if (key >= 0) keys.SetKey(key, true);
+    input.Update(0.0f);
     menu->Draw();
-    if (key >= 0) input.SetKey(key, false);
+    // The keyboard sees the key let go, so the next frame can press it again.
+    if (key >= 0) keys.SetKey(key, false);
+    input.Update(0.0f);
   }
 
   std::vector<std::string> labels() const {
@@ -68,6 +72,7 @@ class DebugMenuTest : public ::testing::Test {
   }
 
   ConfigSystem_c* config = nullptr;
+  ::input::NullInput keys;
   InputSystem_c input;
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
   ::gfx::NullDevice* device = nullptr;  // owned by graphics
