@@ -1,19 +1,87 @@
-// qvl::InputInterfaceSystem_c: the input-caller registry that the game's
-// input code registers with. No callers exist yet, so it only takes part in
-// the frame.
+// qvl::InputInterfaceSystem_c: turns the input system's device states into
+// the frame's event records and hands them to the registered callers of the
+// active input level (0 to 2; 3 = none). Callers registered during a frame
+// take part from the next one; removed callers are deleted at the end of the
+// frame. The records come from a fixed pool of 32: the events of a frame
+// beyond that are dropped.
 #pragma once
 
+#include "engine/core/memory/IList.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/input/InputCaller.h"
+#include "engine/input/InputInformation.h"
 
 namespace qvl {
 
 class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
  public:
-  // Creates the system and registers it for per-frame update.
+  static constexpr int kLevels = 3;
+  static constexpr int kNoLevel = 3;
+  static constexpr int kPoolSize = 32;
+
+  // Creates and initialises the system and registers it for per-frame
+  // update.
   static InputInterfaceSystem_c* Create();
+  ~InputInterfaceSystem_c() override;
+
+  // Fills the record pool.
+  virtual bool Init();
+  // Generates the frame's events, dispatches them, recycles them, deletes
+  // removed callers and merges the pending ones.
+  void Update(float dt) override;
+
+  // Registers a caller of the owner's member function on a level (0 to 2);
+  // null for any other level.
+  template <typename T>
+  TInputCaller_c<T>* AddCaller(T* owner, typename TInputCaller_c<T>::Member_t member, int level,
+                               int device, int index, int type, bool analogue,
+                               int userValueA = 0, int userValueB = 0);
+  // Marks the owner's callers of the level (3: every level) removed.
+  static void RemoveCallersOf(const void* owner, int level);
+  static void DisableCallersOf(const void* owner);
+  static void EnableCallersOf(const void* owner);
+
+  int GetPendingCallerCount(int level) const { return m_pending[level].Count(); }
+  int GetActiveCallerCount(int level) const { return m_active[level].Count(); }
+  int GetFreeEventCount() const { return m_freeEvents.Count(); }
+  // How many events the last frame dropped for want of records.
+  int GetDroppedEventCount() const { return m_dropped; }
+
+  // The level whose callers receive events; screens write it.
+  int activeLevel = kNoLevel;
 
  private:
   InputInterfaceSystem_c() = default;
+  bool AddCaller(InputCaller_c* caller, int level);
+  // Takes a reset record from the pool into the frame events; null (and one
+  // more drop) when the pool is empty.
+  InputInformation_c* NewEvent(int device, int type, float value, int index);
+  void GenerateEvents();
+  void Dispatch();
+  void SetEnabled(const void* owner, bool enabled);
+
+  IList_c<InputCaller_c> m_pending[kLevels];
+  IList_c<InputCaller_c> m_active[kLevels];
+  IList_c<InputInformation_c> m_frameEvents;
+  IList_c<InputInformation_c> m_freeEvents;
+  int m_dropped = 0;
 };
+
+template <typename T>
+TInputCaller_c<T>* InputInterfaceSystem_c::AddCaller(T* owner,
+                                                     typename TInputCaller_c<T>::Member_t member,
+                                                     int level, int device, int index, int type,
+                                                     bool analogue, int userValueA,
+                                                     int userValueB) {
+  TInputCaller_c<T>* caller = new TInputCaller_c<T>(owner, member);
+  caller->deviceFilter = device;
+  caller->indexFilter = index;
+  caller->typeFilter = type;
+  caller->analogue = analogue;
+  caller->owner = owner;
+  caller->userValueA = userValueA;
+  caller->userValueB = userValueB;
+  return AddCaller(caller, level) ? caller : nullptr;
+}
 
 }  // namespace qvl
