@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/thread/TimeHelpers.h"
 #include "engine/input/InputSystem.h"
 #include "platform/os/DebugLog.h"
 
@@ -54,6 +55,7 @@ bool InputInterfaceSystem_c::AddCaller(InputCaller_c* caller, int level) {
 void InputInterfaceSystem_c::Update(float /*dt*/) {
   m_dropped = 0;
   GenerateEvents();
+  GenerateActionEvents();
   if (m_dropped > 0)
     os::debugLogLine("input: %d events of this frame dropped, the pool holds %d", m_dropped,
                      kPoolSize);
@@ -132,6 +134,23 @@ void InputInterfaceSystem_c::GenerateEvents() {
               NewEvent(INPUT_DEVICE_GAMEPAD, INPUT_PRESSED, pad->axes[axis], axis))
         event->analogue = true;
     }
+  }
+}
+
+void InputInterfaceSystem_c::GenerateActionEvents() {
+  if (!m_actionSet) return;
+  m_actionSet->Update(static_cast<std::uint32_t>(getPerformanceTimeMs()));
+  for (int action = 0; action < m_actionCount; ++action) {
+    const int flags = m_actionSet->GetDigital(action);
+    // A repeat shows as a release on the even ticks and a press otherwise.
+    if ((flags & ACTION_PRESSED) && !(flags & ACTION_REPEAT_PHASE))
+      NewEvent(INPUT_DEVICE_ACTION, INPUT_PRESSED, 1.0f, action);
+    else if (flags & (ACTION_RELEASED | ACTION_REPEAT_EVEN))
+      NewEvent(INPUT_DEVICE_ACTION, INPUT_RELEASED, 0.0f, action);
+    const float value = m_actionSet->GetAnalogue(action).value;
+    if (std::fabs(value) <= kAxisRest) continue;
+    if (InputInformation_c* event = NewEvent(INPUT_DEVICE_ACTION, INPUT_PRESSED, value, action))
+      event->analogue = true;
   }
 }
 

@@ -2,12 +2,13 @@
 // the frame's event records and hands them to the registered callers of the
 // active input level (0 to 2; 3 = none). Callers registered during a frame
 // take part from the next one; removed callers are deleted at the end of the
-// frame. The records come from a fixed pool of 32: the events of a frame
+// frame. The attached action set's changes are events too. The records come from a fixed pool of 32: the events of a frame
 // beyond that are dropped.
 #pragma once
 
 #include "engine/core/memory/IList.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/input/InputActionSet.h"
 #include "engine/input/InputCaller.h"
 #include "engine/input/InputInformation.h"
 
@@ -41,6 +42,13 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   static void DisableCallersOf(const void* owner);
   static void EnableCallersOf(const void* owner);
 
+  // Attaches the set (not owned; null for none) whose actions 0 to count - 1
+  // give action events; the system updates it each frame.
+  void SetActionSet(InputActionSet_c* set, int count) {
+    m_actionSet = set;
+    m_actionCount = count;
+  }
+
   int GetPendingCallerCount(int level) const { return m_pending[level].Count(); }
   int GetActiveCallerCount(int level) const { return m_active[level].Count(); }
   int GetFreeEventCount() const { return m_freeEvents.Count(); }
@@ -57,6 +65,7 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   // more drop) when the pool is empty.
   InputInformation_c* NewEvent(int device, int type, float value, int index);
   void GenerateEvents();
+  void GenerateActionEvents();
   void Dispatch();
   void SetEnabled(const void* owner, bool enabled);
 
@@ -64,6 +73,8 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   IList_c<InputCaller_c> m_active[kLevels];
   IList_c<InputInformation_c> m_frameEvents;
   IList_c<InputInformation_c> m_freeEvents;
+  InputActionSet_c* m_actionSet = nullptr;
+  int m_actionCount = 0;
   int m_dropped = 0;
 };
 
