@@ -1,0 +1,47 @@
+// An animated skeleton: a list of controls stepped together and blended,
+// bone by bone, into a pose.
+#pragma once
+
+#include "platform/animkit/Control.h"
+#include "platform/animkit/Memory.h"
+#include "platform/animkit/Pose.h"
+#include "platform/animkit/Skeleton.h"
+
+namespace animkit {
+
+// A bone whose controls weigh this much or less takes its reference pose.
+inline constexpr float kReferencePoseWeightThreshold = 0.01f;
+
+class AnimatedSkeleton {
+ public:
+  // The skeleton must outlive this; the controls are the caller's.
+  explicit AnimatedSkeleton(const Skeleton& skeleton) : m_skeleton(&skeleton) {}
+
+  // Appends the control.
+  void addControl(Control* control);
+  // Removes the control; the last one takes its place.
+  void removeControl(Control* control);
+  int controlCount() const { return static_cast<int>(m_controls.size()); }
+  Control* control(int i) const { return m_controls[i]; }
+
+  // Steps every control by dt.
+  void step(float dt);
+  // Samples every control and blends them into the pose's local array and
+  // the float slots (one per skeleton slot). Per bone only the controls
+  // whose tracks drive it take part: translations and scales are weighed,
+  // rotations weighed in one hemisphere and normalised.
+  void sampleAndBlend(Pose& pose, KitVector<float>& floatSlots);
+
+ private:
+  const Skeleton* m_skeleton;
+  KitVector<Control*> m_controls;
+  KitVector<Transform> m_sampled;
+  KitVector<float> m_sampledFloats;
+};
+
+// The bone each of the clip's transform tracks drives (-1: none): by the
+// binding's partitions, else its track-to-bone table, else track i bone i.
+void bonesOfTracks(const Clip& clip, const Binding* binding, const Skeleton& skeleton,
+                   KitVector<int>& out);
+
+}  // namespace animkit
