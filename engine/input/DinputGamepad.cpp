@@ -37,7 +37,8 @@ void DinputGamepad_c::Poll() {
     Reset();
     return;
   }
-  for (int i = 0; i < 128; ++i) current[PAD_DINPUT_BUTTON_FIRST + i] = (state.buttons[i] & 0x80) ? 1 : 0;
+  for (int i = 0; i < 128; ++i)
+    current[PAD_DINPUT_BUTTON_FIRST + i] = (state.buttons[i] & 0x80) ? 1 : 0;
 
   for (int hat = 0; hat < 4; ++hat) {
     std::uint8_t* direction = &current[PAD_HAT_FIRST + 4 * hat];

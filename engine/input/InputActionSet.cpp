@@ -13,8 +13,8 @@ float padInputValue(const Gamepad_c& pad, int input) {
   const int half = input - PAD_HALF_AXIS_FIRST;
   // Axes by pair of half-axes: left x, left y, right x, right y, 4, 5; for
   // each pair whether its first half is the negative side.
-  static constexpr int kAxis[6] = {PAD_AXIS_LEFT_X, PAD_AXIS_LEFT_Y, PAD_AXIS_RIGHT_X,
-                                   PAD_AXIS_RIGHT_Y, 4, 5};
+  static constexpr int kAxis[6] = {
+      PAD_AXIS_LEFT_X, PAD_AXIS_LEFT_Y, PAD_AXIS_RIGHT_X, PAD_AXIS_RIGHT_Y, 4, 5};
   static constexpr bool kFirstNegative[6] = {true, false, true, false, true, false};
   const float a = pad.axes[kAxis[half / 2]];
   const bool negative = (half % 2 == 0) == kFirstNegative[half / 2];
@@ -34,21 +34,40 @@ void InputActionSet_c::DeclareAnalogue(int action) {
   if (!m_analogue.Find(action)) m_analogue.Insert(action, Analogue_s());
 }
 
-void InputActionSet_c::SetControlScheme(int scheme, InputActionSet_c* setA,
-                                        InputActionSet_c* setB, int padA, int padB) {
+void InputActionSet_c::SetControlScheme(int scheme, InputActionSet_c* setA, InputActionSet_c* setB,
+                                        int padA, int padB) {
   struct Use_s {
     int pad;
     bool keyboard, mouse;
   };
   Use_s a, b;
   switch (scheme) {
-    case 0: a = {PAD_SELECT_ACTIVE, true, true}; b = {PAD_SELECT_NONE, false, false}; break;
-    case 1: a = {PAD_SELECT_NONE, true, false}; b = {PAD_SELECT_NONE, true, false}; break;
-    case 2: a = {PAD_SELECT_NONE, true, true}; b = {padB, false, false}; break;
-    case 4: a = {PAD_SELECT_NONE, true, true}; b = {padA, false, false}; break;
-    case 8: a = {padB, true, true}; b = {padA, false, false}; break;
-    case 16: a = {padA, true, true}; b = {padB, false, false}; break;
-    default: return;
+    case 0:
+      a = {PAD_SELECT_ACTIVE, true, true};
+      b = {PAD_SELECT_NONE, false, false};
+      break;
+    case 1:
+      a = {PAD_SELECT_NONE, true, false};
+      b = {PAD_SELECT_NONE, true, false};
+      break;
+    case 2:
+      a = {PAD_SELECT_NONE, true, true};
+      b = {padB, false, false};
+      break;
+    case 4:
+      a = {PAD_SELECT_NONE, true, true};
+      b = {padA, false, false};
+      break;
+    case 8:
+      a = {padB, true, true};
+      b = {padA, false, false};
+      break;
+    case 16:
+      a = {padA, true, true};
+      b = {padB, false, false};
+      break;
+    default:
+      return;
   }
   for (auto [set, use] : {std::pair{setA, a}, std::pair{setB, b}}) {
     if (!set) continue;

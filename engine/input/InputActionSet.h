@@ -52,8 +52,8 @@ class InputActionSet_c {
   void SetMouseMap(const InputToActionMap_c& map) { m_mouseMap.CopyFrom(map); }
   void SetPadMap(const InputToActionMap_c& map) { m_padMap.CopyFrom(map); }
   // Gives up to two sets their pad and their keyboard and mouse use.
-  static void SetControlScheme(int scheme, InputActionSet_c* setA, InputActionSet_c* setB,
-                               int padA, int padB);
+  static void SetControlScheme(int scheme, InputActionSet_c* setA, InputActionSet_c* setB, int padA,
+                               int padB);
 
   // The digital states, then the analogue values, at the time given (ms of
   // the performance clock).

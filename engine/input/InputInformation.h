@@ -22,7 +22,7 @@ enum InputDevice_e : int {
 enum InputEventType_e : int {
   INPUT_PRESSED = 0,
   INPUT_RELEASED = 1,
-  INPUT_DRAGGED = 2,  // touch only
+  INPUT_DRAGGED = 2,   // touch only
   INPUT_TYPE_ANY = 3,  // as a caller filter; none in a reset record
 };
 

@@ -78,8 +78,7 @@ void InputInterfaceSystem_c::Update(float /*dt*/) {
   }
 }
 
-InputInformation_c* InputInterfaceSystem_c::NewEvent(int device, int type, float value,
-                                                     int index) {
+InputInformation_c* InputInterfaceSystem_c::NewEvent(int device, int type, float value, int index) {
   InputInformation_c* event = m_freeEvents.First();
   if (!event) {
     ++m_dropped;

@@ -2,8 +2,8 @@
 // the frame's event records and hands them to the registered callers of the
 // active input level (0 to 2; 3 = none). Callers registered during a frame
 // take part from the next one; removed callers are deleted at the end of the
-// frame. The attached action set's changes are events too. The records come from a fixed pool of 32: the events of a frame
-// beyond that are dropped.
+// frame. The attached action set's changes are events too. The records come from a fixed pool of
+// 32: the events of a frame beyond that are dropped.
 #pragma once
 
 #include "engine/core/memory/IList.h"
@@ -35,8 +35,8 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   // null for any other level.
   template <typename T>
   TInputCaller_c<T>* AddCaller(T* owner, typename TInputCaller_c<T>::Member_t member, int level,
-                               int device, int index, int type, bool analogue,
-                               int userValueA = 0, int userValueB = 0);
+                               int device, int index, int type, bool analogue, int userValueA = 0,
+                               int userValueB = 0);
   // Marks the owner's callers of the level (3: every level) removed.
   static void RemoveCallersOf(const void* owner, int level);
   static void DisableCallersOf(const void* owner);

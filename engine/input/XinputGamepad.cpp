@@ -56,7 +56,8 @@ void XinputGamepad_c::Poll() {
   axes[PAD_AXIS_LEFT_Y] = thumb(state.thumbLY);
   axes[PAD_AXIS_RIGHT_X] = thumb(state.thumbRX);
   axes[PAD_AXIS_RIGHT_Y] = thumb(state.thumbRY);
-  for (const ButtonBit_s& entry : kButtons) current[entry.button] = (state.buttons & entry.bit) ? 1 : 0;
+  for (const ButtonBit_s& entry : kButtons)
+    current[entry.button] = (state.buttons & entry.bit) ? 1 : 0;
   current[PAD_LEFT_TRIGGER] = state.leftTrigger != 0;
   current[PAD_RIGHT_TRIGGER] = state.rightTrigger != 0;
 }

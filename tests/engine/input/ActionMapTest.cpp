@@ -84,8 +84,8 @@ TEST_F(ActionMapTest, APadThresholdOnAHalfAxis) {
     float x;
     bool held;
     float analogue;
-  } cases[] = {{-0.75f, false, 0.75f}, {-0.76f, true, 0.76f}, {-0.3f, false, 0.3f},
-               {0.9f, false, 0.0f}};
+  } cases[] = {
+      {-0.75f, false, 0.75f}, {-0.76f, true, 0.76f}, {-0.3f, false, 0.3f}, {0.9f, false, 0.0f}};
   for (const Case& c : cases) {
     pad->leftX = c.x;
     update();

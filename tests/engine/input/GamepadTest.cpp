@@ -25,8 +25,8 @@ TEST(XinputGamepad, ThumbsAgainstTheDeadZone) {
   struct Case {
     std::int16_t value;
     float axis;
-  } cases[] = {{8191, 0.0f}, {8192, 8192.0f / 32767.0f}, {-8191, 0.0f}, {32767, 1.0f},
-               {-32768, -1.0f}};
+  } cases[] = {
+      {8191, 0.0f}, {8192, 8192.0f / 32767.0f}, {-8191, 0.0f}, {32767, 1.0f}, {-32768, -1.0f}};
   input::NullInput source;
   source.PlugXPad(1, guid(1));
   const float deadZone = 0.25f;
@@ -142,8 +142,8 @@ TEST_F(DinputGamepadTest, HatsAndButtons) {
   struct Case {
     std::uint32_t value;
     std::uint8_t left, right, up, down;
-  } cases[] = {{4500, 0, 1, 1, 0},     {18000, 0, 0, 0, 1}, {0, 0, 0, 1, 0},
-               {27000, 1, 0, 0, 0},    {31500, 1, 0, 1, 0}, {36001, 0, 0, 0, 0},
+  } cases[] = {{4500, 0, 1, 1, 0},       {18000, 0, 0, 0, 1}, {0, 0, 0, 1, 0},
+               {27000, 1, 0, 0, 0},      {31500, 1, 0, 1, 0}, {36001, 0, 0, 0, 0},
                {0xFFFFFFFFu, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     input::DPadState_s state;

@@ -42,8 +42,8 @@ class InputEventsTest : public ::testing::Test {
 
   qvl::InputCaller_c* add(Listener& owner, int level, int device = qvl::INPUT_DEVICE_ANY,
                           int index = -1, bool analogue = false, int userValueB = 0) {
-    return events->AddCaller(&owner, &Listener::receive, level, device, index,
-                             qvl::INPUT_TYPE_ANY, analogue, 0, userValueB);
+    return events->AddCaller(&owner, &Listener::receive, level, device, index, qvl::INPUT_TYPE_ANY,
+                             analogue, 0, userValueB);
   }
   // One frame with the keys down (every other key up).
   void frame(std::initializer_list<int> keys = {}) {
