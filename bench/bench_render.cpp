@@ -1,9 +1,8 @@
 // deps: vorsk_engine_graphics vorsk_engine_core
-// Recording render commands against writing the same words with a plain
-// loop, the cost of a filtered (redundant) bind, and the replay of a
-// recorded frame onto the null device. An item is the commands one draw of
-// a mesh records: program, declaration, stream, index buffer and texture
-// binds (filtered) and an indexed draw, over 50 programs and textures.
+// Recording draw items against writing the same words with a plain loop,
+// the cost of a filtered (redundant) bind, and the replay of a recorded
+// frame onto the null device. Items are unlit, sorted by material over 50
+// materials, each with a vertex buffer of its own mesh out of 50.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,10 +10,12 @@
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/CommandReplay.h"
-#include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DBuffers.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
+#include "engine/graphics/DrawItem.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -46,21 +47,24 @@ struct Scene {
       buffers.push_back(new D3DVertexBuffer_c());
       buffers.back()->AddRef();
       buffers.back()->Create(24, 32, false);
+      materials.push_back(new Material_c());
+      materials.back()->AddRef();
+      materials.back()->SetShaderProgram(programs.back(), 0);
+      materials.back()->SetTexture(0, textures.back());
     }
   }
-  // Items are sorted by material, as the render scene draws them.
-  void Record(RenderInterface_c& recorder, int items) const {
-    recorder.BeginScene(true);
-    for (int i = 0; i < items; ++i) {
-      const int material = i * kMaterials / items;
-      recorder.BindShaderProgram(programs[material]);
-      recorder.BindVertexDeclaration(declaration);
-      recorder.BindTexture(0, textures[material]);
-      recorder.BindVertexBuffer(0, buffers[i % kMaterials], 0);
-      recorder.BindIndexBuffer(indices);
-      recorder.DrawIndexedPrimitives(kPrimTypeTriangleList, 0, 24, 0, 36);
+  std::vector<DrawItem_c> Items(int count) const {
+    std::vector<DrawItem_c> items(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      DrawItem_c& item = items[static_cast<std::size_t>(i)];
+      item.declaration = declaration;
+      item.vertexBuffer = buffers[static_cast<std::size_t>(i % kMaterials)];
+      item.indexBuffer = indices;
+      item.material = materials[static_cast<std::size_t>(i * kMaterials / count)];
+      item.vertexCount = 24;
+      item.indexCount = 36;
     }
-    recorder.EndScene(true);
+    return items;
   }
 
   ConfigSystem_c* config;
@@ -70,6 +74,7 @@ struct Scene {
   std::vector<D3DShaderProgram_c*> programs;
   std::vector<D3DTexture_c*> textures;
   std::vector<D3DVertexBuffer_c*> buffers;
+  std::vector<Material_c*> materials;
 };
 
 const Scene& scene() {
@@ -77,26 +82,31 @@ const Scene& scene() {
   return *s;
 }
 
+void Record(RenderInterface_c& recorder, std::vector<DrawItem_c>& items) {
+  recorder.BeginScene(true);
+  recorder.ClearDrawCaches();
+  for (DrawItem_c& item : items) recorder.Draw(item);
+  recorder.EndScene(true);
+}
+
 void RecordOurs(benchmark::State& state) {
-  const int items = static_cast<int>(state.range(0));
-  RenderInterface_c recorder;
-  recorder.InitRecording();
+  std::vector<DrawItem_c> items = scene().Items(static_cast<int>(state.range(0)));
+  RenderInterface_c& recorder = *GraphicsSystem_c::GetRenderInterface();
   std::int32_t words = 0;
   for (auto _ : state) {
-    scene().Record(recorder, items);
+    Record(recorder, items);
     words = recorder.GetCommandList()->GetWritePosition();
     recorder.ResetCommands();
   }
-  state.SetItemsProcessed(state.iterations() * items);
-  state.counters["words_per_item"] = static_cast<double>(words) / items;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items.size()));
+  state.counters["words_per_item"] = static_cast<double>(words) / static_cast<double>(items.size());
 }
 
 // The same number of words written into a preallocated buffer.
 void RecordBase(benchmark::State& state) {
-  const int items = static_cast<int>(state.range(0));
-  RenderInterface_c recorder;
-  recorder.InitRecording();
-  scene().Record(recorder, items);
+  std::vector<DrawItem_c> items = scene().Items(static_cast<int>(state.range(0)));
+  RenderInterface_c& recorder = *GraphicsSystem_c::GetRenderInterface();
+  Record(recorder, items);
   const std::int32_t words = recorder.GetCommandList()->GetWritePosition();
   recorder.ResetCommands();
   std::vector<std::int32_t> buffer(static_cast<std::size_t>(words));
@@ -106,12 +116,11 @@ void RecordBase(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * items);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items.size()));
 }
 
 void RedundantBind(benchmark::State& state) {
-  RenderInterface_c recorder;
-  recorder.InitRecording();
+  RenderInterface_c& recorder = *GraphicsSystem_c::GetRenderInterface();
   D3DShaderProgram_c* program = scene().programs[0];
   D3DTexture_c* texture = scene().textures[0];
   recorder.BindShaderProgram(program);
@@ -126,10 +135,10 @@ void RedundantBind(benchmark::State& state) {
 }
 
 void Replay(benchmark::State& state) {
-  const int items = static_cast<int>(state.range(0));
+  std::vector<DrawItem_c> items = scene().Items(static_cast<int>(state.range(0)));
   D3DGraphicsSystem_c* graphics = scene().graphics;
   RenderInterface_c& recorder = *GraphicsSystem_c::GetRenderInterface();
-  scene().Record(recorder, items);
+  Record(recorder, items);
   RenderCommandList_c& list = *recorder.GetCommandList();
   ReplayStats_s stats;
   for (auto _ : state) {
@@ -137,7 +146,7 @@ void Replay(benchmark::State& state) {
     replayCommandList(list, *graphics, stats);
   }
   recorder.ResetCommands();
-  state.SetItemsProcessed(state.iterations() * items);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items.size()));
 }
 
 }  // namespace
