@@ -82,9 +82,25 @@ Matrix44_s invertAffine(const Matrix44_s& a) {
 }  // namespace
 
 HavokSkeleton_c::HavokSkeleton_c() = default;
-HavokSkeleton_c::~HavokSkeleton_c() = default;
+HavokSkeleton_c::~HavokSkeleton_c() { ReleaseMapper(); }
+
+void HavokSkeleton_c::ReleaseMapper() {
+  m_mapper.reset();
+  if (m_mapperSource) m_mapperSource->Release();
+  m_mapperSource = nullptr;
+}
+
+void HavokSkeleton_c::CreateMapper(Skeleton_c* other) {
+  ReleaseMapper();
+  auto* source = static_cast<HavokSkeleton_c*>(other);
+  if (!source || !source->m_kitSkeleton || !m_kitSkeleton) return;
+  source->AddRef();
+  m_mapperSource = source;
+  m_mapper = std::make_unique<::animkit::SkeletonMapper>(*source->m_kitSkeleton, *m_kitSkeleton);
+}
 
 void HavokSkeleton_c::Unload() {
+  ReleaseMapper();
   m_kitSkeleton.reset();
   m_inverseBindMatrices.Clear();
 }

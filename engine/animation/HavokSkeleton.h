@@ -8,6 +8,7 @@
 #include "engine/animation/Skeleton.h"
 #include "platform/animkit/Container.h"
 #include "platform/animkit/Skeleton.h"
+#include "platform/animkit/SkeletonMapper.h"
 
 namespace qvl {
 
@@ -30,6 +31,9 @@ class HavokSkeleton_c : public Skeleton_c {
   int GetBoneCount() const override;
   int GetParentIndex(int bone) const override;
   const char* GetBoneName(int bone) const override;
+  // Replaces (and frees) the mapper; it holds a reference to the other
+  // skeleton while it lives. No mapper when either is not loaded.
+  void CreateMapper(Skeleton_c* other) override;
   void PartitionAnimation(Animation_c* clip, int mode) override;
 
   // The bone's inverse bind matrix (rows 0 to 2 rotation and scale, row 3
@@ -40,13 +44,19 @@ class HavokSkeleton_c : public Skeleton_c {
 
   // The loaded kit skeleton; null when not loaded.
   const ::animkit::Skeleton* GetKitSkeleton() const { return m_kitSkeleton.get(); }
+  // Null until CreateMapper made one.
+  const ::animkit::SkeletonMapper* GetMapper() const { return m_mapper.get(); }
 
  private:
   // Keeps the container's first skeleton with its inverse bind matrices and
   // the body partitions; false when there is none.
   bool TakeSkeleton(::animkit::Container& container, const char* name);
 
+  void ReleaseMapper();
+
   std::unique_ptr<::animkit::Skeleton> m_kitSkeleton;
+  std::unique_ptr<::animkit::SkeletonMapper> m_mapper;
+  HavokSkeleton_c* m_mapperSource = nullptr;
 };
 
 }  // namespace qvl

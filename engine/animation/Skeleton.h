@@ -21,6 +21,8 @@ class Skeleton_c : public Resource_c {
   // -1 for a root (and for a bone outside the skeleton).
   virtual int GetParentIndex(int bone) const = 0;
   virtual const char* GetBoneName(int bone) const = 0;
+  // Keeps a mapping that plays the other skeleton's clips on this one.
+  virtual void CreateMapper(Skeleton_c* other) = 0;
   // Mode 1 leaves the clip the upper body; any other mode the lower body,
   // the back and the two shoulders.
   virtual void PartitionAnimation(Animation_c* clip, int mode) = 0;

@@ -28,6 +28,22 @@ void bonesOfTracks(const Clip& clip, const Binding* binding, const Skeleton& ske
   }
 }
 
+void AnimatedSkeleton::mapSampled(const Control& control, KitVector<int>& bones) {
+  const SkeletonMapper& mapper = *control.mapper;
+  bonesOfTracks(*control.clip(), control.binding(), mapper.source(), bones);
+  m_mappedSource = mapper.source().referencePose;
+  for (std::size_t track = 0; track < bones.size(); ++track) {
+    if (bones[track] >= 0) m_mappedSource[bones[track]] = m_sampled[track];
+  }
+  mapper.mapPose(m_mappedSource, m_mappedTarget);
+  m_sampled = m_mappedTarget;
+  const int count = std::min(m_skeleton->boneCount(), static_cast<int>(m_sampled.size()));
+  bones.assign(m_sampled.size(), -1);
+  for (int bone = 0; bone < count; ++bone) {
+    if (mapper.sourceBone(bone) >= 0) bones[bone] = bone;
+  }
+}
+
 void AnimatedSkeleton::addControl(Control* control) { m_controls.push_back(control); }
 
 void AnimatedSkeleton::removeControl(Control* control) {
@@ -61,7 +77,11 @@ void AnimatedSkeleton::sampleAndBlend(Pose& pose, KitVector<float>& floatSlots) 
     if (!(w > 0.0f) || !control->clip()) continue;
     const Clip& clip = *control->clip();
     clip.sample(control->localTime, m_sampled, &m_sampledFloats);
-    bonesOfTracks(clip, control->binding(), *m_skeleton, bones);
+    if (control->mapper) {
+      mapSampled(*control, bones);
+    } else {
+      bonesOfTracks(clip, control->binding(), *m_skeleton, bones);
+    }
     for (std::size_t track = 0; track < bones.size(); ++track) {
       const int bone = bones[track];
       if (bone < 0) continue;

@@ -33,10 +33,17 @@ class AnimatedSkeleton {
   void sampleAndBlend(Pose& pose, KitVector<float>& floatSlots);
 
  private:
+  // Maps the sampled tracks of a control played through a mapper onto this
+  // skeleton: m_sampled then holds one transform per bone and bones the
+  // bones the mapper pairs.
+  void mapSampled(const Control& control, KitVector<int>& bones);
+
   const Skeleton* m_skeleton;
   KitVector<Control*> m_controls;
   KitVector<Transform> m_sampled;
   KitVector<float> m_sampledFloats;
+  KitVector<Transform> m_mappedSource;
+  KitVector<Transform> m_mappedTarget;
 };
 
 // The bone each of the clip's transform tracks drives (-1: none): by the

@@ -5,6 +5,7 @@
 
 #include "platform/animkit/Binding.h"
 #include "platform/animkit/Clip.h"
+#include "platform/animkit/SkeletonMapper.h"
 
 namespace animkit {
 
@@ -34,6 +35,9 @@ class Control {
   int cycleLimit = -1;
   float cropStart = 0.0f;
   float cropEnd = 0.0f;
+  // When set, the clip drives the mapper's source skeleton and the control
+  // plays it on the mapper's target.
+  const SkeletonMapper* mapper = nullptr;
 
   float easeWeight() const { return m_easeWeight; }
 

@@ -237,6 +237,28 @@ TEST_F(AnimationResourceTest, SkeletonBonesPartitionsAndBindMatrices) {
   shortSkeleton->Release();
 }
 
+TEST_F(AnimationResourceTest, AMapperPairsTheOtherSkeletonsBonesAndHoldsIt) {
+  animkit::Container c;
+  c.skeletons.push_back(chain(3));
+  const std::string bytes = animkit::writeContainer(c);
+  auto* source = static_cast<HavokSkeleton_c*>(m_system->CreateSkeleton(nullptr));
+  auto* target = static_cast<HavokSkeleton_c*>(m_system->CreateSkeleton(nullptr));
+  ASSERT_TRUE(source->LoadFromMemory(static_cast<int>(bytes.size()), bytes.data()));
+  ASSERT_TRUE(target->LoadFromMemory(static_cast<int>(bytes.size()), bytes.data()));
+  const std::int32_t held = source->GetRefCount();
+  target->CreateMapper(source);
+  ASSERT_NE(target->GetMapper(), nullptr);
+  EXPECT_EQ(target->GetMapper()->sourceBone(2), 2);
+  EXPECT_EQ(source->GetRefCount(), held + 1);
+  target->CreateMapper(source);  // the replaced mapper lets its reference go
+  EXPECT_EQ(source->GetRefCount(), held + 1);
+  target->CreateMapper(nullptr);
+  EXPECT_EQ(target->GetMapper(), nullptr);
+  EXPECT_EQ(source->GetRefCount(), held);
+  target->Release();
+  source->Release();
+}
+
 TEST_F(AnimationResourceTest, RootMotionCountsCyclesAndTurns) {
   // Three units forward per one-second cycle.
   HavokAnimation_c* walk = clip("walkRoot", {1.0f, {}, {at(0, 0, 0), at(0, 0, 3)}, 1});
