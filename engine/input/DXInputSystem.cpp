@@ -24,17 +24,7 @@ DXInputSystem_c::~DXInputSystem_c() {
   if (ChangeWindowsDeviceEventManager_t* changes = ChangeWindowsDeviceEventManager_t::GetInstance())
     changes->RemoveListener(this);
   // The devices read the source, so they go before it.
-  if (keyboard) keyboard->Shutdown();
-  delete keyboard;
-  keyboard = nullptr;
-  if (mouse) mouse->Shutdown();
-  delete mouse;
-  mouse = nullptr;
-  for (Gamepad_c*& pad : gamepads) {
-    if (pad) pad->Shutdown();
-    delete pad;
-    pad = nullptr;
-  }
+  DeleteDevices();
 }
 
 void DXInputSystem_c::OnDeviceChange(ChangeWindowsDeviceEvent_c* /*event*/) {

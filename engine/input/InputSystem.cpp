@@ -3,10 +3,16 @@
 namespace qvl {
 
 InputSystem_c::~InputSystem_c() {
+  DeleteDevices();
+}
+
+void InputSystem_c::DeleteDevices() {
   if (keyboard) keyboard->Shutdown();
   delete keyboard;
+  keyboard = nullptr;
   if (mouse) mouse->Shutdown();
   delete mouse;
+  mouse = nullptr;
   for (Gamepad_c*& pad : gamepads) {
     if (pad) pad->Shutdown();
     delete pad;

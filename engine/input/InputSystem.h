@@ -36,6 +36,10 @@ class InputSystem_c : public TEngineSystem_c<InputSystem_c> {
   bool confirmButtonLayout = true;
   // Stick values within this fraction of the centre read 0.
   float stickDeadZone = 0.1f;
+
+ protected:
+  // Shuts down and deletes the keyboard, the mouse and every pad.
+  void DeleteDevices();
 };
 
 }  // namespace qvl
