@@ -16,6 +16,7 @@ class AnimatedSkeleton {
  public:
   // The skeleton must outlive this; the controls are the caller's.
   explicit AnimatedSkeleton(const Skeleton& skeleton) : m_skeleton(&skeleton) {}
+  explicit AnimatedSkeleton(const Skeleton&&) = delete;
 
   // Appends the control.
   void addControl(Control* control);

@@ -13,6 +13,7 @@ class Pose {
  public:
   // The reference pose of the skeleton, which must outlive the pose.
   explicit Pose(const Skeleton& skeleton);
+  explicit Pose(const Skeleton&&) = delete;
 
   const Skeleton& skeleton() const { return *m_skeleton; }
   const KitVector<Transform>& local() const { return m_local; }
