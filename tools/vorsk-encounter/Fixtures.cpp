@@ -11,33 +11,11 @@
 #include "game/encounter/WallBlock.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
+#include "tools/vorsk-encounter/FileBytes.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Little-endian pieces of hand-laid files of the older versions.
-struct FileBytes {
-  Bytes bytes;
-  FileBytes& u32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  FileBytes& f32(float f) {
-    std::uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return u32(v);
-  }
-  FileBytes& u8(std::uint8_t v) {
-    bytes.push_back(v);
-    return *this;
-  }
-  FileBytes& str(const std::string& s) {
-    u8(static_cast<std::uint8_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-};
 
 Bytes written(const Encounter& encounter) {
   qvl::StringStream_c stream;

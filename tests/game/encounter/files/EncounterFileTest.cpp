@@ -22,6 +22,7 @@
 #include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
 #include "tests/game/support/MatchTestSupport.h"
+#include "tools/vorsk-encounter/FileBytes.h"
 
 namespace {
 
@@ -39,29 +40,6 @@ bool readInto(Encounter& encounter, const Bytes& bytes, bool side = true,
   qvl::MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
   return encounter.read(stream, storeCommands, false, side, error);
 }
-
-// Little-endian pieces of hand-made files of older versions.
-struct FileBytes {
-  Bytes bytes;
-  FileBytes& u32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  FileBytes& f32(float f) {
-    std::uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return u32(v);
-  }
-  FileBytes& u8(std::uint8_t v) {
-    bytes.push_back(v);
-    return *this;
-  }
-  FileBytes& str(const std::string& s) {
-    u8(static_cast<std::uint8_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-};
 
 // A file of the version with one trigger; tagBytes is the order-zone tag as
 // that version stores it.
