@@ -13,6 +13,7 @@ class AnimationSystem_c : public TEngineSystem_c<AnimationSystem_c> {
  public:
   // An empty skeleton registered under the name (null: a generated name),
   // with one reference for the caller, to be filled by LoadFromMemory.
+  // These three give null while no resource system exists.
   virtual Skeleton_c* CreateSkeleton(const char* name) = 0;
   // Find or load by name; one reference for the caller, or null.
   virtual Skeleton_c* LoadSkeleton(const char* name) = 0;

@@ -28,19 +28,24 @@ bool HavokAnimSystem_c::Init() {
   return true;
 }
 
+// Resources live in the resource system: without one nothing is created.
 Skeleton_c* HavokAnimSystem_c::CreateSkeleton(const char* name) {
+  ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
+  if (!resources) return nullptr;
   HavokSkeleton_c* skeleton = new HavokSkeleton_c();
   skeleton->AddRef();  // the caller's
   skeleton->AddRef();  // the one AddResource takes over
-  ResourceSystem_c::GetInstance()->AddResource(skeleton, name);
+  resources->AddResource(skeleton, name);
   return skeleton;
 }
 
 Skeleton_c* HavokAnimSystem_c::LoadSkeleton(const char* name) {
+  if (!ResourceSystem_c::GetInstance() || !name) return nullptr;
   return loadResource<HavokSkeleton_c>(name);
 }
 
 Animation_c* HavokAnimSystem_c::LoadAnimation(const char* name) {
+  if (!ResourceSystem_c::GetInstance() || !name) return nullptr;
   return loadResource<HavokAnimation_c>(name);
 }
 

@@ -302,6 +302,17 @@ TEST(HavokStartUpTest, TheAnimationSystemNeedsTheKitSystem) {
   EXPECT_EQ(Havok_c::Create(nullptr), nullptr);
 }
 
+TEST(HavokStartUpTest, WithoutAResourceSystemNothingIsCreated) {
+  std::unique_ptr<Havok_c> kit(Havok_c::Create(new animkit::AnimKit()));
+  std::unique_ptr<HavokAnimSystem_c> system(HavokAnimSystem_c::Create());
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->CreateSkeleton("s"), nullptr);
+  EXPECT_EQ(system->LoadSkeleton("s"), nullptr);
+  EXPECT_EQ(system->LoadAnimation("a"), nullptr);
+  system.reset();
+  kit->Shutdown();
+}
+
 TEST(HavokStartUpTest, OneHardwareThreadGivesNoWorkers) {
   std::unique_ptr<Havok_c> single(Havok_c::Create(new animkit::AnimKit(1)));
   ASSERT_NE(single, nullptr);
