@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -148,11 +147,18 @@ TEST_F(EncounterFileTest, UnitsRoundTripWithTheirTypeAttributesStateAndPlan) {
   EXPECT_STREQ(unit->attributeString, "none*0*sideUnit");
   EXPECT_EQ(back.getPlayerEntries()[1]->unit->getTeam(), 2);
   ASSERT_NE(back.getPlayerEntries()[0]->plan, nullptr);
-  // The unit records themselves (kind, type, attributes, id, team, heading)
-  // come back the same.
+  // The reader reads the stored 0 turn length and seed as the default turn
+  // and the generator's seed; all else, both units and their plans included,
+  // is written back byte for byte.
+  EXPECT_EQ(back.turnLength, 4992.0f);
+  EXPECT_EQ(back.randomSeed, Sim::gameRandom().getSeed());
+  encounter.turnLength = back.turnLength;
+  encounter.randomSeed = back.randomSeed;
   const Bytes again = written(back);
-  const std::size_t unitRecord = 4 + 1 + 4 + 4 + 4 + 7 + 16 + 12;
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + unitRecord, again.begin()));
+  EXPECT_EQ(again, written(encounter));
+  Encounter third;
+  ASSERT_TRUE(readInto(third, again, true, &error)) << error;
+  EXPECT_EQ(written(third), again);
 
   Bytes unknown = bytes;
   const std::size_t nameAt = 4 + 1 + 4 + 4 + 4 + 1;  // the first unit's datablock text
