@@ -62,16 +62,11 @@ Order* CheckLocationOrder::clone() const {
 }
 
 void CheckLocationOrder::setAimPoint(float x, float y) {
-  targetX = x;
-  targetY = y;
-  anchorX = x;
-  anchorY = y;
+  aimTargetAt(targetX, targetY, x, y);
 }
 
 void CheckLocationOrder::mirrorX(float sum) {
-  targetX = sum - targetX;
-  anchorX = targetX;
-  anchorY = targetY;
+  mirrorTarget(targetX, targetY, sum);
 }
 
 IMPLEMENT_RECORD_CLASS(AimPointOrder, Order)
@@ -99,16 +94,11 @@ Order* AimPointOrder::clone() const {
 }
 
 void AimPointOrder::setAimPoint(float x, float y) {
-  targetX = x;
-  targetY = y;
-  anchorX = x;
-  anchorY = y;
+  aimTargetAt(targetX, targetY, x, y);
 }
 
 void AimPointOrder::mirrorX(float sum) {
-  targetX = sum - targetX;
-  anchorX = targetX;
-  anchorY = targetY;
+  mirrorTarget(targetX, targetY, sum);
 }
 
 IMPLEMENT_RECORD_CLASS(MoveAimDirectionOrder, Order)
@@ -237,16 +227,11 @@ Order* IndirectFireOrder::clone() const {
 }
 
 void IndirectFireOrder::setAimPoint(float x, float y) {
-  targetX = x;
-  targetY = y;
-  anchorX = x;
-  anchorY = y;
+  aimTargetAt(targetX, targetY, x, y);
 }
 
 void IndirectFireOrder::mirrorX(float sum) {
-  targetX = sum - targetX;
-  anchorX = targetX;
-  anchorY = targetY;
+  mirrorTarget(targetX, targetY, sum);
 }
 
 IMPLEMENT_RECORD_CLASS(CheckLocationOrder2, Order)
@@ -277,16 +262,11 @@ Order* CheckLocationOrder2::clone() const {
 }
 
 void CheckLocationOrder2::setAimPoint(float x, float y) {
-  targetX = x;
-  targetY = y;
-  anchorX = x;
-  anchorY = y;
+  aimTargetAt(targetX, targetY, x, y);
 }
 
 void CheckLocationOrder2::mirrorX(float sum) {
-  targetX = sum - targetX;
-  anchorX = targetX;
-  anchorY = targetY;
+  mirrorTarget(targetX, targetY, sum);
 }
 
 IMPLEMENT_RECORD_CLASS(MoveAimOrder2, Order)
@@ -316,14 +296,9 @@ Order* MoveAimOrder2::clone() const {
 }
 
 void MoveAimOrder2::setAimPoint(float x, float y) {
-  targetX = x;
-  targetY = y;
-  anchorX = x;
-  anchorY = y;
+  aimTargetAt(targetX, targetY, x, y);
 }
 
 void MoveAimOrder2::mirrorX(float sum) {
-  targetX = sum - targetX;
-  anchorX = targetX;
-  anchorY = targetY;
+  mirrorTarget(targetX, targetY, sum);
 }

@@ -80,6 +80,11 @@ class Order : public TypedRecord {
   void placeAtPoint(float x, float y);
   void placeAtUnit(std::int32_t unitId);
   void placeAtZone(StringTableEntry zoneName);
+  // Orders whose payload is a target point: aiming moves the target and the
+  // icon's anchor onto the point, and mirroring reflects both about the
+  // mirror line.
+  void aimTargetAt(float& targetX, float& targetY, float x, float y);
+  void mirrorTarget(float& targetX, float targetY, float sum);
 };
 
 // Payload helpers shared by the order classes: a str8 is cut to 255 bytes
