@@ -21,6 +21,32 @@ void ReleaseBuffer(gfx::Handle& buffer) {
   buffer = 0;
 }
 
+// The lock steps both buffer kinds share; each passes its own lock fields.
+void* LockBuffer(gfx::Handle buffer, bool dynamic, std::int32_t offset, std::int32_t size,
+                 void*& lockedData, std::int32_t& lockOffset, std::int32_t& lockSize) {
+  gfx::Device* d = device();
+  if (!d || !buffer || offset < 0 || size < 0) return nullptr;
+  void* data = d->LockBuffer(buffer, static_cast<std::uint32_t>(offset),
+                             static_cast<std::uint32_t>(size), LockFlags(dynamic, offset));
+  if (!data) return nullptr;
+  lockedData = data;
+  lockOffset = offset;
+  lockSize = size;
+  return data;
+}
+
+void UnlockBuffer(gfx::Handle buffer, void*& lockedData) {
+  if (!lockedData) return;
+  if (gfx::Device* d = device()) d->UnlockBuffer(buffer);
+  lockedData = nullptr;
+}
+
+// Gives the device buffer back; what a lock handed out is gone with it.
+void DropBuffer(gfx::Handle& buffer, void*& lockedData) {
+  ReleaseBuffer(buffer);
+  lockedData = nullptr;
+}
+
 }  // namespace
 
 D3DVertexBuffer_c::~D3DVertexBuffer_c() {
@@ -28,8 +54,7 @@ D3DVertexBuffer_c::~D3DVertexBuffer_c() {
 }
 
 void D3DVertexBuffer_c::Unload() {
-  ReleaseBuffer(m_buffer);
-  m_lockedData = nullptr;
+  DropBuffer(m_buffer, m_lockedData);
 }
 
 bool D3DVertexBuffer_c::Create(std::int32_t vertexCount, std::int32_t stride, bool dynamic) {
@@ -48,26 +73,15 @@ bool D3DVertexBuffer_c::Create(std::int32_t vertexCount, std::int32_t stride, bo
 }
 
 void* D3DVertexBuffer_c::Lock(std::int32_t offset, std::int32_t size) {
-  gfx::Device* d = device();
-  if (!d || !m_buffer || offset < 0 || size < 0) return nullptr;
-  void* data = d->LockBuffer(m_buffer, static_cast<std::uint32_t>(offset),
-                             static_cast<std::uint32_t>(size), LockFlags(m_dynamic, offset));
-  if (!data) return nullptr;
-  m_lockedData = data;
-  m_lockOffset = offset;
-  m_lockSize = size;
-  return data;
+  return LockBuffer(m_buffer, m_dynamic, offset, size, m_lockedData, m_lockOffset, m_lockSize);
 }
 
 void D3DVertexBuffer_c::Unlock() {
-  if (!m_lockedData) return;
-  if (gfx::Device* d = device()) d->UnlockBuffer(m_buffer);
-  m_lockedData = nullptr;
+  UnlockBuffer(m_buffer, m_lockedData);
 }
 
 void D3DVertexBuffer_c::OnLostDevice() {
-  ReleaseBuffer(m_buffer);
-  m_lockedData = nullptr;
+  DropBuffer(m_buffer, m_lockedData);
 }
 
 void D3DVertexBuffer_c::OnResetDevice() {
@@ -79,8 +93,7 @@ D3DIndexBuffer_c::~D3DIndexBuffer_c() {
 }
 
 void D3DIndexBuffer_c::Unload() {
-  ReleaseBuffer(m_buffer);
-  m_lockedData = nullptr;
+  DropBuffer(m_buffer, m_lockedData);
 }
 
 bool D3DIndexBuffer_c::Create(std::int32_t indexCount, bool sixteenBit, bool dynamic) {
@@ -100,26 +113,15 @@ bool D3DIndexBuffer_c::Create(std::int32_t indexCount, bool sixteenBit, bool dyn
 }
 
 void* D3DIndexBuffer_c::Lock(std::int32_t offset, std::int32_t size) {
-  gfx::Device* d = device();
-  if (!d || !m_buffer || offset < 0 || size < 0) return nullptr;
-  void* data = d->LockBuffer(m_buffer, static_cast<std::uint32_t>(offset),
-                             static_cast<std::uint32_t>(size), LockFlags(m_dynamic, offset));
-  if (!data) return nullptr;
-  m_lockedData = data;
-  m_lockOffset = offset;
-  m_lockSize = size;
-  return data;
+  return LockBuffer(m_buffer, m_dynamic, offset, size, m_lockedData, m_lockOffset, m_lockSize);
 }
 
 void D3DIndexBuffer_c::Unlock() {
-  if (!m_lockedData) return;
-  if (gfx::Device* d = device()) d->UnlockBuffer(m_buffer);
-  m_lockedData = nullptr;
+  UnlockBuffer(m_buffer, m_lockedData);
 }
 
 void D3DIndexBuffer_c::OnLostDevice() {
-  ReleaseBuffer(m_buffer);
-  m_lockedData = nullptr;
+  DropBuffer(m_buffer, m_lockedData);
 }
 
 void D3DIndexBuffer_c::OnResetDevice() {
