@@ -49,6 +49,16 @@ Vec2 clampInto(const RectF& r, float x, float y) {
   return {std::clamp(x, r.x, r.x + r.width), std::clamp(y, r.y, r.y + r.height)};
 }
 
+// Moves both ends of a segment into the rectangle.
+void clampSegmentInto(const RectF& r, float& x0, float& y0, float& x1, float& y1) {
+  const Vec2 a = clampInto(r, x0, y0);
+  const Vec2 b = clampInto(r, x1, y1);
+  x0 = a.x;
+  y0 = a.y;
+  x1 = b.x;
+  y1 = b.y;
+}
+
 }  // namespace
 
 CellRef WallGrid::cellOf(float x, float y) const {
@@ -133,12 +143,7 @@ void WallGrid::wallsAlongSegment(float x0, float y0, float x1, float y1,
   if (const RectF* zone = gameZoneRect()) {
     if (!zone->containsStrictly(x0, y0)) {
       if (!zone->containsStrictly(x1, y1)) return;
-      const Vec2 a = clampInto(*zone, x0, y0);
-      const Vec2 b = clampInto(*zone, x1, y1);
-      x0 = a.x;
-      y0 = a.y;
-      x1 = b.x;
-      y1 = b.y;
+      clampSegmentInto(*zone, x0, y0, x1, y1);
     }
   }
   std::vector<CellRef>& cells = scratchCells();
@@ -172,12 +177,7 @@ WallBlock* WallGrid::firstWallOnSegment(float x0, float y0, float x1, float y1,
                                         const WorldObject* /*ignored*/, bool skipLowWalls) const {
   if (const RectF* zone = gameZoneRect()) {
     if (!segmentTouchesRect({x0, y0}, {x1, y1}, *zone, true)) return nullptr;
-    const Vec2 a = clampInto(*zone, x0, y0);
-    const Vec2 b = clampInto(*zone, x1, y1);
-    x0 = a.x;
-    y0 = a.y;
-    x1 = b.x;
-    y1 = b.y;
+    clampSegmentInto(*zone, x0, y0, x1, y1);
   }
   std::vector<CellRef>& cells = scratchCells();
   cellsOnSegment(cells, x0, y0, x1, y1);
