@@ -80,10 +80,9 @@ void* RenderInterface_c::ScratchArea(std::int32_t bytes) {
 }
 
 void RenderInterface_c::SetClearColour(std::uint32_t argb) {
-  SetClearColour(static_cast<float>((argb >> 16) & 0xFFu) / 255.0f,
-                 static_cast<float>((argb >> 8) & 0xFFu) / 255.0f,
-                 static_cast<float>(argb & 0xFFu) / 255.0f,
-                 static_cast<float>((argb >> 24) & 0xFFu) / 255.0f);
+  Colour_c colour;
+  colour.FromARGB(argb);
+  SetClearColour(colour.m_r, colour.m_g, colour.m_b, colour.m_a);
 }
 
 void RenderInterface_c::SetClearColour(float r, float g, float b, float a) {
