@@ -80,19 +80,30 @@ endfunction()
 
 # Fails with every include of the tree below root that breaks the layering.
 function(vorsk_check_layering root)
+  # Each source file is read once for both rules: the project includes its
+  # layer may use and, outside platform/, no operating-system file header.
   file(GLOB_RECURSE _files RELATIVE ${root}
        ${root}/app/*.h ${root}/app/*.cpp ${root}/script/*.h ${root}/script/*.cpp
        ${root}/game/*.h ${root}/game/*.cpp ${root}/engine/*.h ${root}/engine/*.cpp
-       ${root}/platform/*.h ${root}/platform/*.cpp ${root}/tools/*.h ${root}/tools/*.cpp)
+       ${root}/platform/*.h ${root}/platform/*.cpp ${root}/tools/*.h ${root}/tools/*.cpp
+       ${root}/tests/*.h ${root}/tests/*.cpp ${root}/bench/*.h ${root}/bench/*.cpp)
   list(SORT _files)
   set(_broken "")
+  set(_os_header "^[ \t]*#[ \t]*include[ \t]*<(unistd|dirent|fcntl|sys/stat|sys/mman)\\.h>")
   foreach(_file ${_files})
+    file(STRINGS ${root}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     vorsk_layer_unit(${_file} _from)
-    if(_from STREQUAL "")
-      continue()
-    endif()
-    file(STRINGS ${root}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(_line ${_includes})
+      if(_line MATCHES "${_os_header}")
+        if(NOT _file MATCHES "^platform/")
+          string(STRIP "${_line}" _line)
+          string(APPEND _broken "\n  ${_file}: ${_line} (only platform/ calls the operating system)")
+        endif()
+        continue()
+      endif()
+      if(_from STREQUAL "" OR NOT _line MATCHES "\"[^\"]+\"")
+        continue()
+      endif()
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" _header "${_line}")
       vorsk_layer_unit(${_header} _to)
       if(_to STREQUAL "")
@@ -102,22 +113,6 @@ function(vorsk_check_layering root)
       if(NOT _ok)
         string(APPEND _broken "\n  ${_file} includes ${_header} (${_from} may not use ${_to})")
       endif()
-    endforeach()
-  endforeach()
-  # The operating system is reached only through platform/: no other folder
-  # (tests, benchmarks and tools included) includes its file headers.
-  file(GLOB_RECURSE _sources RELATIVE ${root}
-       ${root}/app/*.h ${root}/app/*.cpp ${root}/script/*.h ${root}/script/*.cpp
-       ${root}/game/*.h ${root}/game/*.cpp ${root}/engine/*.h ${root}/engine/*.cpp
-       ${root}/tools/*.h ${root}/tools/*.cpp ${root}/tests/*.h ${root}/tests/*.cpp
-       ${root}/bench/*.h ${root}/bench/*.cpp)
-  list(SORT _sources)
-  foreach(_file ${_sources})
-    file(STRINGS ${root}/${_file} _os_includes
-         REGEX "^[ \t]*#[ \t]*include[ \t]*<(unistd|dirent|fcntl|sys/stat|sys/mman)\\.h>")
-    foreach(_line ${_os_includes})
-      string(STRIP "${_line}" _line)
-      string(APPEND _broken "\n  ${_file}: ${_line} (only platform/ calls the operating system)")
     endforeach()
   endforeach()
   if(_broken)
