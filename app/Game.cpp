@@ -58,6 +58,7 @@
 #include "platform/os/DebugLog.h"
 #include "platform/os/Thread.h"
 #include "platform/script/Console.h"
+#include "script/ConsoleTypeRecords.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
         "qvlScaleform", "qvlhavok", "qvlgameplay", "qvlflow"}) {
     engine->DeclareModule(module);
   }
+  ConsoleTypeRecords::registerAll();
   if (qvl::RttiManager_c* types = qvl::getRttiManager()) types->BuildTree();
 
   if (!initPlatformServices()) return false;

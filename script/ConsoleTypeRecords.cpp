@@ -34,7 +34,7 @@ constexpr std::size_t kTypeCount = std::size(kTypes);
 qvl::TypeRecord_s g_rootRecord;
 qvl::TypeRecord_s g_records[kTypeCount];
 
-// Registers every record before main and unregisters them at exit.
+// Registers every record when made and unregisters them at exit.
 struct Registrations_s {
   Registrations_s() {
     qvl::registerRootClass(&g_rootRecord, qvl::ClassKey_s{0, kRootId});
@@ -47,11 +47,15 @@ struct Registrations_s {
     for (std::size_t i = kTypeCount; i-- > 0;) qvl::unregisterClass(&g_records[i]);
     qvl::unregisterClass(&g_rootRecord);
   }
-} g_registrations;
+};
 
 }  // namespace
 
 namespace ConsoleTypeRecords {
+
+void registerAll() {
+  static Registrations_s registrations;
+}
 
 const qvl::TypeRecord_s& root() {
   return g_rootRecord;

@@ -1,6 +1,7 @@
 // The type records of the console classes. Every console class of the
 // program that has a record registers it with the engine's class registry
-// before the main function, parents before children, under one root that
+// at start-up (registerAll, before the tree is built), parents before
+// children, under one root that
 // stands for the console object itself; once the registry has numbered the
 // tree, an is-a test on a console object is the registry's two-load test.
 #pragma once
@@ -10,6 +11,9 @@
 class SimObject;
 
 namespace ConsoleTypeRecords {
+
+// Registers the records once; they are unregistered at exit.
+void registerAll();
 
 // The record of the root, the base of every console class.
 const qvl::TypeRecord_s& root();

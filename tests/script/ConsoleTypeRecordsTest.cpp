@@ -24,6 +24,7 @@ class ConsoleTypeRecordsTest : public ::testing::Test {
     registerConsoleTypeRecordsTestEntries();
     Con::registerScriptHostEntries();
     Sim::init();
+    ConsoleTypeRecords::registerAll();
     qvl::getRttiManager()->BuildTree();
   }
   void TearDown() override { Sim::shutdown(); }
