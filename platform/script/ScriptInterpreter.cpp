@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/DebugLog.h"
+#include "platform/os/Process.h"
 #include "platform/script/AsciiCase.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleClass.h"
@@ -46,8 +47,7 @@ inline Value* EndStore(Value* sp, int count, bool keep) {
 [[noreturn]] void OutOfMemory(const CodeBlock& block, const uint32_t* pc) {
   uint32_t line = block.LineAt(static_cast<uint32_t>(pc - block.m_code.data()));
   std::fprintf(stderr, "vorsk: %s:%u: out of memory\n", block.m_fileName.c_str(), line);
-  std::fflush(nullptr);
-  std::_Exit(1);
+  os::exitProcess(1);
 }
 
 // Blocks whose functions are in the namespaces live as long as the program.
