@@ -100,8 +100,8 @@ bool D3DIndexBuffer_c::Create(std::int32_t indexCount, bool sixteenBit, bool dyn
   gfx::Device* d = device();
   const std::int32_t indexSize = sixteenBit ? 2 : 4;
   if (!d || indexCount <= 0 || indexCount > 0x7FFFFFFF / indexSize) return false;
-  const gfx::Handle buffer = d->CreateIndexBuffer(
-      static_cast<std::uint32_t>(indexCount * indexSize), sixteenBit, dynamic);
+  const gfx::Handle buffer =
+      d->CreateIndexBuffer(static_cast<std::uint32_t>(indexCount * indexSize), sixteenBit, dynamic);
   if (!buffer) return false;
   ReleaseBuffer(m_buffer);
   m_buffer = buffer;

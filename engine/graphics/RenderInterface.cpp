@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/components/TransformComponent.h"
 #include "engine/core/math/AffineMath.h"
 #include "engine/core/math/ViewMath.h"
 #include "engine/graphics/ConstantBufferLayout.h"
-#include "engine/components/TransformComponent.h"
 #include "engine/graphics/DepthStencilSurface.h"
 #include "engine/graphics/DrawItem.h"
-#include "engine/graphics/Material.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
@@ -351,8 +351,8 @@ void RenderInterface_c::BindTexture(std::int32_t slot, Texture_c* texture) {
   m_commandList->AddReferenceOrNull(texture);
 }
 
-void RenderInterface_c::SetTextureAddressingModes(std::int32_t slot, std::int32_t u,
-                                                  std::int32_t v, std::int32_t w) {
+void RenderInterface_c::SetTextureAddressingModes(std::int32_t slot, std::int32_t u, std::int32_t v,
+                                                  std::int32_t w) {
   if (slot < 0 || slot >= kTextureSlots) return;
   TextureSlot_s& cached = m_textureSlots[slot];
   if (cached.addressU == u && cached.addressV == v && cached.addressW == w) return;
@@ -384,9 +384,8 @@ void RenderInterface_c::DrawPrimitives(std::int32_t primitiveType, std::int32_t 
 }
 
 void RenderInterface_c::DrawIndexedPrimitives(std::int32_t primitiveType,
-                                              std::int32_t minVertexIndex,
-                                              std::int32_t vertexCount, std::int32_t startIndex,
-                                              std::int32_t indexCount) {
+                                              std::int32_t minVertexIndex, std::int32_t vertexCount,
+                                              std::int32_t startIndex, std::int32_t indexCount) {
   Record(kOpDrawIndexedPrimitives,
          {primitiveType, minVertexIndex, vertexCount, startIndex, indexCount});
 }
@@ -468,8 +467,7 @@ void RenderInterface_c::SetUserVertices(std::int32_t vertexCount, const void* da
 }
 
 void RenderInterface_c::SetUserVerticesIndexed(std::int32_t vertexCount, std::int32_t indexCount,
-                                               const void* vertices,
-                                               const std::uint16_t* indices) {
+                                               const void* vertices, const std::uint16_t* indices) {
   const auto* declaration = static_cast<const VertexDeclaration_c*>(m_vertexDeclaration);
   if (!declaration || vertexCount <= 0 || indexCount <= 0 || !m_userIndexBuffer) return;
   const std::int32_t indexBytes = indexCount * 2;
@@ -489,8 +487,8 @@ void RenderInterface_c::DrawUserPrimitives(std::int32_t primitiveType, std::int3
   Record(kOpDrawPrimitives, {primitiveType, vertexCount});
 }
 
-void RenderInterface_c::DrawScreenQuad(float x0, float y0, float x1, float y1, float tu0,
-                                       float tv0, float tu1, float tv1) {
+void RenderInterface_c::DrawScreenQuad(float x0, float y0, float x1, float y1, float tu0, float tv0,
+                                       float tu1, float tv1) {
   ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
   if (!factory || !factory->GetPosition2TexCoordDeclaration()) return;
   BindVertexDeclaration(factory->GetPosition2TexCoordDeclaration());
@@ -549,8 +547,7 @@ void RenderInterface_c::ResetStateCache() {
   const std::int32_t height = m_viewport.bottom - m_viewport.top;
   // An empty viewport (before the first one is set) gives a square aspect
   // rather than a matrix of not-a-numbers.
-  const float aspect =
-      height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   m_projectionMatrix =
       makePerspectiveFovMatrix(kDefaultFieldOfView, aspect, kDefaultNearPlane, kDefaultFarPlane);
   m_blendFactor = Colour_c(1.0f, 1.0f, 1.0f, 1.0f);

@@ -1,6 +1,5 @@
 #include "game/units/Player.h"
 
-#include <strings.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
+#include "engine/core/string/StringFunctions.h"
 #include "game/campaign/SpeakerNames.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Geometry.h"
@@ -55,10 +55,6 @@ struct Tokens {
   std::vector<std::string> parts;
 };
 
-bool equalsNoCase(const char* a, const char* b) {
-  return strcasecmp(a, b) == 0;
-}
-
 // A whole token read as a finite number; false (value untouched) for any
 // other text, so a malformed token keeps the default it would replace.
 bool parseNumber(const char* text, float& value) {
@@ -72,7 +68,8 @@ bool parseNumber(const char* text, float& value) {
 // "true" in any case, or a number that is not 0.
 bool tokenIsTrue(const char* text) {
   float number = 0.0f;
-  return equalsNoCase(text, "true") || (parseNumber(text, number) && number != 0.0f);
+  return qvl::stringCompareNoCase(text, "true") == 0 ||
+         (parseNumber(text, number) && number != 0.0f);
 }
 
 template <typename T>
@@ -545,19 +542,19 @@ void Player::setWeaponClass() {
       unitClass = 9;
       weaponClass = 3;
     } else if (overload < 0) {
-      if (equalsNoCase(weapon, "sniper")) {
+      if (qvl::stringCompareNoCase(weapon, "sniper") == 0) {
         unitClass = 3;
         weaponClass = 4;
-      } else if (equalsNoCase(weapon, "ShotGun")) {
+      } else if (qvl::stringCompareNoCase(weapon, "ShotGun") == 0) {
         unitClass = 1;
         weaponClass = 3;
-      } else if (equalsNoCase(weapon, "rocket")) {
+      } else if (qvl::stringCompareNoCase(weapon, "rocket") == 0) {
         unitClass = 5;
         weaponClass = 5;
-      } else if (equalsNoCase(weapon, "grenade")) {
+      } else if (qvl::stringCompareNoCase(weapon, "grenade") == 0) {
         unitClass = 4;
         weaponClass = 6;
-      } else if (playerData->isHostage || equalsNoCase(weapon, "empty")) {
+      } else if (playerData->isHostage || qvl::stringCompareNoCase(weapon, "empty") == 0) {
         unitClass = 7;
         weaponClass = -1;
       } else {
@@ -591,42 +588,43 @@ void Player::applyAttributeString(const char* text) {
   if (n <= 2) return;
   const char* option = tokens.at(2);
   int k = 3;
-  if (equalsNoCase(option, "Kill")) {
+  if (qvl::stringCompareNoCase(option, "Kill") == 0) {
     aiStance = 0;
-  } else if (equalsNoCase(option, "Aggressive")) {
+  } else if (qvl::stringCompareNoCase(option, "Aggressive") == 0) {
     aiStance = 3;
-  } else if (equalsNoCase(option, "Protect") || equalsNoCase(option, "Penetrate")) {
-    aiStance = equalsNoCase(option, "Protect") ? 3 : 1;
+  } else if (qvl::stringCompareNoCase(option, "Protect") == 0 ||
+             qvl::stringCompareNoCase(option, "Penetrate") == 0) {
+    aiStance = qvl::stringCompareNoCase(option, "Protect") == 0 ? 3 : 1;
     if (n <= 3) return;
     aiTargetName = StringTable::insert(tokens.at(3));
     k = 4;
-  } else if (equalsNoCase(option, "sideUnit")) {
+  } else if (qvl::stringCompareNoCase(option, "sideUnit") == 0) {
     sideUnit = 1;
     inactive = 1;
-  } else if (equalsNoCase(option, "sideUnitShowPlanDuringPlanning")) {
+  } else if (qvl::stringCompareNoCase(option, "sideUnitShowPlanDuringPlanning") == 0) {
     sideUnit = 1;
     sideShowPlan = 1;
-  } else if (equalsNoCase(option, "sideUnitHidden")) {
+  } else if (qvl::stringCompareNoCase(option, "sideUnitHidden") == 0) {
     sideUnit = 1;
     inactive = 1;
     revealedOnHide = 0;
-  } else if (equalsNoCase(option, "sideUnitUntargetable")) {
+  } else if (qvl::stringCompareNoCase(option, "sideUnitUntargetable") == 0) {
     sideUnit = 1;
     untargetable = 1;
     inactive = 1;
-  } else if (equalsNoCase(option, "sideUnitUntargetableByUnsideUnits")) {
+  } else if (qvl::stringCompareNoCase(option, "sideUnitUntargetableByUnsideUnits") == 0) {
     sideUnit = 1;
     untargetableByUnsideUnits = 1;
     inactive = 1;
-  } else if (equalsNoCase(option, "sideUnitInvincible")) {
+  } else if (qvl::stringCompareNoCase(option, "sideUnitInvincible") == 0) {
     sideUnit = 1;
     untargetable = 1;
     invincible = 1;
     inactive = 1;
-  } else if (equalsNoCase(option, "coopPlayer1")) {
+  } else if (qvl::stringCompareNoCase(option, "coopPlayer1") == 0) {
     coopLockId = 1;
     coopLocked = 1;
-  } else if (equalsNoCase(option, "coopPlayer2")) {
+  } else if (qvl::stringCompareNoCase(option, "coopPlayer2") == 0) {
     coopLockId = 2;
     coopLocked = 1;
   }
@@ -636,9 +634,9 @@ void Player::applyAttributeString(const char* text) {
   const char* flag = tokens.at(k + 1);
   if (tokenIsTrue(flag)) setStance(kDucking);
   int next = k + 2;
-  if (equalsNoCase(flag, "dontShowMyPlans")) {
+  if (qvl::stringCompareNoCase(flag, "dontShowMyPlans") == 0) {
     hidePlans = 1;
-  } else if (equalsNoCase(flag, "cancelSideAtTime")) {
+  } else if (qvl::stringCompareNoCase(flag, "cancelSideAtTime") == 0) {
     cancelSideAtTime = 1;
     float time = 0.0f;
     if (next < n && parseNumber(tokens.at(next), time) && std::fabs(time) < 2.0e9f) {

@@ -507,237 +507,237 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
   // Running out of memory anywhere below (a value, a variable, an object, a console
   // function) ends the program with the location of the instruction that asked.
   try {
-  goto* kLabels[*pc];
+    goto* kLabels[*pc];
 
-op_PushNum:
-  (sp++)->SetNumber(nums[pc[1]]);
-  NEXT(2);
-op_PushStr:
-  *sp++ = consts[pc[1]];
-  NEXT(2);
-op_PushEmpty:
-  (sp++)->SetEmpty();
-  NEXT(1);
-op_Pop:
-  (--sp)->Discard();
-  NEXT(1);
-op_Dup:
-  sp[0] = sp[-1];
-  ++sp;
-  NEXT(1);
-op_Dup2:
-  sp[0] = sp[-2];
-  sp[1] = sp[-1];
-  sp += 2;
-  NEXT(1);
-op_LoadLocal:
-  if (slots[pc[1]].IsNumber()) {
-    (sp++)->SetNumber(slots[pc[1]].Number());
-  } else {
-    *sp++ = slots[pc[1]];
-  }
-  NEXT(2);
-op_LoadLocal2:
-  for (int i = 1; i <= 2; ++i) {
-    if (slots[pc[i]].IsNumber()) {
-      (sp++)->SetNumber(slots[pc[i]].Number());
+  op_PushNum:
+    (sp++)->SetNumber(nums[pc[1]]);
+    NEXT(2);
+  op_PushStr:
+    *sp++ = consts[pc[1]];
+    NEXT(2);
+  op_PushEmpty:
+    (sp++)->SetEmpty();
+    NEXT(1);
+  op_Pop:
+    (--sp)->Discard();
+    NEXT(1);
+  op_Dup:
+    sp[0] = sp[-1];
+    ++sp;
+    NEXT(1);
+  op_Dup2:
+    sp[0] = sp[-2];
+    sp[1] = sp[-1];
+    sp += 2;
+    NEXT(1);
+  op_LoadLocal:
+    if (slots[pc[1]].IsNumber()) {
+      (sp++)->SetNumber(slots[pc[1]].Number());
     } else {
-      *sp++ = slots[pc[i]];
+      *sp++ = slots[pc[1]];
     }
-  }
-  NEXT(3);
-op_StoreLocal:
-  if (sp[-1].IsNumber()) {
-    slots[pc[1]].SetNumber((--sp)->Number());
-  } else {
-    slots[pc[1]] = std::move(*--sp);
-  }
-  NEXT(2);
-op_StoreLocalKeep:
-  slots[pc[1]] = sp[-1];
-  NEXT(2);
-op_AddLocalNum : {
-  Value& v = slots[pc[1]];
-  v.SetNumber(v.Number() + nums[pc[2]]);
-  NEXT(3);
-}
-op_AppendLocal : {
-  {
-    Value piece = std::move(*--sp);
-    Value& target = slots[pc[1]];
-    static const char kSeparators[] = {'\0', ' ', '\t', '\n'};
-    if (pc[2]) target.AppendChar(kSeparators[pc[2]]);
-    target.Append(piece.Text(buf));
-  }
-  NEXT(3);
-}
-op_LoadGlobal:
-  LoadVariable(GlobalOf(block, pc[1], false), *sp++);
-  NEXT(2);
-op_StoreGlobal:
-op_StoreGlobalKeep : {
-  if (Con::Variable* v = GlobalOf(block, pc[1], true)) v->setValue(sp[-1]);
-  if (static_cast<Op>(*pc) == Op::StoreGlobal) (--sp)->SetEmpty();
-  NEXT(2);
-}
-op_Subscript : {
-  {
-    // Names are short as a rule: they are joined in a buffer here and stored once.
-    uint32_t n = pc[2];
-    const std::string& base = block.m_strings[pc[1]];
-    Value* first = sp - n;
-    char joined[256];
-    size_t length = base.size();
-    bool fits = length <= sizeof joined;
-    if (fits) std::memcpy(joined, base.data(), length);
-    for (uint32_t i = 0; i < n && fits; ++i) {
-      std::string_view index = first[i].Text(buf);
-      fits = length + 1 + index.size() <= sizeof joined;
-      if (!fits) break;
-      if (i) joined[length++] = '_';
-      std::memcpy(joined + length, index.data(), index.size());
-      length += index.size();
-    }
-    Value name;
-    if (fits) {
-      name.SetText(std::string_view(joined, length));
-    } else {
-      name.SetText(base);
-      for (uint32_t i = 0; i < n; ++i) {
-        if (i) name.AppendChar('_');
-        name.Append(first[i].Text(buf));
+    NEXT(2);
+  op_LoadLocal2:
+    for (int i = 1; i <= 2; ++i) {
+      if (slots[pc[i]].IsNumber()) {
+        (sp++)->SetNumber(slots[pc[i]].Number());
+      } else {
+        *sp++ = slots[pc[i]];
       }
     }
-    for (uint32_t i = 0; i < n; ++i) first[i].Discard();
-    sp = first;
-    *sp++ = std::move(name);
-  }
-  NEXT(3);
-}
-op_LoadLocalDyn : {
-  {
-    std::string_view key = sp[-1].Text(buf);
-    const Value* found = nullptr;
-    if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
-      found = &slots[*slot];
-    } else if (dynamicLocals) {
-      found = dynamicLocals->find(key);
-    }
-    if (found) {
-      sp[-1] = *found;
+    NEXT(3);
+  op_StoreLocal:
+    if (sp[-1].IsNumber()) {
+      slots[pc[1]].SetNumber((--sp)->Number());
     } else {
-      sp[-1].SetEmpty();
+      slots[pc[1]] = std::move(*--sp);
     }
+    NEXT(2);
+  op_StoreLocalKeep:
+    slots[pc[1]] = sp[-1];
+    NEXT(2);
+  op_AddLocalNum : {
+    Value& v = slots[pc[1]];
+    v.SetNumber(v.Number() + nums[pc[2]]);
+    NEXT(3);
   }
-  NEXT(1);
-}
-op_StoreLocalDyn:
-op_StoreLocalDynKeep : {
-  {
-    std::string_view key = sp[-2].Text(buf);
-    if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
-      slots[*slot] = sp[-1];
-    } else {
-      if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
-      dynamicLocals->findOrCreate(key) = sp[-1];
+  op_AppendLocal : {
+    {
+      Value piece = std::move(*--sp);
+      Value& target = slots[pc[1]];
+      static const char kSeparators[] = {'\0', ' ', '\t', '\n'};
+      if (pc[2]) target.AppendChar(kSeparators[pc[2]]);
+      target.Append(piece.Text(buf));
     }
+    NEXT(3);
   }
-  sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalDyn);
-  NEXT(1);
-}
-op_LoadGlobalDyn : {
-  // Named at run time: bound variables give their text.
-  const Con::Variable* v = Con::findVariable(sp[-1].Text(buf));
-  if (v && v->getType() == Con::VariableType_e::Free) {
-    sp[-1] = v->getValue();
-  } else {
-    sp[-1].SetText(v ? v->getText() : "");
+  op_LoadGlobal:
+    LoadVariable(GlobalOf(block, pc[1], false), *sp++);
+    NEXT(2);
+  op_StoreGlobal:
+  op_StoreGlobalKeep : {
+    if (Con::Variable* v = GlobalOf(block, pc[1], true)) v->setValue(sp[-1]);
+    if (static_cast<Op>(*pc) == Op::StoreGlobal) (--sp)->SetEmpty();
+    NEXT(2);
   }
-  NEXT(1);
-}
-op_StoreGlobalDyn:
-op_StoreGlobalDynKeep : {
-  if (Con::Variable* v = Con::findOrCreateVariable(sp[-2].Text(buf))) v->setValue(sp[-1]);
-  sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalDyn);
-  NEXT(1);
-}
-op_LoadLocalField : {
-  m_sp = sp;
-  SimObject* obj = Resolve(slots[pc[1]]);
-  const char* text = "";
-  if (obj) {
-    FieldCache_s& c = FieldOf(block, obj, pc[2]);
-    text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[2]));
-    if (text && c.lastText[0] && std::strcmp(text, c.lastText) == 0) {
-      (sp++)->SetNumber(c.lastNumber);
-      NEXT(3);
+  op_Subscript : {
+    {
+      // Names are short as a rule: they are joined in a buffer here and stored once.
+      uint32_t n = pc[2];
+      const std::string& base = block.m_strings[pc[1]];
+      Value* first = sp - n;
+      char joined[256];
+      size_t length = base.size();
+      bool fits = length <= sizeof joined;
+      if (fits) std::memcpy(joined, base.data(), length);
+      for (uint32_t i = 0; i < n && fits; ++i) {
+        std::string_view index = first[i].Text(buf);
+        fits = length + 1 + index.size() <= sizeof joined;
+        if (!fits) break;
+        if (i) joined[length++] = '_';
+        std::memcpy(joined + length, index.data(), index.size());
+        length += index.size();
+      }
+      Value name;
+      if (fits) {
+        name.SetText(std::string_view(joined, length));
+      } else {
+        name.SetText(base);
+        for (uint32_t i = 0; i < n; ++i) {
+          if (i) name.AppendChar('_');
+          name.Append(first[i].Text(buf));
+        }
+      }
+      for (uint32_t i = 0; i < n; ++i) first[i].Discard();
+      sp = first;
+      *sp++ = std::move(name);
     }
+    NEXT(3);
   }
-  (sp++)->SetText(text ? text : "");
-  NEXT(3);
-}
-op_StoreLocalField : {
-  m_sp = sp;
-  SimObject* obj = Resolve(slots[pc[1]]);
-  if (obj) {
-    FieldCache_s& c = FieldOf(block, obj, pc[2]);
-    const char* text = sp[-1].CText(buf);
-    if (c.field) {
-      c.field->set(obj, 0, text);
-    } else {
-      obj->setDynamicField(Interned(block, pc[2]), text);
-      // A number's own text reads back as the same number.
-      if (sp[-1].IsNumber()) {
-        std::memcpy(c.lastText, buf, sizeof c.lastText);
-        c.lastNumber = sp[-1].Number() == 0 ? 0.0 : sp[-1].Number();  // -0 reads back as 0
+  op_LoadLocalDyn : {
+    {
+      std::string_view key = sp[-1].Text(buf);
+      const Value* found = nullptr;
+      if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
+        found = &slots[*slot];
+      } else if (dynamicLocals) {
+        found = dynamicLocals->find(key);
+      }
+      if (found) {
+        sp[-1] = *found;
+      } else {
+        sp[-1].SetEmpty();
       }
     }
+    NEXT(1);
   }
-  (--sp)->SetEmpty();
-  NEXT(3);
-}
-op_LoadField : {
-  m_sp = sp;
-  SimObject* obj = Resolve(sp[-1]);
-  const char* text = "";
-  if (obj) {
-    const FieldCache_s& c = FieldOf(block, obj, pc[1]);
-    text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[1]));
-  }
-  sp[-1].SetText(text ? text : "");
-  NEXT(2);
-}
-op_StoreField:
-op_StoreFieldKeep : {
-  m_sp = sp;
-  SimObject* obj = Resolve(sp[-2]);
-  if (obj) {
-    const FieldCache_s& c = FieldOf(block, obj, pc[1]);
-    if (c.field) {
-      c.field->set(obj, 0, sp[-1].CText(buf));
-    } else {
-      obj->setDynamicField(Interned(block, pc[1]), sp[-1].CText(buf));
+  op_StoreLocalDyn:
+  op_StoreLocalDynKeep : {
+    {
+      std::string_view key = sp[-2].Text(buf);
+      if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
+        slots[*slot] = sp[-1];
+      } else {
+        if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
+        dynamicLocals->findOrCreate(key) = sp[-1];
+      }
     }
+    sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalDyn);
+    NEXT(1);
   }
-  sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreField);
-  NEXT(2);
-}
-op_LoadFieldDyn : {
-  m_sp = sp;
-  SimObject* obj = Resolve(sp[-2]);
-  const char* text = obj ? obj->getDataField(Interned(block, pc[1]), sp[-1].CText(buf)) : "";
-  sp[-2].SetText(text ? text : "");
-  (--sp)->SetEmpty();
-  NEXT(2);
-}
-op_StoreFieldDyn:
-op_StoreFieldDynKeep : {
-  m_sp = sp;
-  SimObject* obj = Resolve(sp[-3]);
-  if (obj) obj->setDataField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1].CText(buf2));
-  sp = EndStore(sp, 3, static_cast<Op>(*pc) != Op::StoreFieldDyn);
-  NEXT(2);
-}
+  op_LoadGlobalDyn : {
+    // Named at run time: bound variables give their text.
+    const Con::Variable* v = Con::findVariable(sp[-1].Text(buf));
+    if (v && v->getType() == Con::VariableType_e::Free) {
+      sp[-1] = v->getValue();
+    } else {
+      sp[-1].SetText(v ? v->getText() : "");
+    }
+    NEXT(1);
+  }
+  op_StoreGlobalDyn:
+  op_StoreGlobalDynKeep : {
+    if (Con::Variable* v = Con::findOrCreateVariable(sp[-2].Text(buf))) v->setValue(sp[-1]);
+    sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalDyn);
+    NEXT(1);
+  }
+  op_LoadLocalField : {
+    m_sp = sp;
+    SimObject* obj = Resolve(slots[pc[1]]);
+    const char* text = "";
+    if (obj) {
+      FieldCache_s& c = FieldOf(block, obj, pc[2]);
+      text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[2]));
+      if (text && c.lastText[0] && std::strcmp(text, c.lastText) == 0) {
+        (sp++)->SetNumber(c.lastNumber);
+        NEXT(3);
+      }
+    }
+    (sp++)->SetText(text ? text : "");
+    NEXT(3);
+  }
+  op_StoreLocalField : {
+    m_sp = sp;
+    SimObject* obj = Resolve(slots[pc[1]]);
+    if (obj) {
+      FieldCache_s& c = FieldOf(block, obj, pc[2]);
+      const char* text = sp[-1].CText(buf);
+      if (c.field) {
+        c.field->set(obj, 0, text);
+      } else {
+        obj->setDynamicField(Interned(block, pc[2]), text);
+        // A number's own text reads back as the same number.
+        if (sp[-1].IsNumber()) {
+          std::memcpy(c.lastText, buf, sizeof c.lastText);
+          c.lastNumber = sp[-1].Number() == 0 ? 0.0 : sp[-1].Number();  // -0 reads back as 0
+        }
+      }
+    }
+    (--sp)->SetEmpty();
+    NEXT(3);
+  }
+  op_LoadField : {
+    m_sp = sp;
+    SimObject* obj = Resolve(sp[-1]);
+    const char* text = "";
+    if (obj) {
+      const FieldCache_s& c = FieldOf(block, obj, pc[1]);
+      text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[1]));
+    }
+    sp[-1].SetText(text ? text : "");
+    NEXT(2);
+  }
+  op_StoreField:
+  op_StoreFieldKeep : {
+    m_sp = sp;
+    SimObject* obj = Resolve(sp[-2]);
+    if (obj) {
+      const FieldCache_s& c = FieldOf(block, obj, pc[1]);
+      if (c.field) {
+        c.field->set(obj, 0, sp[-1].CText(buf));
+      } else {
+        obj->setDynamicField(Interned(block, pc[1]), sp[-1].CText(buf));
+      }
+    }
+    sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreField);
+    NEXT(2);
+  }
+  op_LoadFieldDyn : {
+    m_sp = sp;
+    SimObject* obj = Resolve(sp[-2]);
+    const char* text = obj ? obj->getDataField(Interned(block, pc[1]), sp[-1].CText(buf)) : "";
+    sp[-2].SetText(text ? text : "");
+    (--sp)->SetEmpty();
+    NEXT(2);
+  }
+  op_StoreFieldDyn:
+  op_StoreFieldDynKeep : {
+    m_sp = sp;
+    SimObject* obj = Resolve(sp[-3]);
+    if (obj) obj->setDataField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1].CText(buf2));
+    sp = EndStore(sp, 3, static_cast<Op>(*pc) != Op::StoreFieldDyn);
+    NEXT(2);
+  }
 
 #define ARITH(label, expr)      \
   label : {                     \
@@ -755,22 +755,22 @@ op_StoreFieldDynKeep : {
     sp[-1].SetNumber(expr);               \
     NEXT(1);                              \
   }
-  ARITH(op_Add, a + b)
-  ARITH(op_Sub, a - b)
-  ARITH(op_Mul, a * b)
-  ARITH(op_Div, a / b)
-  ARITH(op_Less, a < b ? 1 : 0)
-  ARITH(op_LessEq, a <= b ? 1 : 0)
-  ARITH(op_Greater, a > b ? 1 : 0)
-  ARITH(op_GreaterEq, a >= b ? 1 : 0)
-  ARITH(op_Equal, a == b ? 1 : 0)
-  ARITH(op_NotEqual, a != b ? 1 : 0)
-  INTOP(op_Mod, (b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b)
-  INTOP(op_BitAnd, a & b)
-  INTOP(op_BitOr, a | b)
-  INTOP(op_BitXor, a ^ b)
-  INTOP(op_Shl, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
-  INTOP(op_Shr, a >> (b & 31))
+    ARITH(op_Add, a + b)
+    ARITH(op_Sub, a - b)
+    ARITH(op_Mul, a * b)
+    ARITH(op_Div, a / b)
+    ARITH(op_Less, a < b ? 1 : 0)
+    ARITH(op_LessEq, a <= b ? 1 : 0)
+    ARITH(op_Greater, a > b ? 1 : 0)
+    ARITH(op_GreaterEq, a >= b ? 1 : 0)
+    ARITH(op_Equal, a == b ? 1 : 0)
+    ARITH(op_NotEqual, a != b ? 1 : 0)
+    INTOP(op_Mod, (b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b)
+    INTOP(op_BitAnd, a & b)
+    INTOP(op_BitOr, a | b)
+    INTOP(op_BitXor, a ^ b)
+    INTOP(op_Shl, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
+    INTOP(op_Shr, a >> (b & 31))
 #undef ARITH
 #undef INTOP
 #define ARITH_NUM(label, expr)  \
@@ -780,155 +780,155 @@ op_StoreFieldDynKeep : {
     sp[-1].SetNumber(expr);     \
     NEXT(2);                    \
   }
-  ARITH_NUM(op_AddNum, a + b)
-  ARITH_NUM(op_SubNum, a - b)
-  ARITH_NUM(op_MulNum, a * b)
-  ARITH_NUM(op_DivNum, a / b)
-  ARITH_NUM(op_LessNum, a < b ? 1 : 0)
-  ARITH_NUM(op_LessEqNum, a <= b ? 1 : 0)
-  ARITH_NUM(op_GreaterNum, a > b ? 1 : 0)
-  ARITH_NUM(op_GreaterEqNum, a >= b ? 1 : 0)
-  ARITH_NUM(op_EqualNum, a == b ? 1 : 0)
-  ARITH_NUM(op_NotEqualNum, a != b ? 1 : 0)
+    ARITH_NUM(op_AddNum, a + b)
+    ARITH_NUM(op_SubNum, a - b)
+    ARITH_NUM(op_MulNum, a * b)
+    ARITH_NUM(op_DivNum, a / b)
+    ARITH_NUM(op_LessNum, a < b ? 1 : 0)
+    ARITH_NUM(op_LessEqNum, a <= b ? 1 : 0)
+    ARITH_NUM(op_GreaterNum, a > b ? 1 : 0)
+    ARITH_NUM(op_GreaterEqNum, a >= b ? 1 : 0)
+    ARITH_NUM(op_EqualNum, a == b ? 1 : 0)
+    ARITH_NUM(op_NotEqualNum, a != b ? 1 : 0)
 #undef ARITH_NUM
-op_ModNum : {
-  int32_t a = ToInt32(sp[-1].Number());
-  int32_t b = ToInt32(nums[pc[1]]);
-  sp[-1].SetNumber((b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b);
-  NEXT(2);
-}
+  op_ModNum : {
+    int32_t a = ToInt32(sp[-1].Number());
+    int32_t b = ToInt32(nums[pc[1]]);
+    sp[-1].SetNumber((b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b);
+    NEXT(2);
+  }
 
-op_StrEqual:
-op_StrNotEqual : {
-  bool same = StringTable::equalNoCase(sp[-2].Text(buf), sp[-1].Text(buf2));
-  if (static_cast<Op>(*pc) == Op::StrNotEqual) same = !same;
-  (--sp)->SetEmpty();
-  sp[-1].SetNumber(same ? 1 : 0);
-  NEXT(1);
-}
-op_Concat:
-  sp[-2].Append(sp[-1].Text(buf));
-  (--sp)->SetEmpty();
-  NEXT(1);
-op_ConcatSep : {
-  static const char kSeparators[] = {' ', '\t', '\n'};
-  sp[-2].AppendChar(kSeparators[pc[1] < 3 ? pc[1] : 0]);
-  sp[-2].Append(sp[-1].Text(buf));
-  (--sp)->SetEmpty();
-  NEXT(2);
-}
-op_Neg:
-  sp[-1].SetNumber(-sp[-1].Number());
-  NEXT(1);
-op_Not:
-  sp[-1].SetNumber(sp[-1].Truth() ? 0 : 1);
-  NEXT(1);
-op_BitNot:
-  sp[-1].SetNumber(~ToInt32(sp[-1].Number()));
-  NEXT(1);
-op_Jump:
-  pc = code + pc[1];
-  goto* kLabels[*pc];
-op_JumpIfNot : {
-  bool t = (--sp)->Truth();
-  sp->Discard();
-  if (!t) {
+  op_StrEqual:
+  op_StrNotEqual : {
+    bool same = StringTable::equalNoCase(sp[-2].Text(buf), sp[-1].Text(buf2));
+    if (static_cast<Op>(*pc) == Op::StrNotEqual) same = !same;
+    (--sp)->SetEmpty();
+    sp[-1].SetNumber(same ? 1 : 0);
+    NEXT(1);
+  }
+  op_Concat:
+    sp[-2].Append(sp[-1].Text(buf));
+    (--sp)->SetEmpty();
+    NEXT(1);
+  op_ConcatSep : {
+    static const char kSeparators[] = {' ', '\t', '\n'};
+    sp[-2].AppendChar(kSeparators[pc[1] < 3 ? pc[1] : 0]);
+    sp[-2].Append(sp[-1].Text(buf));
+    (--sp)->SetEmpty();
+    NEXT(2);
+  }
+  op_Neg:
+    sp[-1].SetNumber(-sp[-1].Number());
+    NEXT(1);
+  op_Not:
+    sp[-1].SetNumber(sp[-1].Truth() ? 0 : 1);
+    NEXT(1);
+  op_BitNot:
+    sp[-1].SetNumber(~ToInt32(sp[-1].Number()));
+    NEXT(1);
+  op_Jump:
     pc = code + pc[1];
     goto* kLabels[*pc];
-  }
-  NEXT(2);
-}
-op_JumpIf : {
-  bool t = (--sp)->Truth();
-  sp->Discard();
-  if (t) {
-    pc = code + pc[1];
-    goto* kLabels[*pc];
-  }
-  NEXT(2);
-}
-op_JumpIfLocalNotLessNum:
-  if (!(slots[pc[1]].Number() < nums[pc[2]])) {
-    pc = code + pc[3];
-    goto* kLabels[*pc];
-  }
-  NEXT(4);
-op_JumpIfLocalLessNum:
-  if (slots[pc[1]].Number() < nums[pc[2]]) {
-    pc = code + pc[3];
-    goto* kLabels[*pc];
-  }
-  NEXT(4);
-op_JumpIfLocalEqualNum:
-  if (slots[pc[1]].Number() == nums[pc[2]]) {
-    pc = code + pc[3];
-    goto* kLabels[*pc];
-  }
-  NEXT(4);
-op_Call : {
-  {
-    const CallSite_s& site = block.m_calls[pc[1]];
-    Value* args = sp - site.argc;
-    Value r;
-    if (!noCalls) {
-      m_sp = sp;
-      m_callBlock = &block;
-      m_callPc = pc;
-      if (!CallCached(block, pc[1], args, r)) r = CallSite(block, pc[1], args, pc);
+  op_JumpIfNot : {
+    bool t = (--sp)->Truth();
+    sp->Discard();
+    if (!t) {
+      pc = code + pc[1];
+      goto* kLabels[*pc];
     }
-    for (Value* v = args; v < sp; ++v) v->Discard();
-    sp = args;
-    *sp++ = std::move(r);
+    NEXT(2);
   }
-  NEXT(2);
-}
-op_Return:
-  result = std::move(*--sp);
-  goto done;
-op_ReturnEmpty:
-  goto done;
-op_DeclareFunction : {
-  const FunctionInfo_s& fn = block.m_functions[pc[1]];
-  Namespace* ns =
-      fn.nameSpace == 0 ? Namespace::global() : Namespace::find(Interned(block, fn.nameSpace));
-  ns->addFunction(Interned(block, fn.name), &block, pc[1]);
-  block.m_definesFunctions = true;
-  NEXT(2);
-}
-op_NewBegin:
-  m_sp = sp;
-  NewBegin(block, pc, pc[1], pc[2], sp[-2], sp[-1]);
-  sp[-1].SetEmpty();
-  sp[-2].SetEmpty();
-  sp -= 2;
-  NEXT(3);
-op_NewField:
-  NewField(Interned(block, pc[1]), nullptr, sp[-1]);
-  (--sp)->SetEmpty();
-  NEXT(2);
-op_NewFieldDyn:
-  NewField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1]);
-  sp[-1].SetEmpty();
-  sp[-2].SetEmpty();
-  sp -= 2;
-  NEXT(2);
-op_NewRegister:
-  m_sp = sp;
-  NewRegister(block, pc);
-  NEXT(1);
-op_NewEnd:
-  (sp++)->SetNumber(NewEnd());
-  NEXT(1);
+  op_JumpIf : {
+    bool t = (--sp)->Truth();
+    sp->Discard();
+    if (t) {
+      pc = code + pc[1];
+      goto* kLabels[*pc];
+    }
+    NEXT(2);
+  }
+  op_JumpIfLocalNotLessNum:
+    if (!(slots[pc[1]].Number() < nums[pc[2]])) {
+      pc = code + pc[3];
+      goto* kLabels[*pc];
+    }
+    NEXT(4);
+  op_JumpIfLocalLessNum:
+    if (slots[pc[1]].Number() < nums[pc[2]]) {
+      pc = code + pc[3];
+      goto* kLabels[*pc];
+    }
+    NEXT(4);
+  op_JumpIfLocalEqualNum:
+    if (slots[pc[1]].Number() == nums[pc[2]]) {
+      pc = code + pc[3];
+      goto* kLabels[*pc];
+    }
+    NEXT(4);
+  op_Call : {
+    {
+      const CallSite_s& site = block.m_calls[pc[1]];
+      Value* args = sp - site.argc;
+      Value r;
+      if (!noCalls) {
+        m_sp = sp;
+        m_callBlock = &block;
+        m_callPc = pc;
+        if (!CallCached(block, pc[1], args, r)) r = CallSite(block, pc[1], args, pc);
+      }
+      for (Value* v = args; v < sp; ++v) v->Discard();
+      sp = args;
+      *sp++ = std::move(r);
+    }
+    NEXT(2);
+  }
+  op_Return:
+    result = std::move(*--sp);
+    goto done;
+  op_ReturnEmpty:
+    goto done;
+  op_DeclareFunction : {
+    const FunctionInfo_s& fn = block.m_functions[pc[1]];
+    Namespace* ns =
+        fn.nameSpace == 0 ? Namespace::global() : Namespace::find(Interned(block, fn.nameSpace));
+    ns->addFunction(Interned(block, fn.name), &block, pc[1]);
+    block.m_definesFunctions = true;
+    NEXT(2);
+  }
+  op_NewBegin:
+    m_sp = sp;
+    NewBegin(block, pc, pc[1], pc[2], sp[-2], sp[-1]);
+    sp[-1].SetEmpty();
+    sp[-2].SetEmpty();
+    sp -= 2;
+    NEXT(3);
+  op_NewField:
+    NewField(Interned(block, pc[1]), nullptr, sp[-1]);
+    (--sp)->SetEmpty();
+    NEXT(2);
+  op_NewFieldDyn:
+    NewField(Interned(block, pc[1]), sp[-2].CText(buf), sp[-1]);
+    sp[-1].SetEmpty();
+    sp[-2].SetEmpty();
+    sp -= 2;
+    NEXT(2);
+  op_NewRegister:
+    m_sp = sp;
+    NewRegister(block, pc);
+    NEXT(1);
+  op_NewEnd:
+    (sp++)->SetNumber(NewEnd());
+    NEXT(1);
 #undef NEXT
 
-done:
-  // Objects left half-built (only by a damaged block) are not kept.
-  while (m_building.size() > buildingBase) NewEnd();
-  for (Value* v = base; v < sp; ++v) v->Discard();
-  m_callBlock = savedCallBlock;
-  m_callPc = savedCallPc;
-  --m_depth;
-  return result;
+  done:
+    // Objects left half-built (only by a damaged block) are not kept.
+    while (m_building.size() > buildingBase) NewEnd();
+    for (Value* v = base; v < sp; ++v) v->Discard();
+    m_callBlock = savedCallBlock;
+    m_callPc = savedCallPc;
+    --m_depth;
+    return result;
   } catch (const std::bad_alloc&) {
     OutOfMemory(block, pc);
   }
