@@ -102,11 +102,7 @@ Vector3_s HavokAnimation_c::GetBonePosition(const HavokSkeleton_c* skeleton, int
   ::animkit::Transform t = pose[bone];
   for (int parent = skeleton->GetParentIndex(bone); parent != -1;
        parent = skeleton->GetParentIndex(parent)) {
-    const ::animkit::Transform& p = pose[parent];
-    const ::animkit::Vec3 moved = ::animkit::rotate(p.rotation, t.translation);
-    t.translation = {moved.x + p.translation.x, moved.y + p.translation.y, moved.z + p.translation.z};
-    t.rotation = ::animkit::multiply(p.rotation, t.rotation);
-    t.scale = {p.scale.x * t.scale.x, p.scale.y * t.scale.y, p.scale.z * t.scale.z};
+    t = ::animkit::compose(pose[parent], t);
   }
   const ::animkit::Transform delta = GetMotionDelta(fromTime, toTime);
   const ::animkit::Vec3 out = ::animkit::rotate(delta.rotation, t.translation);

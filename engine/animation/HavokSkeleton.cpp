@@ -4,6 +4,7 @@
 
 #include "engine/animation/HavokAnimation.h"
 #include "engine/animation/KitContainerFile.h"
+#include "engine/core/math/AffineMath.h"
 #include "platform/animkit/Partitioning.h"
 
 namespace qvl {
@@ -22,8 +23,8 @@ constexpr FixedPartition_s kBodyPartitions[] = {
     {" LeftShoulder", 16, 1},  {" RightShoulder", 26, 1},
 };
 
-Matrix44_s matrixOf(const ::animkit::Transform& t) {
-  Matrix44_s m;
+AffineMatrix_s matrixOf(const ::animkit::Transform& t) {
+  AffineMatrix_s m;
   const ::animkit::Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const float scales[3] = {t.scale.x, t.scale.y, t.scale.z};
   for (int row = 0; row < 3; ++row) {
@@ -31,52 +32,11 @@ Matrix44_s matrixOf(const ::animkit::Transform& t) {
     m.m[row][0] = axis.x * scales[row];
     m.m[row][1] = axis.y * scales[row];
     m.m[row][2] = axis.z * scales[row];
-    m.m[row][3] = 0.0f;
   }
   m.m[3][0] = t.translation.x;
   m.m[3][1] = t.translation.y;
   m.m[3][2] = t.translation.z;
-  m.m[3][3] = 1.0f;
   return m;
-}
-
-// a then b, both affine, row-vector form.
-Matrix44_s multiplyAffine(const Matrix44_s& a, const Matrix44_s& b) {
-  Matrix44_s out;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a.m[row][k] * b.m[k][column];
-      out.m[row][column] = sum;
-    }
-  }
-  return out;
-}
-
-// The inverse of an affine matrix; a singular one gives the identity.
-Matrix44_s invertAffine(const Matrix44_s& a) {
-  const float (*m)[4] = a.m;
-  const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-  const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-  const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-  const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-  Matrix44_s out;
-  if (det == 0.0f) return out;
-  const float inv = 1.0f / det;
-  out.m[0][0] = c00 * inv;
-  out.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
-  out.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
-  out.m[1][0] = c01 * inv;
-  out.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
-  out.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
-  out.m[2][0] = c02 * inv;
-  out.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
-  out.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
-  for (int column = 0; column < 3; ++column) {
-    out.m[3][column] = -(m[3][0] * out.m[0][column] + m[3][1] * out.m[1][column] +
-                         m[3][2] * out.m[2][column]);
-  }
-  return out;
 }
 
 }  // namespace
@@ -132,7 +92,7 @@ bool HavokSkeleton_c::TakeSkeleton(::animkit::Container& container, const char* 
   const int count = GetBoneCount();
   m_inverseBindMatrices.SetCount(count);
   for (int bone = 0; bone < count; ++bone) {
-    const Matrix44_s inverse = invertAffine(GetReferenceModelMatrix(bone));
+    const AffineMatrix_s inverse = invertAffine(referenceModelAffine(bone));
     Matrix44_s& entry = m_inverseBindMatrices[bone];
     for (int row = 0; row < 4; ++row) {
       for (int column = 0; column < 3; ++column) entry.m[row][column] = inverse.m[row][column];
@@ -167,10 +127,14 @@ const Matrix44_s* HavokSkeleton_c::GetInverseBindMatrix(int bone) const {
 
 Matrix44_s HavokSkeleton_c::GetReferenceModelMatrix(int bone) const {
   if (bone < 0 || bone >= GetBoneCount()) return Matrix44_s{};
+  return expandAffineToMatrix44(referenceModelAffine(bone));
+}
+
+AffineMatrix_s HavokSkeleton_c::referenceModelAffine(int bone) const {
   // Parents come before their bones, so the walk up ends.
-  Matrix44_s model = matrixOf(m_kitSkeleton->referencePose[bone]);
+  AffineMatrix_s model = matrixOf(m_kitSkeleton->referencePose[bone]);
   for (int parent = GetParentIndex(bone); parent != -1; parent = GetParentIndex(parent)) {
-    model = multiplyAffine(model, matrixOf(m_kitSkeleton->referencePose[parent]));
+    multiplyAffine(matrixOf(m_kitSkeleton->referencePose[parent]), model, model);
   }
   return model;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/animation/Skeleton.h"
+#include "engine/core/math/AffineMath.h"
 #include "platform/animkit/Container.h"
 #include "platform/animkit/Skeleton.h"
 #include "platform/animkit/SkeletonMapper.h"
@@ -48,6 +49,8 @@ class HavokSkeleton_c : public Skeleton_c {
   const ::animkit::SkeletonMapper* GetMapper() const { return m_mapper.get(); }
 
  private:
+  // The bone's reference matrix in model space; the bone must exist.
+  AffineMatrix_s referenceModelAffine(int bone) const;
   // Keeps the container's first skeleton with its inverse bind matrices and
   // the body partitions; false when there is none.
   bool TakeSkeleton(::animkit::Container& container, const char* name);

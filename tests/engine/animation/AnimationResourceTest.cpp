@@ -295,6 +295,25 @@ TEST_F(AnimationResourceTest, BonePositionsWalkTheParentsAndStopAtMissingTracks)
   skeleton->Release();
 }
 
+TEST_F(AnimationResourceTest, BonePositionsScaleChildOffsetsByTheParentsScale) {
+  animkit::Container c;
+  c.skeletons.push_back(chain(2));
+  const std::string bytes = animkit::writeContainer(c);
+  auto* skeleton = static_cast<HavokSkeleton_c*>(m_system->CreateSkeleton(nullptr));
+  ASSERT_TRUE(skeleton->LoadFromMemory(static_cast<int>(bytes.size()), bytes.data()));
+  animkit::Container clips = clipContainer({1.0f, {}, {}, 2});
+  for (std::size_t i = 0; i < clips.clips[0].transforms.size(); i += 2) {
+    clips.clips[0].transforms[i].scale = {2.0f, 2.0f, 2.0f};
+  }
+  write("scaledParent", clips);
+  auto* scaled = static_cast<HavokAnimation_c*>(m_system->LoadAnimation("anim:scaledParent"));
+  ASSERT_NE(scaled, nullptr);
+  // The child sits one unit above a parent scaled by two: two units in the model.
+  EXPECT_FLOAT_EQ(scaled->GetBonePosition(skeleton, 1, 0.0f, 0.5f).y, 3.0f);
+  scaled->Release();
+  skeleton->Release();
+}
+
 TEST(HavokStartUpTest, TheAnimationSystemNeedsTheKitSystem) {
   ResourceSystem_c resources;
   EXPECT_EQ(HavokAnimSystem_c::Create(), nullptr);
