@@ -18,6 +18,7 @@ namespace qvl {
 class BinaryReader_c;
 class BinaryWriter_c;
 }  // namespace qvl
+class SimulationHasher;
 
 // The registry key of a world-object class: the name hash of its class name.
 qvl::ClassKey_s worldObjectClassKey(const char* className);
@@ -93,6 +94,10 @@ class WorldObject {
   virtual bool read(qvl::BinaryReader_c& reader);
   // The unit, shot or thrower that owns the object; -1 for none.
   virtual std::int32_t getOwnerId() const { return -1; }
+  // Adds the class's simulated fields to the world's state hash; the world
+  // has already added type, id, team, owner and position. View state (fades,
+  // visibility, sounds, effect handles, models) never goes in.
+  virtual void hashSimulationState(SimulationHasher& /*hasher*/) const {}
 
   // Previous position <- position, position <- (x, y), box re-centred.
   void setPosition(float x, float y);

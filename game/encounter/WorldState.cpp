@@ -180,11 +180,3 @@ bool WorldState::setEventFired(int number) {
   eventFired[static_cast<std::size_t>(number)] = 1;
   return true;
 }
-
-bool WorldState::isZoneUnused(StringTableEntry name, int team) const {
-  if (team < 0 || team > 2) return true;
-  for (const ZoneUseCount& use : zoneUseCounts[static_cast<std::size_t>(team)]) {
-    if (use.zoneName == name) return use.count == 0;
-  }
-  return true;
-}

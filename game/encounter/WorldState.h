@@ -22,18 +22,21 @@
 #include "platform/script/StringTable.h"
 
 class Plan;
+class Player;
 class SpawnerOrder;
+class TAWOrder;
 class Trigger;
 class WallSet;
 class WorldObject;
 
-// How many zone-watch orders of one team's plans name a zone (wait group).
+// How many counting zone-watch orders of one team's plans belong to a wait
+// group.
 struct ZoneUseCount {
-  StringTableEntry zoneName = nullptr;
+  std::int32_t group = 0;
   std::int32_t count = 0;
 };
 
-// A spawn group that fires at random times.
+// A spawn group that fires at random times; groupKey is the spawner id.
 struct TimedTriggerEvent {
   std::int32_t groupKey = 0;
   float fireTime = 0.0f;
@@ -53,6 +56,18 @@ class WorldState {
   ~WorldState();
   WorldState(const WorldState&) = delete;
   WorldState& operator=(const WorldState&) = delete;
+
+  // --- Copy and step -------------------------------------------------------
+  // Makes destination an independent copy of this world (snapshots, the base
+  // world, the planner's worlds). A copy onto itself does nothing.
+  void copyTo(WorldState& destination);
+  // Advances the world by one 32 ms tick.
+  void step();
+  // Starts every unit's plan, counts the wait groups, schedules the timed
+  // events and tells script "gameModeStartGame".
+  void startGame();
+  // FNV-1a 64 over the simulated state (view state left out).
+  std::uint64_t simulationHash() const;
 
   // --- Units and objects --------------------------------------------------
   // Appends a unit (null is ignored). Units are world objects of type code 1.
@@ -93,7 +108,34 @@ class WorldState {
   bool isEventFired(int number) const;
   // Sets an event number's flag; numbers outside 0..63 are refused (false).
   bool setEventFired(int number);
-  bool isZoneUnused(StringTableEntry name, int team) const;
+  // --- Wait groups and timed events (ZoneUseCounts.cpp, TimedEvents.cpp) -----
+  // Recounts a team's wait groups from the counting zone-watch orders of its
+  // units' plans.
+  void rebuildZoneUseCounts(int team);
+  void rebuildBothZoneUseCounts();
+  void addZoneUse(std::int32_t group, int team);
+  // One counting order of the group has run (or its unit died).
+  void releaseZoneUse(const TAWOrder& order, int team);
+  bool isZoneUnused(std::int32_t group, int team) const;
+  // The count of a team's wait group; 0 when it has none.
+  std::int32_t getZoneUseCount(std::int32_t group, int team) const;
+  // Rebuilds the wait groups of teams 1 and 2 and the timed events from the
+  // match's splits.
+  void rebuildZoneUsesAndTimedEvents();
+  // Spawns one unit for each split of the event.
+  void fireTimedEvent(const TimedTriggerEvent& event);
+  // True when a unit of a team other than excludedTeam stands strictly inside
+  // the encounter's zone of that name.
+  static bool isZoneOccupied(StringTableEntry zoneName, int excludedTeam);
+  // Forgets every hacked zone (the encounter they belonged to is gone).
+  void forgetHackedZones();
+
+  // --- Unit animation -----------------------------------------------------
+  // Pause and play stop and restart the units' model animations. Units have
+  // no animated model yet, so there is nothing to stop.
+  void freezeUnitAnimations() {}
+  void resumeUnitAnimations() {}
+
 
   // --- Queries (WorldQueries.cpp) ----------------------------------------------
   bool collectAtPoint(float x, float y, bool wallsOnly);
@@ -147,6 +189,10 @@ class WorldState {
                    std::int32_t code, std::int32_t value);
   bool castCandidates(RayHitBuffer& hits, const std::vector<WorldObject*>& candidates, float x0,
                       float y0, float x1, float y1, float unitRadius) const;
+
+  // The timed-event step (step 5) and the border test (step 6).
+  void stepTimedEvents();
+  void scheduleObjectsOutsideLevel();
 
   std::vector<WorldObject*> m_units;
   std::vector<WorldObject*> m_objects;

@@ -93,6 +93,11 @@ class VorskManager : public t2dSceneObject {
   void addWorldEntityToSecondList(WorldObject* object);
   // The current world's unit with that id, or null.
   WorldObject* getUnitById(std::int32_t id) const;
+  // Adds a unit of the named type to the current world at (x, y) for the
+  // team, with a new id, on the plan (a new one at its position when null);
+  // null when no unit type has that name or there is no current world.
+  Player* addPlayerUnit(float x, float y, std::int32_t team, StringTableEntry typeName,
+                        bool simulateFirst, Plan* plan, StringTableEntry attributes);
 
   // --- Deletion queue ----------------------------------------------------
   // Queues an object once; null and objects that left their world are ignored.

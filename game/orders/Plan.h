@@ -17,6 +17,8 @@ class BinaryWriter_c;
 }
 class PlanEdge;
 class PlanRecordReader;
+class SpawnerOrder;
+struct PlanProgress;
 
 class Plan : public TypedRecord {
   DECLARE_RECORD_CLASS(Plan)
@@ -39,6 +41,14 @@ class Plan : public TypedRecord {
   // Copies the owner, team, name and split flag (not turnCreated) into
   // target and appends a clone of every edge, in order.
   void copyInto(Plan& target) const;
+
+  // Puts the unit of the record at the plan's start.
+  void start(PlanProgress& progress);
+  // One 32 ms step of the record's unit along the plan.
+  void step(PlanProgress& progress);
+  // The first order of the first stack of the first edge when it is a
+  // spawner order, else null.
+  SpawnerOrder* getLeadingSpawnerOrder() const;
 
   // The counted references of the units' plan stacks: the last release
   // deletes the plan.

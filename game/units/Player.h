@@ -73,6 +73,9 @@ class Player : public WorldObject {
   // only from version 8. A unit of team 2 is never co-op locked.
   bool readHeader(qvl::BinaryReader_c& reader, std::int32_t version);
   std::int32_t getOwnerId() const override { return m_id; }
+  // The unit's simulated fields, its plan stack and its pending reactions
+  // (PlayerHash.cpp). A field the simulation reads goes in here.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   qvl::RefList_c& refList() { return m_refs; }
 
@@ -86,6 +89,8 @@ class Player : public WorldObject {
   void pushSplitPlanTo(Plan* split, float x, float y, std::uint8_t onLose, std::uint8_t onHear,
                        std::uint8_t outOfRange);
   void pushOrderPlan(const OrderList& orders);
+  // Starts the unit on its first plan (the match start, a timed spawn).
+  void startPlan();
 
   Plan* getFirstPlan() const;
   PlanProgress* getFirstPlanProgress() const;

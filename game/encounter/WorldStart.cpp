@@ -1,0 +1,16 @@
+// The match start of a world, and the links it drops when the encounter goes.
+#include "game/encounter/WorldState.h"
+#include "game/units/Player.h"
+#include "platform/script/Console.h"
+
+void WorldState::startGame() {
+  for (std::size_t i = 0; i < m_units.size(); ++i) {
+    if (auto* unit = dynamic_cast<Player*>(m_units[i])) unit->startPlan();
+  }
+  rebuildZoneUsesAndTimedEvents();
+  Con::executef("gameModeStartGame");
+}
+
+void WorldState::forgetHackedZones() {
+  for (std::vector<Trigger*>& zones : hackedZones) zones.clear();
+}

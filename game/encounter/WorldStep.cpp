@@ -1,0 +1,62 @@
+// WorldState::step: one 32 ms tick of a world. The clock is the match
+// manager's; the step moves the units along their plans, runs their updates
+// and the objects' ticks, fires the timed spawn groups and sends away what
+// has left the level.
+#include "game/encounter/WallSet.h"
+#include "game/encounter/WorldObject.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/units/Player.h"
+
+namespace {
+
+// A side unit that hides its plans does not follow them once the playback
+// has reached the turn start: its moves are not the viewer's to see.
+bool followsPlan(const Player& unit, const VorskManager* manager) {
+  const bool pastTurnStart = manager != nullptr && manager->turnStartTime <= manager->playbackTime;
+  return !(pastTurnStart && unit.sideUnit != 0 && unit.hidePlans != 0);
+}
+
+}  // namespace
+
+void WorldState::step() {
+  VorskManager* manager = VorskManager::getInstance();
+
+  if (manager != nullptr && manager->wallsDirty) {
+    if (WorldState* current = manager->getCurrentWorld()) {
+      current->getWalls()->publishMesh();
+      manager->wallsDirty = false;
+    }
+  }
+
+  // Units appended while the step runs (timed spawns) are stepped from the
+  // next tick on; the index walk keeps the list order.
+  const std::size_t unitCount = m_units.size();
+  for (std::size_t i = 0; i < unitCount && i < m_units.size(); ++i) {
+    WorldObject* object = m_units[i];
+    if (auto* unit = dynamic_cast<Player*>(object)) {
+      if (followsPlan(*unit, manager) && !unit->plans.isEmpty())
+        unit->getCurrentPlan()->step(*unit->getCurrentPlanProgress());
+    }
+    object->tick();
+  }
+
+  for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->tick();
+  for (std::size_t i = 0; i < m_explosions.size(); ++i) m_explosions[i]->tick();
+
+  stepTimedEvents();
+  scheduleObjectsOutsideLevel();
+}
+
+void WorldState::scheduleObjectsOutsideLevel() {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr) return;
+  const RectF level = manager->getLevelRect();
+  for (WorldObject* object : m_objects) {
+    const Vec2 p = object->getPosition();
+    const bool inside = p.x > level.x && p.x < level.x + level.width && p.y > level.y &&
+                        p.y < level.y + level.height;
+    if (!inside) object->scheduleDelete();
+  }
+}

@@ -1,0 +1,89 @@
+// The unit's part of the world's state hash: what decides how the unit plays
+// on. The plans are hashed by their contents and the progress records by
+// their values, never by address or by a process-wide id.
+#include "game/encounter/SimulationHasher.h"
+#include "game/orders/Order.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanProgress.h"
+#include "game/units/Player.h"
+
+namespace {
+
+void hashIds(SimulationHasher& hasher, const qvl::Vector_c<std::int32_t>& ids) {
+  hasher.addCount(static_cast<std::size_t>(ids.Count()));
+  for (std::int32_t id : ids) hasher.addI32(id);
+}
+
+void hashPlan(SimulationHasher& hasher, const Plan& plan) {
+  hasher.addI32(plan.team);
+  hasher.addByte(plan.isSplit);
+  hasher.addByte(plan.returnWhenDone);
+  hasher.addCount(static_cast<std::size_t>(plan.edges.Count()));
+  for (const PlanEdge* edge : plan.edges) {
+    hasher.addI32(edge->kind);
+    hasher.addCount(static_cast<std::size_t>(edge->stacks.Count()));
+    for (const OrderStack* stack : edge->stacks) {
+      hasher.addFloat(stack->pathFraction);
+      hasher.addFloat(stack->waitTime);
+      hasher.addCount(static_cast<std::size_t>(stack->orders.Count()));
+      for (const Order* order : stack->orders) {
+        hasher.addI32(order->typeCode);
+        hasher.addByte(order->waiting);
+      }
+    }
+  }
+}
+
+void hashProgress(SimulationHasher& hasher, const PlanProgress& progress) {
+  hasher.addI32(progress.unitId);
+  hasher.addI32(progress.edgeIndex);
+  hasher.addFloat(progress.time);
+  hasher.addFloat(progress.fraction);
+  hasher.addI32(progress.stackIndex);
+  hasher.addI32(progress.orderIndex);
+  hasher.addByte(progress.waiting);
+  hasher.addBool(progress.waitingOrder != nullptr);
+  hasher.addByte(progress.firstStep);
+  hasher.addByte(progress.finished);
+  hasher.addByte(progress.switchRequested);
+  hasher.addByte(progress.planPushed);
+  hasher.addByte(progress.stepStopped);
+  hasher.addCount(static_cast<std::size_t>(progress.buffer.Count()));
+  for (std::uint8_t byte : progress.buffer) hasher.addByte(byte);
+}
+
+}  // namespace
+
+void Player::hashSimulationState(SimulationHasher& hasher) const {
+  hasher.addByte(alive);
+  hasher.addFloat(m_heading);
+  hasher.addI32(stance);
+  hasher.addI32(aimMode);
+  hasher.addFloat(aimX);
+  hasher.addFloat(aimY);
+  hasher.addI32(targetId);
+  hasher.addFloat(timeToAim);
+  hasher.addFloat(timeToAimFloor);
+  hasher.addFloat(aimedTime);
+  hasher.addFloat(aimStartTime);
+  hasher.addI32(shotsAtTarget);
+  hasher.addI32(stanceBBH);
+  hashIds(hasher, collectedBoxIds);
+  hasher.addCount(static_cast<std::size_t>(plans.count()));
+  for (std::int32_t i = 0; i < plans.count(); ++i) {
+    hashPlan(hasher, *plans.planAt(i));
+    hashProgress(hasher, *plans.progressAt(i));
+  }
+  hasher.addI32(chargeTime);
+  hasher.addI32(zoneEntryTime);
+  hasher.addI32(secureTime);
+  hasher.addByte(inZone);
+  hasher.addByte(wasInZone);
+  hasher.addI32(health);
+  hashIds(hasher, hitUnitIds);
+  hasher.addFloat(deathTime);
+  hasher.addFloat(deathX);
+  hasher.addFloat(deathY);
+}
