@@ -130,6 +130,14 @@ class WorldState {
   // Forgets every hacked zone (the encounter they belonged to is gone).
   void forgetHackedZones();
 
+  // --- Cover (CoverPoint.cpp) ------------------------------------------------
+  // For the computer opponent: a point beside a living enemy whose line from
+  // the unit meets a full wall beyond the unit's range, away from the unit's
+  // friends, the nearest to the enemy winning. False, and (-1, -1), when there
+  // is none. Each call keeps its own candidates, so workers may run it at once
+  // on worlds no thread changes.
+  bool findCoverPoint(const Player& unit, Vec2& out);
+
   // --- Unit animation -----------------------------------------------------
   // Pause and play stop and restart the units' model animations. Units have
   // no animated model yet, so there is nothing to stop.
