@@ -138,6 +138,20 @@ class WorldState {
   // on worlds no thread changes.
   bool findCoverPoint(const Player& unit, Vec2& out);
 
+  // --- Visibility (WorldVisibility.cpp) ----------------------------------------
+  // Shows and hides the other teams' units and objects for the viewing team
+  // and keeps every object's last-seen memory.
+  void updateVisibility(int team);
+  // At a planning turn's start: the other teams' units stand where the team
+  // last saw them, or are parked out of the way.
+  void applyTurnStartVisibility(int team);
+  void makeAllVisible(int team);
+  void collectInHackedZones(int team, std::vector<WorldObject*>& list) const;
+  void collectSeenByTeam(int team, std::vector<WorldObject*>& list) const;
+  bool isInHackedZone(int team, const WorldObject& object) const;
+  // True when a unit of another team sees the unit.
+  bool anyEnemyCanSee(const Player& unit) const;
+
   // --- Unit animation -----------------------------------------------------
   // Pause and play stop and restart the units' model animations. Units have
   // no animated model yet, so there is nothing to stop.

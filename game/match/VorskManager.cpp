@@ -272,6 +272,9 @@ VorskManager::~VorskManager() {
   m_currentWorld = nullptr;
   // After the worlds, whose units may still hold retired plans.
   releaseRetiredPlans();
+  std::vector<Plan*> placement;
+  placement.swap(m_placementPlans);
+  for (Plan* plan : placement) plan->release();
   if (g_genBlockStore == m_genBlockStore.get()) g_genBlockStore = nullptr;
   m_genBlockStore.reset();
   if (g_planEditor == m_planEditor.get()) g_planEditor = nullptr;
@@ -468,12 +471,21 @@ void VorskManager::releaseRetiredPlans() {
 }
 
 void VorskManager::forgetPlan(const Plan* plan) {
-  for (std::size_t i = 0; i < m_retiredPlans.size(); ++i) {
-    if (m_retiredPlans[i] != plan) continue;
-    m_retiredPlans[i] = m_retiredPlans.back();
-    m_retiredPlans.pop_back();
-    return;
+  for (std::vector<Plan*>* list : {&m_retiredPlans, &m_placementPlans}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if ((*list)[i] != plan) continue;
+      (*list)[i] = list->back();
+      list->pop_back();
+      break;
+    }
   }
+}
+
+Plan* VorskManager::findPlacementPlan(std::int32_t unitId) const {
+  for (Plan* plan : m_placementPlans) {
+    if (plan->ownerUnitId == unitId) return plan;
+  }
+  return nullptr;
 }
 
 Plan* VorskManager::makePlanAt(float x, float y) {

@@ -195,6 +195,11 @@ class VorskManager : public t2dSceneObject {
   // Called by a dying plan.
   void forgetPlan(const Plan* plan);
   const std::vector<Plan*>& getRetiredPlans() const { return m_retiredPlans; }
+  // The placement plans of the units the turn-start visibility parked, found
+  // by their owner unit id; the list holds one reference on each.
+  Plan* findPlacementPlan(std::int32_t unitId) const;
+  void addPlacementPlan(Plan* plan) { m_placementPlans.push_back(plan); }
+  bool isTurnVisingDisabled() const { return m_disableTurnVising; }
   // A new plan that starts with a waypoint at (x, y).
   static Plan* makePlanAt(float x, float y);
 
@@ -269,6 +274,7 @@ class VorskManager : public t2dSceneObject {
   bool m_encounterBorrowed = false;
   std::vector<Plan*> m_splits;
   std::vector<Plan*> m_retiredPlans;
+  std::vector<Plan*> m_placementPlans;
   bool m_singlePlayer = true;
   std::int32_t m_openDialogCount = 0;
   std::int32_t m_killCamFrameCounter = 0;

@@ -310,6 +310,9 @@ void Player::copyStateFrom(const Player& other) {
   iconStanding = other.iconStanding;
   iconContinue = other.iconContinue;
   iconAimSet = other.iconAimSet;
+  lastSeenStance = other.lastSeenStance;
+  lastSeenSightReaction = other.lastSeenSightReaction;
+  parked = other.parked;
   viewconeDistance = other.viewconeDistance;
   viewconeFadeDistance = other.viewconeFadeDistance;
 

@@ -136,6 +136,9 @@ class Player : public WorldObject {
   bool isStateActive() const;
   bool isOutOfPlay() const;
   bool isActiveTeamFriendlyAI() const;
+  // The unit vision test: with inGameZoneOnly a target outside the game zone
+  // (strict) is not seen; otherwise no wall may stand between the two.
+  bool canSee(const WorldObject& target, bool inGameZoneOnly) const;
   bool isInvincibleSideUnit() const { return invincible != 0 && sideUnit != 0; }
   bool diedBetween(float from, float to) const { return from <= deathTime && deathTime < to; }
   bool stopsWhileEngaged() const;
@@ -280,6 +283,12 @@ class Player : public WorldObject {
   std::uint8_t iconStanding = 0;
   std::uint8_t iconContinue = 0;
   std::uint8_t iconAimSet = 0;
+  // The stance and sight reaction the viewing team last saw the unit with.
+  std::int32_t lastSeenStance = kStanding;
+  std::int32_t lastSeenSightReaction = 0;
+  // Set when the turn-start visibility placed the unit where it was last seen
+  // or parked it out of the way.
+  std::uint8_t parked = 0;
   // The view-cone drawing lengths of the weapon class.
   qvl::ConfigVar_c* viewconeDistance = nullptr;
   qvl::ConfigVar_c* viewconeFadeDistance = nullptr;
