@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/encounter/ClearPointOnCircle.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
@@ -72,6 +74,21 @@ TEST_F(SpotSearchTest, AFreePointNeedsAFreeNeighbour) {
   const float lone = 11.0f * 0.13962634f;
   EXPECT_NEAR(out.x, std::sin(lone) * 100.0f, 1e-3f);
   EXPECT_NEAR(out.y, std::cos(lone) * 100.0f, 1e-3f);
+}
+
+TEST_F(SpotSearchTest, InsideTheGameZoneTheSearchTurnsFromTheEdgeAndSkipsOutsidePoints) {
+  auto* zone = new Trigger("gameZone");
+  ASSERT_TRUE(zone->setRect(RectF{0.0f, 0.0f, 1000.0f, 1000.0f}));
+  manager->getEncounter()->addTrigger(zone);
+  ASSERT_EQ(manager->getGameZone(), zone);
+  // The circle reaches above the top edge: the walk starts half a turn on,
+  // passes the points above the zone and takes the first free pair inside.
+  Vec2 out;
+  ASSERT_TRUE(findClearPointOnCircle(&world(), Vec2{500.0f, 30.0f}, 100.0f, out, nullptr, true,
+                                     true, 0.0f));
+  const float theta = -3.14159265358979323846f + 11.0f * 0.13962634f;
+  EXPECT_NEAR(out.x, 500.0f + std::sin(theta) * 100.0f, 1e-3f);
+  EXPECT_NEAR(out.y, 30.0f + std::cos(theta) * 100.0f, 1e-3f);
 }
 
 TEST_F(SpotSearchTest, TheCoverPointIsBehindTheFullWallNearestTheEnemy) {
