@@ -27,7 +27,7 @@ class CopyingScope {
 
 }  // namespace
 
-void WorldState::copyTo(WorldState& destination) {
+void WorldState::copyTo(WorldState& destination) const {
   if (&destination == this) return;
   CopyingScope scope(destination);
   destination.signature = signature;

@@ -60,7 +60,7 @@ class WorldState {
   // --- Copy and step -------------------------------------------------------
   // Makes destination an independent copy of this world (snapshots, the base
   // world, the planner's worlds). A copy onto itself does nothing.
-  void copyTo(WorldState& destination);
+  void copyTo(WorldState& destination) const;
   // Advances the world by one 32 ms tick.
   void step();
   // Starts every unit's plan, counts the wait groups, schedules the timed
