@@ -41,12 +41,11 @@ bool isAlive(const WorldObject* object) {
   return unit == nullptr || unit->alive != 0;
 }
 
-// Moves the hostage spot on, row by row, until the plan editor could place a
-// unit there. True when the zone is full: the spot is then its first one,
-// where every further hostage goes.
+// Moves the hostage spot on, row by row inside the zone, until the plan
+// editor could place a unit there. True when the zone is full: the spot is
+// then its first one, where every further hostage goes.
 bool searchHostageSpot(const RectF& zone, Vec2& spot) {
-  while (!PlanEditor::isPointPlaceableInGameZone(spot.x, spot.y)) {
-    spot.x += kHostageSpacing;
+  for (;;) {
     if (spot.x - 15.0f > zone.x + zone.width) {
       spot.x = zone.x + kHostageInset;
       spot.y += kHostageSpacing;
@@ -55,8 +54,9 @@ bool searchHostageSpot(const RectF& zone, Vec2& spot) {
         return true;
       }
     }
+    if (PlanEditor::isPointPlaceableInGameZone(spot.x, spot.y)) return false;
+    spot.x += kHostageSpacing;
   }
-  return false;
 }
 
 // The parking row: one unit every 40 units; a row that reaches the game

@@ -60,6 +60,8 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addByte(alive);
   hasher.addFloat(m_heading);
   hasher.addI32(stance);
+  hasher.addI32(sightReaction);
+  hasher.addI32(engaged);
   hasher.addI32(aimMode);
   hasher.addFloat(aimX);
   hasher.addFloat(aimY);

@@ -2,6 +2,8 @@
 // stand at a planning turn's start.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
@@ -162,6 +164,30 @@ TEST_F(TurnStartTest, UnseenUnitsParkInRowsThatStayInsideTheGameZoneWidth) {
     ASSERT_NE(manager->findPlacementPlan(10 + i), nullptr);
     EXPECT_EQ(units[i]->getCurrentPlan(), manager->findPlacementPlan(10 + i));
   }
+}
+
+TEST_F(TurnStartTest, HostagesFillTheirZoneRowByRowThenShareItsFirstSpot) {
+  PlayerData hostage;
+  hostage.isHostage = true;
+  addZone("hostageZone", RectF{200.0f, 100.0f, 70.0f, 40.0f});
+  std::vector<Player*> hostages;
+  for (int i = 0; i < 8; ++i) {
+    auto* unit = new Player(&hostage, StringTable::empty());
+    unit->setId(30 + i);
+    unit->setTeam(2);
+    unit->setPosition(390.0f, 390.0f);
+    unit->pushPlan(VorskManager::makePlanAt(390.0f, 390.0f));
+    world().addUnit(unit);
+    hostages.push_back(unit);
+  }
+  world().applyTurnStartVisibility(1);
+  const float expected[8][2] = {{220, 120}, {250, 120}, {280, 120}, {220, 150},
+                                {250, 150}, {280, 150}, {220, 120}, {220, 120}};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FLOAT_EQ(hostages[i]->getPosition().x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(hostages[i]->getPosition().y, expected[i][1]) << i;
+  }
+  world().clearUnits();  // before their unit type goes
 }
 
 TEST_F(TurnStartTest, ASeenUnitStandsWhereItWasLastSeen) {
