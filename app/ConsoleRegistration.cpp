@@ -1,5 +1,6 @@
 #include "app/ConsoleRegistration.h"
 
+#include "game/ai/ConsoleRegistration.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
@@ -12,6 +13,7 @@ void registerProgramEntries() {
   registerGameEncounterEntries();
   registerGameUnitsEntries();
   registerGameMatchEntries();
+  registerGameAiEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();

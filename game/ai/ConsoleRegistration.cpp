@@ -1,0 +1,9 @@
+#include "game/ai/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameAiEntries() {
+  registerPatherConsoleFunctions();
+}
+
+}  // namespace Con
