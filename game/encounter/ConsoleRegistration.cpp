@@ -5,6 +5,7 @@ namespace Con {
 void registerGameEncounterEntries() {
   registerEncounterConsoleFunctions();
   registerScriptEncounter();
+  registerScriptEncounterSpawn();
   registerMathConsoleFunctions();
 }
 

@@ -9,6 +9,7 @@ namespace Con {
 void registerMathConsoleFunctions();
 void registerEncounterConsoleFunctions();
 void registerScriptEncounter();
+void registerScriptEncounterSpawn();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

@@ -5,10 +5,13 @@
 
 #include <vector>
 
+#include "game/encounter/PlaneTypes.h"
 #include "platform/script/SimObject.h"
 
 class Encounter;
 class Trigger;
+class WallBlock;
+class WorldState;
 
 class ScriptEncounter : public SimObject {
   DECLARE_CONSOLE_CLASS(ScriptEncounter, SimObject)
@@ -29,6 +32,23 @@ class ScriptEncounter : public SimObject {
   // The held encounter's triggers whose names begin with "ep", filled by a
   // load; not owned.
   std::vector<Trigger*> entryZones;
+
+  // Wall-wise placement (ScriptEncounterSpawn.cpp). Chooses spots beside the
+  // encounter's walls for the named units, the first team1Count of side 1,
+  // the rest of side 2; walls lying in zone 1 serve side 1 and walls lying in
+  // zone 2 side 2 (null zones: every wall). Works only once the map check
+  // accepted the map (or in campaign missions). False without an encounter or
+  // a game zone.
+  bool spawnWallWise(float minDist, const std::vector<const char*>& names, int team1Count,
+                     Trigger* zone1, Trigger* zone2);
+  // One unit's spot beside one wall; on a symmetric level the unit and its
+  // mirror for the other side are added at once.
+  bool AddPlayer(WorldState& world, const Trigger& gameZone, float minDist, const char* name,
+                 int side, const WallBlock& wall, const std::vector<Trigger*>& noSpawnZones,
+                 bool firstPass);
+  // The spots the last wall-wise placement chose for each side.
+  std::vector<Vec2> spawnPoints1;
+  std::vector<Vec2> spawnPoints2;
 
  private:
   Encounter* m_encounter = nullptr;

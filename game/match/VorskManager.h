@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/TurnRecordList.h"
 #include "platform/script/t2dSceneObject.h"
@@ -135,6 +136,9 @@ class VorskManager : public t2dSceneObject {
   PlanEditor* getOwnPlanEditor() const { return m_planEditor.get(); }
   Pather* getOwnPather() const { return m_pather.get(); }
   LevelGenerator* getLevelGenerator() const { return m_levelGenerator.get(); }
+  // The last generated-map check (ZoneAdjacency).
+  MapCheckGrid& getMapCheck() { return m_mapCheck; }
+  const MapCheckGrid& getMapCheck() const { return m_mapCheck; }
 
   Trigger* getGameZone() const { return m_gameZone; }
   void setGameZone(Trigger* zone) { m_gameZone = zone; }
@@ -401,6 +405,7 @@ class VorskManager : public t2dSceneObject {
   std::unique_ptr<Pather> m_pather;
   std::unique_ptr<LevelGenerator> m_levelGenerator;
   std::unique_ptr<GenBlockStore> m_genBlockStore;
+  MapCheckGrid m_mapCheck;
 
   std::int32_t m_nextObjectId = 1;
 

@@ -1,0 +1,107 @@
+#include "game/encounter/WallWiseSpots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/encounter/Geometry.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WallBlock.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+
+std::vector<Vec2> sideLayoutSpots(const RectF& wall) {
+  const float x = wall.x;
+  const float y = wall.y;
+  const float w = wall.width;
+  const float h = wall.height;
+  std::vector<Vec2> spots;
+  if (w <= h && h > 20.0f) {
+    for (float t = 20.0f; t < h; t += 40.0f) {
+      spots.push_back({x - (20.0f + 8.0f * Platform::getRandom()), y + t});
+      spots.push_back({x + w + 20.0f + 8.0f * Platform::getRandom(), y + t});
+    }
+  } else if (w > h && w > 20.0f) {
+    for (float t = 20.0f; t < w; t += 40.0f) {
+      spots.push_back({x + t, y - (20.0f + 8.0f * Platform::getRandom())});
+      spots.push_back({x + t, y + h + 20.0f + 8.0f * Platform::getRandom()});
+    }
+  }
+  return spots;
+}
+
+std::vector<Vec2> cornerLayoutSpots(const RectF& wall) {
+  const float x = wall.x;
+  const float y = wall.y;
+  const float w = wall.width;
+  const float h = wall.height;
+  std::vector<Vec2> spots;
+  if (w <= h) {
+    spots.push_back({x - 15.0f + 10.0f * Platform::getRandom(), y + 20.0f});
+    spots.push_back({x - 15.0f + 10.0f * Platform::getRandom(), y + h - 20.0f});
+    spots.push_back({x + w + 15.0f + 10.0f * Platform::getRandom(), y + 20.0f});
+    spots.push_back({x + w + 15.0f + 10.0f * Platform::getRandom(), y + h - 20.0f});
+  } else {
+    spots.push_back({x + 20.0f, y - 15.0f + 10.0f * Platform::getRandom()});
+    spots.push_back({x + w - 20.0f, y - 15.0f + 10.0f * Platform::getRandom()});
+    spots.push_back({x + 20.0f, y + h + 15.0f + 10.0f * Platform::getRandom()});
+    spots.push_back({x + w - 20.0f, y + h + 15.0f + 10.0f * Platform::getRandom()});
+  }
+  return spots;
+}
+
+bool wallLiesInZone(const RectF& wall, const Trigger& zone) {
+  return rectContainsRect(zone.rect, wall) != zone.notZone;
+}
+
+bool isHiddenByWall(WorldState& world, Vec2 spot, Vec2 target, bool fullWallsOnly) {
+  world.castSegment(spot.x, spot.y, target.x, target.y, nullptr, true, false, -1.0f);
+  for (const RayHit& hit : world.getHitBuffer()) {
+    if (hit.object == nullptr || !hit.object->isWall()) continue;
+    if (!fullWallsOnly || !static_cast<const WallBlock*>(hit.object)->isLowWall()) return true;
+  }
+  return false;
+}
+
+float mirroredX(float x) {
+  const VorskManager* manager = VorskManager::getInstance();
+  const float line = manager != nullptr ? manager->symPoint : 0.0f;
+  return line - (x - line);
+}
+
+bool passesSymmetricCheck(WorldState& world, Vec2 spot, float minDist) {
+  const float m = mirroredX(spot.x);
+  if (minDist != -1.0f && std::fabs(m - spot.x) < minDist) return false;
+  return isHiddenByWall(world, {m, spot.y}, spot, true);
+}
+
+namespace {
+
+float nearestDistanceSq(Vec2 p, const std::vector<Vec2>& others) {
+  float best = 10000000.0f;
+  bool any = false;
+  for (const Vec2& o : others) {
+    const float d = (p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y);
+    if (!any || d < best) best = d;
+    any = true;
+  }
+  return best;
+}
+
+std::vector<Vec2> bySpread(const std::vector<Vec2>& spots, const std::vector<Vec2>& others) {
+  std::vector<std::pair<float, Vec2>> keyed;
+  for (const Vec2& p : spots) keyed.push_back({nearestDistanceSq(p, others), p});
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Vec2> ordered;
+  for (const auto& entry : keyed) ordered.push_back(entry.second);
+  return ordered;
+}
+
+}  // namespace
+
+void orderSpotsBySpread(std::vector<Vec2>& side1, std::vector<Vec2>& side2) {
+  std::vector<Vec2> ordered1 = bySpread(side1, side2);
+  std::vector<Vec2> ordered2 = bySpread(side2, side1);
+  side1.swap(ordered1);
+  side2.swap(ordered2);
+}
