@@ -6,6 +6,7 @@ void registerGameEncounterEntries() {
   registerEncounterConsoleFunctions();
   registerScriptEncounter();
   registerScriptEncounterSpawn();
+  registerPlacementConsoleMethods();
   registerMathConsoleFunctions();
 }
 

@@ -10,6 +10,7 @@ void registerMathConsoleFunctions();
 void registerEncounterConsoleFunctions();
 void registerScriptEncounter();
 void registerScriptEncounterSpawn();
+void registerPlacementConsoleMethods();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

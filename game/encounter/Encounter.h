@@ -103,6 +103,30 @@ class Encounter {
   // contains "savegame/"; true when all of it was written.
   bool saveTo(const char* path, bool toStore) const;
 
+  // Placement and generation (EncounterMirror.cpp, ZonePlacement.cpp,
+  // TargetBoxes.cpp, SpawnZones.cpp).
+  // Reflects walls, zones, rooms and plans about the game zone's centre line,
+  // once; nothing without a game zone.
+  void mirror();
+  // Moves the units added since the last call into free 30 x 30 cells of
+  // their side's zones (names beginning with one of the side's prefixes).
+  void putUnitsInZones(const std::vector<std::string>& team1Prefixes,
+                       const std::vector<std::string>& team2Prefixes);
+  // Replaces the target boxes by new ones: five in the game zone's centre
+  // and 5 x count - 5 spread over its four quadrants; none for count < 1.
+  void addRandomTargetBoxes(std::int32_t count);
+  // A free 30 x 30 box in the area (origin, extent) for box number S, kept
+  // apart from the boxes of the same group of five; false after 75 tries.
+  bool findRandomSpot(Vec2 origin, Vec2 extent, RectF& box, Vec2 spread,
+                      std::int32_t boxNumber) const;
+  // Unlocks the next box of the trigger's group of five in the current world.
+  static void unlockNextTargetBox(const Trigger& box);
+  // New zones named name1 (and name2 for the second team) over the
+  // rectangles of randomly chosen groups of "area" zones; opposite takes the
+  // two groups farthest apart.
+  void addRandomSpawnZones(std::int32_t count, bool twoTeams, const char* name1,
+                           const char* name2, bool opposite);
+
   std::vector<Trigger*>& getTriggers() { return m_triggers; }
   const std::vector<Trigger*>& getTriggers() const { return m_triggers; }
   std::vector<RectF>& getRooms() { return m_rooms; }

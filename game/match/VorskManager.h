@@ -211,6 +211,9 @@ class VorskManager : public t2dSceneObject {
   std::int32_t getCommandCount() const { return m_nMPC; }
   // Command slot index; empty outside the slots.
   const std::string& getCommand(int index) const;
+  // The text after "$gameMode " in the first stored command holding it, or
+  // null (GameModeCommand.cpp).
+  const char* findGameModeCommand() const;
   // Stores the commands in slots 0.. (at most kCommandSlots) and sets the
   // count to the number stored.
   void setCommands(const std::vector<std::string>& commands);
