@@ -7,6 +7,8 @@ void registerGameEncounterEntries() {
   registerScriptEncounter();
   registerScriptEncounterSpawn();
   registerPlacementConsoleMethods();
+  registerScriptEncounterHotspots();
+  registerCoverAndRayConsoleEntries();
   registerMathConsoleFunctions();
 }
 

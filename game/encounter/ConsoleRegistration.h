@@ -11,6 +11,8 @@ void registerEncounterConsoleFunctions();
 void registerScriptEncounter();
 void registerScriptEncounterSpawn();
 void registerPlacementConsoleMethods();
+void registerScriptEncounterHotspots();
+void registerCoverAndRayConsoleEntries();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

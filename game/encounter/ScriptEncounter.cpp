@@ -31,6 +31,21 @@ void ScriptEncounter::holdEncounter(Encounter* encounter, bool owns) {
   m_encounter = encounter;
   m_ownsEncounter = owns;
   entryZones.clear();
+  // What was prepared for the old encounter points into it.
+  pather.setWorld(nullptr, false);
+  freeHotspots.clear();
+  hotspots.clear();
+  coverPoints.clear();
+}
+
+void ScriptEncounter::forgetTrigger(const Trigger* trigger) {
+  std::erase(entryZones, trigger);
+  // The hotspot keeps its place in the list (scripts hold indices) but is
+  // no longer free and has no zone.
+  std::erase_if(freeHotspots, [&](const HotspotRecord* h) { return h->zone == trigger; });
+  for (const std::unique_ptr<HotspotRecord>& h : hotspots) {
+    if (h->zone == trigger) h->zone = nullptr;
+  }
 }
 
 void ScriptEncounter::newEncounter() {
@@ -165,8 +180,10 @@ CONSOLE_METHOD(ScriptEncounter, addRoom, void, 6, 6, "(x, y, width, height)") {
 CONSOLE_METHOD(ScriptEncounter, clearTriggers, void, 2, 2, "()") {
   Encounter* encounter = object->getEncounter();
   if (!encounter) return;
-  object->entryZones.clear();
-  for (Trigger* trigger : encounter->getTriggers()) delete trigger;
+  for (Trigger* trigger : encounter->getTriggers()) {
+    object->forgetTrigger(trigger);
+    delete trigger;
+  }
   encounter->getTriggers().clear();
 }
 
@@ -220,7 +237,7 @@ CONSOLE_METHOD(ScriptEncounter, removeSpuriousTriggers, void, 2, 2, "()") {
     Trigger* trigger = triggers[i];
     if (trigger->spawnGroup || trigger->noSpawn || trigger->spawnArea || trigger->hotspot ||
         trigger->blockHole) {
-      std::erase(object->entryZones, trigger);
+      object->forgetTrigger(trigger);
       triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));
       delete trigger;
     }

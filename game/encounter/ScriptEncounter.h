@@ -3,8 +3,11 @@
 // encounter it holds unless it was handed over (ownsEncounter clear).
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "game/ai/Pather.h"
+#include "game/encounter/Hotspot.h"
 #include "game/encounter/PlaneTypes.h"
 #include "platform/script/SimObject.h"
 
@@ -49,6 +52,28 @@ class ScriptEncounter : public SimObject {
   // The spots the last wall-wise placement chose for each side.
   std::vector<Vec2> spawnPoints1;
   std::vector<Vec2> spawnPoints2;
+
+  // Generation stage (ScriptEncounterHotspots.cpp): the pather gets a world
+  // over the encounter's walls and builds its graph; the hotspot zones are
+  // gathered by number with the splits of each phase, all of them free.
+  void preGenStage();
+  // The hotspot at the index, or null (and a log line naming the function)
+  // outside the list.
+  HotspotRecord* hotspotAt(std::int32_t index, const char* function) const;
+  // The free hotspots whose zone lies inside the named zone (all free ones
+  // when no zone has that name).
+  std::vector<HotspotRecord*> freeHotspotsIn(const char* zoneName) const;
+  // The place of the record in hotspots, or -1.
+  std::int32_t indexOf(const HotspotRecord* record) const;
+  // Drops every reference to a trigger that is about to be deleted: the
+  // entry-zone list and the zone of its hotspots (which leave the free list).
+  void forgetTrigger(const Trigger* trigger);
+
+  // Route finder over the encounter's walls, set up by preGenStage.
+  Pather pather;
+  std::vector<std::unique_ptr<HotspotRecord>> hotspots;
+  std::vector<HotspotRecord*> freeHotspots;  // not owned
+  std::vector<CoverPoint> coverPoints;
 
  private:
   Encounter* m_encounter = nullptr;
