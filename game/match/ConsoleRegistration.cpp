@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameMatchEntries() {
   registerTurnFileConsoleFunctions();
+  registerWallWiseConsoleFunctions();
   registerMatchConsoleFunctions();
   registerMatchSettings();
   registerVorskManager();

@@ -10,6 +10,7 @@ void registerMatchConsoleFunctions();
 void registerMatchSettings();
 void registerVorskManager();
 void registerTurnFileConsoleFunctions();
+void registerWallWiseConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();
