@@ -316,4 +316,19 @@ TEST_F(WorldSimTest, WaitGroupsCountTheCountingWatchOrdersOfEachTeam) {
   EXPECT_TRUE(world().isZoneUnused(4, 1));
 }
 
+TEST_F(WorldSimTest, TheMatchStartPutsUnitsOnTheirPlansAndCountsTheWaitGroups) {
+  Player* unit = addUnit(1, 1, 300.0f, 300.0f);
+  unit->getFirstPlan()->edges[0]->getStartWaypoint().setPosition(40.0f, 60.0f, Waypoint::kNormal);
+  auto* stack = new OrderStack;
+  stack->waitTime = 0.0f;
+  stack->push(new TAWOrder(3, true, true));
+  unit->getFirstPlan()->edges[0]->stacks.PushBack(stack);
+  addSpawnerSplit(2, nullptr, nullptr, nullptr);
+  world().startGame();
+  EXPECT_FLOAT_EQ(unit->getPosition().x, 40.0f);
+  EXPECT_FLOAT_EQ(unit->getPosition().y, 60.0f);
+  EXPECT_EQ(world().getZoneUseCount(3, 1), 1);
+  EXPECT_EQ(world().timedEvents.size(), 1u);
+}
+
 }  // namespace
