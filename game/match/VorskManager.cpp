@@ -340,6 +340,10 @@ void VorskManager::bindGameRuleVariables() {
   Con::addVariable("gMoveAndShoot", &g_moveAndShoot);
 }
 
+bool VorskManager::isMoveAndShootOn() {
+  return g_moveAndShoot;
+}
+
 bool VorskManager::onAdd() {
   const bool first = g_manager == nullptr;
   if (first) g_manager = this;

@@ -99,6 +99,12 @@ class VorskManager : public t2dSceneObject {
   // null when no unit type has that name or there is no current world.
   Player* addPlayerUnit(float x, float y, std::int32_t team, StringTableEntry typeName,
                         bool simulateFirst, Plan* plan, StringTableEntry attributes);
+  // 1 + the units before this one in the current world's list on its side;
+  // on the active side, side units and friendly computer units are not
+  // counted. index (when given) gets the unit's list index, -1 when absent.
+  std::int32_t getUnitNumberInTeam(const Player& unit, std::int32_t* index = nullptr) const;
+  // A box taken now: its claim time in the current world is the playback time.
+  void claimBox(std::int32_t boxNumber);
 
   // --- Deletion queue ----------------------------------------------------
   // Queues an object once; null and objects that left their world are ignored.
@@ -187,6 +193,14 @@ class VorskManager : public t2dSceneObject {
   std::int32_t arenaNumber = 0;
 
   bool isLivePlayback() const { return livePlayback; }
+  // The game rules the unit tick reads.
+  bool isChargeMode() const { return m_chargeMode; }
+  bool isSecureMode() const { return m_secureMode; }
+  bool getWallClipCheck() const { return m_wallClipCheck; }
+  bool getOnlyTeam1GetBoxes() const { return m_onlyTeam1GetBoxes; }
+  bool getOnlyLeaveWithBoxes() const { return m_onlyLeaveWithBoxes; }
+  // "gMoveAndShoot": a unit keeps moving while it holds a target, unless it aims.
+  static bool isMoveAndShootOn();
   bool isSinglePlayer() const { return m_singlePlayer; }
   void setSinglePlayer(bool singlePlayer) { m_singlePlayer = singlePlayer; }
 

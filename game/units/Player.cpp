@@ -313,6 +313,8 @@ void Player::copyStateFrom(const Player& other) {
   lastSeenStance = other.lastSeenStance;
   lastSeenSightReaction = other.lastSeenSightReaction;
   parked = other.parked;
+  modelYawTarget = other.modelYawTarget;
+  modelYaw = other.modelYaw;
   viewconeDistance = other.viewconeDistance;
   viewconeFadeDistance = other.viewconeFadeDistance;
 

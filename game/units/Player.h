@@ -21,6 +21,8 @@ class ConfigVar_c;
 }  // namespace qvl
 class Plan;
 class PlayerData;
+class VorskManager;
+class WorldState;
 
 // True for the order codes 3 and 39 (the aim-direction and indirect-fire orders).
 inline bool isOrderCode3Or39(std::int32_t code) {
@@ -152,6 +154,19 @@ class Player : public WorldObject {
   std::int32_t getPriorityRank(const Player* unit) const;
 
   PlayerData* getPlayerData() const { return playerData; }
+
+  // --- Unit tick --------------------------------------------------------------
+  // One 32 ms step of the unit, run by the world step after its plan step:
+  // script events, hostage rescue, game-mode zone timers, movement, facing,
+  // the aiming clock, boxes, escape and event zones.
+  void tick() override;
+  // The aiming cost of the stance and of this tick's movement (ms); 0 while
+  // the unit holds a live target.
+  float stanceAimCost() const;
+  // The extra aiming time of a computer-side unit (ms).
+  float aimDelayBonus() const;
+  // Brings the model's body yaw onto the heading at once.
+  void syncModelYaw();
 
   // --- Fields ---------------------------------------------------------------
   qvl::Vector_c<std::int32_t> prioritisedIds;
@@ -289,6 +304,10 @@ class Player : public WorldObject {
   // Set when the turn-start visibility placed the unit where it was last seen
   // or parked it out of the way.
   std::uint8_t parked = 0;
+  // The body yaw the model turns towards and its current body yaw (radians);
+  // display only, never read by the simulation.
+  float modelYawTarget = 0.0f;
+  float modelYaw = 0.0f;
   // The view-cone drawing lengths of the weapon class.
   qvl::ConfigVar_c* viewconeDistance = nullptr;
   qvl::ConfigVar_c* viewconeFadeDistance = nullptr;
@@ -298,6 +317,17 @@ class Player : public WorldObject {
   qvl::RefList_c m_refs;
 
   void makeSerialIds();
+  // The steps of the tick (PlayerTick.cpp, PlayerMovement.cpp, PlayerZones.cpp).
+  void runDueScriptEvents(float now);
+  void updateHostage(VorskManager& match, WorldState* world);
+  void updateZoneTimers(VorskManager& match);
+  void updateMovement(VorskManager& match, const Player* target);
+  void updateFacing(VorskManager& match);
+  void applyTurningPenalty(float now, float headingAtStart, const Player* target);
+  void updateAimClock();
+  void updateBoxesAndZones(VorskManager& match, WorldState* world);
+  bool isAimingOnTheMove() const;
+  bool isFirstLookPointInView() const;
   // Brings the plan's first waypoint to the unit's position.
   void moveFirstWaypointHere(Plan& plan) const;
   // A copy of the split with the three reaction flags, pushed on the stack.
