@@ -165,6 +165,9 @@ class Player : public WorldObject {
   float stanceAimCost() const;
   // The extra aiming time of a computer-side unit (ms).
   float aimDelayBonus() const;
+  // Turns the unit towards the nearest open space around it; only while the
+  // computer opponent is not planning.
+  void faceOpenSpace(WorldState& world);
   // Brings the model's body yaw onto the heading at once.
   void syncModelYaw();
 

@@ -36,6 +36,38 @@ void hashPlan(SimulationHasher& hasher, const Plan& plan) {
   }
 }
 
+// What the unit tick moves, turns and counts with from one tick to the next.
+void hashTickState(SimulationHasher& hasher, const Player& unit) {
+  hasher.addByte(unit.moving);
+  hasher.addFloat(unit.destX);
+  hasher.addFloat(unit.destY);
+  hasher.addByte(unit.turning);
+  hasher.addFloat(unit.turnTarget);
+  hasher.addByte(unit.moved);
+  hasher.addFloat(unit.velocityX);
+  hasher.addFloat(unit.velocityY);
+  hasher.addI32(unit.stillTicks);
+  hasher.addI32(unit.blockedTime);
+  hasher.addByte(unit.hidden);
+  hasher.addByte(unit.walking);
+  hasher.addByte(unit.unaware);
+  hasher.addFloat(unit.fovAimPenalty);
+  hasher.addFloat(unit.fovSpeedPenalty);
+  hasher.addByte(unit.useSpeedOverride);
+  hasher.addFloat(unit.speedOverride);
+  hasher.addI32(unit.sideUnit);
+  hasher.addByte(unit.canGetBoxes);
+  hasher.addByte(unit.noRotationPenalty);
+  hasher.addI32(unit.timeSinceStanceChange);
+  hasher.addFloat(unit.timeSinceShot);
+  hasher.addI32(unit.timeSinceFirstSeen);
+  hasher.addByte(unit.hostageFreed);
+  hasher.addCount(static_cast<std::size_t>(unit.scriptEventNames.Count()));
+  for (StringTableEntry name : unit.scriptEventNames) hasher.addName(name);
+  hasher.addCount(static_cast<std::size_t>(unit.scriptEventTimes.Count()));
+  for (float time : unit.scriptEventTimes) hasher.addFloat(time);
+}
+
 void hashProgress(SimulationHasher& hasher, const PlanProgress& progress) {
   hasher.addI32(progress.unitId);
   hasher.addI32(progress.edgeIndex);
@@ -88,4 +120,5 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addFloat(deathTime);
   hasher.addFloat(deathX);
   hasher.addFloat(deathY);
+  hashTickState(hasher, *this);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ai/Charon.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
@@ -612,6 +613,52 @@ TEST_F(UnitTickTest, SyncingTheModelPutsItsYawOnTheHeading) {
   unit->syncModelYaw();
   EXPECT_FLOAT_EQ(unit->modelYaw, 0.5f * kPi);
   EXPECT_EQ(unit->getPreviousPosition().x, 500.0f);
+}
+
+TEST_F(UnitTickTest, AtAdoptionAUnitFacesOpenSpace) {
+  Player* unit = addUnit(500.0f, 500.0f, 1);
+  unit->setHeading(10.0f);
+  manager->getCharon()->setDone(false);
+  unit->faceOpenSpace(world());
+  EXPECT_EQ(unit->getHeading(), 10.0f);
+
+  manager->getCharon()->setDone(true);
+  unit->faceOpenSpace(world());
+  // The first free point is one 8-degree step past the search's start.
+  const float angle = 3.1415927f * 0.017453292f + 0.13962634f;
+  EXPECT_NEAR(unit->getHeading(), 180.0f - angle * 180.0f / kPi, 1e-3f);
+  EXPECT_NEAR(unit->modelYaw, (180.0f + angle * 180.0f / kPi) * kPi / 180.0f, 1e-4f);
+  EXPECT_EQ(unit->modelYaw, unit->modelYawTarget);
+  EXPECT_EQ(unit->getPreviousPosition().x, 500.0f);
+}
+
+TEST_F(UnitTickTest, TheFieldsTheTickCarriesOverFeedTheStateHash) {
+  Player* unit = addUnit(500.0f, 500.0f, 1);
+  unit->scriptEventNames.PushBack(StringTable::insert("later"));
+  unit->scriptEventTimes.PushBack(9000.0f);
+  const struct {
+    const char* what;
+    void (*apply)(Player&);
+  } changes[] = {
+      {"destination", [](Player& u) { u.destX = 7.0f; }},
+      {"moving", [](Player& u) { u.moving = 1; }},
+      {"turning", [](Player& u) { u.turnTarget = 12.0f; }},
+      {"velocity", [](Player& u) { u.velocityY = 1.0f; }},
+      {"still ticks", [](Player& u) { u.stillTicks = 4; }},
+      {"slowed", [](Player& u) { u.blockedTime = 800; }},
+      {"hidden", [](Player& u) { u.hidden = 1; }},
+      {"speed override", [](Player& u) { u.speedOverride = 2.0f; }},
+      {"turn penalty skip", [](Player& u) { u.noRotationPenalty = 1; }},
+      {"stance clock", [](Player& u) { u.timeSinceStanceChange = 32; }},
+      {"shot clock", [](Player& u) { u.timeSinceShot = 64.0f; }},
+      {"hostage freed", [](Player& u) { u.hostageFreed = 1; }},
+      {"script event", [](Player& u) { u.scriptEventTimes[0] = 100.0f; }},
+  };
+  for (const auto& change : changes) {
+    const std::uint64_t before = world().simulationHash();
+    change.apply(*unit);
+    EXPECT_NE(world().simulationHash(), before) << change.what;
+  }
 }
 
 }  // namespace
