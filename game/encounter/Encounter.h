@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory/Ref.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/encounter/WallSet.h"
 #include "platform/script/StringTable.h"
@@ -126,6 +127,8 @@ class Encounter {
   // two groups farthest apart.
   void addRandomSpawnZones(std::int32_t count, bool twoTeams, const char* name1,
                            const char* name2, bool opposite);
+  // The weak references that clear when the encounter goes.
+  qvl::RefList_c& refList() { return m_refs; }
 
   std::vector<Trigger*>& getTriggers() { return m_triggers; }
   const std::vector<Trigger*>& getTriggers() const { return m_triggers; }
@@ -151,6 +154,7 @@ class Encounter {
   std::uint8_t keptByGenerator = 0;
 
  private:
+  qvl::RefList_c m_refs{this};
   std::vector<EncounterPlayerEntry*> m_playerEntries;
   std::vector<Plan*> m_splits;
   std::vector<Trigger*> m_triggers;

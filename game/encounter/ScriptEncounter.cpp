@@ -26,7 +26,13 @@ ScriptEncounter::~ScriptEncounter() {
   holdEncounter(nullptr, true);
 }
 
+Encounter* ScriptEncounter::getEncounter() const {
+  if (m_handedOver.IsSet()) return static_cast<Encounter*>(m_handedOver.GetTarget());
+  return m_encounter;
+}
+
 void ScriptEncounter::holdEncounter(Encounter* encounter, bool owns) {
+  m_handedOver.Reset();
   if (m_encounter && m_ownsEncounter && m_encounter != encounter) delete m_encounter;
   m_encounter = encounter;
   m_ownsEncounter = owns;
@@ -50,6 +56,23 @@ void ScriptEncounter::forgetTrigger(const Trigger* trigger) {
 
 void ScriptEncounter::newEncounter() {
   holdEncounter(new Encounter, true);
+}
+
+void ScriptEncounter::actuallyLoad() {
+  Encounter* encounter = getEncounter();
+  VorskManager* manager = VorskManager::getInstance();
+  if (encounter == nullptr || manager == nullptr) return;
+  // An encounter this object does not own has an owner already.
+  if (!m_ownsEncounter) {
+    logConsoleRefusal("actuallyLoad", "the encounter is not this object's to hand over");
+    return;
+  }
+  // The match owns it from now on; this object only looks on.
+  m_encounter = nullptr;
+  m_ownsEncounter = false;
+  entryZones.clear();
+  m_handedOver.Set(&encounter->refList());
+  manager->useEncounter(encounter);
 }
 
 ScriptEncounter* findScriptEncounter(const char* text) {
@@ -122,6 +145,10 @@ CONSOLE_METHOD(ScriptEncounter, loadEncounter, void, 3, 3, "(path)") {
 
 CONSOLE_METHOD(ScriptEncounter, saveEncounter, void, 3, 3, "(path)") {
   if (object->getEncounter()) saveOrLog(*object->getEncounter(), "saveEncounter", argv[2], false);
+}
+
+CONSOLE_METHOD(ScriptEncounter, actuallyLoad, void, 2, 2, "()") {
+  object->actuallyLoad();
 }
 
 CONSOLE_METHOD(ScriptEncounter, dignify, void, 2, 2, "()") {

@@ -9,6 +9,7 @@
 #include "game/ai/Pather.h"
 #include "game/encounter/Hotspot.h"
 #include "game/encounter/PlaneTypes.h"
+#include "engine/core/memory/Ref.h"
 #include "platform/script/SimObject.h"
 
 class Encounter;
@@ -25,12 +26,17 @@ class ScriptEncounter : public SimObject {
   ScriptEncounter(const ScriptEncounter&) = delete;
   ScriptEncounter& operator=(const ScriptEncounter&) = delete;
 
-  Encounter* getEncounter() const { return m_encounter; }
+  // The held encounter; after actuallyLoad the match's, while the match keeps it.
+  Encounter* getEncounter() const;
   bool ownsEncounter() const { return m_ownsEncounter; }
   // Drops the held encounter (deleted when owned) and holds this one.
   void holdEncounter(Encounter* encounter, bool owns);
   // Holds a new empty encounter of its own.
   void newEncounter();
+  // Hands the held encounter to the match, which adopts it and builds its
+  // world from it; the object keeps a reference that clears when the match
+  // lets the encounter go.
+  void actuallyLoad();
 
   // The held encounter's triggers whose names begin with "ep", filled by a
   // load; not owned.
@@ -78,6 +84,7 @@ class ScriptEncounter : public SimObject {
  private:
   Encounter* m_encounter = nullptr;
   bool m_ownsEncounter = true;
+  qvl::Ref_c m_handedOver;
 };
 
 // The ScriptEncounter a script names (name, id or path), or null when the

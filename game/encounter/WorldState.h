@@ -87,6 +87,11 @@ class WorldState {
   // Takes the object out of the unit, object and explosion lists (not deleted).
   void detach(WorldObject* object);
 
+  // --- Zone objects -----------------------------------------------------------
+  // With create, a zone object for every tripwire trigger of the match's
+  // encounter; then the plan editor gets its stored selection back.
+  void createZoneObjects(bool create);
+
   // --- Kill log -------------------------------------------------------------
   // Logs (code, playback time, value) for the pair; a second event with the
   // same time and code is not logged again.

@@ -8,6 +8,9 @@ void registerGameMatchEntries() {
   registerMatchConsoleFunctions();
   registerMatchSettings();
   registerVorskManager();
+  registerMatchLifecycle();
+  registerEncounterAdoption();
+  registerTurnSave();
 }
 
 }  // namespace Con

@@ -11,6 +11,9 @@ void registerMatchSettings();
 void registerVorskManager();
 void registerTurnFileConsoleFunctions();
 void registerWallWiseConsoleFunctions();
+void registerMatchLifecycle();
+void registerEncounterAdoption();
+void registerTurnSave();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -1,9 +1,9 @@
 // The console functions that merge two sides' turn files.
 #include <string>
 
+#include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/TurnFileMerge.h"
-#include "game/match/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerTurnFileConsoleFunctions);

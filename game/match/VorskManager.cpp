@@ -270,11 +270,12 @@ VorskManager::~VorskManager() {
   m_baseWorld = nullptr;
   delete m_currentWorld;
   m_currentWorld = nullptr;
-  // After the worlds, whose units may still hold retired plans.
+  // After the worlds, whose units may still hold retired and spawn plans.
   releaseRetiredPlans();
   std::vector<Plan*> placement;
   placement.swap(m_placementPlans);
   for (Plan* plan : placement) plan->release();
+  clearSpawnPlans();
   if (g_genBlockStore == m_genBlockStore.get()) g_genBlockStore = nullptr;
   m_genBlockStore.reset();
   if (g_planEditor == m_planEditor.get()) g_planEditor = nullptr;
@@ -537,12 +538,6 @@ void VorskManager::setSideColour(int side, const Colour4& colour) {
     team2DrawColour = colour;
     team2ColourText = text;
   }
-}
-
-void VorskManager::clearMatch(int /*mode*/) {
-  ++m_clearCount;
-  m_currentTimeMs = 0.0f;
-  if (m_levelGenerator) m_levelGenerator->clearSourceEncounters();
 }
 
 bool VorskManager::pickKillCameraSubject(int /*mode*/, int /*unitParameter*/, bool /*exact*/,

@@ -94,17 +94,6 @@ class VorskManager : public t2dSceneObject {
   void addWorldEntityToSecondList(WorldObject* object);
   // The current world's unit with that id, or null.
   WorldObject* getUnitById(std::int32_t id) const;
-  // Adds a unit of the named type to the current world at (x, y) for the
-  // team, with a new id, on the plan (a new one at its position when null);
-  // null when no unit type has that name or there is no current world.
-  Player* addPlayerUnit(float x, float y, std::int32_t team, StringTableEntry typeName,
-                        bool simulateFirst, Plan* plan, StringTableEntry attributes);
-  // 1 + the units before this one in the current world's list on its side;
-  // on the active side, side units and friendly computer units are not
-  // counted. index (when given) gets the unit's list index, -1 when absent.
-  std::int32_t getUnitNumberInTeam(const Player& unit, std::int32_t* index = nullptr) const;
-  // A box taken now: its claim time in the current world is the playback time.
-  void claimBox(std::int32_t boxNumber);
 
   // --- Deletion queue ----------------------------------------------------
   // Queues an object once; null and objects that left their world are ignored.
@@ -258,12 +247,10 @@ class VorskManager : public t2dSceneObject {
   const std::vector<Colour4>& zoneGlowColours() const { return m_zoneGlowColours; }
 
   // --- Calls of the game frame (turn flow and cameras) ----------------------
-  void clearMatch(int mode);
   void updateTurnTransition() {}
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag);
   std::int32_t getUnitCount() const;
   void goToPreviousTurn(int mode);
-  void updateWorldBounds() {}
   CameraTarget_s getSavedCameraTarget() const { return m_savedCameraTarget; }
   void setSavedCamera(float x, float y, float z, float distance);
   float getSavedCameraDistance() const { return m_savedCameraDistance; }
@@ -274,6 +261,94 @@ class VorskManager : public t2dSceneObject {
   float getCurrentTimeMs() const { return m_currentTimeMs; }
   bool getNoVoice() const { return m_noVoice; }
   std::int32_t getClearCount() const { return m_clearCount; }
+
+  // --- Match lifecycle (MatchLifecycle.cpp) ---------------------------------
+  // Ends and clears the match: worlds, snapshots, turn records, encounter,
+  // splits and flags; leaves empty worlds and a new empty encounter.
+  void clearMatch(int keepTutorial);
+  // Drops both worlds and the snapshots and takes the turn clock and the
+  // first seed from the encounter; the game generator restarts from that
+  // seed. With takeWorld the world becomes the base world.
+  void resetForLoad(bool takeWorld, WorldState* world);
+  // resetForLoad without a world, then two empty worlds.
+  void resetGame();
+  // "playVorsk": empty worlds, no turn records, the end and replay flags cleared.
+  void restartPlayback();
+  // The world (owned from now on) becomes the base world and a copy of it
+  // the current world, at time 0.
+  void setBaseWorld(WorldState* world, bool keepRooms);
+  // Fills the world with a copy of the base world at time 0, with the game
+  // generator at the first seed and the next free id taken from it.
+  void restoreCurrentWorldFrom(WorldState& world);
+  // "initialiseGame": the scripts' split and trigger lists again.
+  void initialiseGame() { rebuildScriptTriggerList(); }
+  // Copies the current world into the base world.
+  void storeCurrentAsBase();
+  // The plan editor lets its selection go; playback goes to time 0.
+  void onTurnStart();
+  // "ClearQVLTurnStates": every turn record goes.
+  void clearTurnStates();
+
+  // --- Units of the match (MatchUnits.cpp) -----------------------------------
+  // A new unit of the named type for the team at (x, y) in the current
+  // world, with the plan (a one-waypoint plan at its position, kept in the
+  // spawn plans, when none is given); null, changing nothing, when no type
+  // has that name.
+  Player* addPlayerUnit(float x, float y, std::int32_t team, const char* typeName,
+                        bool simulateFirst, Plan* plan, const char* attributes);
+  // A unit's death; false, changing nothing, for a unit that is not alive.
+  bool killUnit(Player* unit, bool deleteNow, Vec2 hitDirection, std::int32_t cause);
+  // Alive units of the active team and of the other sides.
+  void countUnitsInPlay();
+  std::int32_t getOwnUnitsInPlay() const { return m_ownUnitsInPlay; }
+  std::int32_t getOtherUnitsInPlay() const { return m_otherUnitsInPlay; }
+  // The unit id's spawn plans become this one plan (one reference kept).
+  void storeSpawnPlan(std::int32_t unitId, Plan* plan);
+  // Lets every spawn plan go.
+  void clearSpawnPlans();
+  // The spawn plans kept for a unit id, or null.
+  const std::vector<Plan*>* findSpawnPlans(std::int32_t unitId) const;
+  // 0..6: own side (1 in play, 0 side unit, 5/6 co-op) or another side (2..4).
+  std::int32_t getUnitColourClass(const Player& unit) const;
+  // The first unit of the current world whose type has that name (any case).
+  Player* findUnitByTypeName(const char* text, bool aliveOnly) const;
+  // 1 + the units of its side before it (own side units that are side units
+  // or friendly computer units not counted); index is its list place.
+  std::int32_t getUnitNumberInTeam(const Player& unit, std::int32_t* index = nullptr) const;
+  // Stores the playback time as the box's claim time in the current world.
+  void claimBox(std::int32_t boxNumber);
+  // A unit-sized rectangle centred on (x, y) overlaps no world object and
+  // lies inside the zone (edges included).
+  bool isRectFreeForUnit(float x, float y, const Trigger& zone);
+  // A new plan with one waypoint at (x, y).
+  Plan* makeOnePointPlan(float x, float y) const { return makePlanAt(x, y); }
+  // Gives the render view the game zone's bounds (not while it shows the kill camera).
+  void updateWorldBounds();
+
+  // --- Encounters and turn files (EncounterAdoption.cpp, TurnSave.cpp) -------
+  // Loads the encounter file and builds its world; null, with the match
+  // left as it was and the reason in error, when it cannot be read.
+  WorldState* loadEncounterFile(const char* path, bool readCommands, std::string* error = nullptr);
+  // The encounter becomes the match's (owned) and its world is built.
+  WorldState* buildWorldFromEncounter(Encounter* encounter);
+  // buildWorldFromEncounter, then that world becomes the base world.
+  void useEncounter(Encounter* encounter);
+  // Saves the turn as it stood at its start: the base world's units with
+  // their plans, the splits, triggers, rooms and walls. The clock, the
+  // playing state, the game generator and the next free id stay as they
+  // were. A "savegame/" path goes to the save-game store.
+  bool saveCurrentTurn(const char* path, const char* infoText);
+
+  // --- Services of the playback clock the lifecycle calls --------------------
+  void pause();
+  void goToTime(float time);
+  // The next free id: 1 + the largest id among the world's units and
+  // objects (the current world when none is given).
+  void organiseNextFreeId(WorldState* world = nullptr);
+  // Deletes every snapshot world.
+  void clearSnapshots();
+  // Set by the step loop while it runs its ticks.
+  bool stepping = false;
 
  private:
   template <auto Member>
@@ -425,6 +500,12 @@ class VorskManager : public t2dSceneObject {
   MapCheckGrid m_mapCheck;
 
   std::int32_t m_nextObjectId = 1;
+
+  struct SpawnPlanEntry {
+    std::int32_t unitId;
+    std::vector<Plan*> plans;
+  };
+  std::vector<SpawnPlanEntry> m_spawnPlans;
 
   // Frame state the camera switches and the exit path use.
   CameraTarget_s m_savedCameraTarget = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -48,7 +48,16 @@ class GameRenderView_c {
   void SetWallEdges(const int* values, int edgeCount, bool atMatchStart);
   int GetWallEdgeCount() const { return m_wallEdgeCount; }
 
+  // The box the cameras keep within: its least and greatest corner.
+  struct WorldBounds_s {
+    float min[3];
+    float max[3];
+  };
+  void SetWorldBounds(const WorldBounds_s& bounds) { m_worldBounds = bounds; }
+  const WorldBounds_s& GetWorldBounds() const { return m_worldBounds; }
+
  private:
+  WorldBounds_s m_worldBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
   int m_wallEdgeCount = 0;
   std::unique_ptr<CameraController_c> m_controller;
   float m_lastMouse[2] = {0.0f, 0.0f};

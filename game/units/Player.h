@@ -131,6 +131,10 @@ class Player : public WorldObject {
   void rememberSeenUnit(std::int32_t unitId);
   void forgetUnit(Player& other);
 
+  // --- Death (UnitDeath.cpp) -------------------------------------------------
+  // Stores the alive state; true when it changed.
+  bool setAlive(bool isAlive, std::int32_t cause);
+
   // --- Queries --------------------------------------------------------------
   bool isNotOnActiveTeam() const;
   bool isOnOtherTeam(const Player* other) const;

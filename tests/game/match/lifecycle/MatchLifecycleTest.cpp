@@ -1,0 +1,309 @@
+// The match lifecycle: units added and killed, spawn plans, adopting and
+// loading encounters, saving the turn, and the generator's seed.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/io/Stream.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/EncounterSource.h"
+#include "game/encounter/ScriptEncounter.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/Waypoint.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "platform/script/RandomGenerator.h"
+#include "tests/game/support/MatchTestSupport.h"
+
+namespace {
+
+class MatchLifecycleTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    for (const char* name : {"Sniper", "Grenadier"}) {
+      auto* data = new PlayerData;
+      data->name = StringTable::insert(name);
+      ASSERT_TRUE(data->registerObject());
+      types.push_back(data);
+    }
+  }
+  void TearDown() override {
+    manager->deleteObject();
+    for (PlayerData* data : types) data->deleteObject();
+    Sim::shutdown();
+  }
+
+  // An encounter with a game zone and two units, adopted by the match.
+  Encounter* adoptArena() {
+    auto* encounter = new Encounter;
+    auto* zone = new Trigger("gameZone");
+    zone->setRect({0.0f, 0.0f, 500.0f, 400.0f});
+    encounter->addTrigger(zone);
+    encounter->addUnit(100.0f, 100.0f, 1, types[0], "");
+    encounter->addUnit(300.0f, 200.0f, 2, types[1], "");
+    manager->useEncounter(encounter);
+    return encounter;
+  }
+
+  std::vector<PlayerData*> types;
+};
+
+TEST_F(MatchLifecycleTest, Side2sFirstUnitTakesId50OnlyOutsideTheStepLoop) {
+  const struct {
+    std::int32_t activeTeam;
+    std::int32_t team;
+    bool stepping;
+    std::int32_t expectedId;
+  } cases[] = {
+      {2, 2, false, 50},  // side 2's machine adds its own unit
+      {2, 1, false, 7},   // side 1's units keep counting
+      {1, 2, false, 7},   // side 1's machine adds side 2's unit
+      {2, 2, true, 7},    // a unit a timed event spawns: the same id on both machines
+  };
+  for (const auto& c : cases) {
+    manager->activeTeam = c.activeTeam;
+    manager->stepping = c.stepping;
+    manager->setNextObjectId(7);
+    Player* unit = manager->addPlayerUnit(10.0f, 20.0f, c.team, "Sniper", false, nullptr, "");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->getId(), c.expectedId) << c.activeTeam << " " << c.team << " " << c.stepping;
+    EXPECT_EQ(manager->getNextObjectId(), c.expectedId + 1);
+  }
+  manager->stepping = false;
+  manager->activeTeam = 2;
+  manager->setNextObjectId(60);
+  EXPECT_EQ(manager->addPlayerUnit(0, 0, 2, "Sniper", false, nullptr, "")->getId(), 60);
+}
+
+TEST_F(MatchLifecycleTest, AUnitWithoutAPlanGetsOneAtItsPlaceKeptInTheSpawnPlans) {
+  Player* unit = manager->addPlayerUnit(40.0f, 60.0f, 1, "grenadier", false, nullptr, "");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->getPlayerData(), types[1]);
+  EXPECT_EQ(unit->getTeam(), 1);
+  EXPECT_EQ(unit->getPosition().x, 40.0f);
+  EXPECT_EQ(unit->getPosition().y, 60.0f);
+  ASSERT_EQ(world().getUnits().size(), 1u);
+  Plan* plan = unit->getFirstPlan();
+  ASSERT_NE(plan, nullptr);
+  ASSERT_EQ(plan->edges.Count(), 1);
+  const Waypoint& start = plan->edges[0]->getStartWaypoint();
+  EXPECT_EQ(start.x, 40.0f);
+  EXPECT_EQ(start.y, 60.0f);
+  const std::vector<Plan*>* kept = manager->findSpawnPlans(unit->getId());
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->size(), 1u);
+  EXPECT_EQ((*kept)[0], plan);
+
+  // A given plan is the unit's own and is not kept.
+  Plan* given = VorskManager::makePlanAt(1.0f, 2.0f);
+  Player* other = manager->addPlayerUnit(1.0f, 2.0f, 2, "Sniper", false, given, "");
+  EXPECT_EQ(other->getFirstPlan(), given);
+  EXPECT_EQ(manager->findSpawnPlans(other->getId()), nullptr);
+
+  // The kept plan outlives the unit and goes with the spawn plans.
+  world().clearUnits();
+  EXPECT_EQ(manager->findSpawnPlans(unit->getId())->size(), 1u);
+  manager->clearSpawnPlans();
+  EXPECT_EQ(manager->findSpawnPlans(unit->getId()), nullptr);
+}
+
+TEST_F(MatchLifecycleTest, AnUnknownTypeAddsNothing) {
+  manager->setNextObjectId(5);
+  EXPECT_EQ(manager->addPlayerUnit(1.0f, 1.0f, 1, "Paratrooper", true, nullptr, ""), nullptr);
+  EXPECT_EQ(manager->addPlayerUnit(1.0f, 1.0f, 1, nullptr, false, nullptr, ""), nullptr);
+  EXPECT_TRUE(world().getUnits().empty());
+  EXPECT_EQ(manager->getNextObjectId(), 5);
+}
+
+TEST_F(MatchLifecycleTest, KillingADeadUnitIsRefusedAndChangesNothing) {
+  Player* unit = manager->addPlayerUnit(30.0f, 30.0f, 1, "Sniper", false, nullptr, "");
+  manager->playbackTime = 640.0f;
+  EXPECT_TRUE(manager->killUnit(unit, false, {0.0f, 1.0f}, 3));
+  EXPECT_EQ(unit->alive, 0);
+  EXPECT_EQ(unit->deathTime, 640.0f);
+  EXPECT_EQ(unit->deathX, 30.0f);
+
+  manager->playbackTime = 960.0f;
+  EXPECT_FALSE(manager->killUnit(unit, false, {0.0f, 1.0f}, 3));
+  EXPECT_FALSE(manager->killUnit(unit, true, {0.0f, 1.0f}, 3));
+  EXPECT_EQ(unit->deathTime, 640.0f);
+  EXPECT_EQ(manager->getQueuedDeleteCount(), 0u);
+  EXPECT_FALSE(manager->killUnit(nullptr, false, {0.0f, 0.0f}, 0));
+
+  manager->addPlayerUnit(50.0f, 50.0f, 2, "Sniper", false, nullptr, "");
+  manager->countUnitsInPlay();
+  EXPECT_EQ(manager->getOwnUnitsInPlay(), 0);
+  EXPECT_EQ(manager->getOtherUnitsInPlay(), 1);
+}
+
+TEST_F(MatchLifecycleTest, AdoptingAnEncounterBuildsBothWorldsFromIt) {
+  Encounter* encounter = adoptArena();
+  EXPECT_EQ(manager->getEncounter(), encounter);
+  ASSERT_NE(manager->getGameZone(), nullptr);
+  EXPECT_EQ(manager->getGameZone()->rect.width, 500.0f);
+  ASSERT_NE(manager->getBaseWorld(), nullptr);
+  ASSERT_NE(manager->getCurrentWorld(), manager->getBaseWorld());
+  for (WorldState* w : {manager->getBaseWorld(), manager->getCurrentWorld()}) {
+    ASSERT_EQ(w->getUnits().size(), 2u);
+    auto* second = static_cast<Player*>(w->getUnits()[1]);
+    EXPECT_EQ(second->getTeam(), 2);
+    EXPECT_EQ(second->getPosition().x, 300.0f);
+    // The world's units follow copies of the stored plans.
+    EXPECT_NE(second->getFirstPlan(), encounter->getPlayerEntries()[1]->plan);
+  }
+  EXPECT_EQ(manager->getNextObjectId(), 3);
+  EXPECT_EQ(manager->playbackTime, 0.0f);
+}
+
+TEST_F(MatchLifecycleTest, ALoadSeedsTheGeneratorFromTheFirstSeed) {
+  adoptArena();
+  // As the scripts do after adopting a level.
+  manager->firstSeed = 4242;
+  manager->turnEndTime = 3200.0f;
+  ASSERT_TRUE(manager->saveCurrentTurn("memory:lifecycle/seed.enc", ""));
+  Sim::gameRandom().setSeed(99);
+  Sim::gameRandom().next();
+  WorldState* loaded = manager->loadEncounterFile("memory:lifecycle/seed.enc", false);
+  ASSERT_NE(loaded, nullptr);
+  manager->resetForLoad(true, loaded);
+  EXPECT_EQ(manager->firstSeed, 4242);
+  EXPECT_EQ(Sim::gameRandom().getSeed(), 4242);
+  EXPECT_EQ(manager->turnEndTime - manager->turnStartTime, 3200.0f);
+  EXPECT_EQ(manager->getBaseWorld(), loaded);
+  EXPECT_EQ(manager->getCurrentWorld()->getUnits().size(), 2u);
+}
+
+TEST_F(MatchLifecycleTest, AFailedLoadLeavesTheMatchAsItWas) {
+  Encounter* encounter = adoptArena();
+  WorldState* base = manager->getBaseWorld();
+  WorldState* current = manager->getCurrentWorld();
+  Trigger* zone = manager->getGameZone();
+  manager->firstSeed = 17;
+  Sim::gameRandom().setSeed(555);
+  const char* damaged = "memory:lifecycle/damaged.enc";
+  ASSERT_TRUE(manager->saveCurrentTurn(damaged, ""));
+  // The same file cut short.
+  std::unique_ptr<qvl::Stream_c> whole(Encounter::loadFrom(damaged));
+  ASSERT_TRUE(whole);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(whole->GetSize()) / 2);
+  whole->Seek(0, qvl::Stream_c::kSeekStart);
+  whole->Read(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  ASSERT_TRUE(saveEncounterBytes("memory:lifecycle/short.enc", bytes.data(),
+                                 static_cast<std::int32_t>(bytes.size()), false));
+
+  std::string error;
+  for (const char* path : {"memory:lifecycle/none.enc", "memory:lifecycle/short.enc"}) {
+    EXPECT_EQ(manager->loadEncounterFile(path, false, &error), nullptr) << path;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(manager->getEncounter(), encounter);
+    EXPECT_EQ(manager->getBaseWorld(), base);
+    EXPECT_EQ(manager->getCurrentWorld(), current);
+    EXPECT_EQ(manager->getGameZone(), zone);
+    EXPECT_EQ(manager->firstSeed, 17);
+    EXPECT_EQ(Sim::gameRandom().getSeed(), 555);
+    EXPECT_EQ(current->getUnits().size(), 2u);
+  }
+}
+
+TEST_F(MatchLifecycleTest, SavingDuringPlaybackKeepsTheClockTheGeneratorAndTheIds) {
+  adoptArena();
+  manager->firstSeed = 4242;
+  manager->playbackTime = 1280.0f;
+  manager->playing = true;
+  Sim::gameRandom().setSeed(777);
+  manager->setNextObjectId(31);
+  ASSERT_TRUE(manager->saveCurrentTurn("memory:lifecycle/mid.enc", "info"));
+  EXPECT_EQ(manager->playbackTime, 1280.0f);
+  EXPECT_TRUE(manager->playing);
+  EXPECT_EQ(Sim::gameRandom().getSeed(), 777);
+  EXPECT_EQ(manager->getNextObjectId(), 31);
+
+  manager->playing = false;
+  ASSERT_TRUE(manager->saveCurrentTurn("memory:lifecycle/paused.enc", ""));
+  EXPECT_FALSE(manager->playing);
+
+  // The file holds the turn as it stood at its start.
+  Encounter saved;
+  ASSERT_TRUE(saved.load("memory:lifecycle/mid.enc", false, false, true));
+  EXPECT_EQ(saved.getPlayerEntries().size(), 2u);
+  EXPECT_EQ(saved.randomSeed, 4242);
+  EXPECT_STREQ(saved.name, "info");
+  EXPECT_FALSE(manager->saveCurrentTurn(nullptr, ""));
+}
+
+TEST_F(MatchLifecycleTest, SeedsGivenToTheGeneratorFallInsideItsRange) {
+  const struct {
+    std::int32_t seed;
+    std::int32_t state;
+  } cases[] = {
+      {0, 1},          {1, 1},           {2147483646, 2147483646},
+      {2147483647, 1}, {-1, 2147483646}, {INT_MIN, 2147483646},
+  };
+  for (const auto& c : cases) {
+    Sim::gameRandom().setSeed(c.seed);
+    EXPECT_EQ(Sim::gameRandom().getSeed(), c.state) << c.seed;
+  }
+}
+
+TEST_F(MatchLifecycleTest, AHandedOverEncounterIsTheMatchsUntilTheMatchLetsItGo) {
+  auto* script = new ScriptEncounter;
+  ASSERT_TRUE(script->registerObject());
+  script->newEncounter();
+  Encounter* encounter = script->getEncounter();
+  encounter->addUnit(20.0f, 20.0f, 1, types[0], "");
+  script->actuallyLoad();
+  EXPECT_EQ(manager->getEncounter(), encounter);
+  EXPECT_FALSE(script->ownsEncounter());
+  EXPECT_EQ(script->getEncounter(), encounter);
+  EXPECT_EQ(manager->getCurrentWorld()->getUnits().size(), 1u);
+
+  manager->clearMatch(0);
+  EXPECT_EQ(script->getEncounter(), nullptr);
+  EXPECT_NE(manager->getEncounter(), nullptr);
+  EXPECT_TRUE(manager->getCurrentWorld()->getUnits().empty());
+  script->actuallyLoad();  // nothing held: nothing happens
+  script->deleteObject();
+}
+
+TEST_F(MatchLifecycleTest, UnitNumbersAndColourClassesFollowTheSides) {
+  manager->activeTeam = 1;
+  Player* a = manager->addPlayerUnit(0, 0, 1, "Sniper", false, nullptr, "");
+  Player* side = manager->addPlayerUnit(0, 0, 1, "Sniper", false, nullptr, "none*0*sideUnit");
+  Player* b = manager->addPlayerUnit(0, 0, 1, "Grenadier", false, nullptr, "");
+  Player* enemy = manager->addPlayerUnit(0, 0, 2, "Sniper", false, nullptr, "");
+  std::int32_t index = -1;
+  EXPECT_EQ(manager->getUnitNumberInTeam(*a), 1);
+  EXPECT_EQ(manager->getUnitNumberInTeam(*b, &index), 2);
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(manager->getUnitNumberInTeam(*enemy), 1);
+  EXPECT_EQ(manager->getUnitColourClass(*a), 1);
+  EXPECT_EQ(manager->getUnitColourClass(*side), 0);
+  EXPECT_EQ(manager->getUnitColourClass(*enemy), 4);
+  enemy->untargetable = 1;
+  EXPECT_EQ(manager->getUnitColourClass(*enemy), 3);
+  EXPECT_EQ(manager->findUnitByTypeName("GRENADIER", true), b);
+  b->alive = 0;
+  EXPECT_EQ(manager->findUnitByTypeName("grenadier", true), nullptr);
+  EXPECT_EQ(manager->findUnitByTypeName("grenadier", false), b);
+}
+
+TEST_F(MatchLifecycleTest, ARectangleIsFreeWhenNothingOverlapsItInsideTheZone) {
+  Trigger zone("start1", true);
+  zone.setRect({0.0f, 0.0f, 100.0f, 100.0f});
+  EXPECT_TRUE(manager->isRectFreeForUnit(50.0f, 50.0f, zone));
+  EXPECT_TRUE(manager->isRectFreeForUnit(5.0f, 5.0f, zone));  // edges included
+  EXPECT_FALSE(manager->isRectFreeForUnit(4.0f, 50.0f, zone));
+  manager->addPlayerUnit(50.0f, 50.0f, 1, "Sniper", false, nullptr, "");
+  EXPECT_FALSE(manager->isRectFreeForUnit(55.0f, 55.0f, zone));
+  EXPECT_TRUE(manager->isRectFreeForUnit(80.0f, 80.0f, zone));
+}
+
+}  // namespace
