@@ -1,6 +1,8 @@
 // Saving the current turn as an encounter file, and the console function
 // "saveEncounter".
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/WallSet.h"
@@ -9,6 +11,7 @@
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
@@ -56,9 +59,16 @@ bool VorskManager::saveCurrentTurn(const char* path, const char* infoText) {
     BorrowingEncounter borrowing;
     Encounter& out = borrowing.get();
     out.name = StringTable::insert(infoText != nullptr ? infoText : "");
+    // A unit without a plan is stored standing where it is.
+    std::vector<std::unique_ptr<Plan>> standPlans;
     for (WorldObject* object : scratch.getUnits()) {
       auto* unit = static_cast<Player*>(object);
-      out.getPlayerEntries().push_back(new EncounterPlayerEntry{unit, unit->getFirstPlan()});
+      Plan* plan = unit->getFirstPlan();
+      if (plan == nullptr) {
+        standPlans.emplace_back(makePlanAt(unit->getPosition().x, unit->getPosition().y));
+        plan = standPlans.back().get();
+      }
+      out.getPlayerEntries().push_back(new EncounterPlayerEntry{unit, plan});
     }
     for (Plan* split : m_splits) out.getSplits().push_back(split);
     for (WorldObject* object : scratch.getObjects()) {

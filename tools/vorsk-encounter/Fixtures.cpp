@@ -11,6 +11,14 @@
 #include "game/encounter/WallBlock.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/MovementOrders.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/PathEdge.h"
+#include "game/orders/Plan.h"
+#include "game/orders/SpawnerOrder.h"
+#include "game/orders/WaypointEdge.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "tools/vorsk-encounter/FileBytes.h"
 
 namespace {
@@ -117,10 +125,95 @@ Bytes olderVersion(std::uint32_t version) {
   return f.bytes;
 }
 
+// A plan through the points, a waypoint edge at each and a path edge
+// between; the first waypoint edge gets the orders as one stack at time 0.
+Plan* planThrough(std::initializer_list<Vec2> points, std::initializer_list<Order*> firstOrders) {
+  auto* plan = new Plan;
+  const Vec2* previous = nullptr;
+  for (const Vec2& point : points) {
+    if (previous != nullptr) {
+      auto* path = new PathEdge;
+      path->start.setPosition(previous->x, previous->y, Waypoint::kNormal);
+      path->end.setPosition(point.x, point.y, Waypoint::kNormal);
+      plan->edges.PushBack(path);
+    }
+    auto* stand = new WaypointEdge;
+    stand->waypoint.setPosition(point.x, point.y, Waypoint::kNormal);
+    plan->edges.PushBack(stand);
+    previous = &point;
+  }
+  if (firstOrders.size() > 0) {
+    auto* stack = new OrderStack;
+    stack->waitTime = 0.0f;
+    for (Order* order : firstOrders) stack->push(order);
+    plan->edges[0]->stacks.PushBack(stack);
+  }
+  return plan;
+}
+
+// A match arena: a game zone with both start zones, a wall between the
+// sides and a low wall, one unit a side walking its plan, and a split led
+// by a spawner that sends runners of side 2 along it. The unit types are
+// "TestRunner" and "TestWalker"; a reader has its own types of those names.
+Bytes spawnerArena() {
+  auto* runner = new PlayerData;
+  runner->name = StringTable::insert("TestRunner");
+  auto* walker = new PlayerData;
+  walker->name = StringTable::insert("TestWalker");
+
+  Bytes bytes;
+  {
+    Encounter encounter;
+    encounter.name = StringTable::insert("Spawner yard");
+    encounter.addTrigger(trigger("gameZone", 0, {0, 0, 600, 400}));
+    encounter.addTrigger(trigger("start1", 1, {0, 0, 150, 400}));
+    encounter.addTrigger(trigger("start2", 2, {450, 0, 150, 400}));
+    for (RectF box : {RectF{290, 100, 20, 200}, RectF{100, 300, 60, 8}}) {
+      auto* wall = new WallBlock(box.height == 8);
+      wall->setRect(box);
+      encounter.getWalls().addWall(wall);
+    }
+    const struct {
+      PlayerData* type;
+      std::int32_t team;
+      Plan* plan;
+    } units[] = {
+        {runner, 1, planThrough({{60, 80}, {250, 80}, {250, 340}}, {})},
+        {walker, 2, planThrough({{540, 320}, {400, 320}}, {new DuckOrder})},
+    };
+    std::int32_t id = 1;
+    for (const auto& u : units) {
+      auto* entry = new EncounterPlayerEntry;
+      entry->unit = new Player(u.type, "");
+      entry->unit->setTeam(u.team);
+      const Waypoint& start = u.plan->edges[0]->getStartWaypoint();
+      entry->unit->setPosition(start.x, start.y);
+      entry->unit->setId(id++);
+      entry->plan = u.plan;
+      u.plan->team = u.team;
+      encounter.getPlayerEntries().push_back(entry);
+    }
+    Plan* split = planThrough({{560, 60}, {470, 60}, {470, 200}},
+                              {new SpawnerOrder(1, StringTable::insert("TestRunner"), 2, true,
+                                                600.0f, 1200.0f, nullptr, nullptr, nullptr)});
+    split->name = StringTable::insert("runnerSpawn");
+    split->team = 2;
+    split->isSplit = 1;
+    encounter.getSplits().push_back(split);
+    encounter.turnStartTime = 0.0f;
+    encounter.turnLength = 3200.0f;
+    encounter.randomSeed = 99;
+    bytes = written(encounter);
+  }
+  delete runner;
+  delete walker;
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<std::string> fixtureNames() {
-  std::vector<std::string> names = {"full"};
+  std::vector<std::string> names = {"full", "spawner"};
   for (int version = 1; version <= 17; ++version) names.push_back("v" + std::to_string(version));
   return names;
 }
@@ -128,6 +221,10 @@ std::vector<std::string> fixtureNames() {
 bool makeFixture(const std::string& name, Bytes& bytes) {
   if (name == "full") {
     bytes = fullEncounter();
+    return true;
+  }
+  if (name == "spawner") {
+    bytes = spawnerArena();
     return true;
   }
   for (int version = 1; version <= 17; ++version) {

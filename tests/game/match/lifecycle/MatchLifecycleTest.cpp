@@ -109,10 +109,12 @@ TEST_F(MatchLifecycleTest, AUnitWithoutAPlanGetsOneAtItsPlaceKeptInTheSpawnPlans
   EXPECT_EQ(manager->findSpawnPlans(other->getId()), nullptr);
 
   // The kept plan outlives the unit and goes with the spawn plans.
+  const std::int32_t id = unit->getId();
   world().clearUnits();
-  EXPECT_EQ(manager->findSpawnPlans(unit->getId())->size(), 1u);
+  EXPECT_EQ(manager->findSpawnPlans(id)->size(), 1u);
+  EXPECT_EQ(manager->findSpawnPlans(id)->front()->edges.Count(), 1);
   manager->clearSpawnPlans();
-  EXPECT_EQ(manager->findSpawnPlans(unit->getId()), nullptr);
+  EXPECT_EQ(manager->findSpawnPlans(id), nullptr);
 }
 
 TEST_F(MatchLifecycleTest, AnUnknownTypeAddsNothing) {
@@ -226,9 +228,15 @@ TEST_F(MatchLifecycleTest, SavingDuringPlaybackKeepsTheClockTheGeneratorAndTheId
   EXPECT_EQ(Sim::gameRandom().getSeed(), 777);
   EXPECT_EQ(manager->getNextObjectId(), 31);
 
+  // A unit that has let its plans go is stored standing where it is.
+  static_cast<Player*>(manager->getBaseWorld()->getUnits()[0])->plans.releaseAll();
   manager->playing = false;
   ASSERT_TRUE(manager->saveCurrentTurn("memory:lifecycle/paused.enc", ""));
   EXPECT_FALSE(manager->playing);
+  Encounter standing;
+  ASSERT_TRUE(standing.load("memory:lifecycle/paused.enc", false, false, true));
+  ASSERT_EQ(standing.getPlayerEntries().size(), 2u);
+  EXPECT_EQ(standing.getPlayerEntries()[0]->plan->edges.Count(), 1);
 
   // The file holds the turn as it stood at its start.
   Encounter saved;
