@@ -9,6 +9,7 @@ void registerGameEncounterEntries() {
   registerPlacementConsoleMethods();
   registerScriptEncounterHotspots();
   registerCoverAndRayConsoleEntries();
+  registerScriptEncounterImport();
   registerMathConsoleFunctions();
 }
 

@@ -13,6 +13,7 @@ void registerScriptEncounterSpawn();
 void registerPlacementConsoleMethods();
 void registerScriptEncounterHotspots();
 void registerCoverAndRayConsoleEntries();
+void registerScriptEncounterImport();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

@@ -42,10 +42,13 @@ void ScriptEncounter::holdEncounter(Encounter* encounter, bool owns) {
   freeHotspots.clear();
   hotspots.clear();
   coverPoints.clear();
+  nudgeContents.clear();
 }
 
 void ScriptEncounter::forgetTrigger(const Trigger* trigger) {
   std::erase(entryZones, trigger);
+  std::erase_if(nudgeContents, [&](const NudgeContents& n) { return n.nudge == trigger; });
+  for (NudgeContents& n : nudgeContents) std::erase(n.triggers, trigger);
   // The hotspot keeps its place in the list (scripts hold indices) but is
   // no longer free and has no zone.
   std::erase_if(freeHotspots, [&](const HotspotRecord* h) { return h->zone == trigger; });

@@ -75,6 +75,20 @@ class ScriptEncounter : public SimObject {
   // entry-zone list and the zone of its hotspots (which leave the free list).
   void forgetTrigger(const Trigger* trigger);
 
+  // Imported prefabs (ScriptEncounterImport.cpp): the nudge zones take what
+  // lies in them along to the nearest free place; BAKED areas are moved at
+  // random inside their WIGGLE areas, the frames around them recursed into by
+  // the script function "advCsRecurse", and every wall is protected.
+  void organiseNudgeZones();
+  void doAdvancedImportStuff();
+  // What doAdvancedImportStuff found inside a nudge zone; moved with it.
+  struct NudgeContents {
+    const Trigger* nudge = nullptr;
+    std::vector<Trigger*> triggers;
+    std::vector<WallBlock*> walls;
+  };
+  std::vector<NudgeContents> nudgeContents;
+
   // Route finder over the encounter's walls, set up by preGenStage.
   Pather pather;
   std::vector<std::unique_ptr<HotspotRecord>> hotspots;
