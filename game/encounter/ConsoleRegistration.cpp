@@ -10,6 +10,7 @@ void registerGameEncounterEntries() {
   registerScriptEncounterHotspots();
   registerCoverAndRayConsoleEntries();
   registerScriptEncounterImport();
+  registerMultiZoneSpawn();
   registerMathConsoleFunctions();
 }
 

@@ -14,6 +14,7 @@ void registerPlacementConsoleMethods();
 void registerScriptEncounterHotspots();
 void registerCoverAndRayConsoleEntries();
 void registerScriptEncounterImport();
+void registerMultiZoneSpawn();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

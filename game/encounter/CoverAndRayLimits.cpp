@@ -6,6 +6,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
@@ -113,9 +114,7 @@ CONSOLE_FUNCTION(getCastRayLimitFor, const char*, 6, 6,
   const bool clamp = Con::toBool(argv[5]);
   const RectF& z = zone->rect;
   WorldState world;
-  WallSet* ownWalls = world.getWalls();
-  world.setWallsLink(&encounter->getWalls());
-  delete ownWalls;
+  borrowWalls(world, encounter->getWalls());
   encounter->getWalls().buildGrid(z.x, z.y, z.width, z.height, world);
   float low = 0.0f;
   float high = 0.0f;

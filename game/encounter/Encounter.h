@@ -125,10 +125,21 @@ class Encounter {
   // New zones named name1 (and name2 for the second team) over the
   // rectangles of randomly chosen groups of "area" zones; opposite takes the
   // two groups farthest apart.
-  void addRandomSpawnZones(std::int32_t count, bool twoTeams, const char* name1,
-                           const char* name2, bool opposite);
+  void addRandomSpawnZones(std::int32_t count, bool twoTeams, const char* name1, const char* name2,
+                           bool opposite);
   // The weak references that clear when the encounter goes.
   qvl::RefList_c& refList() { return m_refs; }
+
+  // Moves the members (units already in the encounter, side 1 and side 2)
+  // to spots beside the walls of their sides' areas (MultiZoneSpawn.cpp):
+  // names[i] is the type of the i-th member, the first team1Count of side 1.
+  // mindLOS keeps each spot hidden from the other side behind a full wall.
+  // True when every name got a spot.
+  bool SpawnUnitsWallWiseMultiZone(float minDist, const std::vector<const char*>& names,
+                                   int team1Count, const std::vector<Trigger*>& areas1,
+                                   const std::vector<Trigger*>& areas2, bool mindLOS,
+                                   const std::vector<Player*>& members1,
+                                   const std::vector<Player*>& members2);
 
   std::vector<Trigger*>& getTriggers() { return m_triggers; }
   const std::vector<Trigger*>& getTriggers() const { return m_triggers; }

@@ -50,6 +50,9 @@ class ScriptEncounter : public SimObject {
   // a game zone.
   bool spawnWallWise(float minDist, const std::vector<const char*>& names, int team1Count,
                      Trigger* zone1, Trigger* zone2);
+  // Moves the units of every "wallwise" or "wallwiseMindLOS" spawn group to
+  // spots beside the walls of the group's spawn areas (MultiZoneSpawn.cpp).
+  void doAdvDeployment();
   // One unit's spot beside one wall; on a symmetric level the unit and its
   // mirror for the other side are added at once.
   bool AddPlayer(WorldState& world, const Trigger& gameZone, float minDist, const char* name,

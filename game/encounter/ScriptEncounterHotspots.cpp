@@ -9,6 +9,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleTable.h"
 #include "game/orders/Plan.h"
@@ -53,9 +54,7 @@ void ScriptEncounter::preGenStage() {
   Encounter* encounter = getEncounter();
   if (encounter == nullptr) return;
   auto* world = new WorldState;
-  WallSet* ownWalls = world->getWalls();
-  world->setWallsLink(&encounter->getWalls());
-  delete ownWalls;
+  borrowWalls(*world, encounter->getWalls());
   pather.setWorld(world, true);
   pather.zone = encounter->findTriggerByName("gameZone");
   // The graph links every pair of corner nodes: the grid keeps each test

@@ -26,46 +26,8 @@ CONSOLE_FILE(Con::registerScriptEncounterSpawn);
 
 namespace {
 
-constexpr float kSpotBox = 20.0f;
 constexpr float kUnitSpacing = 40.0f;
 constexpr float kWallDiagonal = 40.0f;
-
-float distanceBetween(Vec2 a, Vec2 b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-// Where an encounter unit starts: its plan's first waypoint, else its place.
-Vec2 startPosition(const EncounterPlayerEntry& entry) {
-  const Plan* plan = entry.plan != nullptr ? entry.plan : entry.unit->getFirstPlan();
-  if (plan != nullptr && plan->edges.Count() > 0) {
-    const Waypoint& w = plan->edges[0]->getStartWaypoint();
-    return {w.x, w.y};
-  }
-  return entry.unit->getPosition();
-}
-
-bool insideNoSpawnZone(Vec2 p, const std::vector<Trigger*>& noSpawnZones) {
-  for (const Trigger* zone : noSpawnZones) {
-    if (zone->rect.containsStrictly(p.x, p.y)) return true;
-  }
-  return false;
-}
-
-// The wall and zone tests every spot (and its mirror) must pass: its box
-// overlaps no wall, lies inside the game zone and the spot in no no-spawn
-// zone.
-bool spotFitsMap(const Encounter& encounter, const Trigger& gameZone, Vec2 p,
-                 const std::vector<Trigger*>& noSpawnZones) {
-  const RectF box{p.x, p.y, kSpotBox, kSpotBox};
-  const RectF& gz = gameZone.rect;
-  if (encounter.getWalls().anyWallOverlaps(box)) return false;
-  if (box.x < gz.x || box.y < gz.y || box.x + kSpotBox > gz.x + gz.width ||
-      box.y + kSpotBox > gz.y + gz.height)
-    return false;
-  return !insideNoSpawnZone(p, noSpawnZones);
-}
 
 // The placement tests of a chosen spot: the plan editor's point test and
 // the map check's walkable cell.
@@ -87,13 +49,14 @@ bool ScriptEncounter::AddPlayer(WorldState& world, const Trigger& gameZone, floa
   const bool symmetric = manager != nullptr && manager->symetricalGen;
   std::vector<Vec2> spots = sideLayoutSpots(wall.getBox());
   shuffleWithGameRandom(spots);
-  std::erase_if(spots, [&](Vec2 p) { return !spotFitsMap(encounter, gameZone, p, noSpawnZones); });
+  std::erase_if(spots,
+                [&](Vec2 p) { return !spotFitsEncounter(encounter, gameZone, p, noSpawnZones); });
 
   std::vector<Vec2> occupied = spawnPoints1;
   occupied.insert(occupied.end(), spawnPoints2.begin(), spawnPoints2.end());
   std::vector<Vec2> enemies = side == 1 ? spawnPoints2 : spawnPoints1;
   for (const EncounterPlayerEntry* entry : encounter.getPlayerEntries()) {
-    const Vec2 start = startPosition(*entry);
+    const Vec2 start = entryStartPosition(*entry);
     occupied.push_back(start);
     if (entry->unit->getTeam() == 3 - side) enemies.push_back(start);
   }
@@ -117,7 +80,7 @@ bool ScriptEncounter::AddPlayer(WorldState& world, const Trigger& gameZone, floa
     // The mirrored unit must stand where a unit may stand too.
     if (acceptable && symmetric) {
       const Vec2 mirror{mirroredX(p.x), p.y};
-      acceptable = spotFitsMap(encounter, gameZone, mirror, noSpawnZones) &&
+      acceptable = spotFitsEncounter(encounter, gameZone, mirror, noSpawnZones) &&
                    spotIsPlaceable(mirror, gameZone, world);
     }
     if (acceptable) {
@@ -193,9 +156,7 @@ bool ScriptEncounter::spawnWallWise(float minDist, const std::vector<const char*
   if (gameZone == nullptr) return false;
 
   WorldState world;
-  WallSet* ownWalls = world.getWalls();
-  world.setWallsLink(&encounter->getWalls());
-  delete ownWalls;
+  borrowWalls(world, encounter->getWalls());
   const RectF& gz = gameZone->rect;
   encounter->getWalls().buildGrid(gz.x, gz.y, gz.width, gz.height, world);
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/units/Player.h"
 
 std::vector<Vec2> sideLayoutSpots(const RectF& wall) {
   const float x = wall.x;
@@ -47,6 +51,45 @@ std::vector<Vec2> cornerLayoutSpots(const RectF& wall) {
     spots.push_back({x + w - 20.0f, y + h + 15.0f + 10.0f * Platform::getRandom()});
   }
   return spots;
+}
+
+float distanceBetween(Vec2 a, Vec2 b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+Vec2 entryStartPosition(const EncounterPlayerEntry& entry) {
+  const Plan* plan = entry.plan != nullptr ? entry.plan : entry.unit->getFirstPlan();
+  if (plan != nullptr && plan->edges.Count() > 0) {
+    const Waypoint& w = plan->edges[0]->getStartWaypoint();
+    return {w.x, w.y};
+  }
+  return entry.unit->getPosition();
+}
+
+bool insideNoSpawnZone(Vec2 p, const std::vector<Trigger*>& noSpawnZones) {
+  for (const Trigger* zone : noSpawnZones) {
+    if (zone->rect.containsStrictly(p.x, p.y)) return true;
+  }
+  return false;
+}
+
+bool spotFitsEncounter(const Encounter& encounter, const Trigger& gameZone, Vec2 p,
+                       const std::vector<Trigger*>& noSpawnZones) {
+  const RectF box{p.x, p.y, kSpotBox, kSpotBox};
+  const RectF& gz = gameZone.rect;
+  if (encounter.getWalls().anyWallOverlaps(box)) return false;
+  if (box.x < gz.x || box.y < gz.y || box.x + kSpotBox > gz.x + gz.width ||
+      box.y + kSpotBox > gz.y + gz.height)
+    return false;
+  return !insideNoSpawnZone(p, noSpawnZones);
+}
+
+void borrowWalls(WorldState& world, WallSet& walls) {
+  WallSet* own = world.getWalls();
+  world.setWallsLink(&walls);
+  delete own;
 }
 
 bool wallLiesInZone(const RectF& wall, const Trigger& zone) {

@@ -11,8 +11,14 @@
 #include "game/encounter/PlaneTypes.h"
 #include "platform/script/RandomGenerator.h"
 
+class Encounter;
 class Trigger;
+class WallSet;
 class WorldState;
+struct EncounterPlayerEntry;
+
+// Spots are the corner of a box of this side.
+constexpr float kSpotBox = 20.0f;
 
 // Spots every 40 units along the wall's long side, 20 to 28 units out on
 // both sides; none for a wall whose long side is 20 or less.
@@ -32,6 +38,18 @@ void shuffleWithGameRandom(std::vector<T>& items) {
   }
   items.swap(shuffled);
 }
+
+float distanceBetween(Vec2 a, Vec2 b);
+// Where an encounter unit starts: its plan's first waypoint, else its place.
+Vec2 entryStartPosition(const EncounterPlayerEntry& entry);
+bool insideNoSpawnZone(Vec2 p, const std::vector<Trigger*>& noSpawnZones);
+// The wall and zone tests a spot must pass in an encounter: its box overlaps
+// no wall and lies inside the game zone, and the spot in no no-spawn zone.
+bool spotFitsEncounter(const Encounter& encounter, const Trigger& gameZone, Vec2 p,
+                       const std::vector<Trigger*>& noSpawnZones);
+// Makes a fresh world use the walls (its own empty set is deleted); the
+// caller clears the link before the world goes.
+void borrowWalls(WorldState& world, WallSet& walls);
 
 // True when the wall lies wholly inside the zone (edges count); for an
 // inverted ("not_") zone, when it does not.

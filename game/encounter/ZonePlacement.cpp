@@ -5,6 +5,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/online/GameTypes.h"
@@ -85,9 +86,7 @@ std::size_t chooseCell(SideCells& side, WorldState& world, bool sequential) {
 void Encounter::putUnitsInZones(const std::vector<std::string>& team1Prefixes,
                                 const std::vector<std::string>& team2Prefixes) {
   WorldState world;
-  WallSet* ownWalls = world.getWalls();
-  world.setWallsLink(&m_walls);
-  delete ownWalls;
+  borrowWalls(world, m_walls);
 
   SideCells sides[2];
   for (std::size_t t = m_triggers.size(); t-- > 0;) {
