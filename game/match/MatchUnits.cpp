@@ -10,7 +10,11 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanFlowOrders.h"
+#include "game/orders/PlanProgress.h"
 #include "game/orders/PlanEditor.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/units/Player.h"
@@ -23,7 +27,36 @@ namespace {
 constexpr std::int32_t kFirstSide2Id = 50;
 constexpr float kUnitlessRectSize = 10.0f;
 
+// True when the plan progress has not yet run the order at that place.
+bool isAhead(const PlanProgress& progress, std::int32_t edge, std::int32_t stack,
+             std::int32_t order) {
+  if (edge != progress.edgeIndex) return edge > progress.edgeIndex;
+  if (stack != progress.stackIndex + 1) return stack > progress.stackIndex + 1;
+  return order > progress.orderIndex;
+}
+
 }  // namespace
+
+void VorskManager::releaseWaitGroupsOf(const Player& unit) {
+  const Plan* plan = unit.getFirstPlan();
+  const PlanProgress* progress = unit.getFirstPlanProgress();
+  if (plan == nullptr || progress == nullptr || m_currentWorld == nullptr) return;
+  // The counting orders the unit would still have reached: the rest of its
+  // group no longer waits for it.
+  for (std::int32_t e = 0; e < plan->edges.Count(); ++e) {
+    const PlanEdge* edge = plan->edges[e];
+    for (std::int32_t s = 0; s < edge->stacks.Count(); ++s) {
+      const OrderStack* stack = edge->stacks[s];
+      for (std::int32_t o = 0; o < stack->orders.Count(); ++o) {
+        const Order* order = stack->orders[o];
+        if (order->typeCode != TAWOrder::kTypeCode) continue;
+        const auto* watch = static_cast<const TAWOrder*>(order);
+        if (watch->counts && isAhead(*progress, e, s, o))
+          m_currentWorld->releaseZoneUse(*watch, unit.getTeam());
+      }
+    }
+  }
+}
 
 Player* VorskManager::addPlayerUnit(float x, float y, std::int32_t team, const char* typeName,
                                     bool simulateFirst, Plan* plan, const char* attributes) {
@@ -80,6 +113,8 @@ bool VorskManager::killUnit(Player* unit, bool deleteNow, Vec2 /*hitDirection*/,
       if (object != unit) static_cast<Player*>(object)->forgetUnit(*unit);
     }
   }
+
+  releaseWaitGroupsOf(*unit);
 
   if (m_dropBoxOnDeath && cause != -1 && unit->collectedBoxIds.Count() > 0) {
     unit->collectedBoxIds.RemoveAll();

@@ -298,6 +298,9 @@ class VorskManager : public t2dSceneObject {
                         bool simulateFirst, Plan* plan, const char* attributes);
   // A unit's death; false, changing nothing, for a unit that is not alive.
   bool killUnit(Player* unit, bool deleteNow, Vec2 hitDirection, std::int32_t cause);
+  // Lowers the wait-group counts of the counting orders the unit has not yet
+  // reached on its first plan.
+  void releaseWaitGroupsOf(const Player& unit);
   // Alive units of the active team and of the other sides.
   void countUnitsInPlay();
   std::int32_t getOwnUnitsInPlay() const { return m_ownUnitsInPlay; }

@@ -14,7 +14,10 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanFlowOrders.h"
+#include "game/orders/PlanProgress.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/Player.h"
@@ -144,6 +147,28 @@ TEST_F(MatchLifecycleTest, KillingADeadUnitIsRefusedAndChangesNothing) {
   manager->countUnitsInPlay();
   EXPECT_EQ(manager->getOwnUnitsInPlay(), 0);
   EXPECT_EQ(manager->getOtherUnitsInPlay(), 1);
+}
+
+TEST_F(MatchLifecycleTest, ADyingUnitNoLongerHoldsUpTheGroupsItHadNotReached) {
+  // Two counting members of group 3; the second has run its order already.
+  Player* units[2];
+  for (Player*& unit : units) {
+    Plan* plan = VorskManager::makePlanAt(10.0f, 10.0f);
+    auto* stack = new OrderStack;
+    stack->waitTime = 0.0f;
+    stack->push(new TAWOrder(3, true, false));
+    plan->edges[0]->stacks.PushBack(stack);
+    unit = manager->addPlayerUnit(10.0f, 10.0f, 1, "Sniper", false, plan, "");
+  }
+  world().rebuildBothZoneUseCounts();
+  ASSERT_EQ(world().getZoneUseCount(3, 1), 2);
+  units[1]->getFirstPlanProgress()->stackIndex = 0;
+  world().releaseZoneUse(TAWOrder(3, true, false), 1);  // as its order ran
+
+  EXPECT_TRUE(manager->killUnit(units[1], false, {0.0f, 1.0f}, 1));
+  EXPECT_EQ(world().getZoneUseCount(3, 1), 1);
+  EXPECT_TRUE(manager->killUnit(units[0], false, {0.0f, 1.0f}, 1));
+  EXPECT_EQ(world().getZoneUseCount(3, 1), 0);
 }
 
 TEST_F(MatchLifecycleTest, AdoptingAnEncounterBuildsBothWorldsFromIt) {
