@@ -2,6 +2,7 @@
 
 #include "game/ai/ConsoleRegistration.h"
 #include "game/encounter/ConsoleRegistration.h"
+#include "game/encounter/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "script/ConsoleRegistration.h"
@@ -11,6 +12,7 @@ namespace Con {
 void registerProgramEntries() {
   registerScriptHostEntries();
   registerGameEncounterEntries();
+  registerLevelGenEntries();
   registerGameUnitsEntries();
   registerGameMatchEntries();
   registerGameAiEntries();

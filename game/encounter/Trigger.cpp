@@ -226,6 +226,7 @@ Trigger::Trigger(const Trigger& other)
       glowColour(other.glowColour),
       hotspotNumber(other.hotspotNumber),
       generatorNumber(other.generatorNumber),
+      areaNumber(other.areaNumber),
       spawnGroupNumber(other.spawnGroupNumber),
       spawnGroupName(other.spawnGroupName),
       idList1(other.idList1 ? std::make_unique<std::vector<std::int32_t>>(*other.idList1)

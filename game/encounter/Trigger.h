@@ -115,6 +115,9 @@ class Trigger {
   Colour4 glowColour;
   std::int32_t hotspotNumber = 0;
   std::int32_t generatorNumber = 0;
+  // "area" zones: the generated level's block number the zone was stamped
+  // with (1000 more for a symmetric copy).
+  std::int32_t areaNumber = 0;
   std::int32_t spawnGroupNumber = 0;
   StringTableEntry spawnGroupName = nullptr;
   std::unique_ptr<std::vector<std::int32_t>> idList1;

@@ -92,6 +92,15 @@ void WallSet::addWall(WallBlock* wall) {
   m_walls.push_back(wall);
 }
 
+void WallSet::deleteWallAt(std::size_t index) {
+  if (index >= m_walls.size()) return;
+  dropGrid();
+  WallBlock* wall = m_walls[index];
+  m_walls.erase(m_walls.begin() + static_cast<std::ptrdiff_t>(index));
+  delete wall;
+  renumber(index);
+}
+
 bool WallSet::write(qvl::BinaryWriter_c& writer) const {
   writer.WriteU32(static_cast<std::uint32_t>(m_walls.size()));
   for (const WallBlock* wall : m_walls) {

@@ -47,6 +47,9 @@ class WallSet {
   const WallGrid* getGrid() const { return m_grid.get(); }
   // Appends a wall (the set owns it from now on).
   void addWall(WallBlock* wall);
+  // Deletes the wall at that place (the later walls move up one) and drops
+  // the grid, which listed it.
+  void deleteWallAt(std::size_t index);
 
   // u32 count, then every wall record.
   bool write(qvl::BinaryWriter_c& writer) const;

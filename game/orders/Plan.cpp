@@ -120,3 +120,17 @@ void Plan::copyInto(Plan& target) const {
   target.edges.Reserve(target.edges.Count() + edges.Count());
   for (const PlanEdge* edge : edges) target.edges.PushBack(edge->clone());
 }
+
+void Plan::translate(float dx, float dy) {
+  for (PlanEdge* edge : edges) {
+    Waypoint& start = edge->getStartWaypoint();
+    start.x += dx;
+    start.y += dy;
+    start.changed = 1;
+    Waypoint& end = edge->getEndWaypoint();
+    if (&end == &start) continue;
+    end.x += dx;
+    end.y += dy;
+    end.changed = 1;
+  }
+}

@@ -41,6 +41,8 @@ class Plan : public TypedRecord {
   // Copies the owner, team, name and split flag (not turnCreated) into
   // target and appends a clone of every edge, in order.
   void copyInto(Plan& target) const;
+  // Moves every waypoint of the plan by (dx, dy) and marks it changed.
+  void translate(float dx, float dy);
 
   // Puts the unit of the record at the plan's start.
   void start(PlanProgress& progress);

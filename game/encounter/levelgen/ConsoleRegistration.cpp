@@ -1,0 +1,13 @@
+#include "game/encounter/levelgen/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerLevelGenEntries() {
+  registerBidGrid();
+  registerFillAreaMethod();
+  registerGenBlockFiles();
+  registerLevelCleanup();
+  registerZoneAdjacency();
+}
+
+}  // namespace Con
