@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/encounter/Geometry.h"
+#include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/RandomGenerator.h"
@@ -180,6 +181,38 @@ TEST_F(AreaFillTest, PlainRoomsStampFramesOfTheBlocksSizes) {
   EXPECT_FLOAT_EQ(frame.width, 100.0f);
   EXPECT_FLOAT_EQ(frame.height, 60.0f);
   EXPECT_FALSE(block.mirroredX || block.mirroredY);
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptFillTest : public LevelGenTest {};
+
+TEST_F(ScriptFillTest, TheScriptsFillReplacesTheWallsAndRefusesArgumentsThatWouldNotEnd) {
+  auto* holder = new ScriptEncounter;
+  ASSERT_TRUE(holder->registerObject("FillEnc"));
+  holder->newEncounter();
+  Encounter& encounter = *holder->getEncounter();
+  auto* old = new WallBlock;
+  old->setRect({500, 500, 8, 8});
+  encounter.getWalls().addWall(old);
+  addFramedBlock(100, 100);
+  struct Case {
+    const char* minGap;
+    const char* maxGap;
+    const char* minSide;
+  };
+  for (const Case& bad : {Case{"10", "40", "0"}, Case{"50", "40", "60"}, Case{"-1", "40", "60"},
+                          Case{"10", "nan", "60"}}) {
+    Con::executef(holder, "fillArea", "0", "0", "300", "300", bad.minGap, bad.maxGap, bad.minSide,
+                  "-1", "0", "0");
+    ASSERT_EQ(encounter.getWalls().getWalls().size(), 1u);
+  }
+  Con::executef(holder, "fillArea", "0", "0", "300", "300", "10", "40", "60", "-1", "0", "0");
+  EXPECT_GE(encounter.getWalls().getWalls().size(), 4u);
+  for (const WallBlock* wall : encounter.getWalls().getWalls()) EXPECT_LT(wall->getBox().x, 300.0f);
+  holder->deleteObject();
 }
 
 }  // namespace
