@@ -147,9 +147,12 @@ function levelGenPlaceUnits(%enc)
 
 // Generates the level and makes it the match's encounter, saved as
 // "memory:match/turn0.enc". Returns the number of attempts, or 0 when no
-// seed from %seed on gave an accepted map within the attempts allowed.
+// seed from %seed (the preset's seed when empty) on gave an accepted map
+// within the attempts allowed.
 function generateLevel(%seed)
 {
+   if (%seed $= "")
+      %seed = $Preset::seed;
    for (%attempt = 1; %attempt <= $LevelGen::maxAttempts; %attempt++)
    {
       if (levelGenAttempt(%seed + %attempt - 1))
