@@ -17,6 +17,7 @@ class SimpleAimOrder : public Order {
   explicit SimpleAimOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
   void setPlace(float x, float y) override;
@@ -38,6 +39,9 @@ class CheckLocationOrder : public Order {
   explicit CheckLocationOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
+  void continueExec(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
 
@@ -56,6 +60,7 @@ class AimPointOrder : public Order {
   explicit AimPointOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
 
@@ -74,6 +79,7 @@ class MoveAimDirectionOrder : public Order {
   explicit MoveAimDirectionOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
   void setPlace(float x, float y) override;
@@ -94,6 +100,7 @@ class CancelMoveAimOrder : public Order {
 
   CancelMoveAimOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 14: sets the aim threshold.
@@ -107,6 +114,7 @@ class AccuracyOrder : public Order {
   explicit AccuracyOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   float accuracy = 0.0f;
 };
@@ -157,6 +165,7 @@ class CheckLocationOrder2 : public Order {
   explicit CheckLocationOrder2(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
 
@@ -179,6 +188,7 @@ class MoveAimOrder2 : public Order {
   explicit MoveAimOrder2(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
 

@@ -15,6 +15,7 @@ class EOSOrder : public Order {
 
   EOSOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 9: makes the unit continue on sight.
@@ -26,6 +27,7 @@ class COSOrder : public Order {
 
   COSOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 10: puts an enemy in the priority list (next 0: first, 1: last).
@@ -39,6 +41,7 @@ class PrioritiseEnemyOrder : public Order {
   explicit PrioritiseEnemyOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   std::int32_t unitId = 0;
   std::int32_t next = 0;
@@ -55,6 +58,7 @@ class IgnoreEnemyOrder : public Order {
   explicit IgnoreEnemyOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   std::int32_t unitId = 0;
 };
@@ -70,6 +74,7 @@ class UnprioritiseEnemyOrder : public Order {
   explicit UnprioritiseEnemyOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   std::int32_t unitId = 0;
 };
@@ -83,6 +88,7 @@ class ClearPriorityListsOrder : public Order {
 
   ClearPriorityListsOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 26: attacks one enemy until it is dead.
@@ -96,6 +102,8 @@ class AttackEnemyOrder : public Order {
   explicit AttackEnemyOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 
   std::int32_t unitId = 0;
 };
@@ -111,6 +119,7 @@ class TargetEnemyOrder : public Order {
   explicit TargetEnemyOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   std::int32_t unitId = 0;
 };
@@ -126,6 +135,7 @@ class SetMaxTargetDistanceOrder : public Order {
   explicit SetMaxTargetDistanceOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   float distance = 0.0f;
 };
@@ -141,6 +151,7 @@ class IgnoreZoneOrder : public Order {
   explicit IgnoreZoneOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry triggerName = nullptr;
 };
@@ -154,6 +165,7 @@ class ClearIgnoreZonesOrder : public Order {
 
   ClearIgnoreZonesOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 54: makes the unit engage only enemies inside a zone.
@@ -167,6 +179,7 @@ class TargetZoneOrder : public Order {
   explicit TargetZoneOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry triggerName = nullptr;
 };
@@ -182,6 +195,7 @@ class EOAOrder : public Order {
   explicit EOAOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   bool value = false;
 };
@@ -195,4 +209,5 @@ class ResetTargetingOrder : public Order {
 
   ResetTargetingOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };

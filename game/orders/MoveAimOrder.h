@@ -23,6 +23,7 @@ class MoveAimOrder : public Order {
   explicit MoveAimOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
   void flipAimAxis(bool x) override;
   void updateHitBox(const float* anchorPos, float* drawPos, float half) override;
   void setAimPoint(float x, float y) override;

@@ -14,6 +14,7 @@ class DuckOrder : public Order {
 
   DuckOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 6: sets the stance to standing.
@@ -25,6 +26,7 @@ class StandOrder : public Order {
 
   StandOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 7: sets the stance to prone.
@@ -36,6 +38,7 @@ class ProneOrder : public Order {
 
   ProneOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 30: makes the unit walk instead of run.
@@ -49,6 +52,7 @@ class SetWalkingOrder : public Order {
   explicit SetWalkingOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   bool walking = false;
 };
@@ -64,6 +68,7 @@ class SetSpeedOrder : public Order {
   explicit SetSpeedOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   float speed = 0.0f;
 };

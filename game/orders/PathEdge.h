@@ -21,6 +21,9 @@ class PathEdge : public PlanEdge {
   void setEndWaypoint(const Waypoint& w) override;
   PlanEdge* clone() const override;
   void getStackPlace(const OrderStack& stack, float& x, float& y) const override;
+  bool executeStep(PlanProgress& progress) override;
+  void onEnter(PlanProgress& progress) override;
+  void onResume(PlanProgress& progress) override;
 
   // The fraction of the edge covered by a unit at (x, y): 1 - (distance to
   // end) / length, and 1 for an edge of length 0.

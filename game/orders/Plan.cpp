@@ -17,13 +17,7 @@ Plan::Plan() : id(takePlanId()), name(StringTable::empty()) {}
 
 Plan::~Plan() {
   m_refs.Clear();
-  if (PlanEditor* editor = VorskManager::getPlanEditor()) {
-    if (editor->getSelection().plan == this) {
-      PlanEditor::Selection selection = editor->getSelection();
-      selection.plan = nullptr;
-      editor->select(selection);
-    }
-  }
+  if (PlanEditor* editor = VorskManager::getPlanEditor()) editor->forgetPlan(this);
   if (VorskManager* match = VorskManager::getInstance()) match->forgetPlan(this);
   turnBoundary.clear();
   for (PlanEdge* edge : edges) delete edge;

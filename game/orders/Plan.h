@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/memory/Vector.h"
+#include "game/encounter/PlaneTypes.h"
 #include "game/orders/PlanSelection.h"
 #include "game/orders/TypedRecord.h"
 #include "platform/script/StringTable.h"
@@ -15,9 +16,13 @@
 namespace qvl {
 class BinaryWriter_c;
 }
+class Order;
 class PlanEdge;
 class PlanRecordReader;
+class Player;
 class SpawnerOrder;
+class TAWOrder;
+class TurnWaitOrder;
 struct PlanProgress;
 
 class Plan : public TypedRecord {
@@ -44,13 +49,62 @@ class Plan : public TypedRecord {
   // Moves every waypoint of the plan by (dx, dy) and marks it changed.
   void translate(float dx, float dy);
 
-  // Puts the unit of the record at the plan's start.
+  // --- Following the plan (PlanFollowing.cpp) ------------------------------
+  // Puts the record's unit at the plan's start (a split leaves it where it is).
   void start(PlanProgress& progress);
   // One 32 ms step of the record's unit along the plan.
   void step(PlanProgress& progress);
+
+  // --- Building and editing (PlanEditing.cpp) -------------------------------
+  // Appends a waypoint (with the path edge leading to it); false for a full
+  // selected plan and for a repeat of the last position unless allowed.
+  bool addWaypoint(float x, float y, float timeHere, std::int32_t state, bool allowRepeat);
+  // Splits the path edge at edgeIndex (followed by a waypoint edge) at (x, y).
+  void insertWaypoint(std::int32_t edgeIndex, float x, float y);
+  // Clears the last waypoint's wait, or else removes the last step.
+  void deleteLastStep();
+  // Cuts the plan at the unit's place (x, y) on the record's edge.
+  void cutOffAfter(PlanProgress& progress, float x, float y);
+  void translate(float dx, float dy);
+  void deleteAllEdges();
+
+  // --- Orders in the plan (PlanOrders.cpp) ----------------------------------
+  // Places the order at the selection's place; the plan takes the order (an
+  // order that finds no edge there is deleted).
+  void addOrder(Order* order, const PlanSelection& selection, bool atFront);
+  void deleteSelectedOrder(PlanSelection& selection, bool deleteIt, bool allowTurnWait);
+  void deleteOrdersOfType(Player* unit, std::int32_t code);
+  // Appends the orders of the code, from the plan's start or from the
+  // record's place; outSelections (owned by the caller afterwards) receives
+  // a selection per order when withSelections is set.
+  void collectOrdersOfType(std::int32_t code, qvl::Vector_c<Order*>& out, bool fromProgress,
+                           const PlanProgress* progress, bool nearOnly, bool withSelections,
+                           qvl::Vector_c<PlanSelection*>* outSelections);
+  // True when the selection may be used as it is; with move, a selection
+  // before the turn boundary is moved onto it.
+  bool clampToTurnBoundary(PlanSelection& selection, bool move);
   // The first order of the first stack of the first edge when it is a
   // spawner order, else null.
   SpawnerOrder* getLeadingSpawnerOrder() const;
+
+  // --- Queries (PlanQueries.cpp) ----------------------------------------------
+  Vec2 getProgressPosition(const PlanProgress& progress) const;
+  void selectionAtProgress(const PlanProgress& progress, PlanSelection& selection);
+  void selectEdgeAtProgress(const PlanProgress& progress, PlanSelection& selection);
+  // Edge by edge the same places, stacks and order codes (floats exactly),
+  // up to a turn-boundary order at time t in both.
+  bool plansMatch(const Plan& other, float t) const;
+  std::int32_t countWaypointEdges() const;
+  bool isTrivialSplit() const { return isSplit != 0 && edges.Count() == 1; }
+  // Walkers over edge indices: each moves index to the nearest edge of its
+  // kind before or after it, or returns false and leaves it.
+  bool prevPathEdge(std::int32_t& index) const;
+  bool prevWaypointEdge(std::int32_t& index) const;
+  bool nextPathEdge(std::int32_t& index) const;
+  bool nextWaypointEdge(std::int32_t& index) const;
+  bool nextSelectableWaypointEdge(std::int32_t& index) const;
+  bool prevSelectableWaypointEdge(std::int32_t& index) const;
+  bool hasOtherSelectableWaypoint(std::int32_t index) const;
 
   // The counted references of the units' plan stacks: the last release
   // deletes the plan.
@@ -88,3 +142,7 @@ class Plan : public TypedRecord {
   std::uint8_t overlayChanged = 0;
   std::uint8_t overlayLoaded = 1;
 };
+
+// The order itself when it is of that class, else null.
+TurnWaitOrder* asTurnWaitOrder(Order* order);
+TAWOrder* asTAWOrder(Order* order);

@@ -54,6 +54,13 @@ class PlanEdge : public TypedRecord {
   // Where a stack of this edge stands on the map.
   virtual void getStackPlace(const OrderStack& stack, float& x, float& y) const = 0;
 
+  // Following the edge (PlanFollowing.cpp): one step, true when the edge is
+  // finished; entering it afresh; taking it up again after a plan above it
+  // went, keeping the record's place.
+  virtual bool executeStep(PlanProgress& progress) = 0;
+  virtual void onEnter(PlanProgress& progress) = 0;
+  virtual void onResume(PlanProgress& progress) = 0;
+
   void writeOrderStacks(qvl::BinaryWriter_c& writer) const;
   // Replaces the edge's stacks by the ones read; false on the first failure,
   // with the edge left without stacks.
@@ -82,6 +89,13 @@ class PlanEdge : public TypedRecord {
  protected:
   // Copies every stack of other into this edge.
   void cloneStacksFrom(const PlanEdge& other);
+  // The order the record waits on goes on; false while it is not done.
+  bool continueWaitingOrder(PlanProgress& progress);
+  // Runs the orders of the stacks after the record's last finished stack
+  // while reached says a stack's place is reached; false when the step must
+  // end there (an order waits, stopped the step, or changed the plan stack).
+  template <typename Reached>
+  bool runReachedStacks(PlanProgress& progress, Reached reached);
 };
 
 // The edge itself when it is of that kind, else null.

@@ -6,6 +6,8 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/PlanProgress.h"
+#include "game/units/Player.h"
 
 void PlanEditor::storeSelection(bool clear) {
   m_saved = m_current;
@@ -19,12 +21,44 @@ void PlanEditor::restoreStoredSelection() {
   m_selectionSaved = false;
 }
 
+Player* PlanEditor::getSelectedPlayer() const {
+  WorldObject* unit = m_current.unit;
+  if (unit == nullptr || !qvl::isTypeOf(*unit->getClassIdAddress(), Player::s_classRecord)) {
+    return nullptr;
+  }
+  return static_cast<Player*>(unit);
+}
+
+void PlanEditor::forgetPlan(const Plan* plan) {
+  if (m_current.plan == plan) m_current.plan = nullptr;
+}
+
+bool PlanEditor::isPlanFull(std::int32_t* count, std::int32_t n) const {
+  const Plan* plan = m_current.plan;
+  const Player* unit = getSelectedPlayer();
+  const PlanProgress* progress = unit != nullptr ? unit->getFirstPlanProgress() : nullptr;
+  if (plan == nullptr || progress == nullptr) return false;
+  const std::int32_t beyond = plan->edges.Count() - progress->edgeIndex;
+  if (count != nullptr) *count = beyond;
+  return beyond + n >= 100;
+}
+
 bool PlanEditor::isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world) {
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
   if (zone != nullptr && !rectContainsRect(zone->rect, {x - 6.4f, y - 6.4f, 16.0f, 16.0f}))
     return false;
   if (world != nullptr && world->collectInRadius(x, y, 8.0f, false, true)) return false;
   return true;
+}
+
+Vec2 PlanEditor::findPlaceablePoint(float stepX, float stepY, float x, float y,
+                                    WorldState* world) {
+  for (int step = 1; step <= kPlaceSearchSteps; ++step) {
+    const float px = x + stepX * static_cast<float>(step);
+    const float py = y + stepY * static_cast<float>(step);
+    if (isPointPlaceable(px, py, nullptr, world)) return Vec2{px, py};
+  }
+  return Vec2{x, y};
 }
 
 bool PlanEditor::isPointPlaceableInGameZone(float x, float y) {

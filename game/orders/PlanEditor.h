@@ -3,9 +3,13 @@
 // modes and the path finder. The match manager owns one.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "game/encounter/PlaneTypes.h"
 #include "game/orders/Plan.h"
 
+class Player;
 class Trigger;
 class WorldObject;
 class WorldState;
@@ -28,6 +32,20 @@ class PlanEditor {
   const Selection& getSelection() const { return m_current; }
   void select(const Selection& selection) { m_current = selection; }
   WorldObject* getSelectedUnit() const { return m_current.unit; }
+  // The selected unit when it is a unit of the match, else null.
+  Player* getSelectedPlayer() const;
+  // A plan that loses its edges or dies is no longer selected.
+  void forgetPlan(const Plan* plan);
+  // The selected plan counts as full with n edges more when it would hold
+  // 100 edges or more beyond the selected unit's first progress edge; count
+  // (when asked for) receives the edges beyond it. False without a selected
+  // plan and a selected unit with a progress record.
+  bool isPlanFull(std::int32_t* count, std::int32_t n) const;
+  // The place of the order added last (kept until the next one is added or
+  // an order is deleted).
+  PlanSelection* getLastAdded() const { return m_lastAdded.get(); }
+  void setLastAdded(std::unique_ptr<PlanSelection> selection) { m_lastAdded = std::move(selection); }
+  void clearLastAdded() { m_lastAdded.reset(); }
   Trigger* getSelectedZone() const { return m_current.zone; }
   void clearSelection() { m_current = Selection{}; }
   // Keeps the selection (a world is about to go) and, with clear, clears it.
@@ -41,6 +59,10 @@ class PlanEditor {
   // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
   // given), and no object of the world may come within 8 of (x, y).
   static bool isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world);
+  // The first placeable point (world test only) on the way from (x, y) along
+  // the step, at most kPlaceSearchSteps steps out; (x, y) when none is.
+  static constexpr int kPlaceSearchSteps = 20;
+  static Vec2 findPlaceablePoint(float stepX, float stepY, float x, float y, WorldState* world);
   // The test with the match manager's game zone and current world.
   static bool isPointPlaceableInGameZone(float x, float y);
   // The corridor test: both copies of the segment shifted 8 units to either
@@ -54,5 +76,6 @@ class PlanEditor {
   Selection m_current;
   Selection m_saved;
   bool m_selectionSaved = false;
+  std::unique_ptr<PlanSelection> m_lastAdded;
   Plan m_scratchPlan;
 };

@@ -9,6 +9,10 @@
 
 class Plan;
 class Order;
+class Player;
+
+// The unit of that id in the match's current world, or null.
+Player* findPlayerInCurrentWorld(std::int32_t id);
 
 struct PlanProgress {
   PlanProgress() = default;
@@ -16,6 +20,8 @@ struct PlanProgress {
 
   // Back to the start of the plan for the unit.
   void init(std::int32_t unit, Plan* followed);
+  // The record's unit in the match's current world, or null.
+  Player* getUnit() const;
 
   Plan* plan = nullptr;  // not owned
   std::int32_t unitId = -1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/Ref.h"
+#include "game/encounter/PlaneTypes.h"
 
 class Plan;
 class PlanEdge;
@@ -15,7 +16,7 @@ class Order;
 class Player;
 class Waypoint;
 
-class PlanSelection : private qvl::RefWatcher_c {
+class PlanSelection final : private qvl::RefWatcher_c {
  public:
   // Kinds.
   static constexpr std::int32_t kNothing = 0;
@@ -46,6 +47,17 @@ class PlanSelection : private qvl::RefWatcher_c {
   // The index of the edge in the plan's edges; -1 when either is missing or
   // the edge is not in the plan.
   std::int32_t getEdgeIndex() const;
+
+  // The selected place on the map: the waypoint of a waypoint edge, or the
+  // point at the fraction of a path edge (first raised to range[0], then
+  // lowered to range[1], when a range is given); (0, 0) without an edge.
+  Vec2 getPosition(const float* range = nullptr) const;
+  // The end of the plan: its last edge at its waiting time, with the last
+  // stack (and its last order) when that stack fires then.
+  void selectPlanEnd(Plan* target);
+  // On the same live plan: a place on an earlier edge, or earlier on the
+  // same edge (by order within one stack, else by time or fraction).
+  bool isBefore(const PlanSelection& other) const;
 
   Plan* getPlan() const { return static_cast<Plan*>(plan.GetTarget()); }
   PlanEdge* getEdge() const { return static_cast<PlanEdge*>(edge.GetTarget()); }

@@ -17,6 +17,7 @@ class SOSOrder : public Order {
   explicit SOSOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
 };
@@ -32,6 +33,7 @@ class OnHearSplitInvestigateOrder : public Order {
   explicit OnHearSplitInvestigateOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
 };
@@ -47,6 +49,7 @@ class OnHearSplitOrder : public Order {
   explicit OnHearSplitOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
 };
@@ -60,6 +63,7 @@ class OnHearEngageOrder : public Order {
 
   OnHearEngageOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 21: on a heard shot, carries on.
@@ -71,6 +75,7 @@ class OnHearContinueOrder : public Order {
 
   OnHearContinueOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 23: sets the reaction to a lost target (modes 0 and 1 take no split).
@@ -84,6 +89,7 @@ class OnLoseOrder : public Order {
   explicit OnLoseOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
   std::int32_t mode = 0;
@@ -100,6 +106,7 @@ class PESOrder : public Order {
   explicit PESOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
 };
@@ -113,6 +120,7 @@ class OnHearLookOrder : public Order {
 
   OnHearLookOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 31: sets the reaction while the target is out of range (modes 0 and 1 take no split).
@@ -126,6 +134,7 @@ class OutOfRangeOrder : public Order {
   explicit OutOfRangeOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
   std::int32_t mode = 0;

@@ -17,6 +17,7 @@ class MakeAwareOrder : public Order {
   explicit MakeAwareOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   bool value = false;
 };
@@ -58,6 +59,7 @@ class CannotSelectOrder : public Order {
   explicit CannotSelectOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   std::int32_t value = 0;
 };
@@ -71,6 +73,7 @@ class DeactivateOrder : public Order {
 
   DeactivateOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 56: puts the unit back in play.
@@ -82,6 +85,7 @@ class ReactivateOrder : public Order {
 
   ReactivateOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 59: makes the unit stop being a side unit.
@@ -93,6 +97,7 @@ class CancelSideStatusOrder : public Order {
 
   CancelSideStatusOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 60: lets the unit collect boxes.
@@ -106,6 +111,7 @@ class CanGetBoxesOrder : public Order {
   explicit CanGetBoxesOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   bool value = false;
 };
@@ -121,6 +127,7 @@ class JoinGoActiveGroupOrder : public Order {
   explicit JoinGoActiveGroupOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   std::int32_t group = 0;
 };
@@ -136,6 +143,7 @@ class MakeUntargetableOrder : public Order {
   explicit MakeUntargetableOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   bool value = false;
 };

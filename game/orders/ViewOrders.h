@@ -14,6 +14,7 @@ class NormalFOVOrder : public Order {
 
   NormalFOVOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 49: gives the unit a 180-degree view cone.
@@ -25,6 +26,7 @@ class FOV180Order : public Order {
 
   FOV180Order();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 50: gives the unit a 270-degree view cone.
@@ -36,6 +38,7 @@ class FOV270Order : public Order {
 
   FOV270Order();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 51: gives the unit a 360-degree view cone.
@@ -47,4 +50,5 @@ class FOV360Order : public Order {
 
   FOV360Order();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };

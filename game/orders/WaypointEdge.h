@@ -20,6 +20,9 @@ class WaypointEdge : public PlanEdge {
   void setEndWaypoint(const Waypoint& w) override;
   PlanEdge* clone() const override;
   void getStackPlace(const OrderStack& stack, float& x, float& y) const override;
+  bool executeStep(PlanProgress& progress) override;
+  void onEnter(PlanProgress& progress) override;
+  void onResume(PlanProgress& progress) override;
 
   // From the last stack back while its waitTime is beyond timeHere: deletes
   // its orders from the last; at the kept order or a turn-boundary order

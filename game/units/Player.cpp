@@ -203,6 +203,7 @@ void Player::copyStateFrom(const Player& other) {
   loseSplitName = other.loseSplitName;
   outOfRangeReaction = other.outOfRangeReaction;
   outOfRangeSplitName = other.outOfRangeSplitName;
+  pesSplitName = other.pesSplitName;
   plans.copyFrom(other.plans);
   engaged = other.engaged;
   aiStance = other.aiStance;
@@ -234,6 +235,11 @@ void Player::copyStateFrom(const Player& other) {
   nameTag = other.nameTag;
   targetFromShot = other.targetFromShot;
   untargetable = other.untargetable;
+  cannotSelect = other.cannotSelect;
+  checkTime = other.checkTime;
+  savedAimMode = other.savedAimMode;
+  savedAimX = other.savedAimX;
+  savedAimY = other.savedAimY;
   untargetableByUnsideUnits = other.untargetableByUnsideUnits;
   invincible = other.invincible;
   mutualKill = other.mutualKill;
@@ -367,7 +373,9 @@ void Player::setBasePlan(Plan* plan) {
 
 void Player::pushPlan(Plan* plan) {
   if (plan == nullptr) return;
-  plans.push(plan, m_id);
+  PlanProgress& progress = plans.push(plan, m_id);
+  // Only a unit of the match's current world is moved to the plan's start.
+  if (progress.getUnit() == this) plan->start(progress);
 }
 
 void Player::popPlan(bool resume) {
@@ -383,9 +391,12 @@ void Player::popPlan(bool resume) {
   retirePlan(plans.pop());
   moving = 0;
   turning = 0;
-  // Resuming re-enters the edge the record below stands on; the plan step
-  // that does so belongs to the plan operations.
-  (void)resume;
+  if (!resume) return;
+  PlanProgress* below = getCurrentPlanProgress();
+  Plan* plan = getCurrentPlan();
+  if (below->stepStopped == 0 && below->edgeIndex >= 0 && below->edgeIndex < plan->edges.Count()) {
+    plan->edges[below->edgeIndex]->onResume(*below);
+  }
 }
 
 void Player::replaceTopPlan(Plan* plan) {
@@ -767,6 +778,17 @@ void Player::clearTargetLists() {
   ignoredIds.RemoveAll();
   ignoreZoneIds.RemoveAll();
   targetZoneIds.RemoveAll();
+}
+
+void Player::addLookPoint(float x, float y, std::uint8_t, std::int32_t watchTime) {
+  // Line of sight comes with the vision rules; until then every point counts
+  // as in view at the first height, which clears the caller's flag.
+  LookPoint point;
+  point.inView = 1;
+  point.x = x;
+  point.y = y;
+  point.watchTime = watchTime;
+  lookPoints.PushBack(point);
 }
 
 void Player::moveToWithPlan(float x, float y) {

@@ -120,6 +120,8 @@ class Player : public WorldObject {
   void rememberHostageState();
   void releaseSideGroup();
   void clearTargetLists();
+  // Appends a look point watched for watchTime ms once in view.
+  void addLookPoint(float x, float y, std::uint8_t flag, std::int32_t watchTime);
   void moveToWithPlan(float x, float y);
 
   // --- Unit lists -----------------------------------------------------------
@@ -198,6 +200,8 @@ class Player : public WorldObject {
   StringTableEntry loseSplitName = nullptr;
   std::int32_t outOfRangeReaction = 0;
   StringTableEntry outOfRangeSplitName = nullptr;
+  // The post-engagement split (stored and copied; not read by the unit).
+  StringTableEntry pesSplitName = nullptr;
   PlanList plans;
   std::int32_t engaged = 0;
   std::int32_t aiStance = 3;
@@ -230,6 +234,14 @@ class Player : public WorldObject {
   StringTableEntry nameTag = nullptr;
   std::uint8_t targetFromShot = 0;
   std::uint8_t untargetable = 0;
+  // Set by an order (stored and copied; not read by the unit).
+  std::uint8_t cannotSelect = 0;
+  // The look at a point of CheckLocationOrder: ms looked so far, and the aim
+  // it restores afterwards.
+  float checkTime = 0.0f;
+  std::int32_t savedAimMode = kNoAim;
+  float savedAimX = 0.0f;
+  float savedAimY = 0.0f;
   std::uint8_t untargetableByUnsideUnits = 0;
   std::uint8_t invincible = 0;
   std::uint8_t mutualKill = 0;

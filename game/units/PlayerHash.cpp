@@ -102,6 +102,10 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addFloat(timeToAimFloor);
   hasher.addFloat(aimedTime);
   hasher.addFloat(aimStartTime);
+  hasher.addFloat(checkTime);
+  hasher.addI32(savedAimMode);
+  hasher.addFloat(savedAimX);
+  hasher.addFloat(savedAimY);
   hasher.addI32(shotsAtTarget);
   hasher.addI32(stanceBBH);
   hashIds(hasher, collectedBoxIds);
