@@ -88,6 +88,8 @@ class VorskManager : public t2dSceneObject {
   std::int32_t takeNextObjectId() { return m_nextObjectId++; }
   std::int32_t getNextObjectId() const { return m_nextObjectId; }
   void setNextObjectId(std::int32_t id) { m_nextObjectId = id; }
+  // The match's waypoint serial counter: the serial the next new waypoint takes.
+  std::uint32_t& waypointSerialCounter() { return m_waypointSerialCounter; }
   // Appends to the current world's object list; the new count (0 without a world).
   std::int32_t addWorldEntity(WorldObject* object);
   // Appends to the current world's second list (explosions).
@@ -503,6 +505,7 @@ class VorskManager : public t2dSceneObject {
   MapCheckGrid m_mapCheck;
 
   std::int32_t m_nextObjectId = 1;
+  std::uint32_t m_waypointSerialCounter = 1;
 
   struct SpawnPlanEntry {
     std::int32_t unitId;

@@ -106,6 +106,8 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addI32(savedAimMode);
   hasher.addFloat(savedAimX);
   hasher.addFloat(savedAimY);
+  hasher.addName(pesSplitName);
+  hasher.addByte(cannotSelect);
   hasher.addI32(shotsAtTarget);
   hasher.addI32(stanceBBH);
   hashIds(hasher, collectedBoxIds);
