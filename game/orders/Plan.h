@@ -65,7 +65,6 @@ class Plan : public TypedRecord {
   void deleteLastStep();
   // Cuts the plan at the unit's place (x, y) on the record's edge.
   void cutOffAfter(PlanProgress& progress, float x, float y);
-  void translate(float dx, float dy);
   void deleteAllEdges();
 
   // --- Orders in the plan (PlanOrders.cpp) ----------------------------------

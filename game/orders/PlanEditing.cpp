@@ -1,5 +1,5 @@
 // Building and editing a plan: waypoints appended and inserted, the last step
-// taken back, the plan cut at the unit, moved as a whole and emptied.
+// taken back, the plan cut at the unit and emptied.
 #include <cmath>
 
 #include "game/match/VorskManager.h"
@@ -170,25 +170,6 @@ void Plan::cutOffAfter(PlanProgress& progress, float x, float y) {
   next->waypoint.setPosition(x, y, next->waypoint.state);
   progress.fraction = 1.0f;
   progress.time = 0.0f;
-}
-
-void Plan::translate(float dx, float dy) {
-  // Every new place is worked out before any is written: a waypoint edge's
-  // start and end are one waypoint.
-  qvl::Vector_c<Vec2> starts;
-  qvl::Vector_c<Vec2> ends;
-  for (PlanEdge* edge : edges) {
-    const Waypoint& start = edge->getStartWaypoint();
-    const Waypoint& end = edge->getEndWaypoint();
-    starts.PushBack(Vec2{start.x + dx, start.y + dy});
-    ends.PushBack(Vec2{end.x + dx, end.y + dy});
-  }
-  for (std::int32_t i = 0; i < edges.Count(); ++i) {
-    Waypoint& start = edges[i]->getStartWaypoint();
-    start.setPosition(starts[i].x, starts[i].y, start.state);
-    Waypoint& end = edges[i]->getEndWaypoint();
-    end.setPosition(ends[i].x, ends[i].y, end.state);
-  }
 }
 
 void Plan::deleteAllEdges() {
