@@ -4,6 +4,7 @@
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "script/ConsoleRegistration.h"
 
@@ -16,6 +17,7 @@ void registerProgramEntries() {
   registerGameUnitsEntries();
   registerGameMatchEntries();
   registerGameAiEntries();
+  registerGameMatchDiagnosticsEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();

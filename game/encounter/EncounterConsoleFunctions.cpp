@@ -1,10 +1,9 @@
 // The console functions that work on encounter files by path.
 #include <string>
 
-#include "game/encounter/Encounter.h"
-#include "game/encounter/EncounterSource.h"
-#include "game/match/ConsoleTable.h"
 #include "game/encounter/ConsoleRegistration.h"
+#include "game/encounter/Encounter.h"
+#include "game/match/ConsoleTable.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerEncounterConsoleFunctions);
@@ -31,18 +30,9 @@ const char* writeEncHeader(int, const char** argv) {
   return "";
 }
 
-// (path): FNV-1a 64 of the encounter bytes a load of the path reads, as 16
-// hex digits; empty when it opens nowhere.
-const char* encounterFileHashOf(int, const char** argv) {
-  const std::string hash = encounterFileHash(argv[1]);
-  if (hash.empty()) logConsoleRefusal(argv[0], std::string(argv[1]) + ": cannot be opened");
-  return Con::copyToReturnBuffer(hash);
-}
-
 const ConsoleRow kEncounterRows[] = {
     {"readEncHeader", 1, "(filename)", &readEncHeader},
     {"writeEncHeader", 2, "(filename, header)", &writeEncHeader},
-    {"encounterFileHash", 1, "(path)", &encounterFileHashOf},
 };
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "game/encounter/EncounterSource.h"
 
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "engine/core/io/Stream.h"
 #include "engine/core/io/StringStream.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
-#include "game/encounter/EncounterFileHash.h"
 #include "game/encounter/EncounterStore.h"
 
 namespace {
@@ -67,17 +66,4 @@ qvl::Stream_c* openEncounterSource(const char* path, bool useStore) {
   if (qvl::Stream_c* memory = openMemoryFile(path)) return memory;
   if (useStore && isStorePath(path)) return loadEncounterFromStore(path);
   return mountManager()->OpenRead(path, qvl::SHARE_READ, 0);
-}
-
-std::string encounterFileHash(const char* path) {
-  std::unique_ptr<qvl::Stream_c> stream(openEncounterSource(path, true));
-  if (!stream) return std::string();
-  stream->Seek(0, qvl::Stream_c::kSeekStart);
-  const std::int64_t size = stream->GetSize();
-  if (size < 0 || size > 0x7FFFFFFF) return std::string();
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && stream->Read(bytes.data(), static_cast<std::int32_t>(size)) != size) {
-    return std::string();
-  }
-  return formatEncounterHash(encounterBytesHash(bytes.data(), bytes.size()));
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace qvl {
 class Stream_c;
@@ -21,7 +20,3 @@ qvl::Stream_c* openEncounterSource(const char* path, bool useStore);
 // Writes the bytes to the path's place; true when they were all written.
 bool saveEncounterBytes(const char* path, const std::uint8_t* bytes, std::int32_t length,
                         bool toStore);
-
-// FNV-1a 64 of the encounter bytes at the path as a load reads them, as 16
-// hex digits; empty when the path opens nowhere or cannot be read whole.
-std::string encounterFileHash(const char* path);

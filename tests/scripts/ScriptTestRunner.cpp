@@ -17,6 +17,7 @@
 #ifdef VORSK_SCRIPT_TESTS_WITH_MATCH
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #endif
 #include "script/ConsoleRegistration.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
   Con::registerGameEncounterEntries();
   Con::registerGameUnitsEntries();
   Con::registerGameMatchEntries();
+  Con::registerGameMatchDiagnosticsEntries();
 #endif
   Sim::init();
   script::InitInterpreter();

@@ -30,10 +30,10 @@
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/StringStream.h"
 #include "game/encounter/Encounter.h"
-#include "game/encounter/EncounterFileHash.h"
 #include "game/encounter/TurnArchive.h"
 #include "game/match/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
+#include "game/match/diagnostics/EncounterFileHash.h"
 #include "platform/script/Sim.h"
 #include "tools/vorsk-encounter/Fixtures.h"
 

@@ -9,10 +9,10 @@
 #include "engine/files/MountManager.h"
 #include "engine/files/SaveGame.h"
 #include "game/campaign/SavePaths.h"
-#include "game/encounter/EncounterFileHash.h"
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/EncouterLoadSave.h"
 #include "game/encounter/SaveSlotCodec.h"
+#include "game/match/diagnostics/EncounterFileHash.h"
 #include "tests/engine/files/StreamText.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/io/BinaryWriter.h"
-#include "game/encounter/EncounterFileHash.h"
 #include "game/encounter/EncounterWriteStream.h"
+#include "game/match/diagnostics/EncounterFileHash.h"
 
 namespace {
 

@@ -15,4 +15,9 @@ inline std::uint64_t encounterBytesHash(const std::uint8_t* bytes, std::size_t c
   return hash;
 }
 
+// 16 lower-case hex digits.
 std::string formatEncounterHash(std::uint64_t hash);
+
+// The hash of the encounter bytes at the path as a load reads them; empty
+// when the path opens nowhere or cannot be read whole.
+std::string encounterFileHash(const char* path);

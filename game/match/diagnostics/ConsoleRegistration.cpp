@@ -1,0 +1,9 @@
+#include "game/match/diagnostics/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameMatchDiagnosticsEntries() {
+  registerDiagnosticsConsoleFunctions();
+}
+
+}  // namespace Con
