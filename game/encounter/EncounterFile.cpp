@@ -16,6 +16,7 @@
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldObjectFactory.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/TurnLength.h"
 #include "game/match/TurnRecordBlock.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
@@ -38,10 +39,6 @@ constexpr std::int32_t kTriggerTagWordVersion = 16;
 constexpr std::int32_t kThemeVersion = 17;
 constexpr std::int32_t kOrderKindVersion = 18;
 
-// A turn lasts whole 32 ms ticks, at least one; 0 stands for 156 ticks.
-constexpr float kTickMs = 32.0f;
-constexpr float kDefaultTurnLength = 4992.0f;
-
 // The least bytes of the records, for bounding counts by what is left.
 constexpr std::int64_t kMinSplitRecord = 1;
 constexpr std::int64_t kMinUnitRecord = 4 + 1;
@@ -56,12 +53,6 @@ std::int64_t minTriggerRecord(std::int32_t version) {
   if (version >= kTriggerTagWordVersion) size += 3;
   if (version >= kOrderKindVersion) size += 4;
   return size;
-}
-
-float wholeTickTurnLength(float stored) {
-  if (stored == 0.0f) return kDefaultTurnLength;
-  const float ticks = std::floor(stored / kTickMs);
-  return ticks < 1.0f ? kTickMs : ticks * kTickMs;
 }
 
 bool sameRect(const RectF& a, const RectF& b) {

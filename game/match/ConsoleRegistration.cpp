@@ -11,6 +11,7 @@ void registerGameMatchEntries() {
   registerMatchLifecycle();
   registerEncounterAdoption();
   registerTurnSave();
+  registerClockConsoleFunctions();
 }
 
 }  // namespace Con

@@ -14,6 +14,7 @@ void registerWallWiseConsoleFunctions();
 void registerMatchLifecycle();
 void registerEncounterAdoption();
 void registerTurnSave();
+void registerClockConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -18,7 +18,7 @@ void VorskManager::rebuildScriptTriggerList() {
       Con::executef("addTriggerToList", trigger->name ? trigger->name : "");
   }
   for (Trigger* trigger : m_encounter->getTriggers()) {
-    if (trigger->isEvent && trigger->team == 0) m_scriptTriggers.push_back(trigger);
+    if (trigger->timedEvent && trigger->team == 0) m_scriptTriggers.push_back(trigger);
   }
   for (Trigger* trigger : m_encounter->getTriggers()) {
     for (std::size_t i = 0; i < m_zoneColourNames.size(); ++i) {

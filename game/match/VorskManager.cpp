@@ -22,6 +22,7 @@
 #include "game/encounter/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/TurnLength.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
@@ -142,6 +143,22 @@ void VorskManager::addColourField(const char* name) {
   ConsoleClass::addField(field);
 }
 
+void VorskManager::addTurnEndField() {
+  ConsoleField_s field;
+  field.name = StringTable::insert("turnEndTime");
+  field.type = FieldType_e::Float;
+  field.get = [](const SimObject* object, int) -> const char* {
+    return Con::detail::fieldText(static_cast<const VorskManager*>(object)->turnEndTime);
+  };
+  // The turn a script sets is a whole number of ticks long.
+  field.set = [](SimObject* object, int, const char* value) {
+    auto* manager = static_cast<VorskManager*>(object);
+    manager->turnEndTime =
+        manager->turnStartTime + wholeTickTurnLength(Con::toFloat(value) - manager->turnStartTime);
+  };
+  ConsoleClass::addField(field);
+}
+
 void VorskManager::initPersistFields() {
   Parent::initPersistFields();
   ConsoleClass::addField<&VorskManager::isInMapPreview>("isInMapPreview");
@@ -154,7 +171,7 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::m_inPlanningPhase>("InPlanningPhase");
   ConsoleClass::addField<&VorskManager::playingReplayTheatre>("playingReplayTheatre");
   ConsoleClass::addField<&VorskManager::turnStartTime>("turnStartTime");
-  ConsoleClass::addField<&VorskManager::turnEndTime>("turnEndTime");
+  addTurnEndField();
   ConsoleClass::addField<&VorskManager::activeTeam>("activeTeam");
   ConsoleClass::addField<&VorskManager::m_gameTurnLimit>("m_GameTurnLimit");
   ConsoleClass::addField<&VorskManager::m_gameResult>("m_GameResult");
@@ -270,6 +287,7 @@ VorskManager::~VorskManager() {
   m_baseWorld = nullptr;
   delete m_currentWorld;
   m_currentWorld = nullptr;
+  clearSnapshots();
   // After the worlds, whose units may still hold retired and spawn plans.
   releaseRetiredPlans();
   std::vector<Plan*> placement;
@@ -359,10 +377,12 @@ bool VorskManager::onAdd() {
   const std::uint64_t frequency = os::performanceFrequency();
   const std::uint64_t ms = frequency ? os::performanceCounter() * 1000 / frequency : 0;
   Sim::gameRandom().setSeed(static_cast<std::int32_t>(ms & 0x7FFFFFFF));
+  setProcessTicks(true);
   return Parent::onAdd();
 }
 
 void VorskManager::onRemove() {
+  setProcessTicks(false);
   Parent::onRemove();
 }
 
@@ -548,8 +568,6 @@ bool VorskManager::pickKillCameraSubject(int /*mode*/, int /*unitParameter*/, bo
 std::int32_t VorskManager::getUnitCount() const {
   return m_currentWorld ? static_cast<std::int32_t>(m_currentWorld->getUnits().size()) : 0;
 }
-
-void VorskManager::goToPreviousTurn(int /*mode*/) {}
 
 void VorskManager::setSavedCamera(float x, float y, float z, float distance) {
   m_savedCameraTarget.x = x;

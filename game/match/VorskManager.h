@@ -13,13 +13,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/encounter/KillLog.h"
 #include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/TurnRecordList.h"
+#include "game/match/WorldSnapshot.h"
+#include "platform/script/Tickable.h"
 #include "platform/script/t2dSceneObject.h"
 
 class Charon;
@@ -43,7 +47,7 @@ class BinaryWriter_c;
 class ConfigVar_c;
 }  // namespace qvl
 
-class VorskManager : public t2dSceneObject {
+class VorskManager : public t2dSceneObject, public Tickable {
   DECLARE_CONSOLE_CLASS(VorskManager, t2dSceneObject)
 
  public:
@@ -252,7 +256,6 @@ class VorskManager : public t2dSceneObject {
   void updateTurnTransition() {}
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag);
   std::int32_t getUnitCount() const;
-  void goToPreviousTurn(int mode);
   CameraTarget_s getSavedCameraTarget() const { return m_savedCameraTarget; }
   void setSavedCamera(float x, float y, float z, float distance);
   float getSavedCameraDistance() const { return m_savedCameraDistance; }
@@ -344,20 +347,93 @@ class VorskManager : public t2dSceneObject {
   // were. A "savegame/" path goes to the save-game store.
   bool saveCurrentTurn(const char* path, const char* infoText);
 
-  // --- Services of the playback clock the lifecycle calls --------------------
-  void pause();
-  void goToTime(float time);
-  // The next free id: 1 + the largest id among the world's units and
-  // objects (the current world when none is given).
-  void organiseNextFreeId(WorldState* world = nullptr);
-  // Deletes every snapshot world.
-  void clearSnapshots();
+  // --- Playback clock (StepLoop.cpp, PlaybackClock.cpp, PlaybackSeek.cpp,
+  // RunThrough.cpp) ---------------------------------------------------------
+  // Told the current world's state hash after every simulated tick.
+  using TickHashObserver = std::function<void(float playbackTime, std::uint64_t hash)>;
+
+  // Simulates that many 32 ms ticks of the current world; with
+  // visibilityEachTick the active side's visibility is updated after each.
+  void step(std::int32_t ticks, bool visibilityEachTick);
+  // Set while a test or the main job wants the per-tick hashes; empty for none.
+  void setTickHashObserver(TickHashObserver observer) { m_tickHashObserver = std::move(observer); }
   // Set by the step loop while it runs its ticks.
   bool stepping = false;
+
+  void play();
+  void pause();
+  void togglePlayState();
+  // Seeks to the last tick at or before t (NaN and negative times mean 0).
+  void goToTime(float t);
+  void goToTurnStart();
+  void goToBeginning();
+  void goToNextTurnBoundary();
+  void goToCurrentTurnStartOfPlayback();
+  void goToPreviousTurn(bool resume);
+  void goToNextTurn(bool resume);
+  void rewind(float amount);
+  // One turn of the run-through of earlier turns; true when it is done.
+  bool runThroughTurn();
+  // Refreshes the units' flags after the turn-start visibility and, unless
+  // keepPlaying, pauses.
+  void applyTurnStartState(bool keepPlaying);
+
+  // Sets the next free object id to 1 + the largest id among the world's
+  // units and objects (at least 1); the world defaults to the current one.
+  void organiseNextFreeId(const WorldState* world = nullptr);
+
+  // The current turn's length in whole ticks (milliseconds), never 0.
+  float getTurnLength() const;
+  std::int32_t getPlaybackTurnIndex() const;
+  std::int32_t getTurnNumber() const;
+  bool isAtOrPastTurnStart() const { return turnStartTime <= playbackTime; }
+  float getTurnFraction() const;
+  bool isPastTurnFirstPlayback() const;
+  bool isAtTurnEnd(float t) const { return !m_singlePlayer && turnEndTime <= t; }
+  // The world of the last snapshot, else the base world.
+  WorldState* getLastTurnWorld() const;
+  // The kill log of the snapshot turn holding t (a negative t means the
+  // playback time) with that turn's bounds and the snapshot's index; else the
+  // current world's log with both bounds at the turn start and index -1.
+  // Null without a current world.
+  const std::vector<KillLogEntry>* findKillLogForTime(float t, float* outStart, float* outEnd,
+                                                      int* outIndex = nullptr) const;
+  const std::vector<KillLogEntry>* findKillLogBeforeNow(float* outStart, float* outEnd) const {
+    return findKillLogForTime(playbackTime - 1.0f, outStart, outEnd);
+  }
+
+  const std::vector<WorldSnapshot>& getSnapshots() const { return m_snapshots; }
+  // Deletes every snapshot (a match cleared or reloaded).
+  void clearSnapshots() { m_snapshots.clear(); }
+
+  bool isGameOver() const { return m_gameOver; }
+  void setGameOver(bool over) { m_gameOver = over; }
+  bool isEndplay() const { return m_isEndplay; }
+  bool getCheckEndCons() const { return m_checkEndCons; }
+  void setCheckEndCons(bool check) { m_checkEndCons = check; }
+  bool getDisableTurnPause() const { return m_disableTurnPause; }
+  void setDisableTurnPause(bool disable) { m_disableTurnPause = disable; }
+  bool isPlayingDisabled() const { return m_disablePlaying; }
+  void requestPause() { m_pauseRequested = true; }
+
+  // --- Per-tick update (ManagerTick.cpp) -------------------------------------
+  // The 32 ms update: scheduled script calls, the planner's idle counter,
+  // deletions, one playback tick while playing, the HUD tick.
+  void tick();
+  void processTick() override { tick(); }
+  // Appends a scheduled call of the script function after delayMs; the new count.
+  std::int32_t scheduleCall(const char* function, std::int32_t delayMs);
+  std::size_t getScheduledCallCount() const { return m_scheduledCallNames.size(); }
 
  private:
   template <auto Member>
   static void addColourField(const char* name);
+  static void addTurnEndField();
+  // Every unit of the current world refreshes its icon flags; units of the
+  // other sides lose their aim.
+  void refreshUnitFlagsForActiveTeam();
+  // Replaces the current world by a copy of the source (the old one goes first).
+  void replaceCurrentWorldWithCopyOf(WorldState* source);
   void resetTurnAndScore();
 
   // The parent's record value written with the object stream.
@@ -512,6 +588,11 @@ class VorskManager : public t2dSceneObject {
     std::vector<Plan*> plans;
   };
   std::vector<SpawnPlanEntry> m_spawnPlans;
+  // Playback clock and per-tick update.
+  std::vector<WorldSnapshot> m_snapshots;
+  TickHashObserver m_tickHashObserver;
+  std::vector<StringTableEntry> m_scheduledCallNames;
+  std::vector<std::int32_t> m_scheduledCallDelays;
 
   // Frame state the camera switches and the exit path use.
   CameraTarget_s m_savedCameraTarget = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -56,6 +56,12 @@ class PlanEditor {
   // The editor's own empty plan, used to preview routes.
   Plan& getScratchPlan() { return m_scratchPlan; }
 
+  // Ticks since the mouse last moved (the match's per-tick update counts
+  // them, the input code sets 0 on a move), and whether the long idle was
+  // reported.
+  std::int32_t idleTicks = 0;
+  bool idleReported = false;
+
   // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
   // given), and no object of the world may come within 8 of (x, y).
   static bool isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world);
