@@ -17,6 +17,7 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/RecordCounters.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -143,6 +144,9 @@ WorldState* VorskManager::buildWorldFromEncounter(Encounter* encounter) {
     unit->resetReactionState();
     world->addUnit(unit);
   }
+  // New waypoints of the match continue after the serials the encounter
+  // brings, whatever this process numbered before.
+  continueWaypointSerialsAfter(*encounter);
   return world;
 }
 

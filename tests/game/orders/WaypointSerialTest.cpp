@@ -41,4 +41,21 @@ TEST_F(WaypointSerialTest, AnAdoptedEncounterContinuesAfterItsLargestSerial) {
   EXPECT_EQ(peekWaypointSerial(), 1u);
 }
 
+TEST_F(WaypointSerialTest, TheSameEncounterGivesTheSameSerialsWhateverCameBefore) {
+  std::uint32_t next[2] = {0, 0};
+  for (const std::uint32_t before : {1u, 5000u}) {
+    resetWaypointSerials(before);
+    auto* encounter = new Encounter;
+    resetWaypointSerials(20);
+    const std::int32_t id = encounter->addUnit(10.0f, 10.0f, 1, &data, "");
+    encounter->findUnitById(id)->getFirstPlan()->addWaypoint(60.0f, 10.0f, 0.0f,
+                                                             Waypoint::kNormal, false);
+    resetWaypointSerials(before);
+    manager->useEncounter(encounter);
+    next[before == 1u ? 0 : 1] = Waypoint().serial;
+  }
+  EXPECT_GE(next[0], 24u);
+  EXPECT_EQ(next[1], next[0]);
+}
+
 }  // namespace
