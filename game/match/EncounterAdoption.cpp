@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/string/StringFunctions.h"
+#include "game/campaign/TutorialManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallSet.h"
@@ -140,6 +141,13 @@ WorldState* VorskManager::buildWorldFromEncounter(Encounter* encounter) {
     } else {
       const Vec2 at = unit->getPosition();
       unit->setPosition(at.x, at.y);
+    }
+    // A unit that starts the match standing faces the open space around it.
+    const TutorialManager_c* tutorial = getTutorialManager();
+    const bool inTutorial = tutorial != nullptr && tutorial->IsInTutorial();
+    if (!inTutorial && playbackTime == 0.0f && plan->edges.Count() == 1 &&
+        (plan->edges[0]->kind == PlanEdge::kWaypointKind || unit->getTeam() != 1)) {
+      unit->faceOpenSpace(*world);
     }
     unit->resetReactionState();
     world->addUnit(unit);
