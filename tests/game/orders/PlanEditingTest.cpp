@@ -428,4 +428,60 @@ TEST_F(PlanEditingTest, WalkingOverEdgeKinds) {
   plan->release();
 }
 
+TEST_F(PlanEditingTest, EditsBeforeTheTurnBoundaryAreRefusedOrMovedAfterIt) {
+  Plan* plan = walkPlan(0.0f, 500.0f);
+  auto* boundary = new TurnWaitOrder(4992.0f);
+  OrderStack* boundaryStack = addStack(plan->edges[1], -1.0f, 0.5f, {boundary});
+  auto* first = new DuckOrder;
+  addStack(plan->edges[2], 0.0f, -1.0f, {first});
+  plan->turnBoundary.setPlan(plan);
+  plan->turnBoundary.setEdge(plan->edges[1]);
+  plan->turnBoundary.setStack(boundaryStack);
+  plan->turnBoundary.setOrder(boundary);
+  plan->turnBoundary.fraction = 0.5f;
+  PlanSelection early;
+  early.setPlan(plan);
+  early.setEdge(plan->edges[0]);
+  // In the first turn every place may be edited.
+  EXPECT_TRUE(plan->clampToTurnBoundary(early, true));
+  manager->turnStartTime = 4992.0f;
+  EXPECT_FALSE(plan->clampToTurnBoundary(early, false));
+  EXPECT_EQ(early.getEdge(), plan->edges[0]);
+  EXPECT_FALSE(plan->clampToTurnBoundary(early, true));
+  // Moved onto the boundary, which stands on a path edge: the waypoint after it.
+  EXPECT_EQ(early.getEdge(), plan->edges[2]);
+  EXPECT_EQ(early.time, 0.0f);
+  EXPECT_EQ(early.getStack(), plan->edges[2]->stacks[0]);
+  EXPECT_EQ(early.getOrder(), first);
+  EXPECT_TRUE(plan->clampToTurnBoundary(early, true));
+  plan->release();
+}
+
+TEST_F(PlanEditingTest, SelectionsAtAUnitsPlace) {
+  Plan* plan = walkPlan(0.0f, 0.0f);
+  addStack(plan->edges[1], -1.0f, 0.3f, {new DuckOrder, new StandOrder});
+  PlanProgress progress(1, plan);
+  progress.edgeIndex = 1;
+  progress.fraction = 0.4f;
+  progress.stackIndex = -1;
+  progress.orderIndex = 0;
+  PlanSelection at;
+  plan->selectionAtProgress(progress, at);
+  EXPECT_EQ(at.getPlan(), plan);
+  EXPECT_EQ(at.getEdge(), plan->edges[1]);
+  EXPECT_EQ(at.getWaypoint(), &plan->edges[1]->getStartWaypoint());
+  EXPECT_EQ(at.getOrder(), plan->edges[1]->stacks[0]->orders[1]);
+  EXPECT_EQ(at.fraction, 0.4f);
+  PlanSelection edge;
+  plan->selectEdgeAtProgress(progress, edge);
+  EXPECT_EQ(edge.getEdge(), plan->edges[1]);
+  EXPECT_EQ(edge.getOrder(), nullptr);
+  // On the boundary's path edge the place is the waypoint after it.
+  plan->turnBoundary.setEdge(plan->edges[1]);
+  plan->selectEdgeAtProgress(progress, edge);
+  EXPECT_EQ(edge.getEdge(), plan->edges[2]);
+  EXPECT_EQ(edge.fraction, 0.0f);
+  plan->release();
+}
+
 }  // namespace
