@@ -15,7 +15,6 @@
 #include "game/encounter/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
-#include "game/orders/Plan.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerGenBlockFiles);

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
