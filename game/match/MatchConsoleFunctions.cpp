@@ -1,6 +1,8 @@
 // The match manager's console functions that the other parts need from the
 // start: the simple state queries and the generated-level settings. Later
 // work adds its rows to this table.
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/MatchSettings.h"
@@ -72,6 +74,19 @@ const char* storeRandomSkirmishMapSettings(int, const char** argv) {
   return Con::getIntArg(static_cast<std::int32_t>(settings->getId()));
 }
 
+// (prefix): the number of the match encounter's triggers whose names begin
+// with the prefix, in any case; 0 without an encounter.
+const char* getNTriggersWithPrefix(int, const char** argv) {
+  const Encounter* encounter = manager() ? manager()->getEncounter() : nullptr;
+  std::int32_t count = 0;
+  if (encounter != nullptr) {
+    for (const Trigger* trigger : encounter->getTriggers()) {
+      if (hasPrefixNoCase(trigger->name, argv[1])) ++count;
+    }
+  }
+  return Con::getIntArg(count);
+}
+
 const ConsoleRow kMatchRows[] = {
     {"isReplay", 0, "()", &isReplay},
     {"canAutosave", 0, "()", &canAutosave},
@@ -79,6 +94,7 @@ const ConsoleRow kMatchRows[] = {
     {"isEditingTerrain", 0, "()", &isEditingTerrain},
     {"StoreRandomSkirmishMapSettings", 4, "(width, height, seed, roomBias)",
      &storeRandomSkirmishMapSettings},
+    {"getNTriggersWithPrefix", 1, "prefix", &getNTriggersWithPrefix},
 };
 
 }  // namespace

@@ -95,3 +95,25 @@ TEST_F(GenerateScriptTest, AnAsymmetricLevelPlacesBothSquadsInTheirStartZones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GenerateScriptTest, TheGeneratedLevelBecomesTheMatchsAndItsSummaryCountsIt) {
+  ASSERT_TRUE(
+      script::Evaluate("exec(\"presets/standard.cs\");"
+                       "$Test::attempts = generateLevel(7);"
+                       "$Test::line = levelSummaryLine($Test::attempts);"
+                       "$Test::moves = getNTriggersWithPrefix(\"MOVE\");",
+                       "generate.cs"));
+  EXPECT_EQ(Con::getIntVariable("$Test::attempts"), 1);
+  ASSERT_NE(manager->getEncounter(), nullptr);
+  EXPECT_EQ(Con::getIntVariable("$Test::moves"), 2);
+  const std::string triggers = std::to_string(manager->getEncounter()->getTriggers().size());
+  const std::string line = Con::getVariable("$Test::line");
+  EXPECT_EQ(line.find("level: attempts=1 walls="), 0u) << line;
+  EXPECT_NE(line.find(" triggers=" + triggers + " units=10 mapOk=1 encounter="), std::string::npos)
+      << line;
+  EXPECT_EQ(findScriptEncounter("GenEnc"), nullptr);
+}
+
+}  // namespace
