@@ -44,6 +44,18 @@ const char* pointText(float x, float y) {
   return Con::copyToReturnBuffer(text);
 }
 
+// True when every argument from first to last reads as a finite number;
+// otherwise logs the first that does not.
+bool finiteArguments(const char** argv, int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    if (!std::isfinite(Con::toFloat(argv[i]))) {
+      logConsoleRefusal(argv[0], std::string(argv[i]) + " is not a finite number");
+      return false;
+    }
+  }
+  return true;
+}
+
 const char* noUnitText() {
   return pointText(-1.0f, -1.0f);
 }
@@ -220,6 +232,7 @@ CONSOLE_FUNCTION(getUnitIdTeam, std::int32_t, 3, 3, "(encounter, unit)") {
 }
 
 CONSOLE_FUNCTION(planMakePosValidForMove, const char*, 4, 4, "(encounter, x, y)") {
+  if (!finiteArguments(argv, 2, 3)) return "";
   const Vec2 valid =
       makePosValidForMove(findScriptEncounter(argv[1]), Con::toFloat(argv[2]), Con::toFloat(argv[3]));
   return pointText(valid.x, valid.y);
@@ -231,7 +244,7 @@ CONSOLE_FUNCTION(planMakePosValidForMove, const char*, 4, 4, "(encounter, x, y)"
 CONSOLE_FUNCTION(findEscapeRoute, const char*, 5, 5, "(encounter, unit, x, y)") {
   ScriptEncounter* held = findScriptEncounter(argv[1]);
   const Player* unit = findUnit(argv[0], held, argv[2]);
-  if (unit == nullptr) return "";
+  if (unit == nullptr || !finiteArguments(argv, 3, 4)) return "";
   const float x = Con::toFloat(argv[3]);
   const float y = Con::toFloat(argv[4]);
   const Trigger* zone = nullptr;
@@ -283,13 +296,15 @@ CONSOLE_FUNCTION(findEscapeRoute, const char*, 5, 5, "(encounter, unit, x, y)") 
 // --- Writing plans -------------------------------------------------------------------
 
 CONSOLE_FUNCTION(planAddTimeHere, void, 4, 4, "(encounter, unit, ms)") {
+  if (!finiteArguments(argv, 3, 3)) return;
   if (Plan* plan = findPlan(argv[0], findScriptEncounter(argv[1]), argv[2])) {
     changeTimeHere(*plan, Con::toFloat(argv[3]), true);
   }
 }
 
 CONSOLE_METHOD(ScriptEncounter, planSetTimeHere, void, 4, 4, "(unit, ms)") {
-  if (Plan* plan = findPlan("planSetTimeHere", object, argv[2])) {
+  if (!finiteArguments(argv, 3, 3)) return;
+  if (Plan* plan = findPlan(argv[0], object, argv[2])) {
     changeTimeHere(*plan, Con::toFloat(argv[3]), false);
   }
 }
@@ -297,6 +312,7 @@ CONSOLE_METHOD(ScriptEncounter, planSetTimeHere, void, 4, 4, "(unit, ms)") {
 // (encounter, unit, x, y, mode): a waypoint at (x, y), or that far from the
 // plan's end with mode "RELATIVE", moved to a valid position.
 CONSOLE_FUNCTION(planAddWaypoint, void, 6, 6, "(encounter, unit, x, y, mode)") {
+  if (!finiteArguments(argv, 3, 4)) return;
   ScriptEncounter* held = findScriptEncounter(argv[1]);
   Plan* plan = findPlan(argv[0], held, argv[2]);
   if (plan == nullptr) return;
@@ -329,7 +345,7 @@ CONSOLE_METHOD(ScriptEncounter, planRemoveLastWaypoint, void, 3, 3, "(unit)") {
 // testOnly it is built and dropped.
 CONSOLE_FUNCTION(planAddOrder, void, 5, 8, "(encounter, unit, testOnly, orderName, args...)") {
   Plan* plan = findPlan(argv[0], findScriptEncounter(argv[1]), argv[2]);
-  if (plan == nullptr) return;
+  if (plan == nullptr || !finiteArguments(argv, 5, argc - 1)) return;
   Order* order = buildNamedOrder(argc, argv);
   if (order == nullptr) {
     logConsoleRefusal(argv[0], std::string(argv[4]) + " with " + std::to_string(argc - 5) +

@@ -134,6 +134,20 @@ TEST_F(PlanConsoleFunctionsTest, UnitsAndTheirTeamsTargetsAndPositions) {
   EXPECT_TRUE(planOf(a).edges[0]->stacks.IsEmpty());
 }
 
+TEST_F(PlanConsoleFunctionsTest, NumbersThatAreNotFiniteAreRefused) {
+  Con::executef("planAddWaypoint", "Arena", aText, "nan", "100", "");
+  Con::executef("planAddWaypoint", "Arena", aText, "100", "inf", "");
+  EXPECT_EQ(edges(), 1);
+  Con::executef("planAddTimeHere", "Arena", aText, "nan");
+  Con::executef(held, "planSetTimeHere", aText, "-inf");
+  EXPECT_EQ(asWaypointEdge(planOf(a).edges[0])->timeHere, 0.0f);
+  Con::executef("planAddOrder", "Arena", aText, "0", "SetSpeedOrder", "nan");
+  Con::executef("planAddOrder", "Arena", aText, "0", "MoveAimOrder2", "1", "inf");
+  EXPECT_TRUE(planOf(a).edges[0]->stacks.IsEmpty());
+  EXPECT_STREQ(Con::executef("planMakePosValidForMove", "Arena", "nan", "1"), "");
+  EXPECT_STREQ(Con::executef("findEscapeRoute", "Arena", aText, "1", "nan"), "");
+}
+
 TEST_F(PlanConsoleFunctionsTest, EscapeRoutesLeaveThroughTheWidestGap) {
   struct Case {
     std::vector<std::pair<float, float>> enemies;
