@@ -2,6 +2,8 @@
 // file or award table is read yet; each takes part in the frame only.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/thread/EngineSystem.h"
 
 namespace qvl {
@@ -26,13 +28,19 @@ class AwardManager_c : public TEngineSystem_c<AwardManager_c> {
 
 }  // namespace qvl
 
-// The game's award system.
+// The game's award system. No trophy table or platform service exists yet:
+// an unlock is recorded, in the order asked.
 class GameAwardSystem_c : public qvl::TEngineSystem_c<GameAwardSystem_c> {
  public:
   static GameAwardSystem_c* Create();
 
+  void UnlockTrophy(int trophy) { m_unlocked.push_back(trophy); }
+  const std::vector<int>& GetUnlockedTrophies() const { return m_unlocked; }
+
  private:
   GameAwardSystem_c() = default;
+
+  std::vector<int> m_unlocked;
 };
 
 GameAwardSystem_c* getGameAwardSystem();

@@ -340,11 +340,14 @@ class Player : public WorldObject {
   void runDueScriptEvents(float now);
   void updateHostage(VorskManager& match, WorldState* world);
   void updateZoneTimers(VorskManager& match);
+  void takeEngagementListsAtTurnStart(const VorskManager& match);
   void updateMovement(VorskManager& match, const Player* target);
   void updateFacing(VorskManager& match);
   void applyTurningPenalty(float now, float headingAtStart, const Player* target);
   void updateAimClock();
   void updateBoxesAndZones(VorskManager& match, WorldState* world);
+  // Leaves play through an exit with the boxes carried, which count for the side.
+  void escapeWithBoxes(VorskManager& match, WorldState* world, std::int32_t liveBoxes);
   bool isAimingOnTheMove() const;
   bool isFirstLookPointInView() const;
   // Brings the plan's first waypoint to the unit's position.

@@ -50,9 +50,11 @@ void Player::tick() {
   if (timeSinceShot < kShotClockLimit) timeSinceShot += kTickMsF;
   const float headingAtStart = m_heading;
   moved = 0;
+  // The look-point step joins the tick here.
+  if (target != nullptr) takeEngagementListsAtTurnStart(*match);
 
-  // Look points, target choice, reaction plans and fire join the tick here;
-  // until they do, a unit holds only the target an order gave it.
+  // Target choice, reaction plans and fire join the tick here; until they
+  // do, a unit holds only the target an order gave it.
   timeSinceStanceChange += kTickMs;
 
   const bool mayMove = engaged == 0 || (VorskManager::isMoveAndShootOn() && aimMode == kNoAim);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "game/campaign/ProgressSystems.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
@@ -25,6 +26,10 @@ constexpr float kBoxTakeDelay = 150.0f;
 constexpr std::int32_t kCampaignMission = 1;
 // A "triggerEvent" zone of this team is fired by side units.
 constexpr std::int32_t kSideUnitEventTeam = 3;
+// Unlocked when a unit's escape brings its side's boxes out to the last one.
+constexpr int kAllBoxesOutTrophy = 5;
+// The cause of a unit that leaves play alive.
+constexpr std::int32_t kLeftPlayCause = -1;
 
 const std::vector<Trigger*>* encounterTriggers(const VorskManager& match) {
   const Encounter* encounter = match.getEncounter();
@@ -144,11 +149,14 @@ void Player::updateBoxesAndZones(VorskManager& match, WorldState* world) {
   if (triggers == nullptr) return;
   const float now = match.playbackTime;
   const bool mayTakeBoxes = !match.getOnlyTeam1GetBoxes() || m_team == 1 || canGetBoxes != 0;
+  std::int32_t liveBoxes = 0;
+  bool escaping = false;
   // Firing an event may change the list; it is walked by index.
   for (std::size_t i = 0; i < triggers->size(); ++i) {
     Trigger* zone = (*triggers)[i];
     if (zone == nullptr) continue;
     if (zone->targetBox && !zone->boxFlag && zone->boxIndex >= 0) {
+      ++liveBoxes;
       const std::int32_t box = zone->boxIndex;
       if (now >= static_cast<float>(match.boxStartLimit) + kBoxTakeDelay && world != nullptr &&
           !world->isBoxClaimed(box) &&
@@ -159,6 +167,11 @@ void Player::updateBoxesAndZones(VorskManager& match, WorldState* world) {
         if (tellsScriptsAboutBoxes(match)) Con::executef("spBoxCollected", integerText(m_team));
         playEffect(*this, match, "DataCell");
       }
+    }
+    if (zone->disputeExit && now >= static_cast<float>(match.boxStartLimit) &&
+        !(match.getOnlyLeaveWithBoxes() && collectedBoxIds.IsEmpty()) &&
+        contains(*zone, m_position)) {
+      escaping = true;
     }
     if (zone->triggerEvent && static_cast<float>(zone->eventStartTime) <= now && world != nullptr &&
         !world->isEventFired(zone->eventNumber) && contains(*zone, m_position) &&
@@ -173,5 +186,25 @@ void Player::updateBoxesAndZones(VorskManager& match, WorldState* world) {
           (m_position.x - cx) * (m_position.x - cx) + (m_position.y - cy) * (m_position.y - cy);
       if (distanceSq < world->closestTargetDistanceSq) world->closestTargetDistanceSq = distanceSq;
     }
+  }
+  if (escaping) escapeWithBoxes(match, world, liveBoxes);
+}
+
+void Player::escapeWithBoxes(VorskManager& match, WorldState* world, std::int32_t liveBoxes) {
+  const std::int32_t carried = collectedBoxIds.Count();
+  const bool sideKnown = world != nullptr && m_team >= 0 && m_team < 3;
+  const float total = sideKnown ? world->teamScores[m_team] : 0.0f;
+  const float reached = total + static_cast<float>(carried);
+  if (match.isPastTurnFirstPlayback() && total < static_cast<float>(liveBoxes) &&
+      reached >= static_cast<float>(liveBoxes)) {
+    if (GameAwardSystem_c* awards = getGameAwardSystem()) awards->UnlockTrophy(kAllBoxesOutTrophy);
+  }
+  playEffect(*this, match, "VIPExit");
+  if (sideKnown) world->teamScores[m_team] = reached;
+  match.killUnit(this, false, Vec2{0.0f, 1.0f}, kLeftPlayCause);
+  setVisible(false, true);
+  if (tellsScriptsAboutBoxes(match)) {
+    Con::executef("spBoxEscaped", integerText(m_team), integerText(carried),
+                  integerText(static_cast<std::int32_t>(reached)));
   }
 }

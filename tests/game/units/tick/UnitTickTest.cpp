@@ -7,11 +7,17 @@
 #include <string>
 
 #include "game/ai/Charon.h"
+#include "game/campaign/ProgressSystems.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
+#include "game/orders/EngagementOrders.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/PathEdge.h"
+#include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -658,6 +664,112 @@ TEST_F(UnitTickTest, TheFieldsTheTickCarriesOverFeedTheStateHash) {
     const std::uint64_t before = world().simulationHash();
     change.apply(*unit);
     EXPECT_NE(world().simulationHash(), before) << change.what;
+  }
+}
+
+TEST_F(UnitTickTest, AUnitEscapesThroughAnExitWithTheBoxesItCarries) {
+  Con::setVariable("$escaped", "");
+  ASSERT_TRUE(script::Evaluate(
+      "function spBoxEscaped(%team, %n, %total) { $escaped = %team SPC %n SPC %total; }",
+      "escape.cs"));
+  const struct {
+    const char* name;
+    bool onlyWithBoxes;
+    std::int32_t boxes;
+    float time;
+    bool escapes;
+  } cases[] = {
+      {"with boxes", true, 2, 320.0f, true},
+      {"without boxes, anyone may leave", false, 0, 320.0f, true},
+      {"without boxes, only carriers may leave", true, 0, 320.0f, false},
+      {"before the box start limit", false, 2, 96.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->setCurrentWorld(new WorldState);
+    Con::setVariable("$escaped", "");
+    addZone("disputeExit", {100.0f, 100.0f, 50.0f, 50.0f});
+    set("boxStartLimit", "128");
+    set("onlyLeaveWithBoxes", c.onlyWithBoxes ? "1" : "0");
+    manager->onLoadRunThrough = true;
+    manager->playbackTime = c.time;
+    Player* unit = addUnit(125.0f, 125.0f, 1);
+    for (std::int32_t box = 0; box < c.boxes; ++box) unit->collectedBoxIds.PushBack(box);
+    tick();
+    EXPECT_EQ(unit->alive, c.escapes ? 0 : 1);
+    EXPECT_EQ(unit->isVisible(), !c.escapes);
+    EXPECT_EQ(world().teamScores[1], c.escapes ? static_cast<float>(c.boxes) : 0.0f);
+    EXPECT_EQ(std::string(Con::getVariable("$escaped")),
+              c.escapes ? "1 " + std::to_string(c.boxes) + " " + std::to_string(c.boxes) : "");
+    manager->getEncounter()->removeTriggerByName("disputeExit");
+  }
+}
+
+TEST_F(UnitTickTest, TheLastBoxesOutUnlockATrophyOnTheTurnsFirstPlayback) {
+  GameAwardSystem_c* awards = GameAwardSystem_c::Create();
+  addZone("disputeExit", {100.0f, 100.0f, 50.0f, 50.0f});
+  addZone("targetBox 0", {600.0f, 600.0f, 20.0f, 20.0f});
+  addZone("targetBox 1", {700.0f, 600.0f, 20.0f, 20.0f});
+  world().teamScores[1] = 1.0f;
+  manager->trackFirstPlayback = true;
+  manager->turnStartTime = 4992.0f;
+  manager->playbackTime = 320.0f;
+  Player* unit = addUnit(125.0f, 125.0f, 1);
+  unit->collectedBoxIds.PushBack(1);
+  tick();
+  EXPECT_EQ(world().teamScores[1], 2.0f);
+  ASSERT_EQ(awards->GetUnlockedTrophies().size(), 1u);
+  EXPECT_EQ(awards->GetUnlockedTrophies()[0], 5);
+  delete static_cast<qvl::EngineSystem_c*>(awards);
+}
+
+TEST_F(UnitTickTest, AtATurnStartAUnitWithATargetTakesTheListsOfTheOrdersAhead) {
+  const struct {
+    const char* name;
+    float time;
+    bool target;
+    bool taken;
+  } cases[] = {
+      {"turn start", 4992.0f + 32.0f, true, true},
+      {"first turn", 64.0f, true, true},
+      {"mid-turn", 4992.0f + 160.0f, true, false},
+      {"no target", 4992.0f + 32.0f, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->setCurrentWorld(new WorldState);
+    manager->turnStartTime = 4992.0f;
+    manager->turnEndTime = 9984.0f;
+    manager->playbackTime = c.time;
+    Plan* plan = new Plan;
+    auto* start = new WaypointEdge;
+    start->waypoint.setPosition(100.0f, 100.0f, Waypoint::kNormal);
+    auto* path = new PathEdge;
+    path->start.setPosition(100.0f, 100.0f, Waypoint::kNormal);
+    path->end.setPosition(300.0f, 100.0f, Waypoint::kNormal);
+    auto* end = new WaypointEdge;
+    end->waypoint.setPosition(300.0f, 100.0f, Waypoint::kNormal);
+    auto* stack = new OrderStack;
+    stack->push(new COSOrder);
+    stack->push(new IgnoreEnemyOrder(7));
+    stack->push(new IgnoreZoneOrder(StringTable::insert("roomA")));
+    end->stacks.PushBack(stack);
+    plan->edges.PushBack(start);
+    plan->edges.PushBack(path);
+    plan->edges.PushBack(end);
+    Player* unit = addUnit(150.0f, 100.0f, 1);
+    unit->setBasePlan(plan);
+    unit->getCurrentPlanProgress()->edgeIndex = 1;
+    unit->sightReaction = 1;
+    if (c.target) unit->targetId = addUnit(800.0f, 800.0f, 2)->getId();
+    unit->tick();
+    EXPECT_EQ(unit->sightReaction, c.taken ? 0 : 1);
+    EXPECT_EQ(unit->ignoredIds.Count(), c.taken ? 1 : 0);
+    EXPECT_EQ(unit->ignoreZoneIds.Count(), c.taken ? 1 : 0);
+    EXPECT_EQ(unit->getCurrentPlanProgress()->fraction, c.taken ? 0.25f : 0.0f);
+    if (c.taken) {
+      EXPECT_EQ(unit->ignoredIds[0], 7);
+    }
   }
 }
 
