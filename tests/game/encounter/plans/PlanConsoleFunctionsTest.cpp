@@ -2,6 +2,7 @@
 // match: waypoints, waits, orders by name, cuts, escape routes and ignores.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "game/encounter/Encounter.h"
@@ -14,11 +15,15 @@
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "platform/script/SimObject.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
+
+// The debug log reads VORSK_LOG once, at its first use: set before any test runs.
+const bool kDebugLogOn = ::setenv("VORSK_LOG", "1", 1) == 0;
 
 class PlanConsoleFunctionsTest : public MatchTest {
  protected:
@@ -132,6 +137,18 @@ TEST_F(PlanConsoleFunctionsTest, UnitsAndTheirTeamsTargetsAndPositions) {
   Con::executef("planAddOrder", "", aText, "0", "DuckOrder");
   EXPECT_EQ(edges(), 1);
   EXPECT_TRUE(planOf(a).edges[0]->stacks.IsEmpty());
+}
+
+TEST_F(PlanConsoleFunctionsTest, AMissingUnitIsOneLineOfTheDebugLog) {
+  ASSERT_TRUE(kDebugLogOn && os::debugLogEnabled());
+  testing::internal::CaptureStderr();
+  Con::executef("planAddWaypoint", "Arena", "99", "1", "1", "");
+  Con::executef(held, "planSetTimeHere", "98", "5");
+  Con::executef("getUnitIdTeam", "", aText);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "planAddWaypoint: no unit 99\n"
+            "planSetTimeHere: no unit 98\n"
+            "getUnitIdTeam: no unit " + aText + "\n");
 }
 
 TEST_F(PlanConsoleFunctionsTest, NumbersThatAreNotFiniteAreRefused) {
