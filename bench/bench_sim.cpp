@@ -17,9 +17,8 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
-#include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
-#include "game/orders/WaypointEdge.h"
+#include "game/orders/Waypoint.h"
 #include "game/units/ConsoleRegistration.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -48,15 +47,7 @@ Plan* zigZagPlan(float x, float y, int legs, Draws& d) {
   for (int i = 0; i < legs; ++i) {
     const float nx = 50.0f + d.next() * (kLevel - 100.0f);
     const float ny = 50.0f + d.next() * (kLevel - 100.0f);
-    auto* path = new PathEdge;
-    path->start.setPosition(x, y, Waypoint::kNormal);
-    path->end.setPosition(nx, ny, Waypoint::kNormal);
-    plan->edges.PushBack(path);
-    auto* stop = new WaypointEdge;
-    stop->waypoint.setPosition(nx, ny, Waypoint::kNormal);
-    plan->edges.PushBack(stop);
-    x = nx;
-    y = ny;
+    plan->addWaypoint(nx, ny, 0.0f, Waypoint::kNormal, false);
   }
   return plan;
 }

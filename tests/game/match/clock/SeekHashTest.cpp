@@ -41,13 +41,17 @@ class SeekHashTest : public MatchTest {
     soldier->deleteObject();
   }
 
-  void addUnit(std::int32_t id, std::int32_t team, float x, float y) {
+  // A unit of the side walking a route through the points.
+  void addUnit(WorldState& world, std::int32_t id, std::int32_t team, float x, float y,
+               std::initializer_list<Vec2> route) {
     auto* unit = new Player(soldier, StringTable::empty());
     unit->setId(id);
     unit->setTeam(team);
     unit->setPosition(x, y);
-    unit->pushPlan(VorskManager::makePlanAt(x, y));
-    world().addUnit(unit);
+    Plan* plan = VorskManager::makePlanAt(x, y);
+    for (const Vec2& point : route) plan->addWaypoint(point.x, point.y, 0.0f, 0, false);
+    unit->pushPlan(plan);
+    world.addUnit(unit);
   }
 
   // A group that spawns a unit of side 2 every 100 to 300 ms.
@@ -69,14 +73,15 @@ class SeekHashTest : public MatchTest {
 };
 
 TEST_F(SeekHashTest, StraightPlayAndSeeksFromSnapshotsHashAlikeEveryTick) {
-  addUnit(1, 1, 100.0f, 100.0f);
-  addUnit(2, 2, 300.0f, 120.0f);
+  auto* base = new WorldState;
+  addUnit(*base, 1, 1, 100.0f, 100.0f, {{400.0f, 100.0f}, {400.0f, 300.0f}, {100.0f, 300.0f}});
+  addUnit(*base, 2, 2, 300.0f, 120.0f, {{300.0f, 400.0f}, {50.0f, 50.0f}});
   addSpawnerSplit(5, 200.0f, 200.0f);
+  manager->setBaseWorld(base, true);
   manager->turnStartTime = 2.0f * kTurn;
   manager->turnEndTime = 3.0f * kTurn;
   manager->firstSeed = 1234;
   Sim::gameRandom().setSeed(manager->firstSeed);
-  manager->organiseNextFreeId();
 
   // The run-through of the two earlier turns, then the current turn played.
   std::map<float, std::uint64_t> live;
@@ -89,25 +94,33 @@ TEST_F(SeekHashTest, StraightPlayAndSeeksFromSnapshotsHashAlikeEveryTick) {
   ASSERT_EQ(manager->playbackTime, 3.0f * kTurn);
   ASSERT_EQ(live.size(), 60u);
   ASSERT_GT(world().countUnitsOfTeam(2), 3);
+  const Vec2 walked = world().getUnitById(1)->getPosition();
+  EXPECT_TRUE(walked.x != 100.0f || walked.y != 100.0f) << "the unit walks its route";
   const std::map<float, std::uint64_t> straight = live;
 
-  // Seeks forward, backward and within a tick, each landing on a tick.
-  for (float target : {700.0f, 1900.0f, 650.0f, 1280.0f, 1500.0f, 1919.0f, 641.0f, 1300.0f}) {
+  // Seeks forward, backward, to the first turn and within a tick, each
+  // landing on a tick.
+  for (float target :
+       {700.0f, 1900.0f, 650.0f, 100.0f, 1280.0f, 1500.0f, 1919.0f, 33.0f, 641.0f, 1300.0f}) {
     manager->goToTime(target);
     const float tick = 32.0f * std::floor(target / 32.0f);
     ASSERT_EQ(manager->playbackTime, tick) << target;
     EXPECT_EQ(hashNow(), straight.at(tick)) << target;
   }
 
-  // Playing on from a seek gives the straight run's hashes tick by tick.
-  manager->goToTime(1000.0f);
-  live.clear();
-  for (int turn = 0; turn < 2; ++turn) {
-    manager->play();
-    while (manager->playing) manager->tick();
+  // Playing on from a seek gives the straight run's hashes tick by tick,
+  // from the beginning as from a snapshot.
+  for (float from : {0.0f, 1000.0f}) {
+    manager->goToTime(from);
+    live.clear();
+    while (manager->playbackTime < 3.0f * kTurn) {
+      manager->play();
+      while (manager->playing) manager->tick();
+    }
+    ASSERT_EQ(live.size(),
+              static_cast<std::size_t>((3.0f * kTurn - 32.0f * std::floor(from / 32.0f)) / 32.0f));
+    for (const auto& [time, hash] : live) EXPECT_EQ(hash, straight.at(time)) << from << " " << time;
   }
-  ASSERT_EQ(live.size(), 29u);
-  for (const auto& [time, hash] : live) EXPECT_EQ(hash, straight.at(time)) << time;
 }
 
 }  // namespace
