@@ -11,6 +11,7 @@ void registerGameEncounterEntries() {
   registerCoverAndRayConsoleEntries();
   registerScriptEncounterImport();
   registerMultiZoneSpawn();
+  registerPlanRouteConsoleFunctions();
   registerPlanConsoleFunctions();
   registerMathConsoleFunctions();
 }

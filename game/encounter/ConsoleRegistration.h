@@ -15,6 +15,7 @@ void registerScriptEncounterHotspots();
 void registerCoverAndRayConsoleEntries();
 void registerScriptEncounterImport();
 void registerMultiZoneSpawn();
+void registerPlanRouteConsoleFunctions();
 void registerPlanConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).

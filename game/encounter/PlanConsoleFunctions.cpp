@@ -11,6 +11,7 @@
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
+#include "game/encounter/PlanEntryLookup.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldLookups.h"
@@ -200,6 +201,14 @@ std::vector<Player*> unitsOf(ScriptEncounter* held) {
 }
 
 }  // namespace
+
+Plan* findEntryPlan(const char* function, ScriptEncounter* held, const char* unitText) {
+  return findPlan(function, held, unitText);
+}
+
+Vec2 planMakePosValidForMove(ScriptEncounter* held, float x, float y) {
+  return makePosValidForMove(held, x, y);
+}
 
 // --- Reading plans and units --------------------------------------------------------
 

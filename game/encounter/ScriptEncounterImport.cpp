@@ -1,7 +1,8 @@
 // Settling imported prefabs into a generated level: nudge zones move what
-// they hold to the nearest place free of walls inside the game zone, and
-// BAKED areas are placed at random inside their WIGGLE areas with the strips
-// of their frames handed back to the script to fill.
+// they hold to the nearest place free of walls inside the game zone, BAKED
+// areas are placed at random inside their WIGGLE areas with the strips of
+// their frames handed back to the script to fill, and a block encounter's
+// walls and units are copied in at a point.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -243,4 +244,33 @@ CONSOLE_METHOD(ScriptEncounter, organiseNudgeZones, void, 2, 2, "()") {
 
 CONSOLE_METHOD(ScriptEncounter, doAdvancedImportStuff, void, 2, 2, "()") {
   object->doAdvancedImportStuff();
+}
+
+CONSOLE_METHOD(ScriptEncounter, importBlockFrom, void, 5, 5, "(source, x, y)") {
+  Encounter* encounter = object->getEncounter();
+  ScriptEncounter* sourceHolder = findScriptEncounter(argv[2]);
+  Encounter* source = sourceHolder != nullptr ? sourceHolder->getEncounter() : nullptr;
+  if (encounter == nullptr || source == nullptr || source == encounter) return;
+  const Trigger* zone = source->findTriggerByName("blockZone");
+  if (zone == nullptr) return;
+  const float dx = Con::toFloat(argv[3]) - zone->rect.x;
+  const float dy = Con::toFloat(argv[4]) - zone->rect.y;
+  for (const WallBlock* wall : source->getWalls().getWalls()) {
+    auto* copy = new WallBlock(wall->isLowWall());
+    RectF box = wall->getBox();
+    moveRect(box, dx, dy);
+    copy->setRect(box);
+    encounter->getWalls().addWall(copy);
+  }
+  for (const EncounterPlayerEntry* entry : source->getPlayerEntries()) {
+    const Player* unit = entry->unit;
+    const Vec2 p = unit->getPosition();
+    encounter->addUnit(p.x + dx, p.y + dy, unit->getTeam(), unit->getPlayerData(),
+                       unit->attributeString);
+    EncounterPlayerEntry* addedEntry = encounter->getPlayerEntries().back();
+    if (addedEntry->plan == nullptr || entry->plan == nullptr) continue;
+    addedEntry->plan->deleteAllEdges();
+    entry->plan->copyInto(*addedEntry->plan);
+    addedEntry->plan->translate(dx, dy);
+  }
 }

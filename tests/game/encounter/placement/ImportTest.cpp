@@ -81,3 +81,41 @@ TEST_F(ImportTest, BakedAreasMoveInsideTheirWiggleAreaAndFramesAreRecursed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportTest, ABlockIsCopiedInWithItsZoneCornerAtThePoint) {
+  auto* source = new ScriptEncounter;
+  ASSERT_TRUE(source->registerObject());
+  source->newEncounter();
+  Encounter& block = *source->getEncounter();
+  auto* zone = new Trigger(StringTable::insert("blockZone"), true);
+  zone->setRect({10, 10, 100, 100});
+  block.addTrigger(zone);
+  auto* wall = new WallBlock(true);
+  wall->setRect({20, 30, 40, 8});
+  block.getWalls().addWall(wall);
+  block.addUnit(50, 60, 2, sniper, "");
+  block.getPlayerEntries()[0]->plan->addWaypoint(70, 60, 0.0f, Waypoint::kNormal, false);
+  const std::string id = std::to_string(source->getId());
+  Con::executef(holder, "importBlockFrom", id.c_str(), "500", "400");
+  ASSERT_EQ(encounter().getWalls().getWalls().size(), 1u);
+  const WallBlock* copied = encounter().getWalls().getWalls()[0];
+  EXPECT_FLOAT_EQ(copied->getBox().x, 510.0f);
+  EXPECT_FLOAT_EQ(copied->getBox().y, 420.0f);
+  EXPECT_TRUE(copied->isLowWall());
+  ASSERT_EQ(encounter().getPlayerEntries().size(), 1u);
+  const EncounterPlayerEntry* entry = encounter().getPlayerEntries()[0];
+  EXPECT_EQ(entry->unit->getTeam(), 2);
+  EXPECT_FLOAT_EQ(entry->unit->getPosition().x, 540.0f);
+  ASSERT_EQ(entry->plan->edges.Count(), 3);
+  EXPECT_FLOAT_EQ(entry->plan->edges[2]->getStartWaypoint().x, 560.0f);
+  // A source without a block zone, or no encounter object, adds nothing.
+  block.removeTriggerByName("blockZone");
+  Con::executef(holder, "importBlockFrom", id.c_str(), "0", "0");
+  Con::executef(holder, "importBlockFrom", "noSuchObject", "0", "0");
+  EXPECT_EQ(encounter().getWalls().getWalls().size(), 1u);
+  source->deleteObject();
+}
+
+}  // namespace
