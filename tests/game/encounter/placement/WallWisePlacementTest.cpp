@@ -137,6 +137,18 @@ TEST_F(WallWisePlacementTest, BadArgumentsAndAFailedMapCheckPlaceNothing) {
   EXPECT_TRUE(encounter().getPlayerEntries().empty());
 }
 
+TEST_F(WallWisePlacementTest, OnlyCellsTheMapCheckReachedTakeUnits) {
+  MapCheckGrid& grid = manager->getMapCheck();
+  grid.gridWidth = 101;
+  grid.gridHeight = 51;
+  grid.cells.assign(101 * 51, 0);
+  EXPECT_TRUE(spawn({"300", "1", "start1", "start2", "Sniper", "Gunner"}));
+  EXPECT_TRUE(encounter().getPlayerEntries().empty());
+  grid.cells.assign(101 * 51, 1);
+  EXPECT_TRUE(spawn({"300", "1", "start1", "start2", "Sniper", "Gunner"}));
+  EXPECT_EQ(encounter().getPlayerEntries().size(), 2u);
+}
+
 TEST_F(WallWisePlacementTest, TheSameSeedPlacesTheSameWay) {
   auto run = [&] {
     encounter().clearUnits();
