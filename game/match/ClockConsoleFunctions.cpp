@@ -4,6 +4,7 @@
 // counter and the scheduled script calls. Without a match or a current world
 // they do nothing and write one line to the debug log.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "game/match/ConsoleRegistration.h"
@@ -69,8 +70,9 @@ const char* navigateWith(int, const char** argv) {
 const char* doGoToTime(int, const char** argv) {
   VorskManager* m = navigableMatch(argv[0]);
   if (m == nullptr) return "";
-  float t = Con::toFloat(argv[1]);
-  if (!(t >= 0.0f)) {
+  char* end = nullptr;
+  float t = std::strtof(argv[1], &end);
+  if (end == argv[1] || !(t >= 0.0f) || std::isinf(t)) {
     logConsoleRefusal(argv[0],
                       std::string("time is not a non-negative number, seeking to 0: ") + argv[1]);
     t = 0.0f;

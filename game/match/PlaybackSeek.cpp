@@ -38,7 +38,8 @@ void VorskManager::replaceCurrentWorldWithCopyOf(WorldState* source) {
 }
 
 void VorskManager::goToTime(float t) {
-  if (!(t >= 0.0f)) t = 0.0f;
+  // Not a number, negative or endless: the beginning.
+  if (!(t >= 0.0f) || std::isinf(t)) t = 0.0f;
   pause();
   if (m_currentWorld == nullptr) return;
   if (t < playbackTime && m_planEditor != nullptr) {

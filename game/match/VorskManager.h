@@ -363,7 +363,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void play();
   void pause();
   void togglePlayState();
-  // Seeks to the last tick at or before t (NaN and negative times mean 0).
+  // Seeks to the last tick at or before t (NaN, negative and infinite times
+  // mean 0).
   void goToTime(float t);
   void goToTurnStart();
   void goToBeginning();

@@ -78,7 +78,7 @@ TEST_F(PlaybackClockTest, ASeekLandsOnTheLastTickAtOrBeforeItsTarget) {
 }
 
 TEST_F(PlaybackClockTest, TimesThatAreNotNumbersOrNegativeSeekToTheBeginning) {
-  for (const char* text : {"nan", "-100", "-0.5"}) {
+  for (const char* text : {"nan", "-100", "-0.5", "soon", "", "inf"}) {
     manager->goToTime(320.0f);
     ASSERT_EQ(manager->playbackTime, 320.0f);
     Con::executef("doGoToTime", text);

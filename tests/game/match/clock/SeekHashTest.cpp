@@ -16,6 +16,7 @@
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 #include "tests/game/support/MatchTestSupport.h"
 
@@ -107,6 +108,22 @@ TEST_F(SeekHashTest, StraightPlayAndSeeksFromSnapshotsHashAlikeEveryTick) {
     ASSERT_EQ(manager->playbackTime, tick) << target;
     EXPECT_EQ(hashNow(), straight.at(tick)) << target;
   }
+
+  // Every turn boundary, thirty drawn times and a rewind.
+  ParkMillerRandom draws(99);
+  std::vector<float> targets = {640.0f, 1280.0f, 1920.0f};
+  for (int i = 0; i < 30; ++i) targets.push_back(1920.0f * draws.nextUnit());
+  for (float target : targets) {
+    manager->goToTime(target);
+    const float tick = 32.0f * std::floor(target / 32.0f);
+    if (tick > 0.0f) {
+      EXPECT_EQ(hashNow(), straight.at(tick)) << target;
+    }
+  }
+  manager->goToTime(1500.0f);
+  Con::executef("doRewind");
+  ASSERT_EQ(manager->playbackTime, 1440.0f);
+  EXPECT_EQ(hashNow(), straight.at(1440.0f));
 
   // Playing on from a seek gives the straight run's hashes tick by tick,
   // from the beginning as from a snapshot.
