@@ -59,5 +59,7 @@ CONSOLE_METHOD(ScriptEncounter, fillArea, void, 12, 12,
   }
   // The fill replaces the walls the encounter had.
   encounter->getWalls().clearAndNotify();
-  generator->fillRect(area, settings, 0, *encounter);
+  if (!generator->fillRect(area, settings, 0, *encounter)) {
+    logConsoleRefusal("fillArea", "the fill stopped at its depth or block bound");
+  }
 }

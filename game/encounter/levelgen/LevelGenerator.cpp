@@ -178,14 +178,18 @@ std::vector<RectF> LevelGenerator::splitRest(const RectF& area, std::int32_t cor
   }
 }
 
-void LevelGenerator::fillRect(const RectF& area, const FillSettings& settings, int depth,
+bool LevelGenerator::fillRect(const RectF& area, const FillSettings& settings, int depth,
                               Encounter& encounter) {
-  if (depth == 0) Con::executef("initLevelGen");
+  if (depth == 0) {
+    Con::executef("initLevelGen");
+    m_stampsLeft = kMaxStampsPerFill;
+  }
   const float X = area.x;
   const float Y = area.y;
   const float W = area.width;
   const float H = area.height;
-  if (W < settings.minSide || H < settings.minSide) return;
+  if (W < settings.minSide || H < settings.minSide) return true;
+  if (depth > kMaxFillDepth || m_stampsLeft <= 0) return false;
 
   // The block: a fitting one, drawn among the fitting ones in block order.
   if (!settings.plainRooms) {
@@ -199,7 +203,7 @@ void LevelGenerator::fillRect(const RectF& area, const FillSettings& settings, i
     if (settings.minGap + block->w < W && settings.minGap + block->h < H)
       candidates.push_back(block);
   }
-  if (candidates.empty()) return;
+  if (candidates.empty()) return true;
   GenBlock* chosen = candidates[integerDraw() % candidates.size()];
   std::unique_ptr<GenBlock> frame;
   if (settings.plainRooms) {
@@ -232,6 +236,7 @@ void LevelGenerator::fillRect(const RectF& area, const FillSettings& settings, i
   const float px = right ? AR - bw - offX : X + offX;
   const float py = bottom ? AB - offY - bh : Y + offY;
   stampBlock(r, px, py, encounter, settings.copyPlans);
+  --m_stampsLeft;
 
   // The rest of the area, as two rectangles; the corridor strips towards
   // the corner stay empty.
@@ -258,5 +263,7 @@ void LevelGenerator::fillRect(const RectF& area, const FillSettings& settings, i
   }
   frame.reset();
 
-  for (const RectF& sub : rest) fillRect(sub, settings, depth + 1, encounter);
+  bool whole = true;
+  for (const RectF& sub : rest) whole = fillRect(sub, settings, depth + 1, encounter) && whole;
+  return whole;
 }

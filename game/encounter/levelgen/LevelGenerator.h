@@ -27,6 +27,11 @@ struct FillSettings {
 
 class LevelGenerator {
  public:
+  // A fill nests at most this deep and stamps at most this many blocks; the
+  // areas beyond stay empty. Levels of any sensible size stay far below.
+  static constexpr int kMaxFillDepth = 256;
+  static constexpr int kMaxStampsPerFill = 100000;
+
   LevelGenerator() = default;
   ~LevelGenerator();
   LevelGenerator(const LevelGenerator&) = delete;
@@ -50,7 +55,8 @@ class LevelGenerator {
   // One step of the recursive fill of the area (see the file comment). The
   // script function "initLevelGen" runs before the outermost step. Draws come
   // from the game generator (integers) and the platform generator (units).
-  void fillRect(const RectF& area, const FillSettings& settings, int depth, Encounter& encounter);
+  // True unless the fill reached its depth or block bound.
+  bool fillRect(const RectF& area, const FillSettings& settings, int depth, Encounter& encounter);
   // Copies the block's walls, zones and (with copyPlans) plans into the
   // encounter at the offset, renumbering hotspot rooms; in symmetric
   // generation every wall and zone also gets its mirror about the match
@@ -69,4 +75,6 @@ class LevelGenerator {
  private:
   std::vector<GenBlock*> m_blocks;
   std::vector<Encounter*> m_sources;
+  // The blocks the running fill may still stamp.
+  int m_stampsLeft = 0;
 };

@@ -164,6 +164,19 @@ TEST_F(AreaFillTest, ABlockHoleIsFilledAgainAsOftenAsTheScriptAsks) {
   }
 }
 
+TEST_F(AreaFillTest, AFillOfTinyBlocksStopsAtItsBounds) {
+  GenBlock* speck = new GenBlock;
+  speck->addWall(0, 0, 1, 1);
+  speck->w = speck->h = 1;
+  generator().addBlock(speck);
+  FillSettings settings;
+  settings.minSide = 1;
+  Platform::setRandomSeed(9);
+  EXPECT_FALSE(generator().fillRect({0, 0, 20000, 20000}, settings, 0, encounter));
+  EXPECT_LE(wallCount(), static_cast<std::size_t>(LevelGenerator::kMaxStampsPerFill));
+  EXPECT_GT(wallCount(), 0u);
+}
+
 TEST_F(AreaFillTest, PlainRoomsStampFramesOfTheBlocksSizes) {
   GenBlock& block = addFramedBlock(100, 60);
   block.addWall(40, 20, 20, 20);
