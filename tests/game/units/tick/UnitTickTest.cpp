@@ -773,4 +773,48 @@ TEST_F(UnitTickTest, AtATurnStartAUnitWithATargetTakesTheListsOfTheOrdersAhead) 
   }
 }
 
+TEST_F(UnitTickTest, AWorldCopiedMidWalkPlaysOnAsTheStraightRun) {
+  set("secureMode", "1");
+  set("bidWinner", "1");
+  addZone("BidZone1", {120.0f, 60.0f, 100.0f, 100.0f});
+  const auto build = [this]() {
+    addWall({150.0f, 50.0f, 8.0f, 100.0f});
+    Player* walker = addUnit(100.0f, 100.0f, 2);
+    moveTowards(*walker, 300.0f, 100.0f);
+    walker->setAim(Player::kAimAtPoint, 300.0f, 300.0f, false);
+    walker->timeToAim = 3000.0f;
+    Player* leader = addUnit(100.0f, 300.0f, 1);
+    Player* follower = addUnit(100.0f, 315.0f, 1);
+    for (Player* side : {leader, follower}) {
+      side->sideUnit = 1;
+      moveTowards(*side, 400.0f, side->getPosition().y);
+    }
+    follower->setStance(Player::kDucking);
+  };
+  const auto run = [this](int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      world().step();
+      manager->playbackTime += 32.0f;
+    }
+  };
+  build();
+  run(60);
+  const std::uint64_t straight = world().simulationHash();
+
+  manager->setCurrentWorld(new WorldState);
+  manager->playbackTime = 0.0f;
+  manager->setNextObjectId(1);
+  build();
+  run(25);
+  auto* copy = new WorldState;
+  world().copyTo(*copy);
+  manager->setCurrentWorld(copy);
+  run(35);
+  EXPECT_EQ(world().simulationHash(), straight);
+  const Player* walker = static_cast<const Player*>(world().getUnitById(1));
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(walker->getPosition().x, 142.0f);
+  EXPECT_GT(walker->secureTime, 0);
+}
+
 }  // namespace
