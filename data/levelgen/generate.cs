@@ -164,35 +164,22 @@ function generateLevel(%seed)
          GenEnc.delete();
       return 0;
    }
-   if (GenEnc.isMethod("spawnUnitsWallWiseWithZones"))
-      levelGenPlaceUnits(GenEnc);
-   if (GenEnc.isMethod("actuallyLoad"))
-   {
-      GenEnc.actuallyLoad();
-      GenEnc.delete();
-      Match.firstSeed = $LevelGen::seed;
-      Match.turnStartTime = 0;
-      Match.turnEndTime = $Preset::turnLength;
-      saveEncounter("memory:match/turn0.enc");
-   }
-   else
-   {
-      GenEnc.saveEncounter("memory:match/turn0.enc");
-      GenEnc.delete();
-   }
+   levelGenPlaceUnits(GenEnc);
+   GenEnc.actuallyLoad();
+   GenEnc.delete();
+   Match.firstSeed = $LevelGen::seed;
+   Match.turnStartTime = 0;
+   Match.turnEndTime = $Preset::turnLength;
+   saveEncounter("memory:match/turn0.enc");
    return %attempt;
 }
 
 // The summary line of the generated level.
 function levelSummaryLine(%attempts)
 {
-   %line = "level: attempts=" @ %attempts;
-   if (isFunction("worldStateSummary"))
-   {
-      %summary = worldStateSummary();
-      %line = %line SPC getWord(%summary, 0) SPC "triggers=" @ getNTriggersWithPrefix("") SPC
-              getWord(%summary, 2);
-   }
-   return %line SPC "mapOk=" @ IsGeneratedMapOk() SPC "encounter=" @
-          encounterFileHash("memory:match/turn0.enc");
+   // "walls=W objects=O units=U"
+   %world = worldStateSummary();
+   return "level: attempts=" @ %attempts SPC getWord(%world, 0) SPC "triggers=" @
+          getNTriggersWithPrefix("") SPC getWord(%world, 2) SPC "mapOk=" @ IsGeneratedMapOk() SPC
+          "encounter=" @ encounterFileHash("memory:match/turn0.enc");
 }
