@@ -2,6 +2,7 @@
 # Runs the level generator's entry script and checks its summary line.
 #   genlevel_check.sh <vorsk> repeat <preset> <seed>   same seed twice, same line
 #   genlevel_check.sh <vorsk> seeds <preset> <first> <last>   every seed accepted
+#   genlevel_check.sh <vorsk> refused <preset> <seed> <text>   no level, the reason given
 set -u
 vorsk=$1
 mode=$2
@@ -28,6 +29,12 @@ case "$mode" in
       seed=$((seed + 1))
     done
     echo "seeds $4 to $5 accepted"
+    ;;
+  refused)
+    out=$(run "$4")
+    echo "$out"
+    echo "$out" | grep -q "^level:" && { echo "a level was made"; exit 1; }
+    echo "$out" | grep -qF "$5" || { echo "no \"$5\""; exit 1; }
     ;;
   *)
     echo "unknown mode $mode"
