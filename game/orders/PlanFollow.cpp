@@ -59,7 +59,11 @@ void Plan::step(PlanProgress& progress) {
       }
     }
     if (progress.switchRequested != 0) {
-      unit->replaceTopPlan(progress.switchTarget);
+      // Taken once: a unit whose only plan cannot give way keeps its record.
+      Plan* target = progress.switchTarget;
+      progress.switchRequested = 0;
+      progress.switchTarget = nullptr;
+      unit->replaceTopPlan(target);
       return;
     }
     if (progress.planPushed != 0) {

@@ -216,6 +216,20 @@ TEST_F(PlanFollowingTest, ASwitchReplacesTheTopPlanWhichStartsAtItsFirstWaypoint
   next->release();
 }
 
+TEST_F(PlanFollowingTest, ASwitchBackFromTheOnlyPlanIsTakenOnce) {
+  Player* unit = addUnit(1, 1, 0.0f, 0.0f, walkPlan(0.0f, 0.0f));
+  PlanProgress& progress = *unit->getCurrentPlanProgress();
+  progress.switchRequested = 1;
+  step(unit);
+  EXPECT_EQ(unit->plans.count(), 1);
+  EXPECT_EQ(progress.switchRequested, 0);
+  EXPECT_EQ(progress.edgeIndex, 1);
+  // The next step goes on along the plan.
+  unit->setPosition(100.0f, 0.0f);
+  step(unit);
+  EXPECT_EQ(progress.edgeIndex, 2);
+}
+
 TEST_F(PlanFollowingTest, APlanWhoseUnitIsNotInTheWorldDoesNotMove) {
   Player unit(&data, "");
   unit.setId(9);
