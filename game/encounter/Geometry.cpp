@@ -212,3 +212,8 @@ float octileDistance(int c0, int r0, int c1, int r1) {
 Colour4 scaleColour(const Colour4& colour, float factor) {
   return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a * factor};
 }
+
+bool rectsTouch(const RectF& a, const RectF& b) {
+  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+         b.y <= a.y + a.height;
+}

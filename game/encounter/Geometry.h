@@ -24,6 +24,9 @@ bool segmentIntersectsRect(const RectF& rect, Vec2 start, Vec2 end, float& t, Ve
                            Vec2& point);
 // True when the rectangle lies more than 20 units nearer the start than the end.
 bool segmentEntersNearStart(Vec2 start, Vec2 end, const RectF& rect);
+// True when the rectangles overlap or touch (edges count, so a rectangle of
+// no width or height can touch another).
+bool rectsTouch(const RectF& a, const RectF& b);
 // True when `inner` lies wholly inside `outer` (edges count).
 bool rectContainsRect(const RectF& outer, const RectF& inner);
 

@@ -14,7 +14,6 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
-#include "game/sound/SoundManager.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 
@@ -284,17 +283,6 @@ void Trigger::end(bool withOrders) {
   endTime = manager ? manager->playbackTime : 0.0f;
   if (orderZoneTag == -1 || !withOrders) return;
   // Taking the zone's orders out of the units' plans belongs to the plans.
-}
-
-void Trigger::fireEvent() {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr) return;
-  constexpr std::uint32_t kTriggerSound = 0xA8EB925B;  // FNV-1 of "Trigger"
-  if (manager->isLivePlayback()) {
-    if (SoundManager_c* sounds = SoundManager_c::GetInstance())
-      sounds->PlayEffect(kTriggerSound, 0, 1.0f);
-  }
-  manager->needsRedraw = true;
 }
 
 namespace {

@@ -2,8 +2,23 @@
 
 #include <new>
 
+#include "game/encounter/Explosion.h"
 #include "game/encounter/HackPanel.h"
+#include "game/encounter/ProximityMine.h"
+#include "game/encounter/TripWire.h"
+#include "game/encounter/WallSmoulder.h"
 #include "game/encounter/WorldObject.h"
+
+namespace {
+
+// A copy of the source when it is of class T, else null.
+template <typename T>
+WorldObject* copyAs(const WorldObject& source) {
+  if (const auto* object = dynamic_cast<const T*>(&source)) return new (std::nothrow) T(*object);
+  return nullptr;
+}
+
+}  // namespace
 
 WorldObject* createWorldObject(std::int32_t type) {
   switch (type) {
@@ -11,6 +26,12 @@ WorldObject* createWorldObject(std::int32_t type) {
       return new (std::nothrow) WorldObject;
     case kTypeHackPanel:
       return new (std::nothrow) HackPanel;
+    case kTypeProximityMine:
+      return new (std::nothrow) ProximityMine;
+    case kTypeTripWire:
+      return new (std::nothrow) TripWire(nullptr);
+    case kTypeWallSmoulder:
+      return new (std::nothrow) WallSmoulder;
     default:
       return nullptr;
   }
@@ -22,9 +43,16 @@ WorldObject* cloneWorldObject(std::int32_t type, const WorldObject& source) {
       // Noise objects and wall blocks keep code 0 and copy as plain objects.
       return new (std::nothrow) WorldObject(source);
     case kTypeHackPanel:
-      if (const auto* panel = dynamic_cast<const HackPanel*>(&source))
-        return new (std::nothrow) HackPanel(*panel);
-      return nullptr;
+      return copyAs<HackPanel>(source);
+    case kTypeProximityMine:
+      return copyAs<ProximityMine>(source);
+    case kTypeExplosion:
+      // The copy only carries the blast's state: it never acts on a world.
+      return copyAs<Explosion>(source);
+    case kTypeTripWire:
+      return copyAs<TripWire>(source);
+    case kTypeWallSmoulder:
+      return copyAs<WallSmoulder>(source);
     default:
       return nullptr;
   }

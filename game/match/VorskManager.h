@@ -167,6 +167,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool multiStep = false;
   bool livePlayback = false;
   bool wallsDirty = false;
+  // The most units one explosion killed in the counted window (statistics).
+  std::int32_t largestExplosionKillCount = 0;
   bool needsRedraw = false;
   bool actionMode = false;
   bool onLoadRunThrough = false;

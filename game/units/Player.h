@@ -176,6 +176,32 @@ class Player : public WorldObject {
   void faceOpenSpace(WorldState& world);
   // Brings the model's body yaw onto the heading at once.
   void syncModelYaw();
+  // --- Combat ---------------------------------------------------------------
+  // The road by which a unit dies (bullets, explosions, the suicide order);
+  // false when the death is refused.
+  bool onKilled(std::int32_t damage, WorldObject* source, Player* killer);
+  // Line of sight to the target unit, or to the point (x, y) without one.
+  bool hasLineOfSight(Player* target, bool skipCone, bool ignoreLowWalls, float x, float y);
+  // Line of sight to a unit that stands inside the game zone.
+  bool canSeeUnitInGameZone(Player& other);
+  // The unit learns that the shooter has fired at it.
+  void reactToShot(Player* shooter);
+  // The unit hears a shot of the source at (x, y).
+  void noticeShot(Player* source, float x, float y, bool fromSight);
+
+  // --- Aim time and bullets before hit (PlayerAim.cpp) ----------------------
+  // The stance's bullets-before-hit value.
+  std::int32_t stanceBBHValue() const;
+  // The aiming time the distance to the target and its cover add (ms).
+  float aimTimeModifier(const Player* target, float cover) const;
+  // 1.0 when the unit has aimed long enough to fire at the target, else 0.0.
+  float isReadyToFire(const Player* target, float cover) const;
+  // How many shots at the target miss before one hits.
+  std::int32_t bulletsBeforeHit(const Player* target, float cover) const;
+  // The computer opponent's estimate of the cost of a kill.
+  float estimateKillCost(bool ducking, bool aimingOnMove, bool moving) const;
+  // The chance test of two units firing hitting shots at each other.
+  bool rollMutualKill(const Player* other) const;
 
   // --- Fields ---------------------------------------------------------------
   qvl::Vector_c<std::int32_t> prioritisedIds;
@@ -327,6 +353,10 @@ class Player : public WorldObject {
   // display only, never read by the simulation.
   float modelYawTarget = 0.0f;
   float modelYaw = 0.0f;
+  // Only units with it set trip tripwires and set off mines.
+  std::uint8_t triggersMines = 1;
+  // Explosions pass over such units.
+  std::uint8_t explosionExempt = 0;
   // The view-cone drawing lengths of the weapon class.
   qvl::ConfigVar_c* viewconeDistance = nullptr;
   qvl::ConfigVar_c* viewconeFadeDistance = nullptr;

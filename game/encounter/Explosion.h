@@ -1,0 +1,59 @@
+// Explosion: a blast in the world. It acts once, when it goes off: every unit
+// in reach that the blast can see dies, and the tripwires its square touches
+// go off as well. Then it only grows, its radius following a quarter sine
+// towards the maximum over its lifetime, and leaves the world when its
+// lifetime has run out. Explosions live in the world's second object list.
+#pragma once
+
+#include <cstdint>
+
+#include "game/encounter/WorldObject.h"
+
+class Player;
+
+class Explosion : public WorldObject {
+  DECLARE_WORLD_OBJECT_CLASS(Explosion)
+
+ public:
+  // Kind of the explosions of thrown objects, mines and tripwires.
+  static constexpr std::int32_t kKindThrown = 1;
+
+  // Sets off an explosion at (x, y) in the current world and appends it to
+  // the world's explosions. Null (and nothing happens) for a radius that is
+  // not above 0 or without a current world.
+  static Explosion* explode(float x, float y, float radius, float innerRadius, float lifetime,
+                            Player* owner, std::int32_t kind, std::int32_t value);
+
+  Explosion(const Explosion& other) = default;
+
+  void tick() override;
+
+  float getRemainingLife() const { return m_remainingLife; }
+  float getMaxRadius() const { return m_maxRadius; }
+  float getCurrentRadius() const { return m_currentRadius; }
+  float getGrowthPhase() const { return m_growthPhase; }
+  Vec2 getOrigin() const { return m_origin; }
+  float getStartTime() const { return m_startTime; }
+  std::int32_t getKillCount() const { return m_killCount; }
+  std::int32_t getKind() const { return m_kind; }
+  std::int32_t getValue() const { return m_value; }
+
+ private:
+  Explosion(float x, float y, float radius, float lifetime, Player* owner, std::int32_t kind,
+            std::int32_t value);
+  // Kills the units in reach, then sets off the tripwires the blast touches.
+  void actOnWorld(float innerRadius, Player* owner);
+  void killUnitsInReach(float innerRadius, Player* owner);
+  void detonateTouchedTripWires();
+
+  float m_remainingLife = 0.0f;
+  float m_maxRadius = 0.0f;
+  float m_currentRadius = 0.0f;
+  float m_growthRate = 0.0f;
+  float m_growthPhase = 0.0f;
+  Vec2 m_origin;
+  float m_startTime = 0.0f;
+  std::int32_t m_killCount = 0;
+  std::int32_t m_kind = 0;
+  std::int32_t m_value = 0;
+};

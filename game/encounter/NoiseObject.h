@@ -1,0 +1,27 @@
+// NoiseObject: a noise in the world. When it is made, every unit within its
+// radius that has a line of sight to it hears it; then it stays for its life.
+#pragma once
+
+#include <cstdint>
+
+#include "game/encounter/WorldObject.h"
+
+class NoiseObject : public WorldObject {
+  DECLARE_WORLD_OBJECT_CLASS(NoiseObject)
+
+ public:
+  // Makes the noise at (x, y) in the current world and appends it to the
+  // world's objects; null without a current world.
+  static NoiseObject* makeNoise(float x, float y, float radius, float value, float life);
+
+  NoiseObject(const NoiseObject& other) = default;
+
+  void tick() override;
+  float getRemainingLife() const { return m_remainingLife; }
+
+ private:
+  NoiseObject(float x, float y, float radius, float life);
+  void alertUnits(float radius, float value);
+
+  float m_remainingLife = 0.0f;
+};

@@ -1,0 +1,69 @@
+#include "game/encounter/ProximityMine.h"
+
+#include <cmath>
+
+#include "game/encounter/Explosion.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/units/FireRequest.h"
+#include "game/units/Player.h"
+
+IMPLEMENT_WORLD_OBJECT_CLASS(ProximityMine, Projectile)
+
+namespace {
+
+constexpr float kArmingTime = 2000.0f;
+constexpr float kTripDistance = 50.0f;
+constexpr std::int32_t kMissingShotEvent = 6;
+
+}  // namespace
+
+ProximityMine::ProximityMine() {
+  m_type = kTypeProximityMine;
+  m_box = RectF{0.0f, 0.0f, 16.0f, 16.0f};
+}
+
+bool ProximityMine::launch(const FireRequest& request) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (request.shooter != nullptr) {
+    m_team = request.shooter->getTeam();
+    m_ownerId = request.shooter->getId();
+  }
+  setPosition(request.startX, request.startY);
+  m_secondPoint = {0.0f, 0.0f};
+  m_armedTime = 0.0f;
+  if (manager != nullptr) {
+    manager->addWorldEntity(this);
+    if (WorldState* world = manager->getCurrentWorld())
+      world->recordHit(request.shooter, request.target, kMissingShotEvent, request.kind);
+  }
+  return true;
+}
+
+void ProximityMine::tick() {
+  m_armedTime += 32.0f;
+  VorskManager* manager = VorskManager::getInstance();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  if (m_armedTime > kArmingTime && world != nullptr) {
+    const std::vector<WorldObject*>& units = world->getUnits();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      const auto* unit = static_cast<const Player*>(units[i]);
+      if (unit->triggersMines == 0) continue;
+      const Vec2 p = unit->getPosition();
+      const float dx = p.x - m_position.x;
+      const float dy = p.y - m_position.y;
+      if (std::sqrt(dx * dx + dy * dy) < kTripDistance) explode();
+    }
+  }
+  setPosition(m_position.x + m_secondPoint.x * 0.032f, m_position.y + m_secondPoint.y * 0.032f);
+  Projectile::tick();
+}
+
+void ProximityMine::explode() {
+  m_spent = true;
+  VorskManager* manager = VorskManager::getInstance();
+  auto* owner = manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_ownerId)) : nullptr;
+  Explosion::explode(m_position.x, m_position.y, 130.0f, 0.0f, 1000.0f, owner,
+                     Explosion::kKindThrown, 0);
+  scheduleDelete();
+}

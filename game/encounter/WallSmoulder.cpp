@@ -1,0 +1,27 @@
+#include "game/encounter/WallSmoulder.h"
+
+#include "game/match/VorskManager.h"
+
+IMPLEMENT_WORLD_OBJECT_CLASS(WallSmoulder, WorldObject)
+
+namespace {
+
+constexpr float kSmoulderTime = 10000.0f;
+
+}  // namespace
+
+WallSmoulder::WallSmoulder() {
+  m_type = kTypeWallSmoulder;
+  m_visibleFor = 100000000;
+}
+
+void WallSmoulder::setPoints(float startTime, const std::vector<Point>& points) {
+  m_startTime = startTime;
+  m_points = points;
+}
+
+void WallSmoulder::tick() {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager != nullptr && manager->playbackTime > m_startTime + kSmoulderTime) scheduleDelete();
+  WorldObject::tick();
+}

@@ -1,0 +1,31 @@
+// WallSmoulder: the smoke over a cut wall, an effect object that leaves the
+// world 10000 ms after it started, whether the match is watched or not.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/encounter/WorldObject.h"
+
+class WallSmoulder : public WorldObject {
+  DECLARE_WORLD_OBJECT_CLASS(WallSmoulder)
+
+ public:
+  // Four 32-bit words per point, given by the creator.
+  struct Point {
+    std::uint32_t words[4] = {0, 0, 0, 0};
+  };
+
+  WallSmoulder();
+  WallSmoulder(const WallSmoulder& other) = default;
+
+  void setPoints(float startTime, const std::vector<Point>& points);
+  void tick() override;
+
+  float getStartTime() const { return m_startTime; }
+  const std::vector<Point>& getPoints() const { return m_points; }
+
+ private:
+  float m_startTime = 0.0f;
+  std::vector<Point> m_points;
+};
