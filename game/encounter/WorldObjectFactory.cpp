@@ -3,8 +3,12 @@
 #include <new>
 
 #include "game/encounter/Explosion.h"
+#include "game/encounter/Grenade.h"
 #include "game/encounter/HackPanel.h"
 #include "game/encounter/ProximityMine.h"
+#include "game/encounter/ThrownObjectTrail.h"
+#include "game/encounter/ThrownObjectType6.h"
+#include "game/encounter/ThrownObjectType7.h"
 #include "game/encounter/TripWire.h"
 #include "game/encounter/WallSmoulder.h"
 #include "game/encounter/WorldObject.h"
@@ -26,10 +30,18 @@ WorldObject* createWorldObject(std::int32_t type) {
       return new (std::nothrow) WorldObject;
     case kTypeHackPanel:
       return new (std::nothrow) HackPanel;
+    case kTypeGrenade:
+      return new (std::nothrow) Grenade;
+    case kTypeThrownObjectType6:
+      return new (std::nothrow) ThrownObjectType6;
+    case kTypeThrownObjectType7:
+      return new (std::nothrow) ThrownObjectType7;
     case kTypeProximityMine:
       return new (std::nothrow) ProximityMine;
     case kTypeTripWire:
       return new (std::nothrow) TripWire(nullptr);
+    case kTypeThrownObjectTrail:
+      return new (std::nothrow) ThrownObjectTrail;
     case kTypeWallSmoulder:
       return new (std::nothrow) WallSmoulder;
     default:
@@ -44,6 +56,12 @@ WorldObject* cloneWorldObject(std::int32_t type, const WorldObject& source) {
       return new (std::nothrow) WorldObject(source);
     case kTypeHackPanel:
       return copyAs<HackPanel>(source);
+    case kTypeGrenade:
+      return copyAs<Grenade>(source);
+    case kTypeThrownObjectType6:
+      return copyAs<ThrownObjectType6>(source);
+    case kTypeThrownObjectType7:
+      return copyAs<ThrownObjectType7>(source);
     case kTypeProximityMine:
       return copyAs<ProximityMine>(source);
     case kTypeExplosion:
@@ -51,6 +69,8 @@ WorldObject* cloneWorldObject(std::int32_t type, const WorldObject& source) {
       return copyAs<Explosion>(source);
     case kTypeTripWire:
       return copyAs<TripWire>(source);
+    case kTypeThrownObjectTrail:
+      return copyAs<ThrownObjectTrail>(source);
     case kTypeWallSmoulder:
       return copyAs<WallSmoulder>(source);
     default:
