@@ -12,6 +12,14 @@
 #include "game/encounter/TripWire.h"
 #include "game/encounter/WallSmoulder.h"
 #include "game/encounter/WorldObject.h"
+#include "game/units/BloodPool.h"
+#include "game/units/Bullet.h"
+#include "game/units/BulletTracer.h"
+#include "game/units/MuzzleFlash.h"
+#include "game/units/Shot.h"
+#include "game/units/ShotTrail.h"
+#include "game/units/UnitImpact.h"
+#include "game/units/WallImpact.h"
 
 namespace {
 
@@ -28,8 +36,12 @@ WorldObject* createWorldObject(std::int32_t type) {
   switch (type) {
     case kTypePlain:
       return new (std::nothrow) WorldObject;
+    case kTypeBullet:
+      return new (std::nothrow) Bullet;
     case kTypeHackPanel:
       return new (std::nothrow) HackPanel;
+    case kTypeShot:
+      return new (std::nothrow) Shot;
     case kTypeGrenade:
       return new (std::nothrow) Grenade;
     case kTypeThrownObjectType6:
@@ -40,6 +52,18 @@ WorldObject* createWorldObject(std::int32_t type) {
       return new (std::nothrow) ProximityMine;
     case kTypeTripWire:
       return new (std::nothrow) TripWire(nullptr);
+    case kTypeShotTrail:
+      return new (std::nothrow) ShotTrail;
+    case kTypeMuzzleFlash:
+      return new (std::nothrow) MuzzleFlash;
+    case kTypeBulletTracer:
+      return new (std::nothrow) BulletTracer;
+    case kTypeBloodPool:
+      return new (std::nothrow) BloodPool;
+    case kTypeUnitImpact:
+      return new (std::nothrow) UnitImpact;
+    case kTypeWallImpact:
+      return new (std::nothrow) WallImpact;
     case kTypeThrownObjectTrail:
       return new (std::nothrow) ThrownObjectTrail;
     case kTypeWallSmoulder:
@@ -54,8 +78,12 @@ WorldObject* cloneWorldObject(std::int32_t type, const WorldObject& source) {
     case kTypePlain:
       // Noise objects and wall blocks keep code 0 and copy as plain objects.
       return new (std::nothrow) WorldObject(source);
+    case kTypeBullet:
+      return copyAs<Bullet>(source);
     case kTypeHackPanel:
       return copyAs<HackPanel>(source);
+    case kTypeShot:
+      return copyAs<Shot>(source);
     case kTypeGrenade:
       return copyAs<Grenade>(source);
     case kTypeThrownObjectType6:
@@ -69,6 +97,18 @@ WorldObject* cloneWorldObject(std::int32_t type, const WorldObject& source) {
       return copyAs<Explosion>(source);
     case kTypeTripWire:
       return copyAs<TripWire>(source);
+    case kTypeShotTrail:
+      return copyAs<ShotTrail>(source);
+    case kTypeMuzzleFlash:
+      return copyAs<MuzzleFlash>(source);
+    case kTypeBulletTracer:
+      return copyAs<BulletTracer>(source);
+    case kTypeBloodPool:
+      return copyAs<BloodPool>(source);
+    case kTypeUnitImpact:
+      return copyAs<UnitImpact>(source);
+    case kTypeWallImpact:
+      return copyAs<WallImpact>(source);
     case kTypeThrownObjectTrail:
       return copyAs<ThrownObjectTrail>(source);
     case kTypeWallSmoulder:

@@ -25,8 +25,9 @@ bool lowWallHides(Vec2 a, int stanceAtA, Vec2 b, const Player* unitAtB, const Re
   const bool targetStands = unitAtB->stance == Player::kStanding;
   if (viewerStands && targetStands) return false;
   if (!viewerStands && !targetStands) return true;
-  if (viewerStands) return !segmentEntersNearStart(b, a, wall);
-  return !segmentEntersNearStart(a, b, wall);
+  // The standing end sees over a low wall that lies well on its own side.
+  if (viewerStands) return !segmentEntersNearStart(a, b, wall);
+  return !segmentEntersNearStart(b, a, wall);
 }
 
 }  // namespace

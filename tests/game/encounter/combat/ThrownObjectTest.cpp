@@ -10,7 +10,7 @@
 #include "game/encounter/ThrownObjectType7.h"
 #include "game/encounter/WorldObjectFactory.h"
 #include "game/units/FireRequest.h"
-#include "tests/game/encounter/combat/CombatWorld.h"
+#include "tests/game/support/CombatWorldTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/encounter/WallSmoulder.h"
 #include "game/encounter/WorldObjectFactory.h"
 #include "game/units/FireRequest.h"
-#include "tests/game/encounter/combat/CombatWorld.h"
+#include "tests/game/support/CombatWorldTestSupport.h"
 
 namespace {
 

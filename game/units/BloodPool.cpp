@@ -1,0 +1,10 @@
+#include "game/units/BloodPool.h"
+
+IMPLEMENT_WORLD_OBJECT_CLASS(BloodPool, CombatEffect)
+
+BloodPool::BloodPool() : CombatEffect(kTypeBloodPool, -1.0f) {}
+
+void BloodPool::start(std::int32_t unitId, float time) {
+  m_unitId = unitId;
+  begin(time);
+}

@@ -1,0 +1,364 @@
+#include "game/units/Bullet.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/core/string/NameHash.h"
+#include "game/encounter/Geometry.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WallBlock.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/units/BulletTracer.h"
+#include "game/units/FireRequest.h"
+#include "game/units/MuzzleFlash.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "game/units/PlayerSight.h"
+#include "game/units/UnitImpact.h"
+#include "game/units/WallImpact.h"
+#include "platform/script/RandomGenerator.h"
+
+IMPLEMENT_WORLD_OBJECT_CLASS(Bullet, Projectile)
+
+namespace {
+
+constexpr std::int32_t kMissingShotEvent = 6;
+constexpr std::int32_t kHittingShotEvent = 7;
+constexpr std::int32_t kShotAtEvent = 8;
+constexpr std::int32_t kMinimumTravelMs = 64;
+constexpr float kFlightHeight = 30.0f;
+// How far ahead a wall's depth along the flight line is measured.
+constexpr float kDepthProbe = 3000.0f;
+constexpr float kLowWallStopChance = 0.25f;
+
+VorskManager* match() {
+  return VorskManager::getInstance();
+}
+
+float playbackTime() {
+  VorskManager* manager = match();
+  return manager != nullptr ? manager->playbackTime : 0.0f;
+}
+
+bool isWatched() {
+  VorskManager* manager = match();
+  return manager != nullptr && manager->trackFirstPlayback;
+}
+
+WorldObject* findObject(std::int32_t id, std::int32_t type) {
+  VorskManager* manager = match();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  if (world == nullptr) return nullptr;
+  for (WorldObject* object : world->getObjects()) {
+    if (object->getId() == id && object->getType() == type) return object;
+  }
+  return nullptr;
+}
+
+// The depth of the wall along the line from p in direction d: the distance
+// between the points where the line enters it from either side.
+float depthAlong(const RectF& wall, Vec2 p, Vec2 d) {
+  const Vec2 far{p.x + d.x * kDepthProbe, p.y + d.y * kDepthProbe};
+  float t = 0.0f;
+  Vec2 normal;
+  Vec2 in;
+  Vec2 out;
+  if (!segmentIntersectsRect(wall, p, far, t, normal, in)) return 0.0f;
+  if (!segmentIntersectsRect(wall, far, p, t, normal, out)) return 0.0f;
+  return std::sqrt((out.x - in.x) * (out.x - in.x) + (out.y - in.y) * (out.y - in.y));
+}
+
+}  // namespace
+
+Bullet::Bullet() {
+  m_type = kTypeBullet;
+  m_visibleFor = 100000000;
+  m_box = RectF{0.0f, 0.0f, 16.0f, 64.0f};
+}
+
+void Bullet::setFiringPlace(float x, float y, std::int32_t stance, float unitHitHalfSize) {
+  m_fireX = x;
+  m_fireY = y;
+  m_shooterStance = stance;
+  m_unitHitHalfSize = unitHitHalfSize;
+}
+
+Player* Bullet::findShooter() const {
+  VorskManager* manager = match();
+  return manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_ownerId)) : nullptr;
+}
+
+bool Bullet::launch(const FireRequest& request) {
+  VorskManager* manager = match();
+  const float now = playbackTime();
+  Player* shooter = request.shooter;
+  Player* target = request.target;
+  m_launchTime = now / 1000.0f;
+  m_weaponCode = request.kind;
+  if (shooter != nullptr) {
+    m_team = shooter->getTeam();
+    m_ownerId = shooter->getId();
+  }
+  m_directional = request.launchFlag;
+  m_maxRange = request.distance;
+  m_launchTimeMs = static_cast<std::int32_t>(now);
+  float dirX = request.dirX;
+  float dirY = request.dirY;
+  if (m_freeFlight == 0 && m_directional == 0) {
+    m_willHit = request.isHit;
+    m_targetId = target != nullptr ? target->getId() : -1;
+    if (m_willHit != 0 && target != nullptr) {
+      m_revealFlag = 1;
+      target->pendingShot = 1;
+      target->pendingShotTime = m_launchTimeMs;
+      target->pendingShotObjectId = m_id;
+      const Vec2 from = shooter != nullptr ? shooter->getPosition() : Vec2{request.startX, request.startY};
+      const Vec2 to = target->getPosition();
+      dirX = to.x - from.x;
+      dirY = to.y - from.y;
+      const float d = std::sqrt(dirX * dirX + dirY * dirY);
+      const auto travel = static_cast<std::int32_t>(d / (m_hitSpeed * 0.032f) * 32.0f);
+      m_hitTimeMs = m_launchTimeMs + (travel < kMinimumTravelMs ? kMinimumTravelMs : travel);
+    }
+    if (WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr) {
+      world->recordHit(shooter, target, m_willHit != 0 ? kHittingShotEvent : kMissingShotEvent,
+                       m_weaponCode);
+      world->recordHit(shooter, target, kShotAtEvent, m_weaponCode);
+    }
+    if (target != nullptr) target->reactToShot(shooter);
+  }
+  if (shooter != nullptr && shooter->getPlayerData() != nullptr) {
+    m_damage = static_cast<std::int32_t>(shooter->getPlayerData()->weaponArg1);
+    m_pierceBudget = shooter->getPlayerData()->weaponArg2;
+  }
+  setPosition(request.startX, request.startY);
+  m_height = request.startZ;
+  const float length = std::sqrt(dirX * dirX + dirY * dirY);
+  if (length > 0.0f) {
+    dirX /= length;
+    dirY /= length;
+  }
+  m_secondPoint = {dirX * m_speed, dirY * m_speed};
+  m_heading = std::atan2(dirY, dirX) + 3.14f;
+  if (manager != nullptr) manager->addWorldEntity(this);
+  // From the shooter's own place; the previous position stays the muzzle.
+  const Vec2 from = shooter != nullptr ? shooter->getPosition() : m_position;
+  setPosition(from.x, from.y);
+  m_tailX = from.x;
+  m_tailY = from.y;
+  m_height = kFlightHeight;
+  m_direction = {dirX, dirY, 0.0f};
+  m_startPoint = {from.x, from.y, kFlightHeight};
+  m_headPoint = {from.x + dirX, from.y + dirY, kFlightHeight};
+  if (manager != nullptr && m_tracerId == -1) {
+    if (auto* tracer = new (std::nothrow) BulletTracer) {
+      tracer->setId(manager->takeNextObjectId());
+      m_tracerId = tracer->getId();
+      tracer->start(m_ownerId, m_targetId, m_weaponCode, static_cast<float>(m_launchTimeMs),
+                    m_startPoint, m_direction);
+    }
+  }
+  if (manager != nullptr) {
+    if (auto* flash = new (std::nothrow) MuzzleFlash) {
+      flash->setId(manager->takeNextObjectId());
+      flash->start(m_ownerId, dirX, dirY, static_cast<float>(m_launchTimeMs));
+    }
+  }
+  return true;
+}
+
+void Bullet::recordImpact(const qvl::Vector3_s& point, float time) {
+  // The bullet's points are (x, y, height); the tracer's are in engine order.
+  if (auto* tracer = dynamic_cast<BulletTracer*>(findObject(m_tracerId, kTypeBulletTracer)))
+    tracer->setHead({point.x, point.z, point.y}, time);
+}
+
+void Bullet::tick() {
+  WorldObject::tick();
+  const float now = playbackTime();
+  if (m_willHit == 0) {
+    if (m_weaponCode == kShotgunPellet) {
+      const float dx = m_startPoint.x - m_headPoint.x;
+      const float dy = m_startPoint.y - m_headPoint.y;
+      const float dz = m_startPoint.z - m_headPoint.z;
+      if (dx * dx + dy * dy + dz * dz > m_maxRange * m_maxRange) {
+        recordImpact(m_headPoint, now);
+        scheduleDelete();
+        return;
+      }
+    }
+    if (!sweep()) return;
+  } else if (m_freeFlight != 0) {
+    if (!sweep()) return;
+  } else {
+    VorskManager* manager = match();
+    auto* target =
+        manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_targetId)) : nullptr;
+    if (target == nullptr) {
+      scheduleDelete();
+      return;
+    }
+    if (m_hitTimeMs - static_cast<std::int32_t>(now) > 31) {
+      m_position.x += m_secondPoint.x * 0.032f;
+      m_position.y += m_secondPoint.y * 0.032f;
+      m_tailX += m_secondPoint.x * 0.032f;
+      m_tailY += m_secondPoint.y * 0.032f;
+      recordImpact({m_tailX, m_tailY, m_height}, 0.0f);
+    } else {
+      hitTarget(*target);
+      return;
+    }
+  }
+  m_headPoint = {m_tailX, m_tailY, m_height};
+  WorldObject::tick();
+}
+
+void Bullet::hitTarget(Player& target) {
+  VorskManager* manager = match();
+  const float now = manager->playbackTime;
+  Player* shooter = findShooter();
+  target.onKilled(m_damage, this, shooter);
+  m_targetId = -1;
+  const Vec2 t = target.getPosition();
+  const qvl::Vector3_s point{t.x, t.y, m_height};
+  float dx = t.x - m_position.x;
+  float dy = t.y - m_position.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length > 0.0f) {
+    dx /= length;
+    dy /= length;
+  }
+  if (auto* impact = new (std::nothrow) UnitImpact) {
+    impact->setId(manager->takeNextObjectId());
+    impact->start(now, target.getId(), point, {dx, dy, 0.0f}, UnitImpact::kFromBullet);
+  }
+  recordImpact(point, now);
+  if (shooter != nullptr) {
+    if (WorldState* world = manager->getCurrentWorld()) {
+      const std::vector<WorldObject*>& units = world->getUnits();
+      for (std::size_t i = 0; i < units.size(); ++i) {
+        auto* mate = static_cast<Player*>(units[i]);
+        if (mate == &target || mate->getTeam() != target.getTeam()) continue;
+        if (mate->canSeeUnitInGameZone(target)) mate->noticeShot(shooter, t.x, t.y, true);
+      }
+    }
+  }
+  if (manager->trackFirstPlayback) target.playAttachedSound(qvl::hashString("BulletUnit"), 1.0f);
+  scheduleDelete();
+}
+
+bool Bullet::sweep() {
+  VorskManager* manager = match();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
+  const Vec2 step{m_secondPoint.x * 0.032f, m_secondPoint.y * 0.032f};
+  if (world != nullptr && (zone == nullptr || zone->rect.containsStrictly(m_box.x, m_box.y))) {
+    RectF to = m_box;
+    to.x += step.x;
+    to.y += step.y;
+    world->castBetweenRects(m_box, to, this, m_unitHitHalfSize, false, &m_hits);
+    for (const RayHit& hit : m_hits) {
+      if (!onHit(hit)) return false;
+    }
+  }
+  setPosition(m_position.x + step.x, m_position.y + step.y);
+  m_tailX += step.x;
+  m_tailY += step.y;
+  if (auto* tracer = dynamic_cast<BulletTracer*>(findObject(m_tracerId, kTypeBulletTracer)))
+    tracer->setHead({m_tailX, m_height, m_tailY}, tracer->getEndTime());
+  return true;
+}
+
+bool Bullet::onHit(const RayHit& hit) {
+  if (hit.object == nullptr) return true;
+  if (hit.object->getType() == kTypeUnit) {
+    auto* unit = dynamic_cast<Player*>(hit.object);
+    if (unit == nullptr || unit->getId() == m_ownerId) return true;
+    return onUnitHit(hit, *unit);
+  }
+  if (hit.object->isWall()) return onWallHit(hit);
+  return true;
+}
+
+bool Bullet::onUnitHit(const RayHit& hit, Player& unit) {
+  if (m_directional != 0) {
+    if (unit.alive == 0) return true;
+    if (unit.stance != Player::kStanding &&
+        !isClearFromPoint({m_fireX, m_fireY}, m_shooterStance, unit.getPosition(), &unit, false))
+      return true;
+    killUnit(unit, hit);
+    return true;
+  }
+  if (m_freeFlight != 0) {
+    if (unit.alive != 0) killUnit(unit, hit);
+    return true;
+  }
+  if (m_weaponCode == kShotgunPellet && m_willHit == 0) {
+    recordImpact({hit.point.x, hit.point.y, m_height}, playbackTime());
+    scheduleDelete();
+    return false;
+  }
+  return true;
+}
+
+void Bullet::killUnit(Player& unit, const RayHit& hit) {
+  unit.onKilled(m_damage, this, findShooter());
+  recordImpact({hit.point.x, hit.point.y, m_height}, playbackTime());
+}
+
+bool Bullet::onWallHit(const RayHit& hit) {
+  const auto* wall = static_cast<const WallBlock*>(hit.object);
+  const std::int32_t index = wall->getListIndex();
+  if (m_freeFlight != 0) {
+    if (m_pierceBudget == -1.0f || index == m_lastWall) return true;
+    // A budget used up before this wall stops the bullet at it.
+    if (m_pierced > m_pierceBudget) return stopAt(hit);
+    float depth = depthAlong(wall->getBox(), m_position, {m_direction.x, m_direction.y});
+    if (wall->isLowWall()) depth *= 0.25f;
+    m_pierced += depth;
+    if (m_pierced <= m_pierceBudget) {
+      m_lastWall = index;
+      return true;
+    }
+    return stopAt(hit);
+  }
+  if (!wall->isLowWall()) {
+    playWallSound();
+    return stopAt(hit);
+  }
+  if (m_directional != 0 || m_willHit != 0 || index == m_lastWall) {
+    m_lastWall = index;
+    return true;
+  }
+  if (Sim::gameRandom().nextUnit() < kLowWallStopChance) {
+    playWallSound();
+    return stopAt(hit);
+  }
+  m_lastWall = index;
+  return true;
+}
+
+void Bullet::playWallSound() {
+  if (isWatched() && m_weaponCode != kShotgunPellet)
+    playAttachedSound(qvl::hashString("BulletWall"), 1.0f);
+}
+
+bool Bullet::stopAt(const RayHit& hit) {
+  if (m_directional != 0) setPosition(hit.point.x, hit.point.y);
+  scheduleDelete();
+  VorskManager* manager = match();
+  const float now = playbackTime();
+  recordImpact({hit.point.x, hit.point.y, m_height}, now);
+  // Made in every run, watched or not, so that object ids agree.
+  if (hit.t > 0.0f && manager != nullptr) {
+    if (auto* impact = new (std::nothrow) WallImpact) {
+      const RectF& box = hit.object->getBox();
+      impact->setId(manager->takeNextObjectId());
+      impact->start({hit.point.x, m_height, hit.point.y}, {hit.normal.x, 0.0f, hit.normal.y},
+                    m_direction, {box.x, 0.0f, box.y}, {box.x + box.width, 80.0f, box.y + box.height},
+                    now);
+    }
+  }
+  return false;
+}

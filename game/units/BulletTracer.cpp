@@ -1,0 +1,27 @@
+#include "game/units/BulletTracer.h"
+
+#include <cmath>
+
+IMPLEMENT_WORLD_OBJECT_CLASS(BulletTracer, CombatEffect)
+
+BulletTracer::BulletTracer() : CombatEffect(kTypeBulletTracer, 3000.0f) {}
+
+void BulletTracer::start(std::int32_t ownerId, std::int32_t targetId, std::int32_t weaponCode,
+                         float time, const qvl::Vector3_s& point,
+                         const qvl::Vector3_s& direction) {
+  m_ownerId = ownerId;
+  m_targetId = targetId;
+  m_weaponCode = weaponCode;
+  m_head = point;
+  m_direction = direction;
+  const float length =
+      std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  if (length > 0.0f) m_direction = {direction.x / length, direction.y / length, direction.z / length};
+  m_endTime = 0.0f;
+  begin(time);
+}
+
+void BulletTracer::setHead(const qvl::Vector3_s& point, float endTime) {
+  m_head = point;
+  m_endTime = endTime;
+}

@@ -1,0 +1,18 @@
+#include "game/units/MuzzleFlash.h"
+
+#include <cmath>
+
+IMPLEMENT_WORLD_OBJECT_CLASS(MuzzleFlash, CombatEffect)
+
+MuzzleFlash::MuzzleFlash() : CombatEffect(kTypeMuzzleFlash, 150.0f) {}
+
+void MuzzleFlash::start(std::int32_t ownerId, float dirX, float dirY, float time) {
+  m_ownerId = ownerId;
+  const float length = std::sqrt(dirX * dirX + dirY * dirY);
+  if (length > 0.0f) {
+    dirX /= length;
+    dirY /= length;
+  }
+  m_direction = {dirX, 0.0f, dirY};
+  begin(time);
+}

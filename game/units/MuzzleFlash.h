@@ -1,0 +1,26 @@
+// MuzzleFlash: the flash at a gun's muzzle, for 150 ms after the shot.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/MathTypes.h"
+#include "game/units/CombatEffect.h"
+
+class MuzzleFlash : public CombatEffect {
+  DECLARE_WORLD_OBJECT_CLASS(MuzzleFlash)
+
+ public:
+  MuzzleFlash();
+  MuzzleFlash(const MuzzleFlash& other) = default;
+
+  // Starts at the time (ms) for the shooter, pointing along the direction
+  // (normalised here), and joins the current world.
+  void start(std::int32_t ownerId, float dirX, float dirY, float time);
+  std::int32_t getOwnerId() const override { return m_ownerId; }
+  const qvl::Vector3_s& getDirection() const { return m_direction; }
+
+ private:
+  std::int32_t m_ownerId = -1;
+  // (x, 0, y).
+  qvl::Vector3_s m_direction;
+};

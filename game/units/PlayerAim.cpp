@@ -1,0 +1,149 @@
+// How long a unit aims before it fires and how many of its shots at a target
+// miss before one hits: terms of the stance and movement, of the distance to
+// the target and of the target's cover, all from the unit's datablock.
+#include <algorithm>
+#include <cmath>
+
+#include "game/encounter/Geometry.h"
+#include "game/match/VorskManager.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "platform/script/RandomGenerator.h"
+
+namespace {
+
+float distanceBetween(const Player& a, const Player& b) {
+  const Vec2 p = a.getPosition();
+  const Vec2 q = b.getPosition();
+  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
+}
+
+// The stance's value among the seven stance-and-movement fields.
+template <typename T>
+T byStance(const Player& unit, T standingMoved, T standingWalking, T standingStill,
+           T duckingMoved, T duckingStill, T proneMoved, T proneStill) {
+  const bool moved = unit.moved != 0;
+  switch (unit.stance) {
+    case Player::kStanding:
+      if (!moved) return standingStill;
+      return unit.walking != 0 ? standingWalking : standingMoved;
+    case Player::kDucking:
+      return moved ? duckingMoved : duckingStill;
+    case Player::kProne:
+      return moved ? proneMoved : proneStill;
+    default:
+      return T{};
+  }
+}
+
+// The chance that two units firing hitting shots at each other both hit,
+// by their weapon classes (2 machine gun, 3 shotgun, 4 sniper).
+float mutualKillChance(std::int32_t a, std::int32_t b) {
+  if (a > b) std::swap(a, b);
+  if (a == 2 && b == 2) return 0.7f;
+  if (a == 3 && b == 3) return 0.15f;
+  if (a == 2 && b == 3) return 0.5f;
+  if (a == 4 && b == 4) return 0.9f;
+  if (a == 2 && b == 4) return 0.8f;
+  if (a == 3 && b == 4) return 0.5f;
+  return 0.0f;
+}
+
+}  // namespace
+
+bool Player::isAimingOnMove() const {
+  if (moved == 0 || stance == kProne) return false;
+  if (aimMode != kNoAim) return true;
+  const VorskManager* manager = VorskManager::getInstance();
+  return manager != nullptr && manager->isSinglePlayer() && !prioritisedIds.IsEmpty();
+}
+
+float Player::stanceAimCost() const {
+  const VorskManager* manager = VorskManager::getInstance();
+  if (targetId != 0 && manager != nullptr) {
+    const auto* target = static_cast<const Player*>(manager->getUnitById(targetId));
+    if (target != nullptr && target->alive != 0) return 0.0f;
+  }
+  const PlayerData* data = getPlayerData();
+  if (data == nullptr) return 0.0f;
+  float cost = static_cast<float>(byStance(
+      *this, data->stanceStandingMovedAdd, data->stanceStandingWalkingAdd,
+      data->stanceStandingStillAdd, data->stanceDuckingMovedAdd, data->stanceDuckingStillAdd,
+      data->stanceProneMovedAdd, data->stanceProneStillAdd));
+  const bool lookPointQualifies = !lookPoints.IsEmpty() && lookPoints[0].inView == 1;
+  if (moved != 0 && (isAimingOnMove() || lookPointQualifies)) cost *= data->moveAimingTTAMult;
+  return cost;
+}
+
+std::int32_t Player::stanceBBHValue() const {
+  const PlayerData* data = getPlayerData();
+  if (data == nullptr) return 0;
+  return static_cast<std::int32_t>(byStance(
+      *this, data->stanceStandingMovedBBH, data->stanceStandingWalkingBBH,
+      data->stanceStandingStillBBH, data->stanceDuckingMovedBBH, data->stanceDuckingStillBBH,
+      data->stanceProneMovedBBH, data->stanceProneStillBBH));
+}
+
+float Player::aimTimeModifier(const Player* target, float cover) const {
+  const PlayerData* data = getPlayerData();
+  if (data == nullptr || target == nullptr) return 0.0f;
+  const float d = distanceBetween(*this, *target);
+  float m = 0.0f;
+  if (d > data->distanceRangeStart)
+    m = static_cast<float>(data->distanceTTABonus) +
+        linearRamp(d, data->distanceRangeStart, data->distanceRangeEnd) *
+            static_cast<float>(data->distanceTTAMult);
+  if (cover > data->coverRangeStart)
+    m += static_cast<float>(data->coverTTABonus) +
+         linearRamp(cover, data->coverRangeStart, data->coverRangeEnd) *
+             static_cast<float>(data->coverTTAMult);
+  return m;
+}
+
+float Player::isReadyToFire(const Player* target, float cover) const {
+  if (timeToAim > timeToAimFloor) return 0.0f;
+  return aimTimeModifier(target, cover) < aimedTime || shotsAtTarget > 0 ? 1.0f : 0.0f;
+}
+
+std::int32_t Player::bulletsBeforeHit(const Player* target, float cover) const {
+  const PlayerData* data = getPlayerData();
+  if (data == nullptr) return 0;
+  const float cap = static_cast<float>(data->maxBBH);
+  float b = std::min(static_cast<float>(data->bulletsBeforeHit + stanceBBH), cap);
+  if (target != nullptr) {
+    const float d = distanceBetween(*this, *target);
+    if (d > data->distanceRangeStart)
+      b += data->distanceBBHBonus +
+           linearRamp(d, data->distanceRangeStart, data->distanceRangeEnd) * data->distanceBBHMult;
+  }
+  if (cover > data->coverRangeStart)
+    b += data->coverBBHBonus +
+         linearRamp(cover, data->coverRangeStart, data->coverRangeEnd) * data->coverBBHMult;
+  if (isAimingOnMove()) b *= 0.5f;
+  return static_cast<std::int32_t>(std::min(b, cap));
+}
+
+float Player::estimateKillCost(bool ducking, bool aimingOnMove, bool isMoving) const {
+  const PlayerData* data = getPlayerData();
+  if (data == nullptr) return 0.0f;
+  const float mult = aimingOnMove && isMoving ? data->moveAimingTTAMult : 1.0f;
+  const auto rounds = static_cast<float>(std::max(data->fireAdd, data->timeBetweenRounds));
+  if (ducking) {
+    return isMoving ? static_cast<float>(data->stanceDuckingMovedAdd) * mult +
+                          data->stanceDuckingMovedBBH * rounds
+                    : static_cast<float>(data->stanceDuckingStillAdd) * mult +
+                          data->stanceDuckingStillBBH * rounds;
+  }
+  return isMoving ? static_cast<float>(data->stanceStandingMovedAdd) * mult +
+                        data->stanceStandingMovedBBH * rounds
+                  : static_cast<float>(data->stanceStandingStillAdd) * mult +
+                        data->stanceStandingStillBBH * rounds;
+}
+
+bool Player::rollMutualKill(const Player* other) const {
+  if (other == nullptr) return false;
+  const float chance = mutualKillChance(weaponClass, other->weaponClass);
+  // Always one draw, so that the generator's sequence never depends on the
+  // chance.
+  return chance > Sim::gameRandom().nextUnit();
+}

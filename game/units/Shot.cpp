@@ -1,0 +1,145 @@
+#include "game/units/Shot.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/core/string/NameHash.h"
+#include "game/encounter/Explosion.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WallBlock.h"
+#include "game/encounter/WallSet.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/units/FireRequest.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "game/units/ShotTrail.h"
+
+IMPLEMENT_WORLD_OBJECT_CLASS(Shot, Projectile)
+
+namespace {
+
+constexpr float kSpeed = 300.0f;
+constexpr float kShotHeight = 30.0f;
+constexpr float kBlastLifetime = 1000.0f;
+// How far beyond the game zone a shot flies before it is dropped.
+constexpr float kZoneMargin = 500.0f;
+constexpr std::int32_t kMissingShotEvent = 6;
+constexpr std::int32_t kShotAtEvent = 8;
+
+}  // namespace
+
+Shot::Shot(bool hitsLow) : m_hitsLow(hitsLow ? 1 : 0) {
+  m_type = kTypeShot;
+  m_visibleFor = 100000000;
+  m_box = RectF{0.0f, 0.0f, 24.0f, 24.0f};
+}
+
+bool Shot::launch(const FireRequest& request) {
+  VorskManager* manager = VorskManager::getInstance();
+  Player* shooter = request.shooter;
+  if (shooter != nullptr) {
+    m_team = shooter->getTeam();
+    m_ownerId = shooter->getId();
+    if (shooter->getPlayerData() != nullptr) m_blastRadius = shooter->getPlayerData()->weaponArg1;
+  }
+  setPosition(request.startX, request.startY);
+  m_secondPoint = {request.dirX * kSpeed, request.dirY * kSpeed};
+  m_displayAngle = std::atan2(-request.dirY, request.dirX) + 1.57f;
+  m_startPoint = {m_position.x, kShotHeight, m_position.y};
+  m_startTime = m_currentTime = manager != nullptr ? manager->playbackTime / 1000.0f : 0.0f;
+  createVisuals();
+  if (manager == nullptr) return true;
+  manager->addWorldEntity(this);
+  if (WorldState* world = manager->getCurrentWorld()) {
+    world->recordHit(shooter, request.target, kMissingShotEvent, request.kind);
+    if (request.target != nullptr) world->recordHit(shooter, request.target, kShotAtEvent, request.kind);
+  }
+  if (request.target != nullptr) request.target->reactToShot(shooter);
+  return true;
+}
+
+void Shot::createVisuals() {
+  VorskManager* manager = VorskManager::getInstance();
+  if (m_trailId != -1 || manager == nullptr) return;
+  auto* trail = new (std::nothrow) ShotTrail;
+  if (trail == nullptr) return;
+  trail->setId(manager->takeNextObjectId());
+  m_trailId = trail->getId();
+  trail->start(m_startPoint, m_startTime);
+}
+
+void Shot::tick() {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr) return;
+  m_currentTime = manager->playbackTime / 1000.0f;
+  if (!move()) return;
+  if (const Trigger* zone = manager->getGameZone()) {
+    const RectF& r = zone->rect;
+    if (m_position.x < r.x - kZoneMargin || m_position.y < r.y - kZoneMargin ||
+        m_position.x > r.right() + kZoneMargin || m_position.y > r.bottom() + kZoneMargin) {
+      if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId)) trail->finish();
+      scheduleDelete();
+    }
+  }
+  WorldObject::tick();
+  if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId))
+    trail->setEnd({m_position.x, kShotHeight, m_position.y});
+  if (manager->trackFirstPlayback && getAttachedSounds().empty())
+    playAttachedSound(qvl::hashString("RocketFlight"), 1.0f);
+  WorldObject::tick();
+}
+
+bool Shot::move() {
+  VorskManager* manager = VorskManager::getInstance();
+  WorldState* world = manager->getCurrentWorld();
+  const float dx = m_secondPoint.x * 0.032f;
+  const float dy = m_secondPoint.y * 0.032f;
+  if (world != nullptr) {
+    RectF to = m_box;
+    to.x += dx;
+    to.y += dy;
+    world->castBetweenRects(m_box, to, this, -1.0f, false, &m_hits);
+    for (const RayHit& hit : m_hits) {
+      if (!onHit(hit)) return false;
+    }
+  }
+  setPosition(m_position.x + dx, m_position.y + dy);
+  return true;
+}
+
+bool Shot::onHit(const RayHit& hit) {
+  WorldObject* object = hit.object;
+  if (object == nullptr) return true;
+  if (const auto* wall = dynamic_cast<const WallBlock*>(object)) {
+    if (wall->isLowWall() && m_hitsLow == 0) return true;
+    detonate();
+    return false;
+  }
+  if (object->getType() == kTypeUnit) {
+    const auto* unit = dynamic_cast<const Player*>(object);
+    if (unit == nullptr || unit->alive == 0 || unit->getId() == m_ownerId) return true;
+    if (unit->stance != Player::kStanding && m_hitsLow == 0) return true;
+    detonate();
+    return false;
+  }
+  return true;
+}
+
+void Shot::detonate() {
+  VorskManager* manager = VorskManager::getInstance();
+  m_exploded = 1;
+  const float half = m_blastRadius * 0.6f;
+  if (WorldState* world = manager->getCurrentWorld()) {
+    if (WallSet* walls = world->getWalls()) {
+      walls->cutRect(m_position.x - half, m_position.y - half, 2.0f * half, 2.0f * half);
+      manager->wallsDirty = true;
+    }
+  }
+  auto* owner = static_cast<Player*>(manager->getUnitById(m_ownerId));
+  if (Explosion* blast = Explosion::explode(m_position.x, m_position.y, m_blastRadius, half,
+                                            kBlastLifetime, owner, 0, 0))
+    blast->setId(manager->takeNextObjectId());
+  if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId)) trail->finish();
+  scheduleDelete();
+}

@@ -1,0 +1,50 @@
+// Shot: the visible slow projectile of rocket weapons. It flies straight at
+// 300 units per second and detonates on a full wall, on a unit in its way
+// and, when fired from a low stance, on low cover: the blast cuts the walls
+// around it and sets off an explosion that does the harm. Its ShotTrail
+// draws the line from the muzzle.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/MathTypes.h"
+#include "game/encounter/Projectile.h"
+#include "game/encounter/RayHit.h"
+
+class Shot : public Projectile {
+  DECLARE_WORLD_OBJECT_CLASS(Shot)
+
+ public:
+  // hitsLow: low walls and units that are not standing stop the shot.
+  explicit Shot(bool hitsLow = false);
+  Shot(const Shot& other) = default;
+
+  bool launch(const FireRequest& request) override;
+  void tick() override;
+
+  bool hitsLow() const { return m_hitsLow != 0; }
+  bool isExploded() const { return m_exploded != 0; }
+  float getBlastRadius() const { return m_blastRadius; }
+  std::int32_t getTrailId() const { return m_trailId; }
+  float getDisplayAngle() const { return m_displayAngle; }
+
+ private:
+  // False when the shot stopped (it detonated).
+  bool move();
+  // One hit of the sweep; false when the shot detonates there.
+  bool onHit(const RayHit& hit);
+  void detonate();
+  // Makes the trail once.
+  void createVisuals();
+
+  std::uint8_t m_hitsLow = 0;
+  float m_blastRadius = 0.0f;
+  float m_startTime = 0.0f;
+  float m_currentTime = 0.0f;
+  // (x, 30, y).
+  qvl::Vector3_s m_startPoint;
+  float m_displayAngle = 0.0f;
+  std::int32_t m_trailId = -1;
+  std::uint8_t m_exploded = 0;
+  RayHitBuffer m_hits;
+};

@@ -1,0 +1,39 @@
+// ShotTrail: the drawn line from a shot's muzzle to the shot. It follows the
+// shot while it flies and leaves the world 2000 ms after the shot ended,
+// whether the match is watched or not.
+#pragma once
+
+#include "engine/core/math/MathTypes.h"
+#include "game/encounter/WorldObject.h"
+
+class ShotTrail : public WorldObject {
+  DECLARE_WORLD_OBJECT_CLASS(ShotTrail)
+
+ public:
+  ShotTrail();
+  ShotTrail(const ShotTrail& other) = default;
+
+  // The trail's id in the current world, or null.
+  static ShotTrail* findInCurrentWorld(std::int32_t id);
+
+  // Joins the current world with both ends at the point, at the time (s).
+  void start(const qvl::Vector3_s& point, float time);
+  // The end follows the shot, at the playback time.
+  void setEnd(const qvl::Vector3_s& point);
+  // The shot has ended (detonated or left the zone) at the playback time.
+  void finish();
+  void tick() override;
+
+  const qvl::Vector3_s& getStartPoint() const { return m_startPoint; }
+  const qvl::Vector3_s& getEndPoint() const { return m_endPoint; }
+  float getStartTime() const { return m_startTime; }
+  float getEndTime() const { return m_endTime; }
+  bool isFinished() const { return m_finished != 0; }
+
+ private:
+  qvl::Vector3_s m_startPoint;
+  float m_startTime = 0.0f;
+  qvl::Vector3_s m_endPoint;
+  float m_endTime = 0.0f;
+  std::uint8_t m_finished = 0;
+};

@@ -1,0 +1,33 @@
+// UnitImpact: the impact on a hit unit, for 6000 ms after the hit.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/MathTypes.h"
+#include "game/units/CombatEffect.h"
+
+class UnitImpact : public CombatEffect {
+  DECLARE_WORLD_OBJECT_CLASS(UnitImpact)
+
+ public:
+  UnitImpact();
+  UnitImpact(const UnitImpact& other) = default;
+
+  // Source types.
+  static constexpr std::int32_t kFromBullet = 2;
+  static constexpr std::int32_t kFromExplosion = 9;
+
+  // Starts at the time (ms) on the victim and joins the current world.
+  void start(float time, std::int32_t victimId, const qvl::Vector3_s& position,
+             const qvl::Vector3_s& direction, std::int32_t sourceType);
+  std::int32_t getOwnerId() const override { return m_victimId; }
+  std::int32_t getSourceType() const { return m_sourceType; }
+  const qvl::Vector3_s& getImpactPosition() const { return m_impactPosition; }
+  const qvl::Vector3_s& getDirection() const { return m_direction; }
+
+ private:
+  qvl::Vector3_s m_impactPosition;
+  qvl::Vector3_s m_direction;
+  std::int32_t m_victimId = -1;
+  std::int32_t m_sourceType = kFromBullet;
+};

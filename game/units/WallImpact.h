@@ -1,0 +1,31 @@
+// WallImpact: where a bullet stopped in a wall, for 2000 ms after the hit.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/MathTypes.h"
+#include "game/units/CombatEffect.h"
+
+class WallImpact : public CombatEffect {
+  DECLARE_WORLD_OBJECT_CLASS(WallImpact)
+
+ public:
+  WallImpact();
+  WallImpact(const WallImpact& other) = default;
+
+  // Starts at the time (ms) and joins the current world; the wall box spans
+  // boxMin (x, 0, y) to boxMax (x + w, 80, y + h).
+  void start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal,
+             const qvl::Vector3_s& direction, const qvl::Vector3_s& boxMin,
+             const qvl::Vector3_s& boxMax, float time);
+  std::int32_t getOwnerId() const override { return -1; }
+  const qvl::Vector3_s& getPoint() const { return m_point; }
+  const qvl::Vector3_s& getNormal() const { return m_normal; }
+
+ private:
+  qvl::Vector3_s m_point;
+  qvl::Vector3_s m_normal;
+  qvl::Vector3_s m_direction;
+  qvl::Vector3_s m_boxMin;
+  qvl::Vector3_s m_boxMax;
+};
