@@ -5,6 +5,7 @@
 
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Geometry.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/TripWire.h"
 #include "game/encounter/WorldState.h"
@@ -116,4 +117,19 @@ void Explosion::tick() {
   // Removed by simulated time, live or silent alike.
   if (m_remainingLife < 0.0f) scheduleDelete();
   WorldObject::tick();
+}
+
+void Explosion::hashSimulationState(SimulationHasher& hasher) const {
+  WorldObject::hashSimulationState(hasher);
+  hasher.addFloat(m_remainingLife);
+  hasher.addFloat(m_maxRadius);
+  hasher.addFloat(m_currentRadius);
+  hasher.addFloat(m_growthRate);
+  hasher.addFloat(m_growthPhase);
+  hasher.addFloat(m_origin.x);
+  hasher.addFloat(m_origin.y);
+  hasher.addFloat(m_startTime);
+  hasher.addI32(m_killCount);
+  hasher.addI32(m_kind);
+  hasher.addI32(m_value);
 }

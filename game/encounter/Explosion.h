@@ -11,6 +11,8 @@
 
 class Player;
 
+class SimulationHasher;
+
 class Explosion : public WorldObject {
   DECLARE_WORLD_OBJECT_CLASS(Explosion)
 
@@ -25,6 +27,9 @@ class Explosion : public WorldObject {
                             Player* owner, std::int32_t kind, std::int32_t value);
 
   Explosion(const Explosion& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   void tick() override;
 

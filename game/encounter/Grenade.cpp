@@ -6,6 +6,7 @@
 #include "engine/core/math/Rotation.h"
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Explosion.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
@@ -48,9 +49,11 @@ bool Grenade::launch(const FireRequest& request) {
   }
   m_launchTime = manager != nullptr ? manager->playbackTime : 0.0f;
   setPosition(request.startX, request.startY);
-  m_secondPoint = {request.distance * request.dirX * 0.66f, request.distance * request.dirY * 0.66f};
+  m_secondPoint = {request.distance * request.dirX * 0.66f,
+                   request.distance * request.dirY * 0.66f};
   const Vec2 v = m_secondPoint;
-  m_heading = (v.x == 0.0f && v.y == 0.0f) ? 0.0f : std::atan(v.y / v.x) + (v.x < 0.0f ? kPi : 0.0f);
+  m_heading =
+      (v.x == 0.0f && v.y == 0.0f) ? 0.0f : std::atan(v.y / v.x) + (v.x < 0.0f ? kPi : 0.0f);
   // A prediction adds nothing to the world, records no event and makes the
   // target react to nothing.
   if (!isPredicting() && manager != nullptr) {
@@ -154,17 +157,16 @@ void Grenade::explode() {
   VorskManager* manager = VorskManager::getInstance();
   if (manager != nullptr) {
     auto* owner = static_cast<Player*>(manager->getUnitById(m_ownerId));
-    if (Explosion* blast = Explosion::explode(m_position.x, m_position.y, m_explosionRadius, 0.0f,
-                                              kBlastLifetime, owner, Explosion::kKindThrown,
-                                              m_bounced))
+    if (Explosion* blast =
+            Explosion::explode(m_position.x, m_position.y, m_explosionRadius, 0.0f, kBlastLifetime,
+                               owner, Explosion::kKindThrown, m_bounced))
       blast->setId(manager->takeNextObjectId());
   }
   endTrail();
   scheduleDelete();
 }
 
-void Grenade::predictPath(const FireRequest& request,
-                          std::vector<ThrownObjectKeyframe>& recorder) {
+void Grenade::predictPath(const FireRequest& request, std::vector<ThrownObjectKeyframe>& recorder) {
   m_recorder = &recorder;
   m_predictionMode = 1;
   launch(request);
@@ -191,8 +193,9 @@ void Grenade::playBounceSound() {
 }
 
 void Grenade::recordKeyframe() {
-  ThrownObjectKeyframe keyframe{0.0f,           m_position.x,       m_position.y, m_secondPoint.x,
-                                m_secondPoint.y, m_height, m_verticalVelocity, m_fallStep};
+  ThrownObjectKeyframe keyframe{
+      0.0f,     m_position.x,       m_position.y, m_secondPoint.x, m_secondPoint.y,
+      m_height, m_verticalVelocity, m_fallStep};
   if (m_trailId != -1) {
     if (ThrownObjectTrail* trail = ThrownObjectTrail::findInCurrentWorld(m_trailId)) {
       VorskManager* manager = VorskManager::getInstance();
@@ -214,6 +217,7 @@ void Grenade::updateEffect() {
   if (trail == nullptr) return;
   trail->setId(manager->takeNextObjectId());
   trail->setLaunchTime(m_launchTime);
+  trail->setPosition(m_position.x, m_position.y);
   m_trailId = trail->getId();
   manager->addWorldEntity(trail);
 }
@@ -224,4 +228,28 @@ void Grenade::endTrail() {
     VorskManager* manager = VorskManager::getInstance();
     trail->end(manager->playbackTime);
   }
+}
+
+void Grenade::hashSimulationState(SimulationHasher& hasher) const {
+  Projectile::hashSimulationState(hasher);
+  hasher.addBool(m_spent);
+  hasher.addFloat(m_heading);
+  hasher.addFloat(m_secondPoint.x);
+  hasher.addFloat(m_secondPoint.y);
+  hasher.addFloat(m_explosionRadius);
+  hasher.addFloat(m_flightTimeLimit);
+  hasher.addFloat(m_flightTime);
+  hasher.addFloat(m_launchTime);
+  hasher.addByte(m_predictionMode);
+  hasher.addByte(m_predictionEnded);
+  hasher.addByte(m_bounced);
+  hasher.addFloat(m_height);
+  hasher.addFloat(m_previousHeight);
+  hasher.addFloat(m_verticalVelocity);
+  hasher.addFloat(m_fallStep);
+  hasher.addFloat(m_spin.x);
+  hasher.addFloat(m_spin.y);
+  hasher.addFloat(m_spin.z);
+  hasher.addFloat(m_spin.w);
+  hasher.addI32(m_trailId);
 }

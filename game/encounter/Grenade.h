@@ -14,12 +14,17 @@
 #include "game/encounter/RayHit.h"
 #include "game/encounter/ThrownObjectTrail.h"
 
+class SimulationHasher;
+
 class Grenade : public Projectile {
   DECLARE_WORLD_OBJECT_CLASS(Grenade)
 
  public:
   Grenade();
   Grenade(const Grenade& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Throws from the request's start along its direction; the request's
   // distance is the throw's speed.

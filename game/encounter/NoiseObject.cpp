@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/units/Player.h"
@@ -46,4 +47,10 @@ void NoiseObject::tick() {
   WorldObject::tick();
   m_remainingLife -= 32.0f;
   if (m_remainingLife < 0.0f) scheduleDelete();
+}
+
+void NoiseObject::hashSimulationState(SimulationHasher& hasher) const {
+  WorldObject::hashSimulationState(hasher);
+  hasher.addFloat(m_remainingLife);
+  hasher.addFloat(m_box.width);
 }

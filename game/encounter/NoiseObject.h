@@ -6,6 +6,8 @@
 
 #include "game/encounter/WorldObject.h"
 
+class SimulationHasher;
+
 class NoiseObject : public WorldObject {
   DECLARE_WORLD_OBJECT_CLASS(NoiseObject)
 
@@ -15,6 +17,9 @@ class NoiseObject : public WorldObject {
   static NoiseObject* makeNoise(float x, float y, float radius, float value, float life);
 
   NoiseObject(const NoiseObject& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   void tick() override;
   float getRemainingLife() const { return m_remainingLife; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/encounter/Explosion.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/units/FireRequest.h"
@@ -62,8 +63,17 @@ void ProximityMine::tick() {
 void ProximityMine::explode() {
   m_spent = true;
   VorskManager* manager = VorskManager::getInstance();
-  auto* owner = manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_ownerId)) : nullptr;
+  auto* owner =
+      manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_ownerId)) : nullptr;
   Explosion::explode(m_position.x, m_position.y, 130.0f, 0.0f, 1000.0f, owner,
                      Explosion::kKindThrown, 0);
   scheduleDelete();
+}
+
+void ProximityMine::hashSimulationState(SimulationHasher& hasher) const {
+  Projectile::hashSimulationState(hasher);
+  hasher.addBool(m_spent);
+  hasher.addFloat(m_armedTime);
+  hasher.addFloat(m_secondPoint.x);
+  hasher.addFloat(m_secondPoint.y);
 }

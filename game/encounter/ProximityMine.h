@@ -4,12 +4,17 @@
 
 #include "game/encounter/Projectile.h"
 
+class SimulationHasher;
+
 class ProximityMine : public Projectile {
   DECLARE_WORLD_OBJECT_CLASS(ProximityMine)
 
  public:
   ProximityMine();
   ProximityMine(const ProximityMine& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Places the mine at the request's start for the shooter's team.
   bool launch(const FireRequest& request) override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 
@@ -24,6 +25,7 @@ void stepThrownFlightHeight(float& height, float& verticalVelocity, float& fallS
 ThrownObjectTrail::ThrownObjectTrail() {
   m_type = kTypeThrownObjectTrail;
   m_visibleFor = 100000000;
+  m_queryExcluded = true;
 }
 
 ThrownObjectTrail* ThrownObjectTrail::findInCurrentWorld(std::int32_t id) {
@@ -72,4 +74,16 @@ void ThrownObjectTrail::sample(float t, float out[3]) const {
   out[0] = k.x;
   out[1] = k.height;
   out[2] = k.y;
+}
+
+void ThrownObjectTrail::hashSimulationState(SimulationHasher& hasher) const {
+  WorldObject::hashSimulationState(hasher);
+  hasher.addFloat(m_launchTime);
+  hasher.addFloat(m_endTime);
+  hasher.addCount(m_keyframes.size());
+  for (const ThrownObjectKeyframe& k : m_keyframes) {
+    for (float value :
+         {k.time, k.x, k.y, k.velocityX, k.velocityY, k.height, k.verticalVelocity, k.fallStep})
+      hasher.addFloat(value);
+  }
 }

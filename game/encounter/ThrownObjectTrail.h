@@ -22,12 +22,17 @@ struct ThrownObjectKeyframe {
   float fallStep = 0.0f;
 };
 
+class SimulationHasher;
+
 class ThrownObjectTrail : public WorldObject {
   DECLARE_WORLD_OBJECT_CLASS(ThrownObjectTrail)
 
  public:
   ThrownObjectTrail();
   ThrownObjectTrail(const ThrownObjectTrail& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // The trail of that id in the current world, or null.
   static ThrownObjectTrail* findInCurrentWorld(std::int32_t id);

@@ -1,6 +1,7 @@
 #include "game/encounter/ThrownObjectType6.h"
 
 #include "game/encounter/NoiseObject.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/units/FireRequest.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -31,4 +32,9 @@ void ThrownObjectType6::explode() {
   NoiseObject::makeNoise(m_position.x, m_position.y, m_explosionRadius, m_noiseValue, kNoiseLife);
   endTrail();
   scheduleDelete();
+}
+
+void ThrownObjectType6::hashSimulationState(SimulationHasher& hasher) const {
+  Grenade::hashSimulationState(hasher);
+  hasher.addFloat(m_noiseValue);
 }

@@ -4,12 +4,17 @@
 
 #include "game/encounter/Grenade.h"
 
+class SimulationHasher;
+
 class ThrownObjectType6 : public Grenade {
   DECLARE_WORLD_OBJECT_CLASS(ThrownObjectType6)
 
  public:
   ThrownObjectType6();
   ThrownObjectType6(const ThrownObjectType6& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // The noise value from the thrower's datablock, then the throw.
   bool launch(const FireRequest& request) override;

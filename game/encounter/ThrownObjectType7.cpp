@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/units/FireRequest.h"
@@ -55,4 +56,10 @@ void ThrownObjectType7::tick() {
     }
   }
   Projectile::tick();
+}
+
+void ThrownObjectType7::hashSimulationState(SimulationHasher& hasher) const {
+  Grenade::hashSimulationState(hasher);
+  hasher.addFloat(m_proximityRadius);
+  hasher.addByte(m_armed);
 }

@@ -7,12 +7,17 @@
 
 #include "game/encounter/Grenade.h"
 
+class SimulationHasher;
+
 class ThrownObjectType7 : public Grenade {
   DECLARE_WORLD_OBJECT_CLASS(ThrownObjectType7)
 
  public:
   ThrownObjectType7();
   ThrownObjectType7(const ThrownObjectType7& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // The proximity radius from the thrower's datablock, the throw, then a
   // rolling speed of twice the throw's.

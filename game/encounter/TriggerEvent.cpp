@@ -18,7 +18,8 @@ constexpr float kEventBlastLifetime = 1000.0f;
 // While a loaded turn is run through, from the start of the turn before.
 bool tellsScripts(const VorskManager& manager) {
   return manager.onLoadRunThrough &&
-         manager.playbackTime > manager.turnStartTime - (manager.turnEndTime - manager.turnStartTime);
+         manager.playbackTime >
+             manager.turnStartTime - (manager.turnEndTime - manager.turnStartTime);
 }
 
 void explodeAt(VorskManager& manager, float x, float y, float size) {

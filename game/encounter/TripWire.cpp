@@ -3,6 +3,7 @@
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/Geometry.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
@@ -75,4 +76,11 @@ void TripWire::detonate() {
                        Explosion::kKindThrown, 0);
   if (m_trigger != nullptr) m_trigger->shown = false;
   scheduleDelete();
+}
+
+void TripWire::hashSimulationState(SimulationHasher& hasher) const {
+  Projectile::hashSimulationState(hasher);
+  hasher.addBool(m_spent);
+  hasher.addByte(m_disarmed);
+  hasher.addName(m_trigger != nullptr ? m_trigger->name : nullptr);
 }

@@ -10,6 +10,8 @@
 
 class Trigger;
 
+class SimulationHasher;
+
 class TripWire : public Projectile {
   DECLARE_WORLD_OBJECT_CLASS(TripWire)
 
@@ -17,6 +19,9 @@ class TripWire : public Projectile {
   // Arms the zone's wire; its box is the zone's rectangle.
   explicit TripWire(Trigger* trigger);
   TripWire(const TripWire& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   void tick() override;
   // The wire's middle, at the wire's height.

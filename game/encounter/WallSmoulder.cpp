@@ -1,5 +1,6 @@
 #include "game/encounter/WallSmoulder.h"
 
+#include "game/encounter/SimulationHasher.h"
 #include "game/match/VorskManager.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(WallSmoulder, WorldObject)
@@ -24,4 +25,13 @@ void WallSmoulder::tick() {
   VorskManager* manager = VorskManager::getInstance();
   if (manager != nullptr && manager->playbackTime > m_startTime + kSmoulderTime) scheduleDelete();
   WorldObject::tick();
+}
+
+void WallSmoulder::hashSimulationState(SimulationHasher& hasher) const {
+  WorldObject::hashSimulationState(hasher);
+  hasher.addFloat(m_startTime);
+  hasher.addCount(m_points.size());
+  for (const Point& point : m_points) {
+    for (std::uint32_t word : point.words) hasher.addU32(word);
+  }
 }

@@ -7,6 +7,8 @@
 
 #include "game/encounter/WorldObject.h"
 
+class SimulationHasher;
+
 class WallSmoulder : public WorldObject {
   DECLARE_WORLD_OBJECT_CLASS(WallSmoulder)
 
@@ -18,6 +20,9 @@ class WallSmoulder : public WorldObject {
 
   WallSmoulder();
   WallSmoulder(const WallSmoulder& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   void setPoints(float startTime, const std::vector<Point>& points);
   void tick() override;

@@ -6,5 +6,6 @@ BloodPool::BloodPool() : CombatEffect(kTypeBloodPool, -1.0f) {}
 
 void BloodPool::start(std::int32_t unitId, float time) {
   m_unitId = unitId;
-  begin(time);
+  const Vec2 p = unitPositionOr(unitId, m_position);
+  begin(p.x, p.y, time);
 }

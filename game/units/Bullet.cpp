@@ -5,6 +5,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "game/encounter/Geometry.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldState.h"
@@ -113,7 +114,8 @@ bool Bullet::launch(const FireRequest& request) {
       target->pendingShot = 1;
       target->pendingShotTime = m_launchTimeMs;
       target->pendingShotObjectId = m_id;
-      const Vec2 from = shooter != nullptr ? shooter->getPosition() : Vec2{request.startX, request.startY};
+      const Vec2 from =
+          shooter != nullptr ? shooter->getPosition() : Vec2{request.startX, request.startY};
       const Vec2 to = target->getPosition();
       dirX = to.x - from.x;
       dirY = to.y - from.y;
@@ -156,7 +158,8 @@ bool Bullet::launch(const FireRequest& request) {
       tracer->setId(manager->takeNextObjectId());
       m_tracerId = tracer->getId();
       tracer->start(m_ownerId, m_targetId, m_weaponCode, static_cast<float>(m_launchTimeMs),
-                    m_startPoint, m_direction);
+                    {m_startPoint.x, m_startPoint.z, m_startPoint.y},
+                    {m_direction.x, m_direction.z, m_direction.y});
     }
   }
   if (manager != nullptr) {
@@ -222,6 +225,7 @@ void Bullet::hitTarget(Player& target) {
   m_targetId = -1;
   const Vec2 t = target.getPosition();
   const qvl::Vector3_s point{t.x, t.y, m_height};
+  const qvl::Vector3_s enginePoint{t.x, m_height, t.y};
   float dx = t.x - m_position.x;
   float dy = t.y - m_position.y;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -231,7 +235,7 @@ void Bullet::hitTarget(Player& target) {
   }
   if (auto* impact = new (std::nothrow) UnitImpact) {
     impact->setId(manager->takeNextObjectId());
-    impact->start(now, target.getId(), point, {dx, dy, 0.0f}, UnitImpact::kFromBullet);
+    impact->start(now, target.getId(), enginePoint, {dx, 0.0f, dy}, UnitImpact::kFromBullet);
   }
   recordImpact(point, now);
   if (shooter != nullptr) {
@@ -356,9 +360,48 @@ bool Bullet::stopAt(const RayHit& hit) {
       const RectF& box = hit.object->getBox();
       impact->setId(manager->takeNextObjectId());
       impact->start({hit.point.x, m_height, hit.point.y}, {hit.normal.x, 0.0f, hit.normal.y},
-                    m_direction, {box.x, 0.0f, box.y}, {box.x + box.width, 80.0f, box.y + box.height},
-                    now);
+                    {m_direction.x, m_direction.z, m_direction.y}, {box.x, 0.0f, box.y},
+                    {box.x + box.width, 80.0f, box.y + box.height}, now);
     }
   }
   return false;
+}
+
+void Bullet::hashSimulationState(SimulationHasher& hasher) const {
+  Projectile::hashSimulationState(hasher);
+  hasher.addFloat(m_secondPoint.x);
+  hasher.addFloat(m_secondPoint.y);
+  hasher.addI32(m_shooterStance);
+  hasher.addFloat(m_fireX);
+  hasher.addFloat(m_fireY);
+  hasher.addI32(m_lastWall);
+  hasher.addI32(m_weaponCode);
+  hasher.addByte(m_willHit);
+  hasher.addByte(m_directional);
+  hasher.addByte(m_freeFlight);
+  hasher.addByte(m_revealFlag);
+  hasher.addI32(m_damage);
+  hasher.addI32(m_targetId);
+  hasher.addI32(m_launchTimeMs);
+  hasher.addI32(m_hitTimeMs);
+  hasher.addFloat(m_unitHitHalfSize);
+  hasher.addFloat(m_pierced);
+  hasher.addFloat(m_pierceBudget);
+  hasher.addFloat(m_hitSpeed);
+  hasher.addFloat(m_speed);
+  hasher.addFloat(m_height);
+  hasher.addFloat(m_maxRange);
+  hasher.addFloat(m_startPoint.x);
+  hasher.addFloat(m_startPoint.y);
+  hasher.addFloat(m_startPoint.z);
+  hasher.addFloat(m_headPoint.x);
+  hasher.addFloat(m_headPoint.y);
+  hasher.addFloat(m_headPoint.z);
+  hasher.addFloat(m_direction.x);
+  hasher.addFloat(m_direction.y);
+  hasher.addFloat(m_direction.z);
+  hasher.addFloat(m_tailX);
+  hasher.addFloat(m_tailY);
+  hasher.addI32(m_tracerId);
+  hasher.addFloat(m_launchTime);
 }

@@ -13,6 +13,8 @@
 
 class Player;
 
+class SimulationHasher;
+
 class Bullet : public Projectile {
   DECLARE_WORLD_OBJECT_CLASS(Bullet)
 
@@ -22,6 +24,9 @@ class Bullet : public Projectile {
 
   Bullet();
   Bullet(const Bullet& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   bool launch(const FireRequest& request) override;
   void tick() override;

@@ -6,12 +6,17 @@
 #include "engine/core/math/MathTypes.h"
 #include "game/units/CombatEffect.h"
 
+class SimulationHasher;
+
 class BulletTracer : public CombatEffect {
   DECLARE_WORLD_OBJECT_CLASS(BulletTracer)
 
  public:
   BulletTracer();
   BulletTracer(const BulletTracer& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Starts at the time (ms) at the point along the direction (engine order:
   // x, up, y; normalised here), and joins the current world.

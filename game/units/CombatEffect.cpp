@@ -1,5 +1,6 @@
 #include "game/units/CombatEffect.h"
 
+#include "game/encounter/SimulationHasher.h"
 #include "game/match/VorskManager.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(CombatEffect, WorldObject)
@@ -7,9 +8,17 @@ IMPLEMENT_WORLD_OBJECT_CLASS(CombatEffect, WorldObject)
 CombatEffect::CombatEffect(std::int32_t type, float lifetime) : m_lifetime(lifetime) {
   m_type = type;
   m_visibleFor = 100000000;
+  m_queryExcluded = true;
 }
 
-void CombatEffect::begin(float startTime) {
+Vec2 CombatEffect::unitPositionOr(std::int32_t unitId, Vec2 fallback) {
+  VorskManager* manager = VorskManager::getInstance();
+  const WorldObject* unit = manager != nullptr ? manager->getUnitById(unitId) : nullptr;
+  return unit != nullptr ? unit->getPosition() : fallback;
+}
+
+void CombatEffect::begin(float x, float y, float startTime) {
+  setPosition(x, y);
   m_startTime = startTime;
   if (VorskManager* manager = VorskManager::getInstance()) manager->addWorldEntity(this);
 }
@@ -19,4 +28,10 @@ void CombatEffect::tick() {
   if (manager != nullptr && m_lifetime >= 0.0f && manager->playbackTime - m_startTime > m_lifetime)
     scheduleDelete();
   WorldObject::tick();
+}
+
+void CombatEffect::hashSimulationState(SimulationHasher& hasher) const {
+  WorldObject::hashSimulationState(hasher);
+  hasher.addFloat(m_startTime);
+  hasher.addFloat(m_lifetime);
 }

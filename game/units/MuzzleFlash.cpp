@@ -1,5 +1,7 @@
 #include "game/units/MuzzleFlash.h"
 
+#include "game/encounter/SimulationHasher.h"
+
 #include <cmath>
 
 IMPLEMENT_WORLD_OBJECT_CLASS(MuzzleFlash, CombatEffect)
@@ -14,5 +16,13 @@ void MuzzleFlash::start(std::int32_t ownerId, float dirX, float dirY, float time
     dirY /= length;
   }
   m_direction = {dirX, 0.0f, dirY};
-  begin(time);
+  const Vec2 p = unitPositionOr(ownerId, m_position);
+  begin(p.x, p.y, time);
+}
+
+void MuzzleFlash::hashSimulationState(SimulationHasher& hasher) const {
+  CombatEffect::hashSimulationState(hasher);
+  hasher.addFloat(m_direction.x);
+  hasher.addFloat(m_direction.y);
+  hasher.addFloat(m_direction.z);
 }

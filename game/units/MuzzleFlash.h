@@ -6,12 +6,17 @@
 #include "engine/core/math/MathTypes.h"
 #include "game/units/CombatEffect.h"
 
+class SimulationHasher;
+
 class MuzzleFlash : public CombatEffect {
   DECLARE_WORLD_OBJECT_CLASS(MuzzleFlash)
 
  public:
   MuzzleFlash();
   MuzzleFlash(const MuzzleFlash& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Starts at the time (ms) for the shooter, pointing along the direction
   // (normalised here), and joins the current world.

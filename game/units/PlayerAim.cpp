@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/encounter/Geometry.h"
-#include "game/match/VorskManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
@@ -18,21 +17,20 @@ float distanceBetween(const Player& a, const Player& b) {
   return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
 }
 
-// The stance's value among the seven stance-and-movement fields.
-template <typename T>
-T byStance(const Player& unit, T standingMoved, T standingWalking, T standingStill,
-           T duckingMoved, T duckingStill, T proneMoved, T proneStill) {
+// The datablock's bullets-before-hit value of the unit's stance and movement
+// (walking counts only for a standing unit that moved).
+float stanceBBHField(const Player& unit, const PlayerData& data) {
   const bool moved = unit.moved != 0;
   switch (unit.stance) {
     case Player::kStanding:
-      if (!moved) return standingStill;
-      return unit.walking != 0 ? standingWalking : standingMoved;
+      if (!moved) return data.stanceStandingStillBBH;
+      return unit.walking != 0 ? data.stanceStandingWalkingBBH : data.stanceStandingMovedBBH;
     case Player::kDucking:
-      return moved ? duckingMoved : duckingStill;
+      return moved ? data.stanceDuckingMovedBBH : data.stanceDuckingStillBBH;
     case Player::kProne:
-      return moved ? proneMoved : proneStill;
+      return moved ? data.stanceProneMovedBBH : data.stanceProneStillBBH;
     default:
-      return T{};
+      return 0.0f;
   }
 }
 
@@ -51,37 +49,9 @@ float mutualKillChance(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-bool Player::isAimingOnMove() const {
-  if (moved == 0 || stance == kProne) return false;
-  if (aimMode != kNoAim) return true;
-  const VorskManager* manager = VorskManager::getInstance();
-  return manager != nullptr && manager->isSinglePlayer() && !prioritisedIds.IsEmpty();
-}
-
-float Player::stanceAimCost() const {
-  const VorskManager* manager = VorskManager::getInstance();
-  if (targetId != 0 && manager != nullptr) {
-    const auto* target = static_cast<const Player*>(manager->getUnitById(targetId));
-    if (target != nullptr && target->alive != 0) return 0.0f;
-  }
-  const PlayerData* data = getPlayerData();
-  if (data == nullptr) return 0.0f;
-  float cost = static_cast<float>(byStance(
-      *this, data->stanceStandingMovedAdd, data->stanceStandingWalkingAdd,
-      data->stanceStandingStillAdd, data->stanceDuckingMovedAdd, data->stanceDuckingStillAdd,
-      data->stanceProneMovedAdd, data->stanceProneStillAdd));
-  const bool lookPointQualifies = !lookPoints.IsEmpty() && lookPoints[0].inView == 1;
-  if (moved != 0 && (isAimingOnMove() || lookPointQualifies)) cost *= data->moveAimingTTAMult;
-  return cost;
-}
-
 std::int32_t Player::stanceBBHValue() const {
   const PlayerData* data = getPlayerData();
-  if (data == nullptr) return 0;
-  return static_cast<std::int32_t>(byStance(
-      *this, data->stanceStandingMovedBBH, data->stanceStandingWalkingBBH,
-      data->stanceStandingStillBBH, data->stanceDuckingMovedBBH, data->stanceDuckingStillBBH,
-      data->stanceProneMovedBBH, data->stanceProneStillBBH));
+  return data != nullptr ? static_cast<std::int32_t>(stanceBBHField(*this, *data)) : 0;
 }
 
 float Player::aimTimeModifier(const Player* target, float cover) const {
@@ -119,7 +89,7 @@ std::int32_t Player::bulletsBeforeHit(const Player* target, float cover) const {
   if (cover > data->coverRangeStart)
     b += data->coverBBHBonus +
          linearRamp(cover, data->coverRangeStart, data->coverRangeEnd) * data->coverBBHMult;
-  if (isAimingOnMove()) b *= 0.5f;
+  if (isAimingOnTheMove()) b *= 0.5f;
   return static_cast<std::int32_t>(std::min(b, cap));
 }
 

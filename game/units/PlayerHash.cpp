@@ -126,5 +126,7 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addFloat(deathTime);
   hasher.addFloat(deathX);
   hasher.addFloat(deathY);
+  hasher.addByte(triggersMines);
+  hasher.addByte(explosionExempt);
   hashTickState(hasher, *this);
 }

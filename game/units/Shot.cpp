@@ -5,6 +5,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "game/encounter/Explosion.h"
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
@@ -53,7 +54,8 @@ bool Shot::launch(const FireRequest& request) {
   manager->addWorldEntity(this);
   if (WorldState* world = manager->getCurrentWorld()) {
     world->recordHit(shooter, request.target, kMissingShotEvent, request.kind);
-    if (request.target != nullptr) world->recordHit(shooter, request.target, kShotAtEvent, request.kind);
+    if (request.target != nullptr)
+      world->recordHit(shooter, request.target, kShotAtEvent, request.kind);
   }
   if (request.target != nullptr) request.target->reactToShot(shooter);
   return true;
@@ -142,4 +144,20 @@ void Shot::detonate() {
     blast->setId(manager->takeNextObjectId());
   if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId)) trail->finish();
   scheduleDelete();
+}
+
+void Shot::hashSimulationState(SimulationHasher& hasher) const {
+  Projectile::hashSimulationState(hasher);
+  hasher.addFloat(m_secondPoint.x);
+  hasher.addFloat(m_secondPoint.y);
+  hasher.addByte(m_hitsLow);
+  hasher.addFloat(m_blastRadius);
+  hasher.addFloat(m_startTime);
+  hasher.addFloat(m_currentTime);
+  hasher.addFloat(m_startPoint.x);
+  hasher.addFloat(m_startPoint.y);
+  hasher.addFloat(m_startPoint.z);
+  hasher.addFloat(m_displayAngle);
+  hasher.addI32(m_trailId);
+  hasher.addByte(m_exploded);
 }

@@ -11,6 +11,8 @@
 #include "game/encounter/Projectile.h"
 #include "game/encounter/RayHit.h"
 
+class SimulationHasher;
+
 class Shot : public Projectile {
   DECLARE_WORLD_OBJECT_CLASS(Shot)
 
@@ -18,6 +20,9 @@ class Shot : public Projectile {
   // hitsLow: low walls and units that are not standing stop the shot.
   explicit Shot(bool hitsLow = false);
   Shot(const Shot& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   bool launch(const FireRequest& request) override;
   void tick() override;

@@ -1,5 +1,6 @@
 #include "game/units/ShotTrail.h"
 
+#include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 
@@ -20,6 +21,7 @@ float playbackSeconds() {
 ShotTrail::ShotTrail() {
   m_type = kTypeShotTrail;
   m_visibleFor = 100000000;
+  m_queryExcluded = true;
 }
 
 ShotTrail* ShotTrail::findInCurrentWorld(std::int32_t id) {
@@ -34,6 +36,7 @@ ShotTrail* ShotTrail::findInCurrentWorld(std::int32_t id) {
 }
 
 void ShotTrail::start(const qvl::Vector3_s& point, float time) {
+  setPosition(point.x, point.z);
   if (VorskManager* manager = VorskManager::getInstance()) manager->addWorldEntity(this);
   m_startPoint = m_endPoint = point;
   m_startTime = m_endTime = time;
@@ -53,4 +56,17 @@ void ShotTrail::finish() {
 void ShotTrail::tick() {
   if (m_finished != 0 && playbackSeconds() - m_endTime > kLinger) scheduleDelete();
   WorldObject::tick();
+}
+
+void ShotTrail::hashSimulationState(SimulationHasher& hasher) const {
+  WorldObject::hashSimulationState(hasher);
+  hasher.addFloat(m_startPoint.x);
+  hasher.addFloat(m_startPoint.y);
+  hasher.addFloat(m_startPoint.z);
+  hasher.addFloat(m_startTime);
+  hasher.addFloat(m_endPoint.x);
+  hasher.addFloat(m_endPoint.y);
+  hasher.addFloat(m_endPoint.z);
+  hasher.addFloat(m_endTime);
+  hasher.addByte(m_finished);
 }

@@ -6,12 +6,17 @@
 #include "engine/core/math/MathTypes.h"
 #include "game/encounter/WorldObject.h"
 
+class SimulationHasher;
+
 class ShotTrail : public WorldObject {
   DECLARE_WORLD_OBJECT_CLASS(ShotTrail)
 
  public:
   ShotTrail();
   ShotTrail(const ShotTrail& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // The trail's id in the current world, or null.
   static ShotTrail* findInCurrentWorld(std::int32_t id);

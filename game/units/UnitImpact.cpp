@@ -1,5 +1,7 @@
 #include "game/units/UnitImpact.h"
 
+#include "game/encounter/SimulationHasher.h"
+
 IMPLEMENT_WORLD_OBJECT_CLASS(UnitImpact, CombatEffect)
 
 UnitImpact::UnitImpact() : CombatEffect(kTypeUnitImpact, 6000.0f) {}
@@ -10,5 +12,16 @@ void UnitImpact::start(float time, std::int32_t victimId, const qvl::Vector3_s& 
   m_impactPosition = position;
   m_direction = direction;
   m_sourceType = sourceType;
-  begin(time);
+  begin(position.x, position.z, time);
+}
+
+void UnitImpact::hashSimulationState(SimulationHasher& hasher) const {
+  CombatEffect::hashSimulationState(hasher);
+  hasher.addFloat(m_impactPosition.x);
+  hasher.addFloat(m_impactPosition.y);
+  hasher.addFloat(m_impactPosition.z);
+  hasher.addFloat(m_direction.x);
+  hasher.addFloat(m_direction.y);
+  hasher.addFloat(m_direction.z);
+  hasher.addI32(m_sourceType);
 }

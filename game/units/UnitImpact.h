@@ -6,12 +6,17 @@
 #include "engine/core/math/MathTypes.h"
 #include "game/units/CombatEffect.h"
 
+class SimulationHasher;
+
 class UnitImpact : public CombatEffect {
   DECLARE_WORLD_OBJECT_CLASS(UnitImpact)
 
  public:
   UnitImpact();
   UnitImpact(const UnitImpact& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Source types.
   static constexpr std::int32_t kFromBullet = 2;

@@ -1,5 +1,7 @@
 #include "game/units/WallImpact.h"
 
+#include "game/encounter/SimulationHasher.h"
+
 IMPLEMENT_WORLD_OBJECT_CLASS(WallImpact, CombatEffect)
 
 WallImpact::WallImpact() : CombatEffect(kTypeWallImpact, 2000.0f) {}
@@ -12,5 +14,24 @@ void WallImpact::start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal
   m_direction = direction;
   m_boxMin = boxMin;
   m_boxMax = boxMax;
-  begin(time);
+  begin(point.x, point.z, time);
+}
+
+void WallImpact::hashSimulationState(SimulationHasher& hasher) const {
+  CombatEffect::hashSimulationState(hasher);
+  hasher.addFloat(m_point.x);
+  hasher.addFloat(m_point.y);
+  hasher.addFloat(m_point.z);
+  hasher.addFloat(m_normal.x);
+  hasher.addFloat(m_normal.y);
+  hasher.addFloat(m_normal.z);
+  hasher.addFloat(m_direction.x);
+  hasher.addFloat(m_direction.y);
+  hasher.addFloat(m_direction.z);
+  hasher.addFloat(m_boxMin.x);
+  hasher.addFloat(m_boxMin.y);
+  hasher.addFloat(m_boxMin.z);
+  hasher.addFloat(m_boxMax.x);
+  hasher.addFloat(m_boxMax.y);
+  hasher.addFloat(m_boxMax.z);
 }

@@ -6,12 +6,17 @@
 #include "engine/core/math/MathTypes.h"
 #include "game/units/CombatEffect.h"
 
+class SimulationHasher;
+
 class WallImpact : public CombatEffect {
   DECLARE_WORLD_OBJECT_CLASS(WallImpact)
 
  public:
   WallImpact();
   WallImpact(const WallImpact& other) = default;
+
+  // The simulated fields, in order, into the world's state hash.
+  void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Starts at the time (ms) and joins the current world; the wall box spans
   // boxMin (x, 0, y) to boxMax (x + w, 80, y + h).

@@ -289,8 +289,8 @@ TEST_F(ThrownObjectTest, CopiesKeepTheFlight) {
   EXPECT_EQ(copied->getTrailId(), grenade->getTrailId());
   EXPECT_EQ(copied->getSpin().y, grenade->getSpin().y);
   delete copy;
-  for (int type : {kTypeGrenade, kTypeThrownObjectType6, kTypeThrownObjectType7,
-                   kTypeThrownObjectTrail}) {
+  for (int type :
+       {kTypeGrenade, kTypeThrownObjectType6, kTypeThrownObjectType7, kTypeThrownObjectTrail}) {
     WorldObject* made = createWorldObject(type);
     ASSERT_NE(made, nullptr) << type;
     EXPECT_EQ(made->getType(), type);

@@ -1,6 +1,7 @@
 // Explosions, tripwires, mines, noises and wall smoulders in a world.
 #include <cmath>
 
+#include "game/encounter/Encounter.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/NoiseObject.h"
 #include "game/encounter/ProximityMine.h"
@@ -86,7 +87,8 @@ TEST_F(TimedEntitiesTest, AHostageIsSparedOnlyByAnEnemyBlast) {
     int freed;
     bool survives;
   };
-  for (const Case& c : {Case{2, 0, true}, Case{1, 0, false}, Case{0, 0, false}, Case{2, 1, false}}) {
+  for (const Case& c :
+       {Case{2, 0, true}, Case{1, 0, false}, Case{0, 0, false}, Case{2, 1, false}}) {
     Player* hostage = addUnit(0.0f, 0.0f, 1);
     hostage->hostageFreed = static_cast<std::uint8_t>(c.freed);
     Player* owner = c.ownerTeam != 0 ? addUnit(900.0f, 900.0f, c.ownerTeam) : nullptr;
@@ -171,6 +173,26 @@ TEST_F(TimedEntitiesTest, ATripwireFollowsItsZoneAndStandsHighInTheMiddle) {
   zone.shown = false;
   wire.syncTrigger();
   EXPECT_TRUE(zone.shown);
+}
+
+TEST_F(TimedEntitiesTest, TheWorldMakesOneWirePerTripwireZoneOfNoTeam) {
+  ASSERT_NE(manager->getEncounter(), nullptr);
+  auto* zone = new Trigger("tripWire_a");
+  zone->rect = {10.0f, 10.0f, 100.0f, 0.0f};
+  auto* owned = new Trigger("tripWire_b");
+  owned->team = 1;
+  manager->getEncounter()->addTrigger(zone);
+  manager->getEncounter()->addTrigger(owned);
+  manager->getEncounter()->addTrigger(new Trigger("gameZoneX"));
+  world().createZoneObjects(true);
+  world().createZoneObjects(true);
+  world().createZoneObjects(false);
+  ASSERT_EQ(world().getObjects().size(), 1u);
+  const auto* wire = dynamic_cast<const TripWire*>(world().getObjects()[0]);
+  ASSERT_NE(wire, nullptr);
+  EXPECT_EQ(wire->getTrigger(), zone);
+  EXPECT_EQ(wire->getBox().width, 100.0f);
+  EXPECT_TRUE(zone->shown);
 }
 
 TEST_F(TimedEntitiesTest, AMineIsHarmlessForItsFirst62Ticks) {

@@ -134,6 +134,21 @@ TEST_F(AimTest, TheMutualKillRollFollowsTheWeaponClasses) {
   }
 }
 
+TEST_F(AimTest, TheStanceBulletsBeforeHitValue) {
+  data->stanceStandingMovedBBH = 2.7f;
+  data->stanceStandingWalkingBBH = 1.5f;
+  data->stanceDuckingStillBBH = 3.2f;
+  shooter->moved = 1;
+  EXPECT_EQ(shooter->stanceBBHValue(), 2);
+  shooter->walking = 1;
+  EXPECT_EQ(shooter->stanceBBHValue(), 1);
+  shooter->moved = 0;
+  shooter->stance = Player::kDucking;
+  EXPECT_EQ(shooter->stanceBBHValue(), 3);
+  shooter->stance = 7;
+  EXPECT_EQ(shooter->stanceBBHValue(), 0);
+}
+
 TEST_F(AimTest, TheOpponentsKillCostEstimate) {
   data->stanceStandingMovedBBH = 2.0f;
   data->stanceDuckingStillBBH = 1.0f;

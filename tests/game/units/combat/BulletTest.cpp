@@ -150,8 +150,8 @@ TEST_F(BulletTest, AFreeBulletPiercesWallsUntilItsBudgetIsSpent) {
   data->weaponArg2 = 10.0f;
   Player* behindFirst = addUnit(80.0f, 0.0f, 2);
   Player* behindSecond = addUnit(200.0f, 0.0f, 2);
-  addWall(60.0f, -50.0f, 8.0f, 100.0f);   // 8 deep: pierced
-  addWall(150.0f, -50.0f, 8.0f, 100.0f);  // 16 in all: stops here
+  addWall(60.0f, -50.0f, 8.0f, 100.0f);        // 8 deep: pierced
+  addWall(150.0f, -50.0f, 8.0f, 100.0f);       // 16 in all: stops here
   addWall(20.0f, -50.0f, 8.0f, 100.0f, true);  // low: counts 2
   Bullet* bullet = fire(nullptr, false, 3, true);
   for (int i = 0; i < 4; ++i) tickWorld();
