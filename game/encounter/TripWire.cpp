@@ -1,5 +1,7 @@
 #include "game/encounter/TripWire.h"
 
+#include <string>
+
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/Geometry.h"
@@ -9,6 +11,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/units/Player.h"
+#include "platform/script/Console.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(TripWire, Projectile)
 
@@ -50,6 +53,9 @@ void TripWire::tick() {
       if (isSpent()) break;
       auto* unit = static_cast<Player*>(object);
       if (unit->triggersMines == 0 || !rectsTouch(unit->getBox(), m_box)) continue;
+      if (manager->tripwireCallback &&
+          manager->playbackTime > 2.0f * manager->turnStartTime - manager->turnEndTime)
+        Con::executef("tripwireTripped", std::to_string(unit->getTeam()).c_str());
       if (m_trigger != nullptr) m_trigger->shown = false;
       world->recordHit(nullptr, unit, kTripEvent, 0);
       if (manager->isLivePlayback()) playCombatSound("TripWire", 1.0f);

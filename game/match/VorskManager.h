@@ -167,6 +167,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool multiStep = false;
   bool livePlayback = false;
   bool wallsDirty = false;
+  // Tells script "tripwireTripped" when a unit trips a wire.
+  bool tripwireCallback = false;
   // The most units one explosion killed in the counted window (statistics).
   std::int32_t largestExplosionKillCount = 0;
   bool needsRedraw = false;
