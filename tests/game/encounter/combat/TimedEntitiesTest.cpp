@@ -10,6 +10,9 @@
 #include "game/encounter/WallSmoulder.h"
 #include "game/encounter/WorldObjectFactory.h"
 #include "game/units/FireRequest.h"
+#include "platform/script/Console.h"
+#include "platform/script/ConsoleVariables.h"
+#include "platform/script/ScriptInterpreter.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
 namespace {
@@ -157,6 +160,33 @@ TEST_F(TimedEntitiesTest, AUnitCrossingATripwireTripsItOnce) {
   EXPECT_TRUE(manager->wallsDirty);
   manager->flushDeletedObjects();
   EXPECT_TRUE(world().getObjects().empty());
+}
+
+TEST_F(TimedEntitiesTest, ATrippedWireTellsTheScriptsOnlyWhenAskedAndInTheWindow) {
+  script::InitInterpreter();
+  ASSERT_TRUE(script::Evaluate("function tripwireTripped(%team) { $tripped = $tripped @ %team; }",
+                               "tripwire.cs"));
+  Con::setVariable("$tripped", "");
+  manager->turnStartTime = 5000.0f;
+  manager->turnEndTime = 10000.0f;  // told from 0 on
+  struct Case {
+    bool asked;
+    float time;
+    const char* told;
+  };
+  for (const Case& c : {Case{false, 1000.0f, ""}, Case{true, 0.0f, ""}, Case{true, 32.0f, "2"}}) {
+    Trigger zone("tripWireE");
+    zone.rect = {0.0f, 0.0f, 50.0f, 0.0f};
+    auto* wire = new TripWire(&zone);
+    manager->addWorldEntity(wire);
+    addUnit(20.0f, 0.0f, 2);
+    manager->tripwireCallback = c.asked;
+    manager->playbackTime = c.time;
+    Con::setVariable("$tripped", "");
+    wire->tick();
+    EXPECT_STREQ(Con::getVariable("$tripped"), c.told) << c.asked << " " << c.time;
+    manager->flushDeletedObjects();
+  }
 }
 
 TEST_F(TimedEntitiesTest, ATripwireFollowsItsZoneAndStandsHighInTheMiddle) {
