@@ -103,7 +103,8 @@ void Explosion::detonateTouchedTripWires() {
     WorldObject* object = objects[i];
     if (object->isSpent() || object->getType() != kTypeTripWire) continue;
     auto* wire = dynamic_cast<TripWire*>(object);
-    if (wire != nullptr && rectsTouch(wire->getBox(), square)) wire->detonate();
+    if (wire != nullptr && wire->getTrigger() != nullptr && rectsTouch(wire->getBox(), square))
+      wire->detonate();
   }
 }
 

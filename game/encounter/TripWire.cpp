@@ -47,7 +47,8 @@ void TripWire::syncTrigger() {
 void TripWire::tick() {
   VorskManager* manager = VorskManager::getInstance();
   WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
-  if (world != nullptr) {
+  // A wire read from a file without its zone has no place and stays inert.
+  if (world != nullptr && m_trigger != nullptr) {
     for (WorldObject* object : world->getUnits()) {
       // A wire goes off once, however many units cross it in the tick.
       if (isSpent()) break;

@@ -136,6 +136,15 @@ TEST_F(TimedEntitiesTest, AnExplosionSetsOffATripwireItTouchesAndTheChainGoesOn)
   EXPECT_EQ(end->getMaxRadius(), 130.0f);
   EXPECT_EQ(end->getKind(), Explosion::kKindThrown);
   EXPECT_EQ(manager->getQueuedDeleteCount(), 2u);
+
+  // A wire without its zone (read from a file) never goes off.
+  auto* loose = static_cast<TripWire*>(createWorldObject(kTypeTripWire));
+  manager->addWorldEntity(loose);
+  addUnit(0.0f, 0.0f, 1);
+  Explosion::explode(0.0f, 0.0f, 50.0f, 0.0f, 1000.0f, nullptr, 0, 0);
+  loose->tick();
+  EXPECT_FALSE(loose->isSpent());
+  EXPECT_EQ(world().getExplosions().size(), 6u);
 }
 
 TEST_F(TimedEntitiesTest, AUnitCrossingATripwireTripsItOnce) {
