@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/config/ConfigVar.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/core/string/StringFunctions.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
@@ -13,10 +14,11 @@
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
-#include "game/orders/PlanEditor.h"
 #include "game/presentation/GameRenderView.h"
+#include "game/sound/SoundManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/os/DebugLog.h"
@@ -26,6 +28,10 @@ namespace {
 // Ids below this one are left to side 1, whose machine makes its units first.
 constexpr std::int32_t kFirstSide2Id = 50;
 constexpr float kUnitlessRectSize = 10.0f;
+// The unit class of humans, who die with their own sound.
+constexpr std::int32_t kHumanClass = 6;
+const std::uint32_t kHumanDeathSound = qvl::hashString("HumanDeath");
+const std::uint32_t kRevavarDeathSound = qvl::hashString("RevavarDeath");
 
 // True when the plan progress has not yet run the order at that place.
 bool isAhead(const PlanProgress& progress, std::int32_t edge, std::int32_t stack,
@@ -103,6 +109,14 @@ bool VorskManager::killUnit(Player* unit, bool deleteNow, Vec2 /*hitDirection*/,
   PlayerData* data = unit->getPlayerData();
   if (data != nullptr && data->isHostage && m_currentWorld != nullptr) {
     ++m_currentWorld->hostagesKilled;
+  }
+
+  // The death is heard only where an earlier turn is watched for the first time.
+  if (cause != -1 && isPastTurnFirstPlayback()) {
+    if (SoundManager_c* sounds = SoundManager_c::GetInstance()) {
+      sounds->PlayEffect(unit->unitClass == kHumanClass ? kHumanDeathSound : kRevavarDeathSound, 0,
+                         1.0f);
+    }
   }
 
   if (PlanEditor* editor = getOwnPlanEditor()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/io/Stream.h"
+#include "engine/core/string/NameHash.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/ScriptEncounter.h"
@@ -16,10 +17,11 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
-#include "game/orders/PlanEdge.h"
 #include "game/orders/Waypoint.h"
+#include "game/sound/SoundManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
@@ -147,6 +149,36 @@ TEST_F(MatchLifecycleTest, KillingADeadUnitIsRefusedAndChangesNothing) {
   manager->countUnitsInPlay();
   EXPECT_EQ(manager->getOwnUnitsInPlay(), 0);
   EXPECT_EQ(manager->getOtherUnitsInPlay(), 1);
+}
+
+TEST_F(MatchLifecycleTest, ADeathIsHeardOnlyWhileAnEarlierTurnIsWatchedForTheFirstTime) {
+  SoundManager_c* sounds = SoundManager_c::Create();
+  manager->turnStartTime = 3200.0f;
+  manager->playbackTime = 640.0f;
+  const struct {
+    bool watched;
+    std::int32_t cause;
+    std::int32_t unitClass;
+    std::uint32_t sound;
+  } cases[] = {
+      {false, 3, 6, 0},                               // a seek or a run-through
+      {true, -1, 6, 0},                               // no cause: removed, not killed
+      {true, 3, 6, qvl::hashString("HumanDeath")},    //
+      {true, 3, 0, qvl::hashString("RevavarDeath")},  //
+  };
+  for (const auto& c : cases) {
+    Player* unit = manager->addPlayerUnit(30.0f, 30.0f, 2, "Sniper", false, nullptr, "");
+    unit->unitClass = c.unitClass;
+    manager->trackFirstPlayback = c.watched;
+    const int before = sounds->GetPlayCount();
+    EXPECT_TRUE(manager->killUnit(unit, false, {0.0f, 1.0f}, c.cause));
+    EXPECT_EQ(sounds->GetPlayCount() - before, c.sound != 0 ? 1 : 0) << c.watched << c.cause;
+    if (c.sound != 0) {
+      EXPECT_EQ(sounds->GetLastEffectId(), c.sound);
+    }
+  }
+  manager->trackFirstPlayback = false;
+  SoundManager_c::Destroy();
 }
 
 TEST_F(MatchLifecycleTest, ADyingUnitNoLongerHoldsUpTheGroupsItHadNotReached) {
