@@ -37,6 +37,11 @@ constexpr std::size_t kTeamLevel1Field = 19;
 constexpr std::size_t kTeamLevel2Field = 20;
 constexpr std::size_t kPlayerField = 21;
 
+// Target boxes come in groups of five.
+constexpr std::int32_t kBoxGroupSize = 5;
+// The time of what the level holds before the match starts.
+constexpr float kLevelTriggerTime = -11.1f;
+
 std::vector<std::string> splitAtTabs(const char* text) {
   std::vector<std::string> fields(1);
   for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
@@ -155,6 +160,13 @@ WorldState* VorskManager::buildWorldFromEncounter(Encounter* encounter) {
   // New waypoints of the match continue after the serials the encounter
   // brings, whatever this process numbered before.
   continueWaypointSerialsAfter(*encounter);
+
+  // The first box of each group of five can be taken from the start; taking
+  // a box unlocks the next one of its group.
+  for (const Trigger* trigger : encounter->getTriggers()) {
+    if (trigger->targetBox && trigger->boxIndex >= 0 && trigger->boxIndex % kBoxGroupSize == 0)
+      world->setBoxUnlockTime(trigger->boxIndex, kLevelTriggerTime);
+  }
   return world;
 }
 

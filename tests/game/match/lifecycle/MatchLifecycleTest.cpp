@@ -222,6 +222,22 @@ TEST_F(MatchLifecycleTest, AdoptingAnEncounterBuildsBothWorldsFromIt) {
   EXPECT_EQ(manager->playbackTime, 0.0f);
 }
 
+TEST_F(MatchLifecycleTest, TheFirstBoxOfEachGroupOfFiveIsOpenFromTheStart) {
+  auto* encounter = new Encounter;
+  for (const char* name : {"targetBox 0", "targetBox 1", "targetBox 5", "targetBox 7"}) {
+    auto* box = new Trigger(name);
+    box->setRect({10.0f, 10.0f, 30.0f, 30.0f});
+    encounter->addTrigger(box);
+  }
+  manager->useEncounter(encounter);
+  for (WorldState* w : {manager->getBaseWorld(), manager->getCurrentWorld()}) {
+    EXPECT_TRUE(w->isBoxUnlockedBy(0, 0.0f));
+    EXPECT_FALSE(w->isBoxUnlockedBy(1, 0.0f));
+    EXPECT_TRUE(w->isBoxUnlockedBy(5, 0.0f));
+    EXPECT_FALSE(w->isBoxUnlockedBy(7, 100000.0f));
+  }
+}
+
 TEST_F(MatchLifecycleTest, ALoadSeedsTheGeneratorFromTheFirstSeed) {
   adoptArena();
   // As the scripts do after adopting a level.
