@@ -139,6 +139,23 @@ TEST_F(PlanConsoleFunctionsTest, UnitsAndTheirTeamsTargetsAndPositions) {
   EXPECT_TRUE(planOf(a).edges[0]->stacks.IsEmpty());
 }
 
+TEST_F(PlanConsoleFunctionsTest, ALiveUnitsTargetCountsWhileItIsInTheWorld) {
+  auto* shooter = new Player(grunt, "");
+  shooter->setId(11);
+  shooter->setTeam(1);
+  world().addUnit(shooter);
+  auto* target = new Player(grunt, "");
+  target->setId(12);
+  target->setTeam(2);
+  world().addUnit(target);
+  shooter->targetId = 12;
+  EXPECT_EQ(Con::toInt(Con::executef("getUnitTargetId", "", "11")), 12);
+  EXPECT_EQ(Con::toInt(Con::executef("getUnitIdTeam", "", "12")), 2);
+  world().detach(target);
+  delete target;
+  EXPECT_EQ(Con::toInt(Con::executef("getUnitTargetId", "", "11")), -1);
+}
+
 TEST_F(PlanConsoleFunctionsTest, AMissingUnitIsOneLineOfTheDebugLog) {
   ASSERT_TRUE(kDebugLogOn && os::debugLogEnabled());
   testing::internal::CaptureStderr();
