@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/string/NameHash.h"
 #include "game/ai/Charon.h"
 #include "game/campaign/ProgressSystems.h"
 #include "game/encounter/Encounter.h"
@@ -18,6 +19,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sound/SoundManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -815,6 +817,31 @@ TEST_F(UnitTickTest, AWorldCopiedMidWalkPlaysOnAsTheStraightRun) {
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->getPosition().x, 142.0f);
   EXPECT_GT(walker->secureTime, 0);
+}
+
+TEST_F(UnitTickTest, ZoneSoundsAreAskedForOnlyWhileTheMatchIsWatched) {
+  SoundManager_c* sounds = SoundManager_c::Create();
+  set("chargeMode", "1");
+  set("bidWinner", "1");
+  addZone("bidzone", {400.0f, 0.0f, 200.0f, 1000.0f});
+  manager->livePlayback = true;
+  Player* unit = addUnit(550.0f, 200.0f, 1);
+  tick();
+  EXPECT_EQ(sounds->GetPlayCount(), 0);
+  unit->chargeTime = 0;
+  manager->trackFirstPlayback = true;
+  tick();
+  EXPECT_EQ(sounds->GetPlayCount(), 1);
+  EXPECT_EQ(sounds->GetLastEffectId(), qvl::hashString("ZoneOn"));
+  // Standing on in the zone, then outside it with time kept, asks for one
+  // leave sound, not one per tick.
+  tick();
+  unit->chargeTime = 2000;
+  unit->setPosition(700.0f, 200.0f);
+  tick(3);
+  EXPECT_EQ(sounds->GetPlayCount(), 2);
+  EXPECT_EQ(sounds->GetLastEffectId(), qvl::hashString("ZoneOff"));
+  SoundManager_c::Destroy();
 }
 
 }  // namespace
