@@ -67,7 +67,7 @@ class ScriptEncounter : public SimObject {
   // gathered by number with the splits of each phase, all of them free.
   void preGenStage();
   // The hotspot at the index, or null (and a log line naming the function)
-  // outside the list.
+  // outside the list; null too once the encounter is gone.
   HotspotRecord* hotspotAt(std::int32_t index, const char* function) const;
   // The free hotspots whose zone lies inside the named zone (all free ones
   // when no zone has that name).

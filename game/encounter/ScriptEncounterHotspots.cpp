@@ -97,6 +97,8 @@ void ScriptEncounter::preGenStage() {
 }
 
 HotspotRecord* ScriptEncounter::hotspotAt(std::int32_t index, const char* function) const {
+  // The records point into the encounter: once it is gone, so are they.
+  if (getEncounter() == nullptr) return nullptr;
   if (index < 0 || index >= static_cast<std::int32_t>(hotspots.size())) {
     logConsoleRefusal(function, std::to_string(index) + ": no hotspot of that index");
     return nullptr;
@@ -105,8 +107,8 @@ HotspotRecord* ScriptEncounter::hotspotAt(std::int32_t index, const char* functi
 }
 
 std::vector<HotspotRecord*> ScriptEncounter::freeHotspotsIn(const char* zoneName) const {
-  const Trigger* zone =
-      getEncounter() != nullptr ? getEncounter()->findTriggerByName(zoneName) : nullptr;
+  if (getEncounter() == nullptr) return {};
+  const Trigger* zone = getEncounter()->findTriggerByName(zoneName);
   if (zone == nullptr) return freeHotspots;
   std::vector<HotspotRecord*> inside;
   for (HotspotRecord* h : freeHotspots) {

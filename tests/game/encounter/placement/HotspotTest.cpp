@@ -130,3 +130,18 @@ TEST_F(HotspotTest, RayLimitsStopAtWallsAndTheZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HotspotTest, OnceTheHandedOverEncounterIsGoneTheHotspotsAnswerNothing) {
+  call("preGenStage");
+  holder->actuallyLoad();
+  EXPECT_EQ(call("findHotspotCenter", "1"), "650 150");
+  manager->useEncounter(new Encounter);  // the handed-over encounter goes
+  EXPECT_EQ(call("findHotspotCenter", "1"), "");
+  EXPECT_EQ(call("getNDeploySplits", "0"), "0");
+  EXPECT_EQ(call("findAllHotspotsIn", "nowhere", "1"), "");
+  EXPECT_EQ(call("findRandomHotspot", "nowhere", "1"), "-1");
+}
+
+}  // namespace
