@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/encounter/Encounter.h"
+#include "game/encounter/TripWire.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
@@ -90,6 +91,10 @@ void VorskManager::goToTime(float t) {
       const Vec2 at = unit->getPosition();
       unit->setPosition(at.x, at.y);
     }
+  }
+  // The zones' armed state follows their wires in the world now shown.
+  for (WorldObject* object : m_currentWorld->getObjects()) {
+    if (auto* wire = dynamic_cast<TripWire*>(object)) wire->syncTrigger();
   }
   needsRedraw = true;
   playing = true;

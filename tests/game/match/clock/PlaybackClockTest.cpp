@@ -6,6 +6,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/TripWire.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/TurnLength.h"
 #include "game/match/VorskManager.h"
@@ -332,6 +333,15 @@ TEST_F(PlaybackClockTest, TheKillLogOfATimeComesFromTheSnapshotOfItsTurn) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(start, 6400.0f);
   EXPECT_EQ(end, 6400.0f);
+}
+
+TEST_F(PlaybackClockTest, ASeekArmsEachTripwireZoneAsItsWireIsInTheWorldShown) {
+  auto* zone = new Trigger("tripWire1");
+  manager->getEncounter()->getTriggers().push_back(zone);
+  world().getObjects().push_back(new TripWire(zone));
+  zone->shown = false;  // as a later detonation left it
+  manager->goToTime(manager->playbackTime);
+  EXPECT_TRUE(zone->shown);
 }
 
 TEST_F(PlaybackClockTest, EveryTickReportsItsHashToTheObserver) {
