@@ -70,9 +70,9 @@ Vec2 startOf(const Plan& plan) {
   return {w.x, w.y};
 }
 
-Vec2 endOfLastEdge(const Plan& plan, bool startWaypoint) {
-  PlanEdge* last = plan.edges[plan.edges.Count() - 1];
-  const Waypoint& w = startWaypoint ? last->getStartWaypoint() : last->getEndWaypoint();
+// The start waypoint of the plan's last edge.
+Vec2 lastEdgeStart(const Plan& plan) {
+  const Waypoint& w = plan.edges[plan.edges.Count() - 1]->getStartWaypoint();
   return {w.x, w.y};
 }
 
@@ -122,7 +122,7 @@ CONSOLE_METHOD(ScriptEncounter, planSendUnitToStartOfSplit, void, 6, 6,
   Plan* split = findSplit(*object, "planSendUnitToStartOfSplit", argv[3], argv[4], argv[5]);
   Plan* plan = findEntryPlan("planSendUnitToStartOfSplit", object, argv[2]);
   if (split == nullptr || plan == nullptr || plan->edges.Count() == 0) return;
-  appendRoute(object->pather, *plan, endOfLastEdge(*plan, true), startOf(*split));
+  appendRoute(object->pather, *plan, lastEdgeStart(*plan), startOf(*split));
 }
 
 CONSOLE_METHOD(ScriptEncounter, getSplitStartPos, const char*, 5, 5, "(hotspot, phase, split)") {

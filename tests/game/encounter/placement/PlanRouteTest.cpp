@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/orders/MoveAimOrder.h"
+#include "game/orders/MovementOrders.h"
+#include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
@@ -93,6 +96,23 @@ TEST_F(PlanRouteTest, SplitEntriesReadAndAppendTheSelectedSplit) {
   const std::int32_t before = plan().edges.Count();
   Con::executef(holder, "planAddSplit", id(), "0", "attack", "0");
   EXPECT_EQ(plan().edges.Count(), before + 2);  // the bridge and the split's waypoint
+}
+
+TEST_F(PlanRouteTest, ASplitsFirstAimGivesItsHeadingAndADuckIsSeen) {
+  addZone("hotspot*a*1", {600, 300, 100, 100});
+  Plan* split = VorskManager::makePlanAt(650, 350);
+  split->name = StringTable::insert("s*DEPLOY*1");
+  auto* stack = new OrderStack;
+  auto* aim = new MoveAimOrder(100.0f, 0.0f, false);
+  aim->relative = 1;
+  stack->orders.PushBack(aim);
+  stack->orders.PushBack(new DuckOrder);
+  split->edges[0]->stacks.PushBack(stack);
+  encounter().getSplits().push_back(split);
+  Con::executef(holder, "preGenStage");
+  EXPECT_STREQ(Con::executef(holder, "getSplitAimAngle", "0", "DEPLOY", "0"), "90");
+  EXPECT_STREQ(Con::executef(holder, "getSplitDucks", "0", "DEPLOY", "0"), "1");
+  EXPECT_STREQ(Con::executef(holder, "getSplitAimAngle", "0", "ATTACK", "0"), "0");
 }
 
 }  // namespace
