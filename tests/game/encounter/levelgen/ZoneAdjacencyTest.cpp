@@ -68,6 +68,14 @@ TEST_F(ZoneAdjacencyTest, AFirstFreeCellInAPocketFailsEveryZoneOutsideIt) {
   EXPECT_FALSE(check(adjacency, 400, 400, level));
 }
 
+TEST_F(ZoneAdjacencyTest, AMapWithoutAFreeCellPasses) {
+  Encounter level;
+  addWall(level, {0, 0, 100, 100});
+  ZoneAdjacency adjacency;
+  adjacency.addZone({10, 10, 20, 20});
+  EXPECT_TRUE(check(adjacency, 80, 80, level));
+}
+
 TEST_F(ZoneAdjacencyTest, ARetryJudgesOnlyTheNewWalls) {
   Encounter closed;
   addBox(closed, 200, 200, 64, 64);
