@@ -4,10 +4,11 @@
 // waypoints and orders, hands it to the match and plays the turn; run 2 loads
 // the spawner arena (tests/fixtures/match/spawner.enc), whose split sends
 // runners of side 2 along it, and plays two turns, the second from the
-// snapshot the run-through of the first leaves. Both print the units'
-// positions every 10 ticks and check that a seek lands where straight play
-// stood: the same tick, the same world state hash. The program exits with 1
-// when any check failed.
+// snapshot the run-through of the first leaves, and once more from a save
+// made in the middle of playback. Both print the units' positions every 10
+// ticks and check that a seek lands where straight play stood: the same
+// tick, the same world state hash. The program exits with 1 when any check
+// failed.
 
 $timeAdvance = 32;
 $Walk::failures = 0;
@@ -240,6 +241,16 @@ function spawnerPlayed()
    checkSeek(40, 32);
    checkSeek(6400, 6400);
    checkEq(worldStateHash(), %end, "the end of the second turn again");
+
+   // Saved in the middle of playback and loaded again, the turn plays the same.
+   doGoToTime(2000);
+   saveEncounter("memory:walk/middle.enc");
+   checkEq(Match.playbackTime, 1984, "a save leaves the clock where it was");
+   checkEq(worldStateHash(), $Walk::hash[1984], "a save leaves the world as it was");
+   loadEncounter("memory:walk/middle.enc");
+   checkEq(Match.playbackTime, 0, "a load starts at the turn start");
+   checkSeek(3000, 2976);
+   checkSeek(6400, 6400);
 
    // The second turn as a match plays it: the first run through into a snapshot.
    Match.turnStartTime = 3200;
