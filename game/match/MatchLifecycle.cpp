@@ -15,6 +15,7 @@
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/RandomGenerator.h"
@@ -53,6 +54,8 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (m_levelGenerator) m_levelGenerator->clearSourceEncounters();
   if (m_genBlockStore) m_genBlockStore->clear();
   if (m_planEditor) m_planEditor->clearSelection();
+  // The hint bar empties at once.
+  if (HUDManager_c* hud = getHUDManager()) hud->SetHintStrings(HintStringList{}, true);
 
   m_baseWorld = new WorldState;
   m_currentWorld = new WorldState;

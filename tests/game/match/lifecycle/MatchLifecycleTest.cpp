@@ -14,6 +14,7 @@
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
+#include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
@@ -22,8 +23,10 @@
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/HUDManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 #include "tests/game/support/MatchTestSupport.h"
 
@@ -236,6 +239,46 @@ TEST_F(MatchLifecycleTest, TheFirstBoxOfEachGroupOfFiveIsOpenFromTheStart) {
     EXPECT_TRUE(w->isBoxUnlockedBy(5, 0.0f));
     EXPECT_FALSE(w->isBoxUnlockedBy(7, 100000.0f));
   }
+}
+
+TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
+  InputController_c* input = InputController_c::Create();
+  HUDManager_c* hud = HUDManager_c::Create();
+  HintStringList hints;
+  hints.hints[0] = "Move";
+  hints.count = 1;
+  hud->SetHintStrings(hints, false);
+  for (int keepTutorial : {0, 1}) {
+    adoptArena();
+    manager->playbackTime = 960.0f;
+    manager->playing = true;
+    manager->clearMatch(keepTutorial);
+    ASSERT_NE(manager->getEncounter(), nullptr);
+    EXPECT_TRUE(manager->getEncounter()->getTriggers().empty());
+    EXPECT_EQ(manager->getGameZone(), nullptr);
+    EXPECT_TRUE(manager->getSplits().empty());
+    EXPECT_TRUE(manager->getCurrentWorld()->getUnits().empty());
+    EXPECT_TRUE(manager->getBaseWorld()->getUnits().empty());
+    EXPECT_EQ(manager->playbackTime, 0.0f);
+    EXPECT_FALSE(manager->playing);
+    EXPECT_EQ(input->GetMode(), keepTutorial ? 20 : 22);
+    EXPECT_EQ(hud->GetHintStrings().count, 0);
+  }
+
+  adoptArena();
+  manager->playbackTime = 320.0f;
+  manager->resetGame();
+  EXPECT_EQ(manager->playbackTime, 0.0f);
+  EXPECT_TRUE(manager->getCurrentWorld()->getUnits().empty());
+  EXPECT_TRUE(manager->getBaseWorld()->getUnits().empty());
+  EXPECT_NE(manager->getEncounter(), nullptr);
+
+  adoptArena();
+  Con::executef("playVorsk");
+  EXPECT_TRUE(manager->getCurrentWorld()->getUnits().empty());
+  EXPECT_TRUE(manager->getBaseWorld()->getUnits().empty());
+  destroyHUDManager();
+  InputController_c::Destroy();
 }
 
 TEST_F(MatchLifecycleTest, ALoadSeedsTheGeneratorFromTheFirstSeed) {
