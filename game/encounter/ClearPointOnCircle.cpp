@@ -51,12 +51,9 @@ bool findClearPointOnCircle(WorldState* world, Vec2 centre, float radius, Vec2& 
   for (int k = 0; k < kSteps; ++k) {
     const float theta = a0 + static_cast<float>(k) * kStep;
     const Vec2 p = pointAt(theta);
-    if (zone != nullptr) {
-      const RectF& r = zone->rect;
-      if (!(p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height)) {
-        run = false;
-        continue;
-      }
+    if (zone != nullptr && !zone->rect.containsStrictly(p.x, p.y)) {
+      run = false;
+      continue;
     }
     if (blocked(p)) continue;
     fallback = p;

@@ -127,11 +127,10 @@ bool WorldState::isZoneOccupied(StringTableEntry zoneName, int excludedTeam) {
   const Trigger* zone = manager->findTriggerByName(zoneName);
   WorldState* world = manager->getCurrentWorld();
   if (zone == nullptr || world == nullptr) return false;
-  const RectF& r = zone->rect;
   for (const WorldObject* unit : world->getUnits()) {
     if (unit->getTeam() == excludedTeam) continue;
     const Vec2 p = unit->getPosition();
-    if (p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height) return true;
+    if (zone->rect.containsStrictly(p.x, p.y)) return true;
   }
   return false;
 }

@@ -55,8 +55,6 @@ void WorldState::scheduleObjectsOutsideLevel() {
   const RectF level = manager->getLevelRect();
   for (WorldObject* object : m_objects) {
     const Vec2 p = object->getPosition();
-    const bool inside = p.x > level.x && p.x < level.x + level.width && p.y > level.y &&
-                        p.y < level.y + level.height;
-    if (!inside) object->scheduleDelete();
+    if (!level.containsStrictly(p.x, p.y)) object->scheduleDelete();
   }
 }

@@ -32,10 +32,6 @@ bool contains(const std::vector<WorldObject*>& list, const WorldObject* object) 
   return std::find(list.begin(), list.end(), object) != list.end();
 }
 
-bool strictlyInside(const RectF& r, Vec2 p) {
-  return p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height;
-}
-
 bool isAlive(const WorldObject* object) {
   const auto* unit = dynamic_cast<const Player*>(object);
   return unit == nullptr || unit->alive != 0;
@@ -110,7 +106,7 @@ bool WorldState::isInHackedZone(int team, const WorldObject& object) const {
   if (team < 0 || team > 2) return false;
   const Vec2 p = object.getPosition();
   for (const Trigger* zone : hackedZones[static_cast<std::size_t>(team)]) {
-    if (zone != nullptr && strictlyInside(zone->rect, p)) return true;
+    if (zone != nullptr && zone->rect.containsStrictly(p.x, p.y)) return true;
   }
   return false;
 }

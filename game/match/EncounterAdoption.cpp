@@ -102,10 +102,13 @@ WorldState* VorskManager::buildWorldFromEncounter(Encounter* encounter) {
   }
 
   if (encounter != m_encounter) {
-    // The worlds still here let go of the old encounter's zones before it goes.
+    // The worlds still here, snapshots included, let go of the old
+    // encounter's zones before it goes.
     for (WorldState* kept : {m_currentWorld, m_baseWorld}) {
-      if (kept == nullptr) continue;
-      for (std::vector<Trigger*>& zones : kept->hackedZones) zones.clear();
+      if (kept != nullptr) kept->forgetHackedZones();
+    }
+    for (WorldSnapshot& snapshot : m_snapshots) {
+      if (snapshot.world != nullptr) snapshot.world->forgetHackedZones();
     }
     if (!m_encounterBorrowed) delete m_encounter;
     m_encounter = encounter;

@@ -145,7 +145,8 @@ class Player : public WorldObject {
   bool isOutOfPlay() const;
   bool isActiveTeamFriendlyAI() const;
   // The unit vision test: with inGameZoneOnly a target outside the game zone
-  // (strict) is not seen; otherwise no wall may stand between the two.
+  // (strict) is not seen; otherwise the sight line decides (walls, and low
+  // walls by the stances).
   bool canSee(const WorldObject& target, bool inGameZoneOnly) const;
   bool isInvincibleSideUnit() const { return invincible != 0 && sideUnit != 0; }
   bool diedBetween(float from, float to) const { return from <= deathTime && deathTime < to; }
