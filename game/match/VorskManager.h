@@ -345,6 +345,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   WorldState* buildWorldFromEncounter(Encounter* encounter);
   // buildWorldFromEncounter, then that world becomes the base world.
   void useEncounter(Encounter* encounter);
+  // The two sides' levels, as the last loaded file's game information gave them.
+  std::int32_t getTeamLevel1() const { return m_teamLevel1; }
+  std::int32_t getTeamLevel2() const { return m_teamLevel2; }
   // Saves the turn as it stood at its start: the base world's units with
   // their plans, the splits, triggers, rooms and walls. The clock, the
   // playing state, the game generator and the next free id stay as they

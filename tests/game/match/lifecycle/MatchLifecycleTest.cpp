@@ -22,6 +22,7 @@
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
+#include "game/presentation/GameRenderView.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/HUDManager.h"
 #include "game/units/Player.h"
@@ -297,6 +298,55 @@ TEST_F(MatchLifecycleTest, ALoadSeedsTheGeneratorFromTheFirstSeed) {
   EXPECT_EQ(manager->turnEndTime - manager->turnStartTime, 3200.0f);
   EXPECT_EQ(manager->getBaseWorld(), loaded);
   EXPECT_EQ(manager->getCurrentWorld()->getUnits().size(), 2u);
+}
+
+TEST_F(MatchLifecycleTest, TheTeamLevelsComeFromTheGameInformationOfTheFile) {
+  // Fields counted from 0: 2 the host, 19 and 20 the levels, 21 this player.
+  auto info = [](std::size_t count, const char* host, const char* player) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) text += '\t';
+      text += i == 2 ? host : i == 19 ? "4" : i == 20 ? "9" : i == 21 ? player : "x";
+    }
+    return text;
+  };
+  const struct {
+    std::string text;
+    std::int32_t level1;
+    std::int32_t level2;
+  } cases[] = {
+      {info(23, "ann", "bob"), 4, 9},
+      {info(23, "ann", "ann"), 9, 4},  // this machine hosts: the levels change places
+      {info(22, "ann", "bob"), 0, 0},
+      {"", 0, 0},
+  };
+  adoptArena();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(manager->saveCurrentTurn("memory:lifecycle/info.enc", c.text.c_str()));
+    WorldState* loaded = manager->loadEncounterFile("memory:lifecycle/info.enc", false);
+    ASSERT_NE(loaded, nullptr);
+    manager->resetForLoad(true, loaded);
+    EXPECT_EQ(manager->getTeamLevel1(), c.level1) << c.text;
+    EXPECT_EQ(manager->getTeamLevel2(), c.level2) << c.text;
+  }
+}
+
+TEST_F(MatchLifecycleTest, TheWorldBoundsFollowTheGameZoneOutsideTheKillCamera) {
+  GameRenderView_c view;
+  adoptArena();
+  const GameRenderView_c::WorldBounds_s& bounds = view.GetWorldBounds();
+  EXPECT_EQ(bounds.min[0], 0.0f);
+  EXPECT_EQ(bounds.min[2], -100.0f);  // the top padding's default
+  EXPECT_EQ(bounds.max[0], 500.0f);
+  EXPECT_EQ(bounds.max[1], 10000.0f);
+  EXPECT_EQ(bounds.max[2], 400.0f);
+  manager->getGameZone()->setRect({10.0f, 10.0f, 20.0f, 20.0f});
+  view.SetCameraType(CAM_KILL);
+  manager->updateWorldBounds();
+  EXPECT_EQ(bounds.max[0], 500.0f);
+  view.SetCameraType(CAM_TOP_DOWN);
+  manager->updateWorldBounds();
+  EXPECT_EQ(bounds.max[0], 30.0f);
 }
 
 TEST_F(MatchLifecycleTest, AFailedLoadLeavesTheMatchAsItWas) {
