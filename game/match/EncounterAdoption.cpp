@@ -102,14 +102,15 @@ WorldState* VorskManager::buildWorldFromEncounter(Encounter* encounter) {
   }
 
   if (encounter != m_encounter) {
-    // The worlds still here, snapshots included, let go of the old
-    // encounter's zones before it goes.
+    // The worlds still here let go of the old encounter's zones and of the
+    // timed events over its splits before it goes. The snapshots are turns of
+    // the old encounter's match: no seek may bring them back.
     for (WorldState* kept : {m_currentWorld, m_baseWorld}) {
-      if (kept != nullptr) kept->forgetHackedZones();
+      if (kept == nullptr) continue;
+      kept->forgetHackedZones();
+      kept->timedEvents.clear();
     }
-    for (WorldSnapshot& snapshot : m_snapshots) {
-      if (snapshot.world != nullptr) snapshot.world->forgetHackedZones();
-    }
+    clearSnapshots();
     if (!m_encounterBorrowed) delete m_encounter;
     m_encounter = encounter;
     m_encounterBorrowed = false;

@@ -282,6 +282,18 @@ TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
   InputController_c::Destroy();
 }
 
+TEST_F(MatchLifecycleTest, AnotherEncounterLeavesNoTurnOfTheOldOneToSeekTo) {
+  adoptArena();
+  manager->turnStartTime = 3200.0f;
+  manager->turnEndTime = 6400.0f;
+  while (!manager->runThroughTurn()) {
+  }
+  ASSERT_EQ(manager->getSnapshots().size(), 1u);
+  adoptArena();
+  EXPECT_TRUE(manager->getSnapshots().empty());
+  EXPECT_EQ(manager->playbackTime, 0.0f);
+}
+
 TEST_F(MatchLifecycleTest, ALoadSeedsTheGeneratorFromTheFirstSeed) {
   adoptArena();
   // As the scripts do after adopting a level.
