@@ -64,7 +64,11 @@ void ScriptEncounter::newEncounter() {
 void ScriptEncounter::actuallyLoad() {
   Encounter* encounter = getEncounter();
   VorskManager* manager = VorskManager::getInstance();
-  if (encounter == nullptr || manager == nullptr) return;
+  if (encounter == nullptr) return;
+  if (manager == nullptr) {
+    logConsoleRefusal("actuallyLoad", "no match to hand the encounter to");
+    return;
+  }
   // An encounter this object does not own has an owner already.
   if (!m_ownsEncounter) {
     logConsoleRefusal("actuallyLoad", "the encounter is not this object's to hand over");
