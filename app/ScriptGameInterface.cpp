@@ -353,11 +353,13 @@ int ScriptGameInterface::main(int argc, char** argv) {
     if (engineQuit() && !m_quitPosted) postQuit();
   }
 
+  // The scripts name the exit status of a run that ends by quitting.
+  const int scriptExitCode = Con::getIntVariable("$Vorsk::exitCode", 0);
   // Pending saves finish before anything goes away.
   if (game) game->waitForSaveGameStore();
   shutdownGame();
   if (const int signal = os::stopSignal()) return os::exitCodeForSignal(signal);
-  return 0;
+  return scriptExitCode;
 }
 
 bool ScriptGameInterface::deviceGate() {

@@ -8,7 +8,6 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
-#include "game/encounter/levelgen/GenBlockStore.h"
 #include "game/encounter/levelgen/LevelGenerator.h"
 #include "game/input/InputController.h"
 #include "game/match/ConsoleRegistration.h"
@@ -52,7 +51,6 @@ void VorskManager::clearMatch(int keepTutorial) {
 
   m_splits.clear();
   if (m_levelGenerator) m_levelGenerator->clearSourceEncounters();
-  if (m_genBlockStore) m_genBlockStore->clear();
   if (m_planEditor) m_planEditor->clearSelection();
   // The hint bar empties at once.
   if (HUDManager_c* hud = getHUDManager()) hud->SetHintStrings(HintStringList{}, true);

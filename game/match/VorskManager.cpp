@@ -18,7 +18,6 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
-#include "game/encounter/levelgen/GenBlockStore.h"
 #include "game/encounter/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/MatchSettings.h"
@@ -43,7 +42,6 @@ namespace {
 VorskManager* g_manager = nullptr;
 PlanEditor* g_planEditor = nullptr;
 Pather* g_pather = nullptr;
-GenBlockStore* g_genBlockStore = nullptr;
 
 bool g_focusAim = false;
 bool g_doubleKill = false;
@@ -294,8 +292,6 @@ VorskManager::~VorskManager() {
   placement.swap(m_placementPlans);
   for (Plan* plan : placement) plan->release();
   clearSpawnPlans();
-  if (g_genBlockStore == m_genBlockStore.get()) g_genBlockStore = nullptr;
-  m_genBlockStore.reset();
   if (g_planEditor == m_planEditor.get()) g_planEditor = nullptr;
   m_planEditor.reset();
   if (!m_encounterBorrowed) delete m_encounter;
@@ -349,10 +345,6 @@ Pather* VorskManager::getPather() {
   return g_pather;
 }
 
-GenBlockStore* VorskManager::getGenBlockStore() {
-  return g_genBlockStore;
-}
-
 void VorskManager::bindGameRuleVariables() {
   Con::addVariable("gFocusAim", &g_focusAim);
   Con::addVariable("gDoubleKill", &g_doubleKill);
@@ -367,11 +359,9 @@ bool VorskManager::onAdd() {
   const bool first = g_manager == nullptr;
   if (first) g_manager = this;
   m_planEditor = std::make_unique<PlanEditor>();
-  m_genBlockStore = std::make_unique<GenBlockStore>();
   m_levelGenerator = std::make_unique<LevelGenerator>();
   if (first) {
     g_planEditor = m_planEditor.get();
-    g_genBlockStore = m_genBlockStore.get();
     g_pather = m_pather.get();
   }
   const std::uint64_t frequency = os::performanceFrequency();

@@ -28,7 +28,6 @@
 
 class Charon;
 class Encounter;
-class GenBlockStore;
 class LevelGenerator;
 class MatchSettings;
 class Pather;
@@ -71,10 +70,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
 
   // The registered match manager, or null.
   static VorskManager* getInstance();
-  // The plan editor, path finder and block store of the registered manager.
+  // The plan editor and path finder of the registered manager.
   static PlanEditor* getPlanEditor();
   static Pather* getPather();
-  static GenBlockStore* getGenBlockStore();
   // Binds "gFocusAim", "gDoubleKill" and "gMoveAndShoot" to the match rules.
   static void bindGameRuleVariables();
 
@@ -585,7 +583,6 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::unique_ptr<PlanEditor> m_planEditor;
   std::unique_ptr<Pather> m_pather;
   std::unique_ptr<LevelGenerator> m_levelGenerator;
-  std::unique_ptr<GenBlockStore> m_genBlockStore;
   MapCheckGrid m_mapCheck;
 
   std::int32_t m_nextObjectId = 1;

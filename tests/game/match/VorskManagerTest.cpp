@@ -76,7 +76,6 @@ TEST_F(VorskManagerTest, ASecondManagerKeepsItsOwnEditorAndPathFinder) {
   EXPECT_EQ(VorskManager::getInstance(), nullptr);
   EXPECT_EQ(VorskManager::getPlanEditor(), nullptr);
   EXPECT_EQ(VorskManager::getPather(), nullptr);
-  EXPECT_EQ(VorskManager::getGenBlockStore(), nullptr);
   manager = new VorskManager;
   ASSERT_TRUE(manager->registerObject());
 }
