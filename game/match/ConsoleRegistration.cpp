@@ -12,6 +12,7 @@ void registerGameMatchEntries() {
   registerEncounterAdoption();
   registerTurnSave();
   registerClockConsoleFunctions();
+  registerTurnCycleConsoleFunctions();
 }
 
 }  // namespace Con

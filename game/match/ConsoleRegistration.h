@@ -15,6 +15,7 @@ void registerMatchLifecycle();
 void registerEncounterAdoption();
 void registerTurnSave();
 void registerClockConsoleFunctions();
+void registerTurnCycleConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -335,6 +335,27 @@ class VorskManager : public t2dSceneObject, public Tickable {
   // Gives the render view the game zone's bounds (not while it shows the kill camera).
   void updateWorldBounds();
 
+  // --- Turn cycle (TurnBoundary.cpp, StartZonePlacement.cpp, PlanEditGate.cpp)
+  // Every alive unit's first plan restarts at the unit's place: the other
+  // side's plans are cut there (unless kept), then each gets its turn-wait
+  // order; with restoreTimed a plan that already holds one at the playback
+  // time only takes that place as its turn boundary.
+  void turnBoundaryStuff(bool restoreTimed);
+  // Cuts the first plans of the units not to be kept at their places.
+  void cutOpponentPlans(bool keepOwnSide);
+  // Moves every unit to a free spot of its side's start zones, which leave
+  // the encounter.
+  void putUnitsInStartZones();
+  // Moves the team's units to free points of its deploy zones (and of the
+  // activated bid zones when asked); units beyond the free points stay.
+  void putUnitsInDeployZones(std::int32_t team, bool includeBidZones);
+  // The gate of every plan edit of the selected unit and plan; away from the
+  // turn start it seeks there and refuses.
+  bool checkPlanEditAllowed();
+  bool getDisableOrders() const { return m_disableOrders; }
+  void setDisableOrders(bool disable) { m_disableOrders = disable; }
+  std::int32_t getHostageCanMoveTime() const { return m_hostageCanMoveTime; }
+
   // --- Encounters and turn files (EncounterAdoption.cpp, TurnSave.cpp) -------
   // Loads the encounter file and builds its world; null, with the match
   // left as it was and the reason in error, when it cannot be read.

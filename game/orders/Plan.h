@@ -82,6 +82,11 @@ class Plan : public TypedRecord {
   // True when the selection may be used as it is; with move, a selection
   // before the turn boundary is moved onto it.
   bool clampToTurnBoundary(PlanSelection& selection, bool move);
+  // Makes the plan restart at the record's place at a turn boundary at time
+  // (ms): a path edge is split there, a turn-wait order placed, the aim and
+  // target lists in force repeated after it, and turnBoundary set to it
+  // (PlanTurnBoundary.cpp).
+  void addTBO(PlanProgress& progress, std::int32_t time);
   // The first order of the first stack of the first edge when it is a
   // spawner order, else null.
   SpawnerOrder* getLeadingSpawnerOrder() const;

@@ -69,6 +69,10 @@ class PlanEditor {
   // the step, at most kPlaceSearchSteps steps out; (x, y) when none is.
   static constexpr int kPlaceSearchSteps = 20;
   static Vec2 findPlaceablePoint(float stepX, float stepY, float x, float y, WorldState* world);
+  // How far a hostage may be planned: 0 for no unit or no hostage; 1 while
+  // the match is in its first turn; 2 while the turn start is before the
+  // match's hostage move time; 0 afterwards (HostageMoveState.cpp).
+  static std::int32_t getHostageMoveState(const Player* unit);
   // The test with the match manager's game zone and current world.
   static bool isPointPlaceableInGameZone(float x, float y);
   // The corridor test: both copies of the segment shifted 8 units to either

@@ -1,0 +1,53 @@
+// The gate every plan edit passes: edits are refused while orders are
+// disabled, on a plan that locks its unit from a later time, on a plan that
+// does not end at a waypoint, away from the turn start (which the gate then
+// seeks), on a split of an earlier turn and on a hostage that may not move.
+#include "game/match/VorskManager.h"
+#include "game/orders/Order.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
+#include "game/orders/UnitStateOrders.h"
+#include "platform/script/Console.h"
+
+namespace {
+
+// A cannot-select order made after the turn start.
+bool holdsLaterCannotSelect(const Plan& plan, float turnStart) {
+  for (const PlanEdge* edge : plan.edges) {
+    for (const OrderStack* stack : edge->stacks) {
+      for (const Order* order : stack->orders) {
+        if (order->typeCode == CannotSelectOrder::kTypeCode &&
+            static_cast<float>(order->creationTime) > turnStart)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool VorskManager::checkPlanEditAllowed() {
+  if (m_disableOrders || m_planEditor == nullptr) return false;
+  Plan* plan = m_planEditor->getSelection().plan;
+  if (plan == nullptr || plan->edges.IsEmpty()) return false;
+  if (holdsLaterCannotSelect(*plan, turnStartTime)) return false;
+  if (asWaypointEdge(plan->edges.Back()) == nullptr) {
+    Con::executef("EdgesError");
+    return false;
+  }
+  pause();
+  if (playbackTime != turnStartTime) {
+    goToTurnStart();
+    return false;
+  }
+  if (plan->turnCreated != -1.0f && plan->turnCreated != turnStartTime) {
+    Con::executef("MessageBoxOK", "Cannot alter split",
+                  "You cannot edit a split which you created in a previous turn.");
+    return false;
+  }
+  if (!m_singlePlayer && turnStartTime > playbackTime) return false;
+  return PlanEditor::getHostageMoveState(m_planEditor->getSelectedPlayer()) <= 0;
+}

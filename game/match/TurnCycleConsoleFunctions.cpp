@@ -1,0 +1,73 @@
+// The console functions of the turn cycle: the turn boundary of one unit or
+// of every unit, and the start and deploy placement. Without a match or a
+// current world they do nothing and write one line to the debug log.
+#include <string>
+
+#include "game/match/ConsoleRegistration.h"
+#include "game/match/ConsoleTable.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanProgress.h"
+#include "game/units/Player.h"
+#include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerTurnCycleConsoleFunctions);
+
+namespace {
+
+VorskManager* matchWithWorld(const char* function) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr) {
+    logConsoleRefusal(function, "no match");
+    return nullptr;
+  }
+  if (manager->getCurrentWorld() == nullptr) {
+    logConsoleRefusal(function, "the match has no current world");
+    return nullptr;
+  }
+  return manager;
+}
+
+// (unit): the unit's first plan restarts at its place at the playback time.
+const char* planAddTBO(int, const char** argv) {
+  VorskManager* m = matchWithWorld(argv[0]);
+  if (m == nullptr) return "";
+  auto* unit = dynamic_cast<Player*>(m->getUnitById(Con::toInt(argv[1])));
+  Plan* plan = unit != nullptr ? unit->getFirstPlan() : nullptr;
+  PlanProgress* progress = unit != nullptr ? unit->getFirstPlanProgress() : nullptr;
+  if (plan == nullptr || progress == nullptr) {
+    logConsoleRefusal(argv[0], std::string("no unit with a plan: ") + argv[1]);
+    return "";
+  }
+  plan->addTBO(*progress, static_cast<std::int32_t>(m->playbackTime));
+  return "";
+}
+
+const char* turnBoundaryStuff(int, const char** argv) {
+  if (VorskManager* m = matchWithWorld(argv[0])) m->turnBoundaryStuff(false);
+  return "";
+}
+
+const char* putUnitsInStartZones(int, const char** argv) {
+  if (VorskManager* m = matchWithWorld(argv[0])) m->putUnitsInStartZones();
+  return "";
+}
+
+template <bool IncludeBidZones>
+const char* putUnitsInDeployZones(int, const char** argv) {
+  if (VorskManager* m = matchWithWorld(argv[0]))
+    m->putUnitsInDeployZones(Con::toInt(argv[1]), IncludeBidZones);
+  return "";
+}
+
+const ConsoleRow kTurnCycleRows[] = {
+    {"planAddTBO", 1, "(unit)", &planAddTBO},
+    {"turnBoundaryStuff", 0, "()", &turnBoundaryStuff},
+    {"putUnitsInStartZones", 0, "()", &putUnitsInStartZones},
+    {"putUnitsInDeployZones", 1, "(team)", &putUnitsInDeployZones<false>},
+    {"testPutUnitsInDeployZones", 1, "(team)", &putUnitsInDeployZones<true>},
+};
+
+}  // namespace
+
+CONSOLE_FILE_STEP(turnCycleRowsStep, registerConsoleRows(kTurnCycleRows));

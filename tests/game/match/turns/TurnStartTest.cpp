@@ -1,0 +1,164 @@
+// The start of a turn: the units placed in their start and deploy zones, and
+// the gate every plan edit passes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "tests/game/match/clock/ClockTestSupport.h"
+#include "tests/game/support/MatchTestSupport.h"
+
+namespace {
+
+class TurnStartTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    type = new PlayerData;
+    type->name = StringTable::insert("Sniper");
+    ASSERT_TRUE(type->registerObject());
+  }
+  void TearDown() override {
+    manager->deleteObject();
+    type->deleteObject();
+    Sim::shutdown();
+  }
+
+  void addZone(Encounter& encounter, const char* name, RectF rect) {
+    auto* zone = new Trigger(name);
+    zone->setRect(rect);
+    encounter.addTrigger(zone);
+  }
+  std::vector<Player*> units() {
+    std::vector<Player*> out;
+    for (WorldObject* object : world().getUnits()) out.push_back(static_cast<Player*>(object));
+    return out;
+  }
+  static Vec2 planStart(const Player& unit) {
+    const Waypoint& w = unit.getFirstPlan()->edges[0]->getStartWaypoint();
+    return {w.x, w.y};
+  }
+
+  PlayerData* type = nullptr;
+};
+
+TEST_F(TurnStartTest, UnitsSpreadOverTheirStartZonesFirstAndTheZonesLeaveTheEncounter) {
+  auto* encounter = new Encounter;
+  addZone(*encounter, "gameZone", {0.0f, 0.0f, 1000.0f, 1000.0f});
+  addZone(*encounter, "start1", {0.0f, 0.0f, 200.0f, 200.0f});
+  addZone(*encounter, "start2", {600.0f, 0.0f, 200.0f, 100.0f});
+  for (int i = 0; i < 3; ++i) encounter->addUnit(400.0f + 20.0f * i, 500.0f, 1, type, "");
+  encounter->addUnit(400.0f, 700.0f, 2, type, "");
+  manager->useEncounter(encounter);
+  manager->putUnitsInStartZones();
+
+  const Vec2 expected[] = {{30.0f, 30.0f}, {170.0f, 30.0f}, {170.0f, 170.0f}, {630.0f, 30.0f}};
+  const std::vector<Player*> placed = units();
+  ASSERT_EQ(placed.size(), 4u);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(placed[i]->getPosition().x, expected[i].x) << i;
+    EXPECT_EQ(placed[i]->getPosition().y, expected[i].y) << i;
+    EXPECT_EQ(planStart(*placed[i]).x, expected[i].x) << i;
+    EXPECT_EQ(planStart(*placed[i]).y, expected[i].y) << i;
+  }
+  EXPECT_EQ(placed[0]->getPreviousPosition().x, 400.0f);
+  EXPECT_EQ(encounter->findTriggerWithPrefix("start"), nullptr);
+  EXPECT_NE(manager->getGameZone(), nullptr);
+}
+
+TEST_F(TurnStartTest, WithoutBothSidesStartZonesNobodyMoves) {
+  auto* encounter = new Encounter;
+  addZone(*encounter, "start1", {0.0f, 0.0f, 200.0f, 200.0f});
+  encounter->addUnit(400.0f, 500.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  manager->putUnitsInStartZones();
+  EXPECT_EQ(units()[0]->getPosition().x, 400.0f);
+}
+
+TEST_F(TurnStartTest, DeployCandidatesGoCornerByCornerAndExtraUnitsKeepTheirPlaces) {
+  auto* encounter = new Encounter;
+  addZone(*encounter, "deploy1", {0.0f, 0.0f, 100.0f, 100.0f});
+  addZone(*encounter, "deploy2", {500.0f, 0.0f, 100.0f, 100.0f});
+  for (int i = 0; i < 6; ++i) encounter->addUnit(300.0f + 20.0f * i, 300.0f, 1, type, "");
+  encounter->addUnit(700.0f, 300.0f, 2, type, "");
+  manager->useEncounter(encounter);
+  manager->putUnitsInDeployZones(1, false);
+
+  const Vec2 expected[] = {{20.0f, 20.0f}, {80.0f, 80.0f}, {80.0f, 20.0f},
+                           {20.0f, 80.0f}, {40.0f, 40.0f}, {400.0f, 300.0f},
+                           {700.0f, 300.0f}};
+  const std::vector<Player*> placed = units();
+  ASSERT_EQ(placed.size(), 7u);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(placed[i]->getPosition().x, expected[i].x) << i;
+    EXPECT_EQ(placed[i]->getPosition().y, expected[i].y) << i;
+    EXPECT_EQ(planStart(*placed[i]).x, expected[i].x) << i;
+  }
+}
+
+TEST_F(TurnStartTest, AnOccupiedDeployPointIsPassedOver) {
+  auto* encounter = new Encounter;
+  addZone(*encounter, "deploy2", {0.0f, 0.0f, 100.0f, 100.0f});
+  encounter->addUnit(20.0f, 20.0f, 1, type, "");  // stands on the first point
+  encounter->addUnit(300.0f, 300.0f, 2, type, "");
+  manager->useEncounter(encounter);
+  manager->putUnitsInDeployZones(2, false);
+  EXPECT_EQ(units()[1]->getPosition().x, 80.0f);
+  EXPECT_EQ(units()[1]->getPosition().y, 80.0f);
+}
+
+TEST_F(TurnStartTest, AnEditAwayFromTheTurnStartSeeksThereAndIsRefused) {
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  Player* unit = units()[0];
+  unit->getFirstPlan()->addWaypoint(200.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
+  manager->getOwnPlanEditor()->select({unit, unit->getFirstPlan(), nullptr, nullptr});
+  manager->step(3, false);
+  ASSERT_EQ(manager->playbackTime, 96.0f);
+
+  EXPECT_FALSE(manager->checkPlanEditAllowed());
+  EXPECT_EQ(manager->playbackTime, 0.0f);
+  EXPECT_FALSE(manager->playing);
+  EXPECT_TRUE(manager->checkPlanEditAllowed());
+}
+
+TEST_F(TurnStartTest, TheGateRefusesDisabledOrdersOpenPlansAndEarlierSplits) {
+  ScriptCallRecorder recorder;
+  recorder.listen("EdgesError");
+  recorder.listen("MessageBoxOK");
+  ScriptCallRecorder::clear();
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  Player* unit = units()[0];
+  Plan* plan = unit->getFirstPlan();
+  manager->getOwnPlanEditor()->select({unit, plan, nullptr, nullptr});
+  ASSERT_TRUE(manager->checkPlanEditAllowed());
+
+  manager->setDisableOrders(true);
+  EXPECT_FALSE(manager->checkPlanEditAllowed());
+  manager->setDisableOrders(false);
+
+  plan->turnCreated = 4992.0f;  // a split of an earlier turn
+  EXPECT_FALSE(manager->checkPlanEditAllowed());
+  EXPECT_EQ(ScriptCallRecorder::count("MessageBoxOK"), 1u);
+  plan->turnCreated = 0.0f;  // made in this turn
+  EXPECT_TRUE(manager->checkPlanEditAllowed());
+
+  // A plan that does not end at a waypoint.
+  plan->addWaypoint(200.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
+  delete plan->edges.Back();
+  plan->edges.SetCount(plan->edges.Count() - 1);
+  EXPECT_FALSE(manager->checkPlanEditAllowed());
+  EXPECT_EQ(ScriptCallRecorder::count("EdgesError"), 1u);
+}
+
+}  // namespace
