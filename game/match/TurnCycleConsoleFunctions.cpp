@@ -1,5 +1,6 @@
-// The console functions of the turn cycle: the turn boundary of one unit or
-// of every unit, and the start and deploy placement. Without a match or a
+// The console functions of the turn cycle: the load of a turn file for the
+// active side, the turn boundary of one unit or of every unit, and the start
+// and deploy placement. Without a match or a
 // current world they do nothing and write one line to the debug log.
 #include <string>
 
@@ -60,7 +61,25 @@ const char* putUnitsInDeployZones(int, const char** argv) {
   return "";
 }
 
+// (file, doTurnBoundary): the turn file loaded for the active side; a file
+// that cannot be read changes nothing.
+const char* loadEncounterForActiveTeam(int, const char** argv) {
+  VorskManager* m = VorskManager::getInstance();
+  if (m == nullptr) {
+    logConsoleRefusal(argv[0], "no match");
+    return "";
+  }
+  std::string error;
+  if (!m->loadEncounterForActiveTeam(argv[1], Con::toBool(argv[2]), &error)) {
+    logConsoleRefusal(argv[0], std::string("Major error: loadEncounterForActiveTeam: could not "
+                                           "load encounter: ") +
+                                   argv[1] + (error.empty() ? "" : " (" + error + ")"));
+  }
+  return "";
+}
+
 const ConsoleRow kTurnCycleRows[] = {
+    {"loadEncounterForActiveTeam", 2, "(file, doTurnBoundary)", &loadEncounterForActiveTeam},
     {"planAddTBO", 1, "(unit)", &planAddTBO},
     {"turnBoundaryStuff", 0, "()", &turnBoundaryStuff},
     {"putUnitsInStartZones", 0, "()", &putUnitsInStartZones},

@@ -255,7 +255,15 @@ class VorskManager : public t2dSceneObject, public Tickable {
   const std::vector<Colour4>& zoneGlowColours() const { return m_zoneGlowColours; }
 
   // --- Calls of the game frame (turn flow and cameras) ----------------------
-  void updateTurnTransition() {}
+  // One step of the fade and level-build sequence around the start of a
+  // match or a turn (TurnTransition.cpp); scripts start one by writing
+  // transitionState (0, 5 or 10), 16 is idle.
+  void updateTurnTransition();
+  std::uint32_t getTransitionState() const { return m_transitionState; }
+  void setTransitionState(std::uint32_t state) { m_transitionState = state; }
+  float getLoadProgress() const { return m_loadProgress; }
+  // Stores the processing screen's progress.
+  void setLoadProgress(float progress) { m_loadProgress = progress; }
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag);
   std::int32_t getUnitCount() const;
   CameraTarget_s getSavedCameraTarget() const { return m_savedCameraTarget; }
@@ -352,6 +360,16 @@ class VorskManager : public t2dSceneObject, public Tickable {
   // The gate of every plan edit of the selected unit and plan; away from the
   // turn start it seeks there and refuses.
   bool checkPlanEditAllowed();
+  // Loads a turn file for the active side: its worlds, its multiplayer
+  // commands (each told to script "execMPCommand"), the arena and theme they
+  // name, the seek to the turn start and (unless told not to, and never in
+  // the opponent process) the turn boundary. False, with the match left as it
+  // was and the reason in error, when the file cannot be read.
+  bool loadEncounterForActiveTeam(const char* path, bool doTurnBoundary,
+                                  std::string* error = nullptr);
+  // "$arena N" picks entry N of the tutorial list (only an entry the list
+  // holds); a "$theme T" from then on gives that entry its theme.
+  void applyArenaThemeCommands();
   bool getDisableOrders() const { return m_disableOrders; }
   void setDisableOrders(bool disable) { m_disableOrders = disable; }
   std::int32_t getHostageCanMoveTime() const { return m_hostageCanMoveTime; }

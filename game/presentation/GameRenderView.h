@@ -54,11 +54,22 @@ class GameRenderView_c {
     float max[3];
   };
   void SetWorldBounds(const WorldBounds_s& bounds) { m_worldBounds = bounds; }
+
+  // The fade of the whole view: 0 clear, 1 fading in, 2 fading out, 3 black.
+  // Nothing is drawn yet, so a fade completes at once.
+  void FadeOut(float /*seconds*/) { m_fadeState = 3; }
+  void FadeIn(float /*seconds*/) { m_fadeState = 0; }
+  int GetFadeState() const { return m_fadeState; }
+  // The intro camera of a match's first turn; with nothing drawn it has
+  // finished as soon as it starts.
+  void StartIntroCamera() {}
+  bool IsIntroCameraDone() const { return true; }
   const WorldBounds_s& GetWorldBounds() const { return m_worldBounds; }
 
  private:
   WorldBounds_s m_worldBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
   int m_wallEdgeCount = 0;
+  int m_fadeState = 0;
   std::unique_ptr<CameraController_c> m_controller;
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_DEBUG;

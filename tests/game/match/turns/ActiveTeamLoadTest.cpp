@@ -1,0 +1,147 @@
+// Loading a turn file for the active side: the commands that came with it,
+// the arena and theme they name, the seek and the turn boundary; a file that
+// cannot be read changes nothing. And the turn transition running through.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/campaign/TutorialList.h"
+#include "game/encounter/Encounter.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanFlowOrders.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "tests/game/match/clock/ClockTestSupport.h"
+#include "tests/game/support/MatchTestSupport.h"
+
+namespace {
+
+class ActiveTeamLoadTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    type = new PlayerData;
+    type->name = StringTable::insert("Sniper");
+    ASSERT_TRUE(type->registerObject());
+    recorder.listen("execMPCommand");
+    ScriptCallRecorder::clear();
+    getTutorialList()->GetEntries().assign(3, TutorialList_c::Entry_s{});
+  }
+  void TearDown() override {
+    getTutorialList()->GetEntries().clear();
+    manager->deleteObject();
+    type->deleteObject();
+    Sim::shutdown();
+  }
+
+  // A one-unit turn file at the second turn's start, with the commands.
+  void saveTurn(const char* path, const std::vector<std::string>& commands) {
+    auto* encounter = new Encounter;
+    encounter->addUnit(100.0f, 100.0f, 1, type, "");
+    manager->useEncounter(encounter);
+    Player* unit = static_cast<Player*>(world().getUnits()[0]);
+    unit->getFirstPlan()->addWaypoint(400.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
+    manager->turnStartTime = 3200.0f;
+    manager->turnEndTime = 6400.0f;
+    manager->setCommands(commands);
+    ASSERT_TRUE(manager->saveCurrentTurn(path, ""));
+    manager->setCommands({});
+  }
+
+  PlayerData* type = nullptr;
+  ScriptCallRecorder recorder;
+};
+
+TEST_F(ActiveTeamLoadTest, TheTurnFileIsLoadedAtItsStartWithItsCommandsAndTurnBoundary) {
+  saveTurn("memory:turns/t1.enc", {"$gameMode 2", "$arena 2", "$theme 7"});
+  manager->turnStartTime = 0.0f;
+  ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/t1.enc", true));
+
+  EXPECT_EQ(manager->turnStartTime, 3200.0f);
+  EXPECT_EQ(manager->playbackTime, 3200.0f);
+  const auto& calls = ScriptCallRecorder::calls("execMPCommand");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1][0], "$arena 2");
+  EXPECT_EQ(manager->arenaNumber, 2);
+  EXPECT_EQ(getTutorialList()->GetEntries()[1].theme, 7);
+
+  // The unit's plan now waits at its place until the turn start.
+  const Player* unit = static_cast<Player*>(world().getUnits()[0]);
+  const Order* boundary = unit->getFirstPlan()->turnBoundary.getOrder();
+  ASSERT_NE(boundary, nullptr);
+  EXPECT_EQ(static_cast<const TurnWaitOrder*>(boundary)->time, 3200.0f);
+}
+
+TEST_F(ActiveTeamLoadTest, AnArenaTheListDoesNotHoldIsNotTaken) {
+  const struct {
+    std::vector<std::string> commands;
+    std::int32_t arena;
+    std::vector<std::int32_t> themes;
+  } cases[] = {
+      {{"$arena 3 $theme 4"}, 3, {0, 0, 4}},
+      {{"$theme 5", "$arena 1", "$theme 6"}, 1, {6, 0, 0}},  // a theme before any arena
+      {{"$arena 0", "$theme 5"}, 0, {0, 0, 0}},
+      {{"$arena 4", "$theme 5"}, 0, {0, 0, 0}},
+      {{"$arena -1", "$theme 5"}, 0, {0, 0, 0}},
+      {{"$arena 99999999999", "$theme 5"}, 0, {0, 0, 0}},
+      {{"$arena 2", "$theme x"}, 2, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    manager->arenaNumber = 0;
+    getTutorialList()->GetEntries().assign(3, TutorialList_c::Entry_s{});
+    manager->setCommands(c.commands);
+    manager->applyArenaThemeCommands();
+    EXPECT_EQ(manager->arenaNumber, c.arena) << c.commands[0];
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(getTutorialList()->GetEntries()[i].theme, c.themes[i]) << c.commands[0] << " " << i;
+  }
+}
+
+TEST_F(ActiveTeamLoadTest, CommandsBeyondFiveHundredAreDropped) {
+  std::vector<std::string> commands(600, "$gameMode 1");
+  saveTurn("memory:turns/many.enc", commands);
+  ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/many.enc", false));
+  EXPECT_EQ(manager->getCommandCount(), VorskManager::kCommandSlots);
+  EXPECT_EQ(ScriptCallRecorder::count("execMPCommand"), 500u);
+}
+
+TEST_F(ActiveTeamLoadTest, AFileThatCannotBeReadChangesNothing) {
+  saveTurn("memory:turns/ok.enc", {"$gameMode 2"});
+  ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/ok.enc", false));
+  ScriptCallRecorder::clear();
+  Encounter* encounter = manager->getEncounter();
+  WorldState* current = manager->getCurrentWorld();
+
+  std::string error;
+  EXPECT_FALSE(manager->loadEncounterForActiveTeam("memory:turns/missing.enc", true, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(manager->getEncounter(), encounter);
+  EXPECT_EQ(manager->getCurrentWorld(), current);
+  EXPECT_EQ(manager->getCommandCount(), 1);
+  EXPECT_EQ(manager->playbackTime, 3200.0f);
+  EXPECT_EQ(ScriptCallRecorder::count("execMPCommand"), 0u);
+}
+
+TEST_F(ActiveTeamLoadTest, ATurnTransitionRunsThroughToIdleAndSeeksToTheTurnStart) {
+  saveTurn("memory:turns/tr.enc", {});
+  ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/tr.enc", false));
+  manager->getEncounter()->turnFlowFlag = 1;  // not waiting for the opponent
+  manager->goToTime(0.0f);
+  for (std::uint32_t start : {0u, 5u, 10u, 10u}) {
+    manager->setTransitionState(start);
+    int passes = 0;
+    while (manager->getTransitionState() != 16 && passes < 20) {
+      manager->updateTurnTransition();
+      ++passes;
+    }
+    EXPECT_EQ(manager->getTransitionState(), 16u) << start;
+    EXPECT_LE(passes, 7) << start;
+  }
+  EXPECT_EQ(manager->getLoadProgress(), 1.0f);
+  EXPECT_EQ(manager->playbackTime, 3200.0f);
+}
+
+}  // namespace
