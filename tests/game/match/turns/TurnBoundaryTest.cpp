@@ -2,6 +2,7 @@
 // the turn-wait order and the standing orders repeated after it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/encounter/Encounter.h"
@@ -17,6 +18,7 @@
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/script/Console.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
@@ -183,6 +185,24 @@ TEST_F(TurnBoundaryTest, OnlyLiveStandingOrdersAreRepeatedAndOnlyForTheActiveSid
     EXPECT_EQ(asWaypointEdge(plan->edges[0])->timeHereBase, 200.0f);
     EXPECT_EQ(plan->turnBoundary.getOrder(), stop->stacks[1]->orders[0]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TurnBoundaryTest, TheScriptEntryConvertsOneLiveUnitAtThePlaybackTime) {
+  Player* unit = manager->addPlayerUnit(10.0f, 10.0f, 1, "Sniper", false, nullptr, "");
+  manager->playbackTime = 640.0f;
+  Con::executef("planAddTBO", std::to_string(unit->getId()));
+  const auto* wait = asTurnWaitOrder(unit->getFirstPlan()->turnBoundary.getOrder());
+  ASSERT_NE(wait, nullptr);
+  EXPECT_EQ(wait->time, 640.0f);
+
+  // An id that names no unit changes nothing.
+  Con::executef("planAddTBO", "999");
+  Con::executef("planAddTBO", "not a unit");
+  EXPECT_EQ(unit->getFirstPlan()->edges[0]->stacks.Count(), 1);
 }
 
 }  // namespace
