@@ -2,6 +2,7 @@
 // disabled, on a plan that locks its unit from a later time, on a plan that
 // does not end at a waypoint, away from the turn start (which the gate then
 // seeks), on a split of an earlier turn and on a hostage that may not move.
+#include "game/encounter/WorldObject.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Order.h"
 #include "game/orders/OrderStack.h"
@@ -40,7 +41,16 @@ bool VorskManager::checkPlanEditAllowed() {
   }
   pause();
   if (playbackTime != turnStartTime) {
+    // The seek replaces the current world and its units: the editor keeps
+    // the same unit, found again by its id in the new world.
+    PlanEditor::Selection selection = m_planEditor->getSelection();
+    const WorldObject* selected = selection.unit;
+    const std::int32_t unitId = selected != nullptr ? selected->getId() : -1;
     goToTurnStart();
+    if (selected != nullptr) {
+      selection.unit = getUnitById(unitId);
+      m_planEditor->select(selection);
+    }
     return false;
   }
   if (plan->turnCreated != -1.0f && plan->turnCreated != turnStartTime) {

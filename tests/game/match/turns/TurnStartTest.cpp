@@ -124,9 +124,13 @@ TEST_F(TurnStartTest, AnEditAwayFromTheTurnStartSeeksThereAndIsRefused) {
   manager->step(3, false);
   ASSERT_EQ(manager->playbackTime, 96.0f);
 
+  const std::int32_t id = unit->getId();
   EXPECT_FALSE(manager->checkPlanEditAllowed());
   EXPECT_EQ(manager->playbackTime, 0.0f);
   EXPECT_FALSE(manager->playing);
+  // The editor holds the same unit of the world the seek made.
+  ASSERT_NE(manager->getOwnPlanEditor()->getSelectedUnit(), nullptr);
+  EXPECT_EQ(manager->getOwnPlanEditor()->getSelectedUnit(), manager->getUnitById(id));
   EXPECT_TRUE(manager->checkPlanEditAllowed());
 }
 
