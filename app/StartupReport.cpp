@@ -22,6 +22,15 @@ CONSOLE_FUNCTION(writeLine, void, 2, 0,
   std::fflush(stdout);
 }
 
+CONSOLE_FUNCTION(writeErrorLine, void, 2, 0,
+                 "writeErrorLine(text [, ...]) Writes the texts and a newline to standard error.") {
+  std::string line;
+  for (int i = 1; i < argc; ++i) line += argv[i];
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 CONSOLE_FUNCTION(getLanguageName, const char*, 1, 1,
                  "getLanguageName() The language start-up chose.") {
   return getStartupLanguageName();

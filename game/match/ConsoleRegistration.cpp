@@ -13,6 +13,8 @@ void registerGameMatchEntries() {
   registerTurnSave();
   registerClockConsoleFunctions();
   registerTurnCycleConsoleFunctions();
+  registerUnitQueryConsoleFunctions();
+  registerGameModeScoring();
 }
 
 }  // namespace Con

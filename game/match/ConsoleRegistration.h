@@ -16,6 +16,8 @@ void registerEncounterAdoption();
 void registerTurnSave();
 void registerClockConsoleFunctions();
 void registerTurnCycleConsoleFunctions();
+void registerUnitQueryConsoleFunctions();
+void registerGameModeScoring();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
 #include <vector>
 
 #include "platform/os/DebugLog.h"
@@ -39,6 +43,42 @@ const char* dispatch(SimObject*, int argc, const char** argv) {
 void logConsoleRefusal(const char* function, const std::string& what) {
   if (!os::debugLogEnabled()) return;
   os::debugLog((std::string(function) + ": " + what + "\n").c_str());
+}
+
+namespace {
+
+// The whole text as one finite number, white space around it allowed.
+bool parseNumber(const char* text, double& out) {
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text) return false;
+  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+  if (*end != '\0' || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+bool readFloatArgument(const char* function, const char* text, float& out) {
+  double value = 0.0;
+  if (!parseNumber(text, value) || std::fabs(value) > 3.0e38) {
+    logConsoleRefusal(function, std::string("not a number: ") + (text != nullptr ? text : ""));
+    return false;
+  }
+  out = static_cast<float>(value);
+  return true;
+}
+
+bool readIntArgument(const char* function, const char* text, std::int32_t& out) {
+  double value = 0.0;
+  if (!parseNumber(text, value) || !(value > -2147483649.0 && value < 2147483648.0)) {
+    logConsoleRefusal(function, std::string("not an integer: ") + (text != nullptr ? text : ""));
+    return false;
+  }
+  out = static_cast<std::int32_t>(value);
+  return true;
 }
 
 void registerConsoleRows(const ConsoleRow* rows, std::size_t count) {

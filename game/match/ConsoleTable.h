@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class SimObject;
@@ -29,3 +30,8 @@ void registerConsoleRows(const ConsoleRow (&rows)[N]) {
 
 // Writes "<function>: <what>" to the debug log.
 void logConsoleRefusal(const char* function, const std::string& what);
+
+// Reads a whole finite number (an integer is truncated towards zero); false,
+// with a line naming the function and the text, for anything else.
+bool readIntArgument(const char* function, const char* text, std::int32_t& out);
+bool readFloatArgument(const char* function, const char* text, float& out);

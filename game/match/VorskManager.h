@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/encounter/KillLog.h"
@@ -373,6 +374,16 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool getDisableOrders() const { return m_disableOrders; }
   void setDisableOrders(bool disable) { m_disableOrders = disable; }
   std::int32_t getHostageCanMoveTime() const { return m_hostageCanMoveTime; }
+
+  // --- Game-mode scoring (GameModeScoring.cpp) --------------------------------
+  // The score factor for the level difference of the two sides (teamLevel2 -
+  // teamLevel1, negated with invert): 1.0 below 20, then stepping up to 2.0
+  // (ahead) or down to 0.1 (behind) at 20, 40, 80 and 160.
+  float getScoreMultiplier(bool invert) const;
+  void switchTeamLevels() { std::swap(m_teamLevel1, m_teamLevel2); }
+  std::int32_t getTeamLevel(int side) const { return side == 1 ? m_teamLevel1 : m_teamLevel2; }
+  void setTeamLevel(int side, std::int32_t level) { (side == 1 ? m_teamLevel1 : m_teamLevel2) = level; }
+  std::int32_t getTopUnitCount() const { return m_topUnitCount; }
 
   // --- Encounters and turn files (EncounterAdoption.cpp, TurnSave.cpp) -------
   // Loads the encounter file and builds its world; null, with the match

@@ -241,6 +241,7 @@ void Player::copyStateFrom(const Player& other) {
   savedAimX = other.savedAimX;
   savedAimY = other.savedAimY;
   untargetableByUnsideUnits = other.untargetableByUnsideUnits;
+  deathKeepsSignals = other.deathKeepsSignals;
   invincible = other.invincible;
   mutualKill = other.mutualKill;
   stillTicks = other.stillTicks;

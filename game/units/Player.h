@@ -143,6 +143,8 @@ class Player : public WorldObject {
   bool isComputerSide() const;
   bool isStateActive() const;
   bool isOutOfPlay() const;
+  // Dead but still carrying a collected box: the unit left through an exit with boxes.
+  bool hasEscapedWithBoxes() const { return alive == 0 && collectedBoxIds.Count() > 0; }
   bool isActiveTeamFriendlyAI() const;
   // The unit vision test: with inGameZoneOnly a target outside the game zone
   // (strict) is not seen; otherwise the sight line decides (walls, and low
@@ -308,6 +310,8 @@ class Player : public WorldObject {
   std::uint8_t unaware = 0;
   std::uint8_t noiseFromSight = 0;
   std::uint8_t alive = 1;
+  // Set by a mission script: the unit's death leaves its signals standing.
+  std::uint8_t deathKeepsSignals = 0;
   std::uint8_t heardNoise = 0;
   float heardX = 0.0f;
   float heardY = 0.0f;

@@ -128,5 +128,6 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addFloat(deathY);
   hasher.addByte(triggersMines);
   hasher.addByte(explosionExempt);
+  hasher.addByte(deathKeepsSignals);
   hashTickState(hasher, *this);
 }
