@@ -15,6 +15,11 @@ void registerGameMatchEntries() {
   registerTurnCycleConsoleFunctions();
   registerUnitQueryConsoleFunctions();
   registerGameModeScoring();
+  registerPlacementConsoleFunctions();
+  registerTeamColours();
+  registerProgressBarConsoleFunctions();
+  registerTriggerConsoleFunctions();
+  registerIdentityConsoleFunctions();
 }
 
 }  // namespace Con

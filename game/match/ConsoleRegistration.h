@@ -18,6 +18,11 @@ void registerClockConsoleFunctions();
 void registerTurnCycleConsoleFunctions();
 void registerUnitQueryConsoleFunctions();
 void registerGameModeScoring();
+void registerPlacementConsoleFunctions();
+void registerTeamColours();
+void registerProgressBarConsoleFunctions();
+void registerTriggerConsoleFunctions();
+void registerIdentityConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -271,8 +271,7 @@ VorskManager::VorskManager() {
     m_cameraVars[3] = config->GetFloat("ZoomedOutSnapDistance", "Game/Camera", 50.0f, true, true);
     m_cameraVars[4] = config->GetFloat("CursorUnlockFraction", "Game/Camera", 0.2f, true, true);
   }
-  setSideColour(1, {0.3411764f, 1.0f, 1.0f, 1.0f});
-  setSideColour(2, {1.0f, 0.0f, 0.0f, 1.0f});
+  resetTeamColours();
 }
 
 VorskManager::~VorskManager() {

@@ -385,6 +385,43 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void setTeamLevel(int side, std::int32_t level) { (side == 1 ? m_teamLevel1 : m_teamLevel2) = level; }
   std::int32_t getTopUnitCount() const { return m_topUnitCount; }
 
+  // --- Colours (TeamColours.cpp) ----------------------------------------------
+  // The palette: the scripted colours while colour-blind mode is on, else the
+  // sides' draw colours and fixed civilian and spectator colours.
+  Colour4 getSide1Colour() const;
+  Colour4 getSide2Colour() const;
+  Colour4 getFriendlyCivilianColour() const;
+  Colour4 getEnemyCivilianColour() const;
+  Colour4 getSpectatorColour() const;
+  // The colour of the unit's colour class (side 1's for no unit).
+  Colour4 getUnitClassColour(const Player* unit) const;
+  // Side 2's colour for a unit of another side's class 4, else side 1's.
+  Colour4 getPlanColour(const Player* unit) const;
+  // The chosen team colours (alpha 1), which applyTeamColours makes the draw colours.
+  void setTeam1Colour(float r, float g, float b);
+  void setTeam2Colour(float r, float g, float b);
+  Colour4 getTeam1Colour() const { return team1ColourChoice; }
+  Colour4 getTeam2Colour() const { return team2ColourChoice; }
+  void applyTeamColours();
+  void resetTeamColours();
+  static Colour4 getDefaultTeam1Colour();
+  static Colour4 getDefaultTeam2Colour();
+  bool isCoopMatch() const { return m_activeCoopPlayer >= 1; }
+  Colour4 team1ColourChoice;
+  Colour4 team2ColourChoice;
+
+  // --- Turn-transition progress bar (ProgressBarConsoleFunctions.cpp) ----------
+  std::uint32_t getTransitionState() const { return m_transitionState; }
+  void setTransitionState(std::uint32_t state) { m_transitionState = state; }
+  float getLoadProgress() const { return m_loadProgress; }
+  // Gives the value to the HUD's load bar when there is a HUD and keeps it.
+  void setLoadProgress(float value);
+
+  // --- Zones (TriggerConsoleFunctions.cpp) --------------------------------------
+  // Side 1 or 2: the point lies strictly inside a timeless trigger whose
+  // name begins with "deploy1" or "deploy2" (case-sensitive).
+  bool isPointInDeployZone(std::int32_t side, float x, float y) const;
+
   // --- Encounters and turn files (EncounterAdoption.cpp, TurnSave.cpp) -------
   // Loads the encounter file and builds its world; null, with the match
   // left as it was and the reason in error, when it cannot be read.

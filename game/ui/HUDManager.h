@@ -21,6 +21,11 @@ class HUDManager_c {
   const HintStringList& GetHintStrings() const { return m_hints; }
   // True while the HUD shows an in-game message.
   bool IsShowingIM() const { return false; }
+  // The overlay message fades out (nothing is drawn yet).
+  void FadeOutOverlay() {}
+  // The processing screen's load bar (nothing is drawn yet).
+  void SetLoadBarValue(float value) { m_loadBarValue = value; }
+  float GetLoadBarValue() const { return m_loadBarValue; }
   void SetOpponentSpeaking(bool speaking) { m_opponentSpeaking = speaking; }
   bool IsOpponentSpeaking() const { return m_opponentSpeaking; }
 
@@ -29,6 +34,7 @@ class HUDManager_c {
 
   HintStringList m_hints;
   bool m_opponentSpeaking = false;
+  float m_loadBarValue = 0.0f;
 };
 
 // The HUD, or null when there is none.
