@@ -20,6 +20,9 @@ void registerGameMatchEntries() {
   registerProgressBarConsoleFunctions();
   registerTriggerConsoleFunctions();
   registerIdentityConsoleFunctions();
+  registerPlanCutConsoleFunctions();
+  registerBidZones();
+  registerMatchInfoConsoleFunctions();
 }
 
 }  // namespace Con

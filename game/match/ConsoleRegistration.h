@@ -23,6 +23,9 @@ void registerTeamColours();
 void registerProgressBarConsoleFunctions();
 void registerTriggerConsoleFunctions();
 void registerIdentityConsoleFunctions();
+void registerPlanCutConsoleFunctions();
+void registerBidZones();
+void registerMatchInfoConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

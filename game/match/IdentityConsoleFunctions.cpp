@@ -1,8 +1,8 @@
-// The console functions of the player's online identity. This build runs against the offline service: no user
-// is signed in, so the local user id is the empty record (kind 0), the
-// persona name is "Unknown" and no authentication ticket is issued. User
-// id records travel through the scripts as the escaped text of their 40
-// bytes.
+// The console functions of the player's online identity. This build runs
+// against the offline service: no user is signed in, so the local user id is
+// the empty record (kind 0), the persona name is "Unknown" and no
+// authentication ticket is issued. User id records travel through the
+// scripts as the escaped text of their 40 bytes.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -98,7 +98,8 @@ bool unescapeIntoBuffer40(const char* text, qvl::NetworkUserId_s& out) {
   // At most the record's 40 bytes, whatever the text's length.
   qvl::NetworkUserId_s id;
   qvl::clearNetworkUserId(id);
-  std::memcpy(&id, decoded, std::min<std::size_t>(static_cast<std::size_t>(written - 1), sizeof id));
+  std::memcpy(&id, decoded,
+              std::min<std::size_t>(static_cast<std::size_t>(written - 1), sizeof id));
   out = id;
   return true;
 }

@@ -2,6 +2,7 @@
 // in rows inside a zone, in two columns at the game zone's sides, or in one
 // column inside the side's move zone. Each moves the unit and the start of its
 // first plan together.
+#include <cstdio>
 #include <string>
 
 #include "game/encounter/Trigger.h"
@@ -11,6 +12,7 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/StringTable.h"
@@ -87,8 +89,9 @@ const char* genericUnitPositionsFor(int, const char** argv) {
   VorskManager* m = VorskManager::getInstance();
   if (m == nullptr || m->getCurrentWorld() == nullptr) return "";
   const Trigger* zone =
-      m->getBaseWorld() != nullptr ? m->findTriggerByName(StringTable::insert(side == 1 ? "move1" : "move2"))
-                                   : nullptr;
+      m->getBaseWorld() != nullptr
+          ? m->findTriggerByName(StringTable::insert(side == 1 ? "move1" : "move2"))
+          : nullptr;
   if (zone != nullptr) {
     const float x = zone->rect.x + kMoveZoneInsetX;
     float y = zone->rect.y + kZoneInset;
@@ -111,10 +114,31 @@ const char* genericUnitPositionsFor(int, const char** argv) {
   return "";
 }
 
+// True, after telling script "wallClipCheckFail" the place and the unit's
+// number, for the first alive unit of the active side standing where no unit
+// may be placed.
+const char* startingPosClipCheck(int, const char**) {
+  VorskManager* m = VorskManager::getInstance();
+  WorldState* world = m != nullptr ? m->getCurrentWorld() : nullptr;
+  if (world == nullptr) return Con::getBoolArg(false);
+  for (WorldObject* object : world->getUnits()) {
+    auto* unit = static_cast<Player*>(object);
+    if (unit->alive == 0 || unit->getTeam() != m->activeTeam) continue;
+    const Vec2 at = unit->getPosition();
+    if (PlanEditor::isPointPlaceableInGameZone(at.x, at.y)) continue;
+    char place[64];
+    std::snprintf(place, sizeof place, "%g %g", at.x, at.y);
+    Con::executef("wallClipCheckFail", place, std::to_string(m->getUnitNumberInTeam(*unit)));
+    return Con::getBoolArg(true);
+  }
+  return Con::getBoolArg(false);
+}
+
 const ConsoleRow kPlacementRows[] = {
     {"moveTeamUnitsIntoZone", 2, "(team, triggerName)", &moveTeamUnitsIntoZone},
     {"putUnitsOnEitherSide", 0, "()", &putUnitsOnEitherSide},
     {"genericUnitPositionsFor", 1, "(team)", &genericUnitPositionsFor},
+    {"startingPosClipCheck", 0, "()", &startingPosClipCheck},
 };
 
 }  // namespace

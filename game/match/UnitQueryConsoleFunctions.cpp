@@ -230,7 +230,8 @@ const char* unitIdIsInZone(int, const char** argv) {
   if (!readIntArgument(argv[0], argv[1], id)) return "";
   const Player* unit = unitWithId(id);
   VorskManager* m = manager();
-  const Trigger* trigger = m != nullptr ? m->findTriggerByName(StringTable::insert(argv[2])) : nullptr;
+  const Trigger* trigger =
+      m != nullptr ? m->findTriggerByName(StringTable::insert(argv[2])) : nullptr;
   return Con::getBoolArg(unit != nullptr && trigger != nullptr && isInside(*unit, *trigger));
 }
 

@@ -12,6 +12,7 @@
 // manager and are cleared by its destructor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -263,8 +264,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::uint32_t getTransitionState() const { return m_transitionState; }
   void setTransitionState(std::uint32_t state) { m_transitionState = state; }
   float getLoadProgress() const { return m_loadProgress; }
-  // Stores the processing screen's progress.
-  void setLoadProgress(float progress) { m_loadProgress = progress; }
+  // Stores the processing screen's progress and gives it to the HUD's load
+  // bar when there is a HUD (ProgressBarConsoleFunctions.cpp).
+  void setLoadProgress(float progress);
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag);
   std::int32_t getUnitCount() const;
   CameraTarget_s getSavedCameraTarget() const { return m_savedCameraTarget; }
@@ -382,7 +384,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   float getScoreMultiplier(bool invert) const;
   void switchTeamLevels() { std::swap(m_teamLevel1, m_teamLevel2); }
   std::int32_t getTeamLevel(int side) const { return side == 1 ? m_teamLevel1 : m_teamLevel2; }
-  void setTeamLevel(int side, std::int32_t level) { (side == 1 ? m_teamLevel1 : m_teamLevel2) = level; }
+  void setTeamLevel(int side, std::int32_t level) {
+    (side == 1 ? m_teamLevel1 : m_teamLevel2) = level;
+  }
   std::int32_t getTopUnitCount() const { return m_topUnitCount; }
 
   // --- Colours (TeamColours.cpp) ----------------------------------------------
@@ -410,17 +414,39 @@ class VorskManager : public t2dSceneObject, public Tickable {
   Colour4 team1ColourChoice;
   Colour4 team2ColourChoice;
 
-  // --- Turn-transition progress bar (ProgressBarConsoleFunctions.cpp) ----------
-  std::uint32_t getTransitionState() const { return m_transitionState; }
-  void setTransitionState(std::uint32_t state) { m_transitionState = state; }
-  float getLoadProgress() const { return m_loadProgress; }
-  // Gives the value to the HUD's load bar when there is a HUD and keeps it.
-  void setLoadProgress(float value);
-
   // --- Zones (TriggerConsoleFunctions.cpp) --------------------------------------
   // Side 1 or 2: the point lies strictly inside a timeless trigger whose
   // name begins with "deploy1" or "deploy2" (case-sensitive).
   bool isPointInDeployZone(std::int32_t side, float x, float y) const;
+
+  // --- Zone rules and lookups (MatchZoneRules.cpp) --------------------------------
+  // The first unit whose second name is the text (any case).
+  Player* findUnitBySecondName(const char* text, bool aliveOnly) const;
+  // The encounter's triggers whose names begin with the prefix (any case).
+  std::int32_t countTriggersWithPrefix(const char* prefix) const;
+  // The side has a move zone, or may deploy in the bid zones it won.
+  bool sideHasStartZone(std::int32_t side) const;
+  // The unit stands strictly inside a zone that counts for it: a hostage's
+  // "hostage" zone, else its side's move zone (or a won bid zone).
+  bool isUnitInOwnZone(const Player& unit) const;
+  // Skirmishes read these from the information texts, other matches from
+  // the match settings.
+  bool isDarkMode() const;
+  bool isBaseSpawning() const;
+
+  // --- Bid zones (BidZones.cpp) -------------------------------------------------
+  // Inverts the first bid zone holding the point (after deactivating all when
+  // only one may be active); a change redraws and plays "BidOnOff".
+  void flipBidZoneAt(float x, float y);
+  // Deactivates every bid zone; the same redraw and sound when one was active.
+  void clearBidActivations();
+
+  // --- Information texts (MatchInfoConsoleFunctions.cpp) ---------------------------
+  // Title, then game mode, computer type, computer level and turn limit.
+  const std::string& getMatchInfoText(int index) const { return m_matchInfoTexts[index]; }
+  void setMatchInfoTexts(const std::array<std::string, 5>& texts) {
+    for (int i = 0; i < 5; ++i) m_matchInfoTexts[i] = texts[static_cast<std::size_t>(i)];
+  }
 
   // --- Encounters and turn files (EncounterAdoption.cpp, TurnSave.cpp) -------
   // Loads the encounter file and builds its world; null, with the match

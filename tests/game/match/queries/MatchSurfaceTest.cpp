@@ -112,7 +112,7 @@ TEST_F(MatchSurfaceTest, TriggersAreFoundByNameOrPrefixAndDeployZonesNeedNoTime)
     const char* want;
   };
   // Prefixes compare case-sensitively here; edges are outside; timed zones do not count.
-  const Case cases[] = {{"1", "50", "1"},  {"1", "0", "0"},   {"2", "250", "0"},
+  const Case cases[] = {{"1", "50", "1"},  {"1", "0", "0"},  {"2", "250", "0"},
                         {"2", "450", "0"}, {"3", "50", "0"}, {"1", "250", "0"}};
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(Con::executef("pointInDeployZoneFor", c.side, c.x, "50")), c.want)
