@@ -5,6 +5,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "platform/script/Console.h"
 #include "tests/game/match/clock/ClockTestSupport.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
@@ -68,14 +69,14 @@ TEST_F(MatchEditTest, TheInformationTextsCarryTheirLabels) {
   EXPECT_EQ(manager->getMatchInfoText(4), "Turn limit: 10");
 }
 
-TEST_F(MatchEditTest, TheClipCheckReportsTheFirstActiveUnitOutsideTheGameZone) {
+TEST_F(MatchEditTest, TheClipCheckReportsTheFirstAliveActiveUnitOutsideTheGameZone) {
   ScriptCallRecorder recorder;
   recorder.listen("wallClipCheckFail");
   ScriptCallRecorder::clear();
   addTrigger("gameZone", 0.0f, 0.0f, 500.0f, 500.0f);
   manager->activeTeam = 1;
-  addUnit(100.0f, 100.0f, 1);
   addUnit(900.0f, 100.0f, 2);
+  addUnit(700.0f, 100.0f, 1)->alive = 0;
   EXPECT_EQ(std::string(Con::executef("startingPosClipCheck")), "0");
   addUnit(700.0f, 40.0f, 1);
   EXPECT_EQ(std::string(Con::executef("startingPosClipCheck")), "1");
