@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/ai/AIType.h"
+#include "platform/script/SimObject.h"
 #include "platform/script/StringTable.h"
 
 class AIOccupancyGrid;
-class AIType;
 
 namespace qvl {
 class ConfigVar_c;
@@ -34,7 +35,8 @@ class Charon {
   void rebuildGrid();
 
  private:
-  AIType* m_aiType = nullptr;
+  // Cleared when the script deletes the object, so no run reads a freed type.
+  SimObjectPtr<AIType> m_aiType;
   std::unique_ptr<AIOccupancyGrid> m_grid;
   // "Enable AI culling" in "Game"; nothing reads it yet.
   qvl::ConfigVar_c* m_cullingVar = nullptr;

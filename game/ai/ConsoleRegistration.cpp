@@ -4,6 +4,9 @@ namespace Con {
 
 void registerGameAiEntries() {
   registerPatherConsoleFunctions();
+  registerAIType();
+  registerAITypeConsoleFunctions();
+  registerOpponentProcessConsoleFunctions();
 }
 
 }  // namespace Con

@@ -7,6 +7,9 @@
 namespace Con {
 
 void registerPatherConsoleFunctions();
+void registerAIType();
+void registerAITypeConsoleFunctions();
+void registerOpponentProcessConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameAiEntries();
