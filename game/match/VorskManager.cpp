@@ -354,6 +354,10 @@ bool VorskManager::isMoveAndShootOn() {
   return g_moveAndShoot;
 }
 
+bool VorskManager::isFocusAimOn() {
+  return g_focusAim;
+}
+
 bool VorskManager::onAdd() {
   const bool first = g_manager == nullptr;
   if (first) g_manager = this;
@@ -452,7 +456,7 @@ PlayerData* VorskManager::findPlayerData(const char* name, int* index) const {
 bool VorskManager::addPlayerData(PlayerData* data) {
   if (data == nullptr) return false;
   if (data->name == nullptr || *data->name == '\0') {
-    os::debugLog("VorskManager::addPlayerData: a player data without a name");
+    os::debugLogLine("VorskManager::addPlayerData: a player data without a name");
     return false;
   }
   data->name = StringTable::insert(data->name);
@@ -460,7 +464,7 @@ bool VorskManager::addPlayerData(PlayerData* data) {
     std::string line =
         "VorskManager::addPlayerData: trying to add a player data with an existing name: ";
     line += data->name;
-    os::debugLog(line.c_str());
+    os::debugLogLine("%s", line.c_str());
     return false;
   }
   m_playerDataList.push_back(data);

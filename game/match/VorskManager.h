@@ -200,6 +200,11 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool getOnlyLeaveWithBoxes() const { return m_onlyLeaveWithBoxes; }
   // "gMoveAndShoot": a unit keeps moving while it holds a target, unless it aims.
   static bool isMoveAndShootOn();
+  // "gFocusAim": a new target near the unit's aim point is taken with a head start.
+  static bool isFocusAimOn();
+  // The cover a target's sideways running adds: the speed of the full bonus and its value.
+  float getRunCoverRange() const { return m_kRunCoverRange; }
+  float getRunCoverValue() const { return m_kRunCoverVal; }
   bool isSinglePlayer() const { return m_singlePlayer; }
   void setSinglePlayer(bool singlePlayer) { m_singlePlayer = singlePlayer; }
 

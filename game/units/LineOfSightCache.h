@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/encounter/PlaneTypes.h"
+
 struct LosEntry {
   std::uint32_t ax = 0;
   std::uint32_t ay = 0;
@@ -38,8 +40,22 @@ class LineOfSightCache {
 
   static LineOfSightCache& instance();
 
+  // Answers of lookup.
+  static constexpr std::int32_t kVisible = 0;
+  static constexpr std::int32_t kBlocked = 1;
+  static constexpr std::int32_t kUnknown = 2;
+
+  // The answer remembered for the segment from a to b: kVisible, kBlocked or
+  // kUnknown. Only an entry with exactly these end points answers.
+  std::int32_t lookup(Vec2 a, Vec2 b);
+  // Remembers the answer for a to b and for b to a.
+  void store(Vec2 a, Vec2 b, bool visible);
   // Empties every bucket, one at a time; each keeps room for 24 entries.
   void clear();
+
+  // The bucket of the segment from a to b, from the whole-unit parts of its
+  // end points.
+  static std::int32_t bucketIndex(Vec2 a, Vec2 b);
 
   // Takes and releases a bucket's lock.
   void acquire(LosBucket& bucket);
@@ -49,5 +65,7 @@ class LineOfSightCache {
   LosBucket& bucket(std::int32_t index) { return m_buckets[index]; }
 
  private:
+  void append(Vec2 a, Vec2 b, bool visible);
+
   std::unique_ptr<LosBucket[]> m_buckets;
 };

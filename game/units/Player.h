@@ -183,8 +183,19 @@ class Player : public WorldObject {
   // The road by which a unit dies (bullets, explosions, the suicide order);
   // false when the death is refused.
   bool onKilled(std::int32_t damage, WorldObject* source, Player* killer);
-  // Line of sight to the target unit, or to the point (x, y) without one.
+  // Line of sight to the target unit, or to the point (x, y) without one,
+  // between the whole-unit positions; unless skipCone the point must lie in
+  // the view cone and range (PlayerSight.cpp).
   bool hasLineOfSight(Player* target, bool skipCone, bool ignoreLowWalls, float x, float y);
+  // Within view range and half the view angle (times factor); no walls.
+  bool isInViewCone(const Player* other) const;
+  bool isInViewConeScaled(const Player* other, float factor) const;
+  // The unit tick's sight test: the view copies and the raw positions.
+  bool canSeeUnit(const Player* target) const;
+  // Refreshes visRangeSq and the view direction from the datablock and heading.
+  void refreshViewCopies();
+  // How well walls, a prone stance and sideways running cover the target: 0 open, 1 hidden.
+  float coverValue(const Player* target, bool skipCone) const;
   // Line of sight to a unit that stands inside the game zone.
   bool canSeeUnitInGameZone(Player& other);
   // The unit learns that the shooter has fired at it.
@@ -371,6 +382,8 @@ class Player : public WorldObject {
   qvl::RefList_c m_refs;
 
   void makeSerialIds();
+  // The cover a target's sideways speed across the sight line adds.
+  float runningCoverBonus(const Player& target, Vec2 viewer, Vec2 targetPoint) const;
   // The steps of the tick (PlayerTick.cpp, PlayerMovement.cpp, PlayerZones.cpp).
   void runDueScriptEvents(float now);
   void updateHostage(VorskManager& match, WorldState* world);

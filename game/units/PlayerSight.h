@@ -1,4 +1,5 @@
-// Sight tests between points and units that do not belong to one unit.
+// Sight tests between points and units that do not belong to one unit
+// (the units' own are Player members, PlayerSight.cpp).
 #pragma once
 
 #include "game/encounter/PlaneTypes.h"

@@ -53,6 +53,7 @@ void Player::tick() {
   // The look-point step joins the tick here.
   if (target != nullptr) takeEngagementListsAtTurnStart(*match);
 
+  if (playerData != nullptr && !playerData->isHostage) refreshViewCopies();
   // Target choice, reaction plans and fire join the tick here; until they
   // do, a unit holds only the target an order gave it.
   timeSinceStanceChange += kTickMs;
