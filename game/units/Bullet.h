@@ -39,6 +39,8 @@ class Bullet : public Projectile {
   // Set by weapon fire after a directional launch.
   void setFiringPlace(float x, float y, std::int32_t stance, float unitHitHalfSize);
   void setHitSpeed(float speed) { m_hitSpeed = speed; }
+  // The coin between two hitting shots fired at each other went against this one.
+  void loseHit() { m_willHit = 0; }
   void setSpeed(float speed) { m_speed = speed; }
 
   std::int32_t getWeaponCode() const { return m_weaponCode; }

@@ -19,6 +19,7 @@ namespace qvl {
 class BinaryReader_c;
 class ConfigVar_c;
 }  // namespace qvl
+struct FireRequest;
 class Plan;
 class PlayerData;
 class VorskManager;
@@ -198,10 +199,43 @@ class Player : public WorldObject {
   float coverValue(const Player* target, bool skipCone) const;
   // Line of sight to a unit that stands inside the game zone.
   bool canSeeUnitInGameZone(Player& other);
-  // The unit learns that the shooter has fired at it.
+  // The unit learns that the shooter has fired at it: an engaging unit
+  // without a target takes the shooter (PlayerTargeting.cpp).
   void reactToShot(Player* shooter);
+  // The unit of targetId in the current world, or null.
+  Player* liveTarget() const;
+  // Takes the target (null: none). The same target again changes nothing
+  // unless forced; a new one costs aiming time.
+  void setTarget(Player* target, bool force);
+  // Lets the target go and stops engaging.
+  void dropTarget();
+  // Ignored by its id, as an unfreed hostage, or by the zone lists.
+  bool isIgnored(const Player* unit) const;
+  bool isExcludedByZones(const Player* unit) const;
+  // The enemy this tick engages and its priority rank (-1 none); whether the
+  // current target was among the enemies seen.
+  struct TargetChoice {
+    Player* best = nullptr;
+    std::int32_t rank = -1;
+    bool currentSeen = false;
+  };
+  TargetChoice chooseTarget();
+  void takeOrDropTarget(const TargetChoice& choice);
+  // The unit heard a noise: it is no longer unaware and, by its hearing
+  // reaction, turns towards the source.
+  void reactToHeardNoise();
+  // Team-mates near this unit hear of the enemy it sees.
+  void alertTeamMates(Player& enemy);
+  // The time (ms) this unit needs to put the enemy down; facing: the enemy
+  // is in this unit's view cone; out: the time before the turning term.
+  float timeToKill(Player& enemy, bool& facing, float* out);
   // The unit hears a shot of the source at (x, y).
   void noticeShot(Player* source, float x, float y, bool fromSight);
+
+  // --- Weapon fire (PlayerFire.cpp) -------------------------------------------
+  // One shot, throw or launch; (aimX, aimY) is the aim point of rockets and
+  // thrown objects, force allows the free bullet of projectile kind 3.
+  void fire(bool force, float aimX, float aimY);
 
   // --- Aim time and bullets before hit (PlayerAim.cpp) ----------------------
   // The stance's bullets-before-hit value.
@@ -382,6 +416,19 @@ class Player : public WorldObject {
   qvl::RefList_c m_refs;
 
   void makeSerialIds();
+  // A gun shot: hit or miss, spread, the bullet or pellets.
+  void fireGun(VorskManager& match, FireRequest& request);
+  // Settles a hitting shot against a hitting bullet already on its way to
+  // this unit: a mutual kill, or the coin takes the hit from one of the two.
+  void resolveDoubleHit(VorskManager& match, WorldState& world);
+  // The fire decision of the tick: face the target's next place and shoot
+  // when aimed.
+  void decideFire(Player& target);
+  // Notes where the target was seen; engages it while it is within range.
+  void keepTargetInRange(const VorskManager& match, const Player& target);
+  // The split of that name of this unit's team, and whether the top plan is it.
+  Plan* findTeamSplit(StringTableEntry name) const;
+  bool isOnSplitNamed(StringTableEntry name) const;
   // The cover a target's sideways speed across the sight line adds.
   float runningCoverBonus(const Player& target, Vec2 viewer, Vec2 targetPoint) const;
   // The steps of the tick (PlayerTick.cpp, PlayerMovement.cpp, PlayerZones.cpp).

@@ -68,6 +68,36 @@ void hashTickState(SimulationHasher& hasher, const Player& unit) {
   for (float time : unit.scriptEventTimes) hasher.addFloat(time);
 }
 
+// Whom the unit engages and what it remembers of its targets, shots and noises.
+void hashCombatState(SimulationHasher& hasher, const Player& unit) {
+  hasher.addByte(unit.targetFromShot);
+  hasher.addByte(unit.mutualKill);
+  hasher.addI32(unit.lastTargetId);
+  hasher.addFloat(unit.lastTargetX);
+  hasher.addFloat(unit.lastTargetY);
+  hasher.addFloat(unit.ownXAtSighting);
+  hasher.addFloat(unit.ownYAtSighting);
+  hasher.addI32(unit.sightingTime);
+  hasher.addFloat(unit.turnHeading);
+  hasher.addFloat(unit.targetCover);
+  hasher.addFloat(unit.maxTargetDistance);
+  hasher.addByte(unit.avoidLosingDuels);
+  hasher.addByte(unit.pendingShot);
+  hasher.addI32(unit.pendingShotTime);
+  hasher.addI32(unit.pendingShotObjectId);
+  hasher.addByte(unit.heardNoise);
+  hasher.addFloat(unit.heardX);
+  hasher.addFloat(unit.heardY);
+  hasher.addI32(unit.heardUnitId);
+  hasher.addByte(unit.noiseFromSight);
+  hasher.addByte(unit.movedInEngagement);
+  hasher.addByte(unit.aimedInEngagement);
+  hashIds(hasher, unit.thrownObjectIds);
+  hashIds(hasher, unit.seenEnemyIds);
+  hashIds(hasher, unit.ignoredIds);
+  hashIds(hasher, unit.prioritisedIds);
+}
+
 void hashProgress(SimulationHasher& hasher, const PlanProgress& progress) {
   hasher.addI32(progress.unitId);
   hasher.addI32(progress.edgeIndex);
@@ -130,4 +160,5 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addByte(explosionExempt);
   hasher.addByte(deathKeepsSignals);
   hashTickState(hasher, *this);
+  hashCombatState(hasher, *this);
 }

@@ -259,10 +259,6 @@ bool Player::canSeeUnitInGameZone(Player& other) {
   return hasLineOfSight(&other, false, false, 0.0f, 0.0f);
 }
 
-void Player::reactToShot(Player*) {
-  releaseSideGroup();
-}
-
 void Player::noticeShot(Player* source, float x, float y, bool fromSight) {
   if (source == nullptr) return;
   for (std::int32_t id : seenEnemyIds) {

@@ -43,9 +43,7 @@ void Player::tick() {
   updateZoneTimers(*match);
 
   const Vec2 startPosition = m_position;
-  const Player* target = world != nullptr && targetId != 0
-                             ? static_cast<const Player*>(world->getUnitById(targetId))
-                             : nullptr;
+  Player* target = liveTarget();
   seesEnemy = 0;
   if (timeSinceShot < kShotClockLimit) timeSinceShot += kTickMsF;
   const float headingAtStart = m_heading;
@@ -53,10 +51,30 @@ void Player::tick() {
   // The look-point step joins the tick here.
   if (target != nullptr) takeEngagementListsAtTurnStart(*match);
 
-  if (playerData != nullptr && !playerData->isHostage) refreshViewCopies();
-  // Target choice, reaction plans and fire join the tick here; until they
-  // do, a unit holds only the target an order gave it.
+  TargetChoice choice;
+  if (playerData != nullptr && !playerData->isHostage) {
+    refreshViewCopies();
+    choice = chooseTarget();
+  }
+  if (choice.best != nullptr) {
+    unaware = 0;
+    releaseSideGroup();
+  }
+  takeOrDropTarget(choice);
+  target = liveTarget();
   timeSinceStanceChange += kTickMs;
+  // The lose, hear and out-of-range reaction plans join the tick here.
+  if (target != nullptr) {
+    targetCover = coverValue(target, true);
+    if (target->alive != 0 && (playerData == nullptr || !playerData->isHostage)) {
+      keepTargetInRange(*match, *target);
+    }
+  }
+  if (heardNoise != 0) {
+    reactToHeardNoise();
+    heardNoise = 0;
+  }
+  if (engaged == 1 && target != nullptr && target->alive != 0) decideFire(*target);
 
   const bool mayMove = engaged == 0 || (VorskManager::isMoveAndShootOn() && aimMode == kNoAim);
   if (mayMove) {

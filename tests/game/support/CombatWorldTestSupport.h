@@ -7,6 +7,7 @@
 
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
+#include "game/units/LineOfSightCache.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "tests/game/support/MatchTestSupport.h"
@@ -38,6 +39,8 @@ class CombatWorldTest : public MatchTest {
     auto* wall = new WallBlock(low);
     wall->setRect({x, y, width, height});
     world().getWalls()->addWall(wall);
+    // Sight answers remembered for the walls before are stale now.
+    LineOfSightCache::instance().clear();
     return wall;
   }
   // One 32 ms step of every object and explosion, then the deletion flush.

@@ -35,8 +35,9 @@ class UnitTypeScriptTest : public MatchTest {
 
 TEST_F(UnitTypeScriptTest, FiveTypesRegisterInSquadOrderWithTheirFields) {
   ASSERT_TRUE(script::Evaluate(unitTypesScript(), "units/playerdata.cs"));
-  EXPECT_EQ(Con::getVariable("$Test::added"),
-            std::string("MachineGunner ShotGunner Sniper RocketMan Grenadier"));
+  // Interned names keep the spelling they were first interned with.
+  EXPECT_STRCASEEQ(Con::getVariable("$Test::added"),
+                   "MachineGunner ShotGunner Sniper RocketMan Grenadier");
   struct Row {
     const char* name;
     const char* weapon;
@@ -61,9 +62,8 @@ TEST_F(UnitTypeScriptTest, FiveTypesRegisterInSquadOrderWithTheirFields) {
   for (std::size_t i = 0; i < 5; ++i) {
     const Row& row = rows[i];
     PlayerData* data = manager->getPlayerDataList()[i];
-    EXPECT_STREQ(data->name, row.name);
+    EXPECT_STRCASEEQ(data->name, row.name);
     EXPECT_EQ(manager->findPlayerData(row.name), data);
-    // Interned names keep the spelling they were first interned with.
     EXPECT_STRCASEEQ(data->weaponType, row.weapon);
     EXPECT_EQ(data->projectileType, row.projectile) << row.name;
     EXPECT_EQ(data->maxRange, row.maxRange) << row.name;
@@ -91,7 +91,7 @@ TEST_F(UnitTypeScriptTest, ATakenNameOrNoNameIsRefused) {
                                "new PlayerData(Nameless) { maxRange = 2; };"
                                "new PlayerData(Fresh) { name = \"Scout\"; maxRange = 3; };",
                                "more.cs"));
-  EXPECT_EQ(Con::getVariable("$Test::added"), std::string("Scout"));
+  EXPECT_STRCASEEQ(Con::getVariable("$Test::added"), "Scout");
   ASSERT_EQ(manager->getPlayerDataList().size(), 6u);
   EXPECT_EQ(manager->findPlayerData("Sniper")->maxRange, 1600.0f);
   EXPECT_EQ(manager->findPlayerData("Scout")->maxRange, 3.0f);

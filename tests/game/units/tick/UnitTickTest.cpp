@@ -301,7 +301,11 @@ TEST_F(UnitTickTest, TurningCostsAimingTimeByHowFarTheUnitTurned) {
     world().clearUnits();
     manager->playbackTime = c.time;
     Player* unit = addUnit(500.0f, 500.0f, 1);
-    if (c.target) unit->targetId = addUnit(800.0f, 500.0f, 2)->getId();
+    // An engaging unit keeps a target it sees.
+    if (c.target) {
+      unit->sightReaction = 1;
+      unit->targetId = addUnit(500.0f, 200.0f, 2)->getId();
+    }
     unit->noRotationPenalty = c.skip ? 1 : 0;
     unit->timeToAim = 5000.0f;
     const Vec2 direction = directionOf(c.turn);
