@@ -23,6 +23,7 @@ void registerGameMatchEntries() {
   registerPlanCutConsoleFunctions();
   registerBidZones();
   registerMatchInfoConsoleFunctions();
+  registerPlanEditorConsoleFunctions();
 }
 
 }  // namespace Con

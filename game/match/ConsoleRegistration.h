@@ -26,6 +26,7 @@ void registerIdentityConsoleFunctions();
 void registerPlanCutConsoleFunctions();
 void registerBidZones();
 void registerMatchInfoConsoleFunctions();
+void registerPlanEditorConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

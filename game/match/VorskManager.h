@@ -533,6 +533,7 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool isGameOver() const { return m_gameOver; }
   void setGameOver(bool over) { m_gameOver = over; }
   bool isEndplay() const { return m_isEndplay; }
+  bool getDisableMostOrders() const { return m_disableMostOrders; }
   bool getCheckEndCons() const { return m_checkEndCons; }
   void setCheckEndCons(bool check) { m_checkEndCons = check; }
   bool getDisableTurnPause() const { return m_disableTurnPause; }

@@ -1,5 +1,6 @@
 #include "game/orders/PlanEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/encounter/Geometry.h"
@@ -84,4 +85,106 @@ bool PlanEditor::isSegmentClear(float x0, float y0, float x1, float y1, WorldSta
     return false;
   return !world->castSegment(x0 - nx, y0 - ny, x1 - nx, y1 - ny, nullptr, true, firstBlockerOnly,
                              -1.0f);
+}
+
+bool PlanEditor::isCorridorClear(float x0, float y0, float x1, float y1) {
+  VorskManager* manager = VorskManager::getInstance();
+  return isSegmentClear(x0, y0, x1, y1, manager != nullptr ? manager->getCurrentWorld() : nullptr,
+                        true);
+}
+
+namespace {
+
+constexpr float kFreeSpotHalfSize = 10.0f;
+constexpr float kNudgeRadius = 8.0f;
+constexpr float kNudgeClearance = 12.0f;
+constexpr int kNudgeMoves = 10;
+
+// The box moved (not resized) to lie inside the zone, margin away from its
+// sides; a box wider than the zone's inner part keeps its left (top) side on
+// the margin.
+RectF clampInside(RectF box, const RectF& zone, float margin) {
+  const float right = zone.right() - margin - box.width;
+  const float bottom = zone.bottom() - margin - box.height;
+  box.x = std::max(std::min(box.x, right), zone.x + margin);
+  box.y = std::max(std::min(box.y, bottom), zone.y + margin);
+  return box;
+}
+
+const WorldObject* firstWall(const RayHitBuffer& hits) {
+  for (const RayHit& hit : hits) {
+    if (hit.object != nullptr && hit.object->isWall()) return hit.object;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PlanEditor::findFreeSpot(float x, float y, bool reuseHits, Vec2& out) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  VorskManager* manager = VorskManager::getInstance();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
+  RectF box{x - kFreeSpotHalfSize, y - kFreeSpotHalfSize, 2 * kFreeSpotHalfSize,
+            2 * kFreeSpotHalfSize};
+  // Left, right, up, down: each push direction is used at most once.
+  bool used[4] = {false, false, false, false};
+  bool first = true;
+  for (;;) {
+    bool moved = false;
+    if (zone != nullptr && !rectContainsRect(zone->rect, box)) {
+      box = clampInside(box, zone->rect, 1.0f);
+      moved = true;
+    }
+    const bool reuse = first && reuseHits && !moved;
+    first = false;
+    if (world != nullptr && !reuse) world->collectInRect(box, false, false);
+    if (world == nullptr || world->getHitBuffer().empty()) {
+      out = {box.x + kFreeSpotHalfSize, box.y + kFreeSpotHalfSize};
+      return true;
+    }
+    const WorldObject* wall = firstWall(world->getHitBuffer());
+    if (wall == nullptr) return false;
+    const RectF& w = wall->getBox();
+    const float overlaps[4] = {box.right() - w.x, w.right() - box.x, box.bottom() - w.y,
+                               w.bottom() - box.y};
+    int best = -1;
+    for (int d = 0; d < 4; ++d) {
+      if (!used[d] && (best < 0 || overlaps[d] < overlaps[best])) best = d;
+    }
+    if (best < 0) return false;
+    used[best] = true;
+    const float push = overlaps[best] + 1.0f;
+    if (best == 0) box.x -= push;
+    if (best == 1) box.x += push;
+    if (best == 2) box.y -= push;
+    if (best == 3) box.y += push;
+  }
+}
+
+Vec2 PlanEditor::nudgeOutOfBlocks(float fallbackX, float fallbackY, float x, float y,
+                                  bool ownHalfOnly, WorldState* world) {
+  Vec2 point{x, y};
+  if (world == nullptr) return point;
+  for (int move = 0;; ++move) {
+    if (!world->collectInRadius(point.x, point.y, kNudgeRadius, false, false)) return point;
+    const WorldObject* wall = firstWall(world->getHitBuffer());
+    if (wall == nullptr || move == kNudgeMoves) return Vec2{fallbackX, fallbackY};
+    const RectF& w = wall->getBox();
+    const bool leftHalf = point.x < w.x + w.width * 0.5f;
+    const bool topHalf = point.y < w.y + w.height * 0.5f;
+    // Distances to the four sides: left, right, top, bottom.
+    const float distances[4] = {std::fabs(point.x - w.x), std::fabs(w.right() - point.x),
+                                std::fabs(point.y - w.y), std::fabs(w.bottom() - point.y)};
+    const bool allowed[4] = {!ownHalfOnly || leftHalf, !ownHalfOnly || !leftHalf,
+                             !ownHalfOnly || topHalf, !ownHalfOnly || !topHalf};
+    int best = -1;
+    for (int side = 0; side < 4; ++side) {
+      if (allowed[side] && (best < 0 || distances[side] < distances[best])) best = side;
+    }
+    if (best == 0) point.x = w.x - kNudgeClearance;
+    if (best == 1) point.x = w.right() + kNudgeClearance;
+    if (best == 2) point.y = w.y - kNudgeClearance;
+    if (best == 3) point.y = w.bottom() + kNudgeClearance;
+  }
 }

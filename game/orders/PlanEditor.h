@@ -81,6 +81,52 @@ class PlanEditor {
   // world's hit buffer.
   static bool isSegmentClear(float x0, float y0, float x1, float y1, WorldState* world,
                              bool firstBlockerOnly);
+  // The same test on the current world; a zero-length segment is shifted by
+  // nothing, and the answer is false as soon as one side is blocked.
+  static bool isCorridorClear(float x0, float y0, float x1, float y1);
+  // A free spot for a 20 x 20 box centred on (x, y), kept inside the game
+  // zone (margin 1) and pushed out of the walls it overlaps, each direction
+  // used once. With reuseHits and a box that needed no move, the hits of the
+  // caller's preceding placement test stand for the overlaps. False when the
+  // box cannot be pushed free.
+  static bool findFreeSpot(float x, float y, bool reuseHits, Vec2& out);
+  // Moves (x, y) up to 10 times to 12 units beyond the nearest side of the
+  // first wall within 8 of it (with ownHalfOnly, only the sides on the
+  // point's half of the wall); the free point, or the fallback after 10 moves.
+  static Vec2 nudgeOutOfBlocks(float fallbackX, float fallbackY, float x, float y,
+                               bool ownHalfOnly, WorldState* world);
+
+  // --- Units (PlanEditorUnits.cpp) -------------------------------------------
+  // Whether the player may select the unit now: own units that are not side
+  // units; enemies only from the turn start on, and not untargetable side
+  // units; no unit of a team other than 1 while the playback is before the
+  // turn start.
+  static bool canSelectUnit(const Player& unit);
+  // Selects the unit at its first plan's progress and its current edge's
+  // start waypoint, and tells script "scriptPlayerSelected". False for a unit
+  // without a first plan and progress, or a hostage that may not move.
+  bool selectUnit(Player* unit, bool force);
+  // The nearest alive unit of the current world (selectable ones only with
+  // selectableOnly, out-of-play ones only with includeOutOfPlay); null when
+  // it lies farther than maxDistance.
+  Player* findUnitNear(float x, float y, bool selectableOnly, float maxDistance,
+                       bool includeOutOfPlay) const;
+  // The nearest alive unit of another side than the selected unit's (the
+  // active side's without a selection), less than 100 units away.
+  Player* findEnemyAt(float x, float y) const;
+  // The selected unit is among the objects at (x, y).
+  bool isSelectedUnitAt(float x, float y) const;
+
+  // --- Routes and splits (PlanEditorRoutes.cpp) -------------------------------
+  // Appends a waypoint to the selected plan at (x, y), or at a free spot near
+  // it; a refusal of the edit gate calls "scriptOnAddWaypointFailed".
+  bool addWaypointHere(float x, float y, std::int32_t state);
+  // Lays a route from the selected plan's last waypoint to (x, y) with the
+  // path finder: inner points get state 2, the end state 0.
+  bool addRouteTo(float x, float y);
+  // Registers a new split plan of the active side under the name and selects
+  // it; only when the edit gate passes.
+  bool createSplit(const char* name);
 
  private:
   Selection m_current;

@@ -1,0 +1,118 @@
+// The plan editor's unit questions: who may be selected, selecting a unit,
+// and finding units near a point.
+#include <string>
+
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/PlanEditor.h"
+#include "game/orders/PlanProgress.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "platform/script/Console.h"
+#include "platform/script/RandomGenerator.h"
+
+namespace {
+
+constexpr float kEnemyPickDistance = 100.0f;
+
+float distanceSq(const Player& unit, float x, float y) {
+  const Vec2 p = unit.getPosition();
+  return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+}
+
+}  // namespace
+
+bool PlanEditor::canSelectUnit(const Player& unit) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr || unit.alive == 0 || unit.hidden != 0) return false;
+  const bool own = unit.getTeam() == manager->activeTeam;
+  if (own && unit.sideUnit != 0) return false;
+  if (unit.getTeam() != 1 && manager->turnStartTime > manager->playbackTime) return false;
+  if (own || manager->isEndplay()) return true;
+  if (!manager->isAtOrPastTurnStart()) return false;
+  return !(unit.sideUnit != 0 && (unit.untargetable != 0 || unit.untargetableByUnsideUnits != 0));
+}
+
+bool PlanEditor::selectUnit(Player* unit, bool force) {
+  (void)force;  // the tutorial's refusals are the only ones force skips
+  VorskManager* manager = VorskManager::getInstance();
+  if (unit == nullptr || manager == nullptr) return false;
+  Plan* plan = unit->getFirstPlan();
+  if (plan == nullptr || unit->getFirstPlanProgress() == nullptr) return false;
+  if (getHostageMoveState(unit) >= 2) return false;
+
+  const Player* previous = getSelectedPlayer();
+  std::string previousNumber = "-1";
+  std::string previousTeam = "-1";
+  if (previous != nullptr) {
+    previousNumber = std::to_string(manager->getUnitNumberInTeam(*previous));
+    previousTeam = std::to_string(previous->getTeam());
+  }
+  Selection selection;
+  selection.unit = unit;
+  selection.plan = plan;
+  m_current = selection;
+  const PlayerData* data = unit->getPlayerData();
+  const char* displayName = data != nullptr && data->displayName != nullptr ? data->displayName : "";
+  Con::executef("scriptPlayerSelected", std::to_string(manager->getUnitNumberInTeam(*unit)),
+                displayName, unit->getTeam() == manager->activeTeam ? "1" : "0", previousNumber,
+                previousTeam);
+  if (m_selectionSaved) {
+    m_selectionSaved = false;
+    storeSelection(false);
+  }
+  return true;
+}
+
+Player* PlanEditor::findUnitNear(float x, float y, bool selectableOnly, float maxDistance,
+                                 bool includeOutOfPlay) const {
+  VorskManager* manager = VorskManager::getInstance();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  if (world == nullptr) return nullptr;
+  Player* nearest = nullptr;
+  float nearestSq = 0.0f;
+  for (WorldObject* object : world->getUnits()) {
+    auto* unit = static_cast<Player*>(object);
+    if (unit->alive == 0) continue;
+    if (selectableOnly && !canSelectUnit(*unit)) continue;
+    if (!includeOutOfPlay && unit->isOutOfPlay()) continue;
+    const float d = distanceSq(*unit, x, y);
+    if (nearest == nullptr || d < nearestSq) {
+      nearest = unit;
+      nearestSq = d;
+    }
+  }
+  if (nearest == nullptr || nearestSq > maxDistance * maxDistance) return nullptr;
+  return nearest;
+}
+
+Player* PlanEditor::findEnemyAt(float x, float y) const {
+  VorskManager* manager = VorskManager::getInstance();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  if (world == nullptr) return nullptr;
+  const Player* selected = getSelectedPlayer();
+  const std::int32_t side = selected != nullptr ? selected->getTeam() : manager->activeTeam;
+  Player* nearest = nullptr;
+  float nearestSq = kEnemyPickDistance * kEnemyPickDistance;
+  for (WorldObject* object : world->getUnits()) {
+    auto* unit = static_cast<Player*>(object);
+    if (unit->alive == 0 || unit->getTeam() == side) continue;
+    const float d = distanceSq(*unit, x, y);
+    if (d < nearestSq || (nearest != nullptr && d == nearestSq && Platform::getRandom() < 0.5f)) {
+      nearest = unit;
+      nearestSq = d;
+    }
+  }
+  return nearest;
+}
+
+bool PlanEditor::isSelectedUnitAt(float x, float y) const {
+  VorskManager* manager = VorskManager::getInstance();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  const WorldObject* selected = m_current.unit;
+  if (world == nullptr || selected == nullptr || !world->collectAtPoint(x, y, false)) return false;
+  for (const RayHit& hit : world->getHitBuffer()) {
+    if (hit.object == selected) return true;
+  }
+  return false;
+}
