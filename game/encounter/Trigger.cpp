@@ -248,6 +248,12 @@ void Trigger::releaseManagerReferences() {
   if (manager == nullptr) return;
   if (manager->getGameZone() == this) manager->setGameZone(nullptr);
   if (manager->getTargetZone() == this) manager->setTargetZone(nullptr);
+  if (PlanEditor* editor = VorskManager::getPlanEditor();
+      editor != nullptr && editor->getSelectedZone() == this) {
+    PlanEditor::Selection selection = editor->getSelection();
+    selection.zone = nullptr;
+    editor->select(selection);
+  }
 }
 
 bool Trigger::isRectUsable(const RectF& r) {

@@ -50,6 +50,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   m_encounterBorrowed = false;
 
   m_splits.clear();
+  orderZoneCounter = 0;
   if (m_levelGenerator) m_levelGenerator->clearSourceEncounters();
   if (m_planEditor) m_planEditor->clearSelection();
   // The hint bar empties at once.

@@ -189,9 +189,8 @@ const char* addUnitWith(const char** argv, bool playerPlaced) {
     return "";
   if (playerPlaced && (!manager->checkPlanEditAllowed() || manager->getDisableMostOrders()))
     return "";
-  if (manager->addPlayerUnit(x, y, static_cast<std::int32_t>(team),
-                             StringTable::insert(argv[5]), playerPlaced, nullptr,
-                             StringTable::insert(argv[6])) == nullptr)
+  if (manager->addPlayerUnit(x, y, static_cast<std::int32_t>(team), StringTable::insert(argv[5]),
+                             playerPlaced, nullptr, StringTable::insert(argv[6])) == nullptr)
     logConsoleRefusal(argv[0], std::string("no unit type named ") + argv[5]);
   return "";
 }
@@ -318,7 +317,8 @@ const char* desyncCheck(int, const char** argv) {
         break;
       }
     }
-    mismatch = mine == nullptr || theirs == nullptr || !mine->plansMatch(*theirs, manager->turnStartTime);
+    mismatch =
+        mine == nullptr || theirs == nullptr || !mine->plansMatch(*theirs, manager->turnStartTime);
     return !mismatch;
   });
   return boolText(mismatch);

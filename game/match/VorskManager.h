@@ -178,6 +178,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool playingReplayTheatre = false;
   bool trackFirstPlayback = false;
   bool zoneDisplayChanged = false;
+  // The last number given to an order zone's name in this match.
+  std::int32_t orderZoneCounter = 0;
   std::uint32_t wallHash = 0;
   std::int32_t visMode = 0;
   std::int32_t biddingPhase = 0;

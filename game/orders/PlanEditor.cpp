@@ -52,8 +52,7 @@ bool PlanEditor::isPointPlaceable(float x, float y, const Trigger* zone, WorldSt
   return true;
 }
 
-Vec2 PlanEditor::findPlaceablePoint(float stepX, float stepY, float x, float y,
-                                    WorldState* world) {
+Vec2 PlanEditor::findPlaceablePoint(float stepX, float stepY, float x, float y, WorldState* world) {
   for (int step = 1; step <= kPlaceSearchSteps; ++step) {
     const float px = x + stepX * static_cast<float>(step);
     const float py = y + stepY * static_cast<float>(step);

@@ -53,7 +53,8 @@ bool PlanEditor::selectUnit(Player* unit, bool force) {
   selection.plan = plan;
   m_current = selection;
   const PlayerData* data = unit->getPlayerData();
-  const char* displayName = data != nullptr && data->displayName != nullptr ? data->displayName : "";
+  const char* displayName =
+      data != nullptr && data->displayName != nullptr ? data->displayName : "";
   Con::executef("scriptPlayerSelected", std::to_string(manager->getUnitNumberInTeam(*unit)),
                 displayName, unit->getTeam() == manager->activeTeam ? "1" : "0", previousNumber,
                 previousTeam);

@@ -81,11 +81,11 @@ TEST_F(PlanEditorPlacementTest, APointNearAWallIsNudgedTwelveBeyondItsNearestSid
     bool ownHalfOnly;
     float outX, outY;
   } cases[] = {
-      {50, 50, false, 50, 50},     // free: unchanged
-      {95, 120, false, 88, 120},   // 5 left of the wall: to its left side
-      {120, 104, false, 120, 88},  // inside near the top
-      {145, 110, false, 152, 110}, // right of it
-      {112, 130, true, 112, 152},  // on the left half: left or bottom, and bottom is nearer
+      {50, 50, false, 50, 50},      // free: unchanged
+      {95, 120, false, 88, 120},    // 5 left of the wall: to its left side
+      {120, 104, false, 120, 88},   // inside near the top
+      {145, 110, false, 152, 110},  // right of it
+      {112, 130, true, 112, 152},   // on the left half: left or bottom, and bottom is nearer
       {112, 130, false, 112, 152},
   };
   for (const auto& c : cases) {
@@ -111,7 +111,7 @@ TEST_F(PlanEditorPlacementTest, ACorridorIsClearWhenBothSidesMissTheWallsOfTheCu
   const struct {
     float x0, y0, x1, y1;
     bool clear;
-  } cases[] = {{0, 60, 200, 60, true},   {0, 47, 200, 47, false},  {0, 49, 200, 49, true},
+  } cases[] = {{0, 60, 200, 60, true},   {0, 47, 200, 47, false},   {0, 49, 200, 49, true},
                {105, 60, 105, 60, true}, {105, 20, 105, 20, false}, {105, 60, 105, 200, true},
                {92, 60, 92, 200, true},  {95, 60, 95, 200, true},   {95, 30, 95, 200, false}};
   for (const auto& c : cases)
