@@ -3,6 +3,7 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/ConfigVar.h"
 #include "game/encounter/AIOccupancyGrid.h"
+#include "game/encounter/WorldState.h"
 
 namespace {
 constexpr const char* kCullingName = "Enable AI culling";

@@ -7,6 +7,7 @@ void registerGameAiEntries() {
   registerAIType();
   registerAITypeConsoleFunctions();
   registerOpponentProcessConsoleFunctions();
+  registerPlannerConsoleFunctions();
 }
 
 }  // namespace Con

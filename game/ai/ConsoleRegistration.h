@@ -10,6 +10,7 @@ void registerPatherConsoleFunctions();
 void registerAIType();
 void registerAITypeConsoleFunctions();
 void registerOpponentProcessConsoleFunctions();
+void registerPlannerConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameAiEntries();

@@ -14,11 +14,23 @@
 struct OccupancyCell {
   float centreX = 0.0f;
   float centreY = 0.0f;
-  // Fields of the planner's path search.
-  std::int32_t search[4] = {0, 0, 0, 0};
-  // Bit 0: free of walls; the other bits belong to the search.
+  // The planner's rating of the cell: where a unit standing here would aim,
+  // how good the place is (below 0: an enemy wins the face-off) and the time
+  // (ms) the rating belongs to.
+  float aimX = 0.0f;
+  float aimY = 0.0f;
+  float rate = 0.0f;
+  float time = 0.0f;
+  // Bit 0 free (no wall, inside the zone); the planner's rating adds bit 1
+  // engaged (an enemy can shoot a unit here), bit 2 losing, bit 3 winning,
+  // bit 4 the objective term was applied.
   std::uint8_t flags = 0;
-  bool isFree() const { return (flags & 1) != 0; }
+  static constexpr std::uint8_t kFree = 1;
+  static constexpr std::uint8_t kEngaged = 2;
+  static constexpr std::uint8_t kLosing = 4;
+  static constexpr std::uint8_t kWinning = 8;
+  static constexpr std::uint8_t kObjectiveApplied = 16;
+  bool isFree() const { return (flags & kFree) != 0; }
 };
 
 class AIOccupancyGrid {
