@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/encounter/Geometry.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
@@ -12,12 +13,6 @@ namespace {
 
 // A probe point beside a corner is free when no object comes within this.
 constexpr float kProbeRadius = 4.0f;
-
-float distance(float x0, float y0, float x1, float y1) {
-  const float dx = x1 - x0;
-  const float dy = y1 - y0;
-  return std::sqrt(dx * dx + dy * dy);
-}
 
 }  // namespace
 
@@ -80,8 +75,8 @@ void Pather::buildNodes() {
 
 void Pather::relax(PatherNode& p, const PatherNode& q, float goalX, float goalY) {
   if (p.closed != 0) return;
-  const float h = distance(p.x, p.y, goalX, goalY);
-  const float g = distance(p.x, p.y, q.x, q.y) + q.g;
+  const float h = distanceBetween({p.x, p.y}, {goalX, goalY});
+  const float g = distanceBetween({p.x, p.y}, {q.x, q.y}) + q.g;
   const float f = g + h;
   if (p.open != 0) {
     if (!(f < p.h + p.g)) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/encounter/Geometry.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldState.h"
 #include "game/units/Player.h"
@@ -15,12 +16,6 @@ constexpr float kHalfSpan = 100.0f;
 constexpr float kSpacing = 20.0f;
 // A hit point that the enemy cannot see past the wall scores better.
 constexpr float kBlockedFactor = 1.6666666f;
-
-float distanceSq(Vec2 a, Vec2 b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
 
 bool isLivingUnit(const WorldObject* object) {
   const auto* unit = dynamic_cast<const Player*>(object);
@@ -41,7 +36,7 @@ bool WorldState::findCoverPoint(const Player& unit, Vec2& out) {
   for (const WorldObject* enemy : m_units) {
     if (!isLivingUnit(enemy) || enemy->getTeam() == unit.getTeam()) continue;
     const Vec2 e = enemy->getPosition();
-    const float length = std::sqrt(distanceSq(e, u));
+    const float length = std::sqrt(distanceSquared(e, u));
     if (!(length > 0.0f)) continue;
     const Vec2 d{(e.x - u.x) / length, (e.y - u.y) / length};
     const Vec2 p{-d.y, d.x};
@@ -65,17 +60,17 @@ bool WorldState::findCoverPoint(const Player& unit, Vec2& out) {
       }
       if (wallHit == nullptr) continue;
       const Vec2 h = wallHit->point;
-      if (distanceSq(h, u) <= rangeSq) continue;
+      if (distanceSquared(h, u) <= rangeSq) continue;
       bool covered = false;
       for (const WorldObject* friendUnit : m_units) {
         if (isLivingUnit(friendUnit) && friendUnit->getTeam() == unit.getTeam() &&
-            distanceSq(friendUnit->getPosition(), h) <= rangeSq) {
+            distanceSquared(friendUnit->getPosition(), h) <= rangeSq) {
           covered = true;
           break;
         }
       }
       if (covered) continue;
-      float score = distanceSq(h, e);
+      float score = distanceSquared(h, e);
       if (findFirstBlocker(h.x, h.y, e.x, e.y, nullptr, true) != nullptr) score *= kBlockedFactor;
       if (score < bestScore) {
         bestScore = score;

@@ -193,6 +193,21 @@ float linearRamp(float value, float low, float high) {
   return (value - low) / (high - low);
 }
 
+float distanceSquared(Vec2 a, Vec2 b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+float distanceBetween(Vec2 a, Vec2 b) {
+  return std::sqrt(distanceSquared(a, b));
+}
+
+bool rectsOverlap(const RectF& a, const RectF& b) {
+  RectF overlap = a;
+  return rectIntersect(overlap, b);
+}
+
 Vec2 closestPointOnSegment(Vec2 a, Vec2 b, Vec2 p, bool clamp) {
   const float dx = b.x - a.x;
   const float dy = b.y - a.y;

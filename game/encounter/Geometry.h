@@ -39,4 +39,8 @@ float angleBetweenHeadings(float a, float b);
 float linearRamp(float value, float low, float high);
 Vec2 closestPointOnSegment(Vec2 a, Vec2 b, Vec2 p, bool clamp);
 float octileDistance(int c0, int r0, int c1, int r1);
+float distanceSquared(Vec2 a, Vec2 b);
+float distanceBetween(Vec2 a, Vec2 b);
+// True when the rectangles share an area (touching is not overlapping).
+bool rectsOverlap(const RectF& a, const RectF& b);
 Colour4 scaleColour(const Colour4& colour, float factor);

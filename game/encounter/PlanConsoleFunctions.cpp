@@ -18,9 +18,9 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/AimOrders.h"
 #include "game/orders/EngagementOrders.h"
 #include "game/orders/MovementOrders.h"
-#include "game/orders/AimOrders.h"
 #include "game/orders/Order.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
@@ -38,12 +38,6 @@ namespace {
 
 // The step of the placement search towards the zone's centre.
 constexpr float kPlaceSearchStep = 50.0f;
-
-const char* pointText(float x, float y) {
-  char text[64];
-  std::snprintf(text, sizeof(text), "%g %g", x, y);
-  return Con::copyToReturnBuffer(text);
-}
 
 // True when every argument from first to last reads as a finite number;
 // otherwise logs the first that does not.
@@ -152,7 +146,8 @@ Order* buildNamedOrder(int argc, const char** argv) {
     if (is("ReactivateOrder")) return new ReactivateOrder;
   }
   if (argc == 6) {
-    if (is("SetMaxTargetDistanceOrder")) return new SetMaxTargetDistanceOrder(Con::toFloat(args[0]));
+    if (is("SetMaxTargetDistanceOrder"))
+      return new SetMaxTargetDistanceOrder(Con::toFloat(args[0]));
     if (is("EOAOrder")) return new EOAOrder(Con::toBool(args[0]));
     if (is("CanGetBoxesOrder")) return new CanGetBoxesOrder(Con::toBool(args[0]));
     if (is("SetSpeedOrder")) return new SetSpeedOrder(Con::toFloat(args[0]));
@@ -242,8 +237,8 @@ CONSOLE_FUNCTION(getUnitIdTeam, std::int32_t, 3, 3, "(encounter, unit)") {
 
 CONSOLE_FUNCTION(planMakePosValidForMove, const char*, 4, 4, "(encounter, x, y)") {
   if (!finiteArguments(argv, 2, 3)) return "";
-  const Vec2 valid =
-      makePosValidForMove(findScriptEncounter(argv[1]), Con::toFloat(argv[2]), Con::toFloat(argv[3]));
+  const Vec2 valid = makePosValidForMove(findScriptEncounter(argv[1]), Con::toFloat(argv[2]),
+                                         Con::toFloat(argv[3]));
   return pointText(valid.x, valid.y);
 }
 
@@ -264,9 +259,9 @@ CONSOLE_FUNCTION(findEscapeRoute, const char*, 5, 5, "(encounter, unit, x, y)") 
     zone = match->getGameZone();
   }
   const float diagonal =
-      zone != nullptr ? std::sqrt(zone->rect.width * zone->rect.width +
-                                  zone->rect.height * zone->rect.height)
-                      : 0.0f;
+      zone != nullptr
+          ? std::sqrt(zone->rect.width * zone->rect.width + zone->rect.height * zone->rect.height)
+          : 0.0f;
   std::vector<float> headings;
   for (const Player* other : unitsOf(held)) {
     if (other->getTeam() == unit->getTeam()) continue;

@@ -10,6 +10,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/PlanEntryLookup.h"
 #include "game/encounter/ScriptEncounter.h"
+#include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/MoveAimOrder.h"
 #include "game/orders/PathEdge.h"
@@ -129,9 +130,7 @@ CONSOLE_METHOD(ScriptEncounter, getSplitStartPos, const char*, 5, 5, "(hotspot, 
   Plan* split = findSplit(*object, "getSplitStartPos", argv[2], argv[3], argv[4]);
   if (split == nullptr) return "";
   const Vec2 start = startOf(*split);
-  char text[64];
-  std::snprintf(text, sizeof(text), "%g %g", start.x, start.y);
-  return Con::copyToReturnBuffer(text);
+  return pointText(start.x, start.y);
 }
 
 CONSOLE_METHOD(ScriptEncounter, getSplitAimAngle, std::int32_t, 5, 5, "(hotspot, phase, split)") {

@@ -89,12 +89,6 @@ ScriptEncounter* findScriptEncounter(const char* text) {
 
 namespace {
 
-const char* rectText(const RectF& rect) {
-  char text[128];
-  std::snprintf(text, sizeof(text), "%g %g %g %g", rect.x, rect.y, rect.width, rect.height);
-  return Con::copyToReturnBuffer(text);
-}
-
 RectF rectFrom(const char** argv) {
   return {Con::toFloat(argv[0]), Con::toFloat(argv[1]), Con::toFloat(argv[2]),
           Con::toFloat(argv[3])};

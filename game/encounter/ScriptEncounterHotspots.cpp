@@ -42,12 +42,6 @@ std::string starField(const char* name, int n) {
   return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-const char* pointText(float x, float y) {
-  char text[64];
-  std::snprintf(text, sizeof(text), "%g %g", x, y);
-  return Con::copyToReturnBuffer(text);
-}
-
 }  // namespace
 
 void ScriptEncounter::preGenStage() {
@@ -180,9 +174,7 @@ CONSOLE_METHOD(ScriptEncounter, getRoomBounds, const char*, 3, 3, "(index)") {
     bottom = std::max(bottom, r.bottom());
   }
   const RectF b{left, top, right - left, bottom - top};
-  char text[128];
-  std::snprintf(text, sizeof(text), "%g %g %g %g", b.x, b.y, b.width, b.height);
-  return Con::copyToReturnBuffer(text);
+  return rectText(b);
 }
 
 namespace {

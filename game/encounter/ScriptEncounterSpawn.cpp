@@ -214,33 +214,11 @@ bool ScriptEncounter::spawnWallWise(float minDist, const std::vector<const char*
   return true;
 }
 
-namespace {
-
-// The names from argv[first] on; false (logged) when team1Count is negative
-// or above the number of names. Unknown unit types are named in the log; the
-// placement skips them.
-bool readNames(const char* function, int argc, const char** argv, int first, int team1Count,
-               std::vector<const char*>& names) {
-  VorskManager* manager = VorskManager::getInstance();
-  for (int i = first; i < argc; ++i) {
-    names.push_back(argv[i]);
-    if (manager == nullptr || manager->findPlayerData(argv[i]) == nullptr)
-      logConsoleRefusal(function, std::string(argv[i]) + ": no such unit type");
-  }
-  if (team1Count < 0 || static_cast<std::size_t>(team1Count) > names.size()) {
-    logConsoleRefusal(function, std::to_string(team1Count) + ": team1Count exceeds the names");
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 CONSOLE_METHOD(ScriptEncounter, spawnUnitsWallWise, bool, 5, 50,
                "(minDist, team1Count, name, ...)") {
   std::vector<const char*> names;
   const int team1Count = Con::toInt(argv[3]);
-  if (!readNames("spawnUnitsWallWise", argc, argv, 4, team1Count, names)) return false;
+  if (!readUnitTypeNames("spawnUnitsWallWise", argc, argv, 4, team1Count, names)) return false;
   return object->spawnWallWise(Con::toFloat(argv[2]), names, team1Count, nullptr, nullptr);
 }
 
@@ -248,7 +226,8 @@ CONSOLE_METHOD(ScriptEncounter, spawnUnitsWallWiseWithZones, bool, 7, 50,
                "(minDist, team1Count, zone1, zone2, name, ...)") {
   std::vector<const char*> names;
   const int team1Count = Con::toInt(argv[3]);
-  if (!readNames("spawnUnitsWallWiseWithZones", argc, argv, 6, team1Count, names)) return false;
+  if (!readUnitTypeNames("spawnUnitsWallWiseWithZones", argc, argv, 6, team1Count, names))
+    return false;
   Encounter* encounter = object->getEncounter();
   Trigger* zone1 = encounter != nullptr ? encounter->findTriggerByName(argv[4]) : nullptr;
   Trigger* zone2 = encounter != nullptr ? encounter->findTriggerByName(argv[5]) : nullptr;

@@ -16,11 +16,6 @@ constexpr float kBox = 30.0f;
 constexpr int kSpotTries = 75;
 constexpr int kSpacedTries = 49;
 
-bool overlaps(const RectF& a, const RectF& b) {
-  RectF r = a;
-  return rectIntersect(r, b);
-}
-
 }  // namespace
 
 bool Encounter::findRandomSpot(Vec2 origin, Vec2 extent, RectF& box, Vec2 spread,
@@ -39,7 +34,7 @@ bool Encounter::findRandomSpot(Vec2 origin, Vec2 extent, RectF& box, Vec2 spread
         test = {candidate.x - 0.06f * spread.x, candidate.y - 0.06f * spread.y,
                 kBox + 0.12f * spread.x, kBox + 0.12f * spread.y};
       }
-      if (overlaps(test, trigger->rect)) {
+      if (rectsOverlap(test, trigger->rect)) {
         rejected = true;
         break;
       }

@@ -53,12 +53,6 @@ std::vector<Vec2> cornerLayoutSpots(const RectF& wall) {
   return spots;
 }
 
-float distanceBetween(Vec2 a, Vec2 b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 Vec2 entryStartPosition(const EncounterPlayerEntry& entry) {
   const Plan* plan = entry.plan != nullptr ? entry.plan : entry.unit->getFirstPlan();
   if (plan != nullptr && plan->edges.Count() > 0) {

@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <vector>
 
+#include "game/match/VorskManager.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 
@@ -94,4 +96,31 @@ void registerConsoleRows(const ConsoleRow* rows, std::size_t count) {
     if (!replaced) all.push_back(&rows[i]);
     Con::addCommand(nullptr, rows[i].name, &dispatch, rows[i].usage, 1, 0);
   }
+}
+
+const char* pointText(float x, float y) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "%g %g", x, y);
+  return Con::copyToReturnBuffer(text);
+}
+
+const char* rectText(const RectF& rect) {
+  char text[128];
+  std::snprintf(text, sizeof(text), "%g %g %g %g", rect.x, rect.y, rect.width, rect.height);
+  return Con::copyToReturnBuffer(text);
+}
+
+bool readUnitTypeNames(const char* function, int argc, const char** argv, int first, int team1Count,
+                       std::vector<const char*>& names) {
+  VorskManager* manager = VorskManager::getInstance();
+  for (int i = first; i < argc; ++i) {
+    names.push_back(argv[i]);
+    if (manager == nullptr || manager->findPlayerData(argv[i]) == nullptr)
+      logConsoleRefusal(function, std::string(argv[i]) + ": no such unit type");
+  }
+  if (team1Count < 0 || static_cast<std::size_t>(team1Count) > names.size()) {
+    logConsoleRefusal(function, std::to_string(team1Count) + ": team1Count exceeds the names");
+    return false;
+  }
+  return true;
 }

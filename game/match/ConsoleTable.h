@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "game/encounter/PlaneTypes.h"
 
 class SimObject;
 
@@ -27,6 +30,16 @@ template <std::size_t N>
 void registerConsoleRows(const ConsoleRow (&rows)[N]) {
   registerConsoleRows(rows, N);
 }
+
+// The unit-type names from argv[first] on; false (logged) when team1Count is
+// negative or above the number of names. Unknown unit types are named in the
+// log; the placement skips them.
+bool readUnitTypeNames(const char* function, int argc, const char** argv, int first, int team1Count,
+                       std::vector<const char*>& names);
+
+// "x y" and "x y width height" in the console's return buffer.
+const char* pointText(float x, float y);
+const char* rectText(const RectF& rect);
 
 // Writes "<function>: <what>" to the debug log.
 void logConsoleRefusal(const char* function, const std::string& what);

@@ -26,11 +26,7 @@ const Encounter* encounter() {
 }
 
 const char* rectText(const Trigger* trigger) {
-  if (trigger == nullptr) return "";
-  char* buffer = Con::allocateReturnBuffer(128);
-  std::snprintf(buffer, 128, "%g %g %g %g", trigger->rect.x, trigger->rect.y, trigger->rect.width,
-                trigger->rect.height);
-  return buffer;
+  return trigger != nullptr ? ::rectText(trigger->rect) : "";
 }
 
 const char* getTriggerByName(int, const char** argv) {

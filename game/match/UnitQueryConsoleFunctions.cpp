@@ -84,14 +84,8 @@ bool isOfSide(const Player& unit, std::int32_t side) {
   return side == 0 || unit.getTeam() == side;
 }
 
-const char* positionText(float x, float y) {
-  char* buffer = Con::allocateReturnBuffer(64);
-  std::snprintf(buffer, 64, "%g %g", x, y);
-  return buffer;
-}
-
 const char* noPosition() {
-  return positionText(-1.0f, -1.0f);
+  return pointText(-1.0f, -1.0f);
 }
 
 Player* unitWithId(std::int32_t id) {
@@ -241,7 +235,7 @@ const char* unitTypePos(int, const char** argv) {
   const StringTableEntry typeName = StringTable::insert(argv[1]);
   for (const Player* unit : units()) {
     if (unit->alive != 0 && isOfType(*unit, typeName))
-      return positionText(unit->getPosition().x, unit->getPosition().y);
+      return pointText(unit->getPosition().x, unit->getPosition().y);
   }
   return noPosition();
 }
@@ -250,7 +244,7 @@ const char* unitNamePos(int, const char** argv) {
   const StringTableEntry unitName = StringTable::insert(argv[1]);
   for (const Player* unit : units()) {
     if (unit->alive != 0 && unit->secondName != nullptr && unit->secondName == unitName)
-      return positionText(unit->getPosition().x, unit->getPosition().y);
+      return pointText(unit->getPosition().x, unit->getPosition().y);
   }
   return noPosition();
 }
@@ -263,7 +257,7 @@ const char* unitNumberPos(int, const char** argv) {
   for (const Player* unit : units()) {
     if (unit->alive != 0 && unit->getTeam() == side &&
         manager()->getUnitNumberInTeam(*unit) == number)
-      return positionText(unit->getPosition().x, unit->getPosition().y);
+      return pointText(unit->getPosition().x, unit->getPosition().y);
   }
   return noPosition();
 }
@@ -272,8 +266,7 @@ const char* getUnitIdPos(int, const char** argv) {
   std::int32_t id = 0;
   if (!readIntArgument(argv[0], argv[1], id)) return "";
   const Player* unit = unitWithId(id);
-  return unit != nullptr ? positionText(unit->getPosition().x, unit->getPosition().y)
-                         : noPosition();
+  return unit != nullptr ? pointText(unit->getPosition().x, unit->getPosition().y) : noPosition();
 }
 
 // --- Per-unit access ------------------------------------------------------------

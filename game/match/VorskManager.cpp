@@ -336,6 +336,10 @@ VorskManager* VorskManager::getInstance() {
   return g_manager;
 }
 
+float VorskManager::currentPlaybackTime() {
+  return g_manager != nullptr ? g_manager->playbackTime : 0.0f;
+}
+
 PlanEditor* VorskManager::getPlanEditor() {
   return g_planEditor;
 }

@@ -72,6 +72,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
 
   // The registered match manager, or null.
   static VorskManager* getInstance();
+  // The running match's playback time (ms); 0 without a match.
+  static float currentPlaybackTime();
   // The plan editor and path finder of the registered manager.
   static PlanEditor* getPlanEditor();
   static Pather* getPather();

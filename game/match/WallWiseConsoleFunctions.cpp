@@ -10,25 +10,12 @@
 
 CONSOLE_FILE(Con::registerWallWiseConsoleFunctions);
 
-namespace {
-
-bool readNames(const char* function, int argc, const char** argv, int first, int team1Count,
-               std::vector<const char*>& names) {
-  for (int i = first; i < argc; ++i) names.push_back(argv[i]);
-  if (team1Count < 0 || static_cast<std::size_t>(team1Count) > names.size()) {
-    logConsoleRefusal(function, std::to_string(team1Count) + ": team1Count exceeds the names");
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 CONSOLE_FUNCTION(spawnUnitsWallWise, void, 4, 50, "(minDist, team1Count, name, ...)") {
   VorskManager* manager = VorskManager::getInstance();
   std::vector<const char*> names;
   const int team1Count = Con::toInt(argv[2]);
-  if (manager == nullptr || !readNames("spawnUnitsWallWise", argc, argv, 3, team1Count, names))
+  if (manager == nullptr ||
+      !readUnitTypeNames("spawnUnitsWallWise", argc, argv, 3, team1Count, names))
     return;
   manager->getLevelGenerator()->spawnInWorld(Con::toFloat(argv[1]), names, team1Count, nullptr,
                                              nullptr);
@@ -40,7 +27,7 @@ CONSOLE_FUNCTION(spawnUnitsWallWiseWithZones, void, 4, 50,
   std::vector<const char*> names;
   const int team1Count = Con::toInt(argv[3]);
   if (manager == nullptr ||
-      !readNames("spawnUnitsWallWiseWithZones", argc, argv, 4, team1Count, names))
+      !readUnitTypeNames("spawnUnitsWallWiseWithZones", argc, argv, 4, team1Count, names))
     return;
   const Trigger* zoneA = manager->findTriggerByName(argv[1]);
   const Trigger* zoneB = manager->findTriggerByName(argv[2]);

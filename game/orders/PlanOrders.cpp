@@ -25,11 +25,6 @@ constexpr float kPathEndFraction = 0.99f;
 // The next waypoint's first stack is near when it fires within this many ms.
 constexpr float kNextStackMs = 64.0f;
 
-float playbackTime() {
-  const VorskManager* match = VorskManager::getInstance();
-  return match != nullptr ? match->playbackTime : 0.0f;
-}
-
 std::int32_t indexOf(const qvl::Vector_c<Order*>& orders, const Order* order) {
   for (std::int32_t i = 0; i < orders.Count(); ++i) {
     if (orders[i] == order) return i;
@@ -48,7 +43,8 @@ std::int32_t indexOf(const qvl::Vector_c<OrderStack*>& stacks, const OrderStack*
 bool isUnpassedTurnWait(Order* order, bool strictlyLater) {
   const TurnWaitOrder* wait = asTurnWaitOrder(order);
   if (wait == nullptr) return false;
-  return strictlyLater ? wait->time > playbackTime() : wait->time >= playbackTime();
+  return strictlyLater ? wait->time > VorskManager::currentPlaybackTime()
+                       : wait->time >= VorskManager::currentPlaybackTime();
 }
 
 // Inserts a new stack holding the order at index of the edge's stacks.

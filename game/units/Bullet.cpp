@@ -37,11 +37,6 @@ VorskManager* match() {
   return VorskManager::getInstance();
 }
 
-float playbackTime() {
-  VorskManager* manager = match();
-  return manager != nullptr ? manager->playbackTime : 0.0f;
-}
-
 bool isWatched() {
   VorskManager* manager = match();
   return manager != nullptr && manager->trackFirstPlayback;
@@ -92,7 +87,7 @@ Player* Bullet::findShooter() const {
 
 bool Bullet::launch(const FireRequest& request) {
   VorskManager* manager = match();
-  const float now = playbackTime();
+  const float now = VorskManager::currentPlaybackTime();
   Player* shooter = request.shooter;
   Player* target = request.target;
   m_launchTime = now / 1000.0f;
@@ -179,7 +174,7 @@ void Bullet::recordImpact(const qvl::Vector3_s& point, float time) {
 
 void Bullet::tick() {
   WorldObject::tick();
-  const float now = playbackTime();
+  const float now = VorskManager::currentPlaybackTime();
   if (m_willHit == 0) {
     if (m_weaponCode == kShotgunPellet) {
       const float dx = m_startPoint.x - m_headPoint.x;
@@ -299,7 +294,7 @@ bool Bullet::onUnitHit(const RayHit& hit, Player& unit) {
     return true;
   }
   if (m_weaponCode == kShotgunPellet && m_willHit == 0) {
-    recordImpact({hit.point.x, hit.point.y, m_height}, playbackTime());
+    recordImpact({hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
     scheduleDelete();
     return false;
   }
@@ -308,7 +303,7 @@ bool Bullet::onUnitHit(const RayHit& hit, Player& unit) {
 
 void Bullet::killUnit(Player& unit, const RayHit& hit) {
   unit.onKilled(m_damage, this, findShooter());
-  recordImpact({hit.point.x, hit.point.y, m_height}, playbackTime());
+  recordImpact({hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
 }
 
 bool Bullet::onWallHit(const RayHit& hit) {
@@ -352,7 +347,7 @@ bool Bullet::stopAt(const RayHit& hit) {
   if (m_directional != 0) setPosition(hit.point.x, hit.point.y);
   scheduleDelete();
   VorskManager* manager = match();
-  const float now = playbackTime();
+  const float now = VorskManager::currentPlaybackTime();
   recordImpact({hit.point.x, hit.point.y, m_height}, now);
   // Made in every run, watched or not, so that object ids agree.
   if (hit.t > 0.0f && manager != nullptr) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-float distanceBetween(const Player& a, const Player& b) {
-  const Vec2 p = a.getPosition();
-  const Vec2 q = b.getPosition();
-  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
-}
-
 // The datablock's bullets-before-hit value of the unit's stance and movement
 // (walking counts only for a standing unit that moved).
 float stanceBBHField(const Player& unit, const PlayerData& data) {
@@ -57,7 +51,7 @@ std::int32_t Player::stanceBBHValue() const {
 float Player::aimTimeModifier(const Player* target, float cover) const {
   const PlayerData* data = getPlayerData();
   if (data == nullptr || target == nullptr) return 0.0f;
-  const float d = distanceBetween(*this, *target);
+  const float d = distanceBetween(getPosition(), target->getPosition());
   float m = 0.0f;
   if (d > data->distanceRangeStart)
     m = static_cast<float>(data->distanceTTABonus) +
@@ -81,7 +75,7 @@ std::int32_t Player::bulletsBeforeHit(const Player* target, float cover) const {
   const float cap = static_cast<float>(data->maxBBH);
   float b = std::min(static_cast<float>(data->bulletsBeforeHit + stanceBBH), cap);
   if (target != nullptr) {
-    const float d = distanceBetween(*this, *target);
+    const float d = distanceBetween(getPosition(), target->getPosition());
     if (d > data->distanceRangeStart)
       b += data->distanceBBHBonus +
            linearRamp(d, data->distanceRangeStart, data->distanceRangeEnd) * data->distanceBBHMult;

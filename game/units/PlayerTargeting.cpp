@@ -40,12 +40,6 @@ WorldState* currentWorld() {
   return manager != nullptr ? manager->getCurrentWorld() : nullptr;
 }
 
-float distanceSq(Vec2 a, Vec2 b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
-
 bool containsId(const qvl::Vector_c<std::int32_t>& ids, std::int32_t id) {
   for (std::int32_t entry : ids) {
     if (entry == id) return true;
@@ -82,8 +76,7 @@ Plan* Player::findTeamSplit(StringTableEntry name) const {
 }
 
 bool Player::isOnSplitNamed(StringTableEntry name) const {
-  return hasSplitPlan() && name != nullptr &&
-         getCurrentPlan()->name == StringTable::insert(name);
+  return hasSplitPlan() && name != nullptr && getCurrentPlan()->name == StringTable::insert(name);
 }
 
 Player* Player::liveTarget() const {
@@ -124,14 +117,15 @@ void Player::setTarget(Player* target, bool force) {
   const float now = match != nullptr ? match->playbackTime : 0.0f;
   const bool reacquired =
       playerData->newTargetAdd >= kFreeReacquireAdd && target->getId() == lastTargetId &&
-      distanceSq(target->getPosition(), {lastTargetX, lastTargetY}) <= kReacquireTargetMoveSq &&
-      distanceSq(m_position, {ownXAtSighting, ownYAtSighting}) <= kReacquireOwnMoveSq &&
+      distanceSquared(target->getPosition(), {lastTargetX, lastTargetY}) <=
+          kReacquireTargetMoveSq &&
+      distanceSquared(m_position, {ownXAtSighting, ownYAtSighting}) <= kReacquireOwnMoveSq &&
       now - static_cast<float>(sightingTime) <= kReacquireMs;
   if (!reacquired) timeToAim += static_cast<float>(playerData->newTargetAdd);
   if (playerData->maxAimTime != -1)
     timeToAim = std::min(timeToAim, static_cast<float>(playerData->maxAimTime));
   if (VorskManager::isFocusAimOn() && aimMode == kAimAtPoint &&
-      distanceSq(target->getPosition(), {aimX, aimY}) < kFocusRadiusSq) {
+      distanceSquared(target->getPosition(), {aimX, aimY}) < kFocusRadiusSq) {
     shotsAtTarget += 2;
     timeToAim *= kFocusAimFactor;
   }
@@ -219,7 +213,7 @@ Player::TargetChoice Player::chooseTarget() {
         theirs += static_cast<float>(u->playerData->newTargetAdd);
       if (u->sightReaction != 0 && theirs < mine && u->isInViewCone(this)) continue;
     }
-    const float d = std::sqrt(distanceSq(u->getPosition(), m_position));
+    const float d = std::sqrt(distanceSquared(u->getPosition(), m_position));
     if ((u == current && targetFromShot == 0) || d < maxTargetDistance) {
       targetFromShot = 0;
       if (d < bestDistance) {
@@ -273,7 +267,7 @@ void Player::alertTeamMates(Player& enemy) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     auto* q = static_cast<Player*>(units[i]);
     if (q == this || q == &enemy || q->getTeam() != m_team) continue;
-    const float dSq = distanceSq(q->getPosition(), m_position);
+    const float dSq = distanceSquared(q->getPosition(), m_position);
     if (dSq >= kAlertRangeSq) continue;
     const bool fromSight = dSq < kAlertSightRangeSq && q->canSeeUnitInGameZone(*this);
     q->noticeShot(&enemy, enemy.getPosition().x, enemy.getPosition().y, fromSight);
@@ -287,7 +281,7 @@ float Player::timeToKill(Player& enemy, bool& facing, float* out) {
   if (kind == 1 || kind == 2) return kThrownFaceOff;
   if (kind == 5) return kNoFireFaceOff;
   if (!hasLineOfSight(&enemy, true, false, 0.0f, 0.0f)) return -1.0f;
-  const float d = std::sqrt(distanceSq(enemy.getPosition(), m_position));
+  const float d = std::sqrt(distanceSquared(enemy.getPosition(), m_position));
   if (d > playerData->maxRange) return kOutOfRangeFaceOff;
   const float cover = coverValue(&enemy, true);
   const float aim = aimTimeModifier(&enemy, cover);
@@ -324,9 +318,9 @@ void Player::keepTargetInRange(const VorskManager& match, const Player& target) 
   ownXAtSighting = m_position.x;
   ownYAtSighting = m_position.y;
   sightingTime = static_cast<std::int32_t>(match.playbackTime);
-  const float range = playerData != nullptr ? std::min(playerData->maxRange, maxTargetDistance)
-                                            : maxTargetDistance;
-  if (std::sqrt(distanceSq(to, m_position)) < range) engaged = 1;
+  const float range =
+      playerData != nullptr ? std::min(playerData->maxRange, maxTargetDistance) : maxTargetDistance;
+  if (std::sqrt(distanceSquared(to, m_position)) < range) engaged = 1;
 }
 
 void Player::reactToHeardNoise() {

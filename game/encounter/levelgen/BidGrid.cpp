@@ -22,11 +22,6 @@ constexpr float kStripLimit = 30.0f;
 constexpr float kStripGap = 6.0f;
 constexpr float kStripOverhang = 5.0f;
 
-bool overlaps(const RectF& a, const RectF& b) {
-  RectF overlap = a;
-  return rectIntersect(overlap, b);
-}
-
 void appendIfPositive(std::vector<RectF>& list, const RectF& r) {
   if (r.width > 0.0f && r.height > 0.0f) list.push_back(r);
 }
@@ -37,7 +32,7 @@ std::vector<RectF> freeRectangles(const RectF& gameZone, std::vector<RectF> obst
   for (const RectF& o : obstacles) {
     for (std::size_t i = free.size(); i-- > 0;) {
       const RectF f = free[i];
-      if (!overlaps(f, o)) continue;
+      if (!rectsOverlap(f, o)) continue;
       free.erase(free.begin() + static_cast<std::ptrdiff_t>(i));
       const float top = std::max(f.y, o.y);
       const float height = std::min(f.bottom(), o.bottom()) - top;
@@ -142,8 +137,9 @@ bool generateGrid(const Encounter& encounter, float cellSize, std::vector<RectF>
          o.height + 2.0f * kObstacleMargin};
   }
   for (std::size_t i = areas.size(); i-- > 0;) {
-    const bool nearMove2 = std::any_of(obstacles.begin(), obstacles.end(),
-                                       [&](const RectF& o) { return overlaps(areas[i]->rect, o); });
+    const bool nearMove2 = std::any_of(obstacles.begin(), obstacles.end(), [&](const RectF& o) {
+      return rectsOverlap(areas[i]->rect, o);
+    });
     if (nearMove2) areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
   }
   for (std::size_t i = areas.size(); i-- > 0;) obstacles.push_back(areas[i]->rect);
