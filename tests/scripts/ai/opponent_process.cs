@@ -6,21 +6,7 @@
 // then both quit. (Each process has one link, so the callbacks are the
 // class's.)
 
-$Test::failures = 0;
-
-function check(%ok, %what)
-{
-   if (!%ok)
-   {
-      $Test::failures++;
-      writeLine("FAILED: " @ %what);
-   }
-}
-
-function checkEq(%got, %want, %what)
-{
-   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
-}
+exec("tests/scripts/lib/checks.cs");
 
 function isOpponentProcess()
 {
@@ -111,7 +97,7 @@ function TCPObject::onConnectFailed(%this)
 
 function finish()
 {
-   if ($Test::failures == 0)
+   if ($Check::failures == 0)
       writeLine("opponent_process: ok");
    quit();
 }

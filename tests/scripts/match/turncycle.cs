@@ -11,25 +11,10 @@
 // program exits with 1 when any check failed.
 
 $timeAdvance = 32;
-$Cycle::failures = 0;
-$Cycle::checks = 0;
 $Cycle::length = 3200;
 $Cycle::turns = 3;
 
-function check(%ok, %what)
-{
-   $Cycle::checks++;
-   if (!%ok)
-   {
-      $Cycle::failures++;
-      writeLine("FAILED: " @ %what);
-   }
-}
-
-function checkEq(%got, %want, %what)
-{
-   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
-}
+exec("tests/scripts/lib/checks.cs");
 
 check(exec("data/scripts/match/callbacks.cs"), "the match callbacks load");
 
@@ -213,12 +198,7 @@ function finish()
    loadEncounterForActiveTeam("memory:turncycle/missing.enc", 1);
    checkEq(worldStateHash(), %before, "a missing turn file changes nothing");
 
-   writeLine("turncycle: " @ $Cycle::checks @ " checks, " @ $Cycle::failures @ " failed");
-   if ($Cycle::failures == 0)
-      $Vorsk::exitCode = 0;
-   else
-      $Vorsk::exitCode = 1;
-   quit();
+   finishChecks("turncycle");
 }
 
 function cycleTimedOut()

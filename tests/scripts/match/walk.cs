@@ -11,23 +11,8 @@
 // failed.
 
 $timeAdvance = 32;
-$Walk::failures = 0;
-$Walk::checks = 0;
 
-function check(%ok, %what)
-{
-   $Walk::checks++;
-   if (!%ok)
-   {
-      $Walk::failures++;
-      writeLine("FAILED: " @ %what);
-   }
-}
-
-function checkEq(%got, %want, %what)
-{
-   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
-}
+exec("tests/scripts/lib/checks.cs");
 
 new VorskManager(Match) {
    visMode = 0;
@@ -269,12 +254,7 @@ function spawnerPlayed()
 
 function finish()
 {
-   writeLine("walk: " @ $Walk::checks @ " checks, " @ $Walk::failures @ " failed");
-   if ($Walk::failures == 0)
-      $Vorsk::exitCode = 0;
-   else
-      $Vorsk::exitCode = 1;
-   quit();
+   finishChecks("walk");
 }
 
 // A run that stops making progress fails instead of waiting for ever.

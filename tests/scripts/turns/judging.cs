@@ -2,23 +2,8 @@
 // the verdicts, the kill list and the multiplayer commands a turn file may
 // carry. The program exits with 1 when any check failed.
 
-$Judge::failures = 0;
-$Judge::checks = 0;
 
-function check(%ok, %what)
-{
-   $Judge::checks++;
-   if (!%ok)
-   {
-      $Judge::failures++;
-      writeLine("FAILED: " @ %what);
-   }
-}
-
-function checkEq(%got, %want, %what)
-{
-   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
-}
+exec("tests/scripts/lib/checks.cs");
 
 exec("data/scripts/match/callbacks.cs");
 exec("data/scripts/match/endconditions.cs");
@@ -116,9 +101,4 @@ function checkCommands()
 checkJudging();
 checkKillList();
 checkCommands();
-writeLine("judging: " @ $Judge::checks @ " checks, " @ $Judge::failures @ " failed");
-if ($Judge::failures == 0)
-   $Vorsk::exitCode = 0;
-else
-   $Vorsk::exitCode = 1;
-quit();
+finishChecks("judging");
