@@ -36,7 +36,8 @@ void WorldState::step() {
   for (std::size_t i = 0; i < unitCount && i < m_units.size(); ++i) {
     WorldObject* object = m_units[i];
     if (auto* unit = dynamic_cast<Player*>(object)) {
-      if (followsPlan(*unit, manager) && !unit->plans.isEmpty())
+      // The dead act no more: their plans, with the orders still ahead, stand.
+      if (unit->alive != 0 && followsPlan(*unit, manager) && !unit->plans.isEmpty())
         unit->getCurrentPlan()->step(*unit->getCurrentPlanProgress());
     }
     object->tick();

@@ -8,6 +8,7 @@
 #include "engine/core/config/ConfigVar.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/core/string/StringFunctions.h"
+#include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
@@ -131,6 +132,12 @@ bool VorskManager::killUnit(Player* unit, bool deleteNow, Vec2 /*hitDirection*/,
   releaseWaitGroupsOf(*unit);
 
   if (m_dropBoxOnDeath && cause != -1 && unit->collectedBoxIds.Count() > 0) {
+    // Each box goes back to its zone, free to take again, and the next box
+    // of its group opens.
+    for (std::int32_t box : unit->collectedBoxIds) {
+      if (m_currentWorld != nullptr) m_currentWorld->setBoxClaimTime(box, 0.0f);
+      if (const Trigger* zone = findTargetBoxTrigger(box)) Encounter::unlockNextTargetBox(*zone);
+    }
     unit->collectedBoxIds.RemoveAll();
     needsRedraw = true;
   }
@@ -146,6 +153,14 @@ bool VorskManager::killUnit(Player* unit, bool deleteNow, Vec2 /*hitDirection*/,
   const Vec2 at = unit->getPosition();
   unit->setPosition(at.x, at.y);
   return unit->setAlive(false, cause);
+}
+
+const Trigger* VorskManager::findTargetBoxTrigger(std::int32_t box) const {
+  if (m_encounter == nullptr) return nullptr;
+  for (const Trigger* zone : m_encounter->getTriggers()) {
+    if (zone != nullptr && zone->targetBox && zone->boxIndex == box) return zone;
+  }
+  return nullptr;
 }
 
 void VorskManager::countUnitsInPlay() {

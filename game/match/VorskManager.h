@@ -179,6 +179,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool playingReplay = false;
   bool playingReplayTheatre = false;
   bool trackFirstPlayback = false;
+  // Set by the computer opponent while it simulates its scenarios: indirect
+  // fire orders do not fire then.
+  bool aiStepping = false;
   bool zoneDisplayChanged = false;
   // The last number given to an order zone's name in this match.
   std::int32_t orderZoneCounter = 0;
@@ -196,6 +199,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::int32_t arenaNumber = 0;
 
   bool isLivePlayback() const { return livePlayback; }
+  // Side 1 cannot die.
+  bool isNoDeathTeam1() const { return m_noDeathTeam1; }
   // The game rules the unit tick reads.
   bool isChargeMode() const { return m_chargeMode; }
   bool isSecureMode() const { return m_secureMode; }
@@ -325,6 +330,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
                         bool simulateFirst, Plan* plan, const char* attributes);
   // A unit's death; false, changing nothing, for a unit that is not alive.
   bool killUnit(Player* unit, bool deleteNow, Vec2 hitDirection, std::int32_t cause);
+  // The encounter's target-box zone of that box number, or null.
+  const Trigger* findTargetBoxTrigger(std::int32_t box) const;
   // Lowers the wait-group counts of the counting orders the unit has not yet
   // reached on its first plan.
   void releaseWaitGroupsOf(const Player& unit);

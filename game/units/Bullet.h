@@ -54,6 +54,8 @@ class Bullet : public Projectile {
   float getHeight() const { return m_height; }
   std::int32_t getTracerId() const { return m_tracerId; }
   const qvl::Vector3_s& getHeadPoint() const { return m_headPoint; }
+  // The unit vector of the flight in the ground plane.
+  Vec2 getFlightDirection() const { return {m_direction.x, m_direction.y}; }
   bool isRevealed() const { return m_revealFlag != 0; }
 
  private:

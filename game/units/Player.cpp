@@ -312,6 +312,7 @@ void Player::copyStateFrom(const Player& other) {
   deathTime = other.deathTime;
   deathX = other.deathX;
   deathY = other.deathY;
+  deathEffectId = other.deathEffectId;
   weaponClass = other.weaponClass;
   unitClass = other.unitClass;
   iconStanding = other.iconStanding;

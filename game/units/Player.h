@@ -135,7 +135,8 @@ class Player : public WorldObject {
   void forgetUnit(Player& other);
 
   // --- Death (UnitDeath.cpp) -------------------------------------------------
-  // Stores the alive state; true when it changed.
+  // Stores the alive state; true when it changed. A death of any cause but
+  // -1 (leaving play) lays a blood pool under the unit, once.
   bool setAlive(bool isAlive, std::int32_t cause);
 
   // --- Queries --------------------------------------------------------------
@@ -388,6 +389,8 @@ class Player : public WorldObject {
   float deathTime = 0.0f;
   float deathX = 0.0f;
   float deathY = 0.0f;
+  // The id of the blood pool under the dead unit, -1 for none.
+  std::int32_t deathEffectId = -1;
   std::int32_t weaponClass = 0;
   std::int32_t unitClass = 0;
   std::uint8_t iconStanding = 0;
@@ -416,6 +419,9 @@ class Player : public WorldObject {
   qvl::RefList_c m_refs;
 
   void makeSerialIds();
+  // Calls "onPlayerKilled" with the victim (this), the killer and the weapon code.
+  void tellScriptsOfDeath(const VorskManager& match, const Player* killer,
+                          std::int32_t weaponCode) const;
   // A gun shot: hit or miss, spread, the bullet or pellets.
   void fireGun(VorskManager& match, FireRequest& request);
   // Settles a hitting shot against a hitting bullet already on its way to

@@ -156,6 +156,7 @@ void Player::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addFloat(deathTime);
   hasher.addFloat(deathX);
   hasher.addFloat(deathY);
+  hasher.addI32(deathEffectId);
   hasher.addByte(triggersMines);
   hasher.addByte(explosionExempt);
   hasher.addByte(deathKeepsSignals);

@@ -1,8 +1,28 @@
+// The unit's alive state and the blood pool its death leaves.
+#include <new>
+
+#include "game/match/VorskManager.h"
+#include "game/units/BloodPool.h"
 #include "game/units/Player.h"
 
-bool Player::setAlive(bool isAlive, std::int32_t /*cause*/) {
+namespace {
+
+// The cause of a unit that left play (an escape), which leaves no body.
+constexpr std::int32_t kLeftPlay = -1;
+
+}  // namespace
+
+bool Player::setAlive(bool isAlive, std::int32_t cause) {
   const std::uint8_t state = isAlive ? 1 : 0;
   if (alive == state) return false;
   alive = state;
+  if (isAlive || cause == kLeftPlay || deathEffectId != -1) return true;
+  VorskManager* match = VorskManager::getInstance();
+  if (match == nullptr) return true;
+  if (auto* pool = new (std::nothrow) BloodPool) {
+    pool->setId(match->takeNextObjectId());
+    deathEffectId = pool->getId();
+    pool->start(m_id, match->playbackTime);
+  }
   return true;
 }

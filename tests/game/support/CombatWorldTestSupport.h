@@ -7,6 +7,8 @@
 
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
+#include "game/units/BloodPool.h"
+#include "game/units/UnitImpact.h"
 #include "game/units/LineOfSightCache.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -50,6 +52,17 @@ class CombatWorldTest : public MatchTest {
     for (std::size_t i = 0; i < world().getExplosions().size(); ++i)
       world().getExplosions()[i]->tick();
     manager->flushDeletedObjects();
+  }
+
+  // The world's objects but the pools and impacts that deaths leave.
+  std::vector<WorldObject*> objectsBesideDeathMarks() {
+    std::vector<WorldObject*> out;
+    for (WorldObject* object : world().getObjects()) {
+      if (dynamic_cast<BloodPool*>(object) == nullptr &&
+          dynamic_cast<UnitImpact*>(object) == nullptr)
+        out.push_back(object);
+    }
+    return out;
   }
 
   PlayerData* data = nullptr;

@@ -110,14 +110,14 @@ TEST_F(ThrownObjectTest, AGrenadeGoesOffWhenItsFlightTimeIsUp) {
   EXPECT_EQ(blast->getTeam(), 1);
   EXPECT_GT(blast->getId(), trailId);
   // Only the trail is left; it goes 2000 ms later.
-  ASSERT_EQ(world().getObjects().size(), 1u);
-  auto* trail = dynamic_cast<ThrownObjectTrail*>(world().getObjects()[0]);
+  ASSERT_EQ(objectsBesideDeathMarks().size(), 1u);
+  auto* trail = dynamic_cast<ThrownObjectTrail*>(objectsBesideDeathMarks()[0]);
   ASSERT_NE(trail, nullptr);
   EXPECT_EQ(trail->getEndTime(), manager->playbackTime);
   for (int tick = 0; tick < 62; ++tick) tickWorld();
-  EXPECT_EQ(world().getObjects().size(), 1u);
+  EXPECT_EQ(objectsBesideDeathMarks().size(), 1u);
   tickWorld();
-  EXPECT_TRUE(world().getObjects().empty());
+  EXPECT_TRUE(objectsBesideDeathMarks().empty());
 }
 
 TEST_F(ThrownObjectTest, AFullWallTurnsTheThrowBackAtSixTenthsOfItsSpeed) {

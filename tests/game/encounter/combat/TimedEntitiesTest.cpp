@@ -168,7 +168,7 @@ TEST_F(TimedEntitiesTest, AUnitCrossingATripwireTripsItOnce) {
   EXPECT_TRUE(world().getWalls()->getWalls().empty()) << "the wall by the end was cut away";
   EXPECT_TRUE(manager->wallsDirty);
   manager->flushDeletedObjects();
-  EXPECT_TRUE(world().getObjects().empty());
+  EXPECT_TRUE(objectsBesideDeathMarks().empty());
 }
 
 TEST_F(TimedEntitiesTest, ATrippedWireTellsTheScriptsOnlyWhenAskedAndInTheWindow) {
@@ -250,7 +250,7 @@ TEST_F(TimedEntitiesTest, AMineIsHarmlessForItsFirst62Ticks) {
   EXPECT_EQ(mine->getArmedTime(), 62.0f * 32.0f);
   tickWorld();
   EXPECT_EQ(victim->alive, 0);
-  EXPECT_TRUE(world().getObjects().empty());
+  EXPECT_TRUE(objectsBesideDeathMarks().empty());
   ASSERT_EQ(world().getExplosions().size(), 1u);
   EXPECT_EQ(world().getExplosions()[0]->getTeam(), 1);
 }
@@ -330,7 +330,7 @@ TEST_F(TimedEntitiesTest, EventZonesExplodeOrSwitchOffTheTripwires) {
   off.fireEvent();
   EXPECT_FALSE(wireZone.shown);
   manager->flushDeletedObjects();
-  EXPECT_TRUE(world().getObjects().empty());
+  EXPECT_TRUE(objectsBesideDeathMarks().empty());
 }
 
 }  // namespace
