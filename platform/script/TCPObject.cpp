@@ -77,6 +77,7 @@ TCPObject::~TCPObject() {
 
 bool TCPObject::onAdd() {
   if (!SimObject::onAdd()) return false;
+  setNamespace(m_links.link(getClassRep()->getNamespace(), nullptr, nullptr, getName()));
   std::vector<TCPObject*>& objects = allObjects();
   if (std::find(objects.begin(), objects.end(), this) == objects.end()) objects.push_back(this);
   return true;
@@ -84,6 +85,7 @@ bool TCPObject::onAdd() {
 
 void TCPObject::onRemove() {
   disconnect();
+  m_links.unlink();
   SimObject::onRemove();
 }
 
@@ -492,6 +494,12 @@ CONSOLE_METHOD(TCPObject, listen, bool, 3, 3, "(int port)Start listening on the 
 
 CONSOLE_METHOD(TCPObject, connect, void, 3, 3, "(string addr)Connect to the given address.") {
   object->connect(argv[2]);
+}
+
+// Takes the connection a listener offered through onConnectRequest.
+CONSOLE_METHOD(TCPObject, attachSocket, bool, 3, 3,
+               "(int tag)Take over the connection offered with onConnectRequest.") {
+  return object->attachSocket(Con::toInt(argv[2]));
 }
 
 CONSOLE_METHOD(TCPObject, disconnect, void, 2, 2,

@@ -8,7 +8,9 @@
 // connecting, receiving, draining) and pumpFileSends once per frame. Nothing
 // blocks except the name lookup of connect.
 //
-// Script callbacks: onConnectRequest(address, tag), onDNSResolved, onDNSFailed,
+// Script callbacks, found through the object's name (a TCPObject named AILink
+// calls AILink::onLine before TCPObject::onLine): onConnectRequest(address,
+// tag), onDNSResolved, onDNSFailed,
 // onConnected, onConnectFailed, onDisconnect, onLine(line), onDumpProcess
 // (remaining), onDumpDone, onDumpFailed, onSendFileData(file, taken, remaining
 // before, size), onSendFileFinished(file), onSendFileCancelled(file).
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/script/ScriptObject.h"
 #include "platform/script/SimObject.h"
 #include "platform/script/StreamCipher.h"
 
@@ -82,7 +85,8 @@ class TCPObject : public SimObject {
   // Closes the connection (an active file send is cancelled first).
   void disconnect();
   // Takes over a connection that a listening object offered with
-  // onConnectRequest; false for any other tag.
+  // onConnectRequest (the listener itself may take it, and then stops
+  // listening); false for any other tag.
   bool attachSocket(int32_t tag);
   State_e getState() const { return m_state; }
   int32_t getSocketTag() const { return m_socket; }
@@ -150,6 +154,7 @@ class TCPObject : public SimObject {
   void deliverLine();
   void dumpPiece(const uint8_t* bytes, size_t length);
 
+  ScriptNamespaceLinks m_links;
   int32_t m_socket = -1;
   State_e m_state = State_e::Disconnected;
   uint16_t m_port = 0;

@@ -407,6 +407,56 @@ TEST_F(TCPObjectTest, ADumpTheHeapCannotHoldFailsTheDump) {
   config->DeleteVariable(config->FindVariable("MaxDumpSize", "TCPObject"));
 }
 
+TEST_F(TCPObjectTest, ANamedListenerTakesItsOwnConnectionThroughItsNamespace) {
+  // Callbacks of the object's name come before the class's.
+  static std::vector<std::string> named;
+  named.clear();
+  Con::addScriptHandler("NamedLinkTest", "onConnectRequest",
+                        [](SimObject* object, int argc, const char** argv) {
+                          named.push_back(std::string("request ") + argv[3]);
+                          EXPECT_EQ(argc, 4);
+                          return std::string(Con::executef(object, "attachSocket", argv[3]));
+                        });
+  Con::addScriptHandler("NamedLinkTest", "onLine", [](SimObject*, int, const char** argv) {
+    named.push_back(std::string("line ") + argv[2]);
+    return std::string();
+  });
+  SimObject* made = ConsoleClass::createObject("TCPObject");
+  ASSERT_NE(made, nullptr);
+  made->assignName("NamedLinkTest");
+  ASSERT_TRUE(made->registerObject());
+  Sim::getRootGroup()->addObject(made);
+  TCPObject* link = static_cast<TCPObject*>(made);
+  ASSERT_STREQ(Con::executef(link, "listen", "0"), "1");
+  const std::string address = "127.0.0.1:" + std::to_string(link->getPort());
+
+  TCPObject* client = makeTcp();
+  Con::executef(client, "connect", address);
+  ASSERT_TRUE(pumpUntil([&] {
+    return link->getState() == TCPObject::State_e::Connected &&
+           client->getState() == TCPObject::State_e::Connected;
+  }));
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0], "request " + std::to_string(link->getSocketTag()));
+  EXPECT_STREQ(Con::executef(client, "send", "ready\n"), "1");
+  ASSERT_TRUE(pumpUntil([&] { return named.size() == 2; }));
+  EXPECT_EQ(named[1], "line ready");
+  // The class's callbacks still reach what the name does not define.
+  EXPECT_TRUE(eventsOf(link, "onLine").empty());
+  EXPECT_TRUE(eventsOf(link, "onConnectRequest").empty());
+  Con::executef(link, "send", "done out.enc 21\n");
+  ASSERT_TRUE(pumpUntil([&] { return !eventsOf(client, "onLine").empty(); }));
+  EXPECT_EQ(eventsOf(client, "onLine")[0].args[0], "done out.enc 21");
+
+  // The listener that took its connection listens no more.
+  TCPObject* late = makeTcp();
+  Con::executef(late, "connect", address);
+  ASSERT_TRUE(pumpUntil([&] { return !eventsOf(late, "onConnectFailed").empty(); }));
+  EXPECT_STREQ(Con::executef(link, "attachSocket", "12345"), "0");
+  client->disconnect();
+  ASSERT_TRUE(pumpUntil([&] { return !eventsOf(link, "onDisconnect").empty(); }));
+}
+
 TEST_F(TCPObjectTest, EncipheredFileSendOverLoopback) {
   TCPObject* client = nullptr;
   TCPObject* server = nullptr;
