@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameMatchDiagnosticsEntries() {
   registerDiagnosticsConsoleFunctions();
+  registerTickHashLogConsoleFunctions();
 }
 
 }  // namespace Con

@@ -6,6 +6,7 @@
 namespace Con {
 
 void registerDiagnosticsConsoleFunctions();
+void registerTickHashLogConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchDiagnosticsEntries();

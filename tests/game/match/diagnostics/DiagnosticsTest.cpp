@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "game/encounter/WallBlock.h"
@@ -49,6 +52,33 @@ TEST_F(DiagnosticsTest, WithoutAWorldOrAMatchTheTextsAreEmpty) {
   EXPECT_EQ(std::string(Con::executef("worldStateSummary")), "");
   manager = new VorskManager;
   ASSERT_TRUE(manager->registerObject());
+}
+
+TEST_F(DiagnosticsTest, TheTickHashLogHoldsEachTickSimulatedWhileLoggingIsOn) {
+  const std::string path = ::testing::TempDir() + "tick_hashes.log";
+  ASSERT_EQ(std::string(Con::executef("openTickHashLog", path)), "1");
+  manager->step(2, false);  // logging is off: nothing written
+  Con::executef("setTickHashLogging", "1");
+  manager->step(1, false);
+  const std::string third = formatEncounterHash(world().simulationHash());
+  manager->step(1, false);
+  const std::string fourth = formatEncounterHash(world().simulationHash());
+  Con::executef("setTickHashLogging", "0");
+  manager->step(1, false);
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  EXPECT_EQ(text.str(), "3 " + third + "\n4 " + fourth + "\n");
+
+  // A new log replaces the old one; a log that cannot be written is refused.
+  ASSERT_EQ(std::string(Con::executef("openTickHashLog", path)), "1");
+  EXPECT_EQ(std::string(Con::executef("openTickHashLog", ::testing::TempDir() + "no/such/folder/log")), "0");
+  Con::executef("setTickHashLogging", "1");
+  manager->step(1, false);
+  Con::executef("setTickHashLogging", "0");
+  std::stringstream after;
+  after << std::ifstream(path).rdbuf();
+  EXPECT_EQ(after.str(), "");
+  std::remove(path.c_str());
 }
 
 }  // namespace
