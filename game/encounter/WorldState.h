@@ -124,6 +124,10 @@ class WorldState {
   bool isZoneUnused(std::int32_t group, int team) const;
   // The count of a team's wait group; 0 when it has none.
   std::int32_t getZoneUseCount(std::int32_t group, int team) const;
+  // Tests every living unit's pending reactions (WorldReactions.cpp): a
+  // triggered one releases the order it holds, runs the orders it deferred
+  // as a plan at the unit's place, and goes.
+  void checkReactions();
   // Rebuilds the wait groups of teams 1 and 2 and the timed events from the
   // match's splits.
   void rebuildZoneUsesAndTimedEvents();

@@ -30,6 +30,8 @@ void WorldState::step() {
     }
   }
 
+  checkReactions();
+
   // Units appended while the step runs (timed spawns) are stepped from the
   // next tick on; the index walk keeps the list order.
   const std::size_t unitCount = m_units.size();

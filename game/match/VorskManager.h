@@ -201,6 +201,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool isLivePlayback() const { return livePlayback; }
   // Side 1 cannot die.
   bool isNoDeathTeam1() const { return m_noDeathTeam1; }
+  // How long an action order holds its unit, ms.
+  std::int32_t getSpActionTime() const { return m_spActionTime; }
   // The game rules the unit tick reads.
   bool isChargeMode() const { return m_chargeMode; }
   bool isSecureMode() const { return m_secureMode; }

@@ -147,6 +147,9 @@ class IndirectFireOrder : public Order {
   explicit IndirectFireOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  void continueExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
   void setAimPoint(float x, float y) override;
   void mirrorX(float sum) override;
 

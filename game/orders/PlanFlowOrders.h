@@ -15,6 +15,7 @@ class ReturnToPreviousSplitOrder : public Order {
 
   ReturnToPreviousSplitOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 17: walks back to the plan's start and restarts it.
@@ -26,6 +27,7 @@ class ReturnToStartOrder : public Order {
 
   ReturnToStartOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 22: a wait point of a numbered group (counts, waits).
@@ -39,6 +41,8 @@ class TAWOrder : public Order {
   explicit TAWOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 
   std::int32_t group = 0;
   bool counts = false;
@@ -57,6 +61,7 @@ class SplitOrder : public Order {
   explicit SplitOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   StringTableEntry splitName = nullptr;
 };
@@ -72,6 +77,7 @@ class RandomDecisionOrder : public Order {
   explicit RandomDecisionOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 
   float probability = 0.0f;
 };
@@ -87,6 +93,7 @@ class TurnWaitOrder : public Order {
   explicit TurnWaitOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  bool isDone(PlanProgress& progress) override;
 
   float time = 0.0f;
 };
@@ -100,4 +107,7 @@ class ActionOrder : public Order {
 
   ActionOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  void continueExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 };

@@ -152,6 +152,8 @@ class TriggerReactionOrder : public Order {
   explicit TriggerReactionOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 
   std::int32_t unitId = 0;
   StringTableEntry triggerName = nullptr;
@@ -170,6 +172,8 @@ class SeenEnemyReactionOrder : public Order {
   explicit SeenEnemyReactionOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 
   bool waitHere = false;
 };
@@ -185,6 +189,8 @@ class WaitUntilZoneClearedOrder : public Order {
   explicit WaitUntilZoneClearedOrder(qvl::BinaryReader_c& reader);
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 
   StringTableEntry triggerName = nullptr;
   bool waitHere = false;
@@ -199,4 +205,6 @@ class WaitUntilSeeEnemyOrder : public Order {
 
   WaitUntilSeeEnemyOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 };

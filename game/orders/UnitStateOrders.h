@@ -46,6 +46,7 @@ class DetonateOrder : public Order {
 
   DetonateOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 42: sets the unit's cannotSelect byte (non-zero: set).
@@ -157,6 +158,7 @@ class SuicideOrder : public Order {
 
   SuicideOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
 };
 
 // Code 66: plays a scripted animation.

@@ -16,6 +16,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Order.h"
+#include "game/orders/OrderReaction.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
@@ -150,6 +151,7 @@ Player::~Player() {
     }
   }
   plans.releaseAll();
+  for (OrderReaction* reaction : reactions) delete reaction;
 }
 
 void Player::makeSerialIds() {
@@ -195,6 +197,9 @@ void Player::copyStateFrom(const Player& other) {
   seenEnemyIds = other.seenEnemyIds;
   seenEnemyTimes = other.seenEnemyTimes;
   lookPoints = other.lookPoints;
+  for (OrderReaction* reaction : reactions) delete reaction;
+  reactions.RemoveAll();
+  for (const OrderReaction* reaction : other.reactions) reactions.PushBack(reaction->clone());
   sightReaction = other.sightReaction;
   sightSplitName = other.sightSplitName;
   hearReaction = other.hearReaction;
@@ -285,6 +290,7 @@ void Player::copyStateFrom(const Player& other) {
   heardX = other.heardX;
   heardY = other.heardY;
   breachTime = other.breachTime;
+  indirectFireDelay = other.indirectFireDelay;
   timeToAim = other.timeToAim;
   timeToAimFloor = other.timeToAimFloor;
   aimedTime = other.aimedTime;
@@ -780,17 +786,6 @@ void Player::clearTargetLists() {
   ignoredIds.RemoveAll();
   ignoreZoneIds.RemoveAll();
   targetZoneIds.RemoveAll();
-}
-
-void Player::addLookPoint(float x, float y, std::uint8_t, std::int32_t watchTime) {
-  // Line of sight comes with the vision rules; until then every point counts
-  // as in view at the first height, which clears the caller's flag.
-  LookPoint point;
-  point.inView = 1;
-  point.x = x;
-  point.y = y;
-  point.watchTime = watchTime;
-  lookPoints.PushBack(point);
 }
 
 void Player::moveToWithPlan(float x, float y) {

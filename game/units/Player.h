@@ -20,6 +20,8 @@ class BinaryReader_c;
 class ConfigVar_c;
 }  // namespace qvl
 struct FireRequest;
+class Order;
+class OrderReaction;
 class Plan;
 class PlayerData;
 class VorskManager;
@@ -121,8 +123,13 @@ class Player : public WorldObject {
   void rememberHostageState();
   void releaseSideGroup();
   void clearTargetLists();
-  // Appends a look point watched for watchTime ms once in view.
+  // Appends a look point watched for watchTime ms once in view; in view (at
+  // either height) or not is tested now (PlayerReactions.cpp).
   void addLookPoint(float x, float y, std::uint8_t flag, std::int32_t watchTime);
+  // The look-point step of the tick: the first point in view is watched
+  // until its time is up; otherwise, without a target, the first point that
+  // comes into view moves to the front.
+  void updateLookPoints();
   void moveToWithPlan(float x, float y);
 
   // --- Unit lists -----------------------------------------------------------
@@ -188,7 +195,8 @@ class Player : public WorldObject {
   // Line of sight to the target unit, or to the point (x, y) without one,
   // between the whole-unit positions; unless skipCone the point must lie in
   // the view cone and range (PlayerSight.cpp).
-  bool hasLineOfSight(Player* target, bool skipCone, bool ignoreLowWalls, float x, float y);
+  bool hasLineOfSight(const Player* target, bool skipCone, bool ignoreLowWalls, float x,
+                      float y) const;
   // Within view range and half the view angle (times factor); no walls.
   bool isInViewCone(const Player* other) const;
   bool isInViewConeScaled(const Player* other, float factor) const;
@@ -233,6 +241,14 @@ class Player : public WorldObject {
   // The unit hears a shot of the source at (x, y).
   void noticeShot(Player* source, float x, float y, bool fromSight);
 
+  // --- Pending reactions ------------------------------------------------------
+  // Takes the reaction (owned from now on) at the end of the list.
+  void addReaction(OrderReaction* reaction);
+  // Takes the reaction out of the list and deletes it.
+  void removeReaction(OrderReaction* reaction);
+  // Some pending reaction holds that order.
+  bool isHeldByReaction(const Order* order) const;
+
   // --- Weapon fire (PlayerFire.cpp) -------------------------------------------
   // One shot, throw or launch; (aimX, aimY) is the aim point of rockets and
   // thrown objects, force allows the free bullet of projectile kind 3.
@@ -267,6 +283,8 @@ class Player : public WorldObject {
   qvl::Vector_c<std::int32_t> seenEnemyIds;
   qvl::Vector_c<float> seenEnemyTimes;
   qvl::Vector_c<LookPoint> lookPoints;
+  // The events the unit waits for on behalf of its orders, in the order made (owned).
+  qvl::Vector_c<OrderReaction*> reactions;
   std::int32_t sightReaction = 0;
   StringTableEntry sightSplitName = nullptr;
   std::int32_t hearReaction = 0;
@@ -362,6 +380,8 @@ class Player : public WorldObject {
   float heardX = 0.0f;
   float heardY = 0.0f;
   std::int32_t breachTime = 1000;
+  // The ms an indirect-fire order still waits before its shot.
+  std::int32_t indirectFireDelay = 0;
   float timeToAim = 0.0f;
   float timeToAimFloor = 0.0f;
   float aimedTime = 0.0f;
@@ -430,8 +450,21 @@ class Player : public WorldObject {
   // The fire decision of the tick: face the target's next place and shoot
   // when aimed.
   void decideFire(Player& target);
-  // Notes where the target was seen; engages it while it is within range.
+  // Notes where the target was seen; engages it while it is within range,
+  // else reacts by its out-of-range setting (PlayerReactions.cpp).
   void keepTargetInRange(const VorskManager& match, const Player& target);
+  // The reaction plans of the tick: a chase without a target, or a lose or
+  // hear reaction with one, gives way to the plan below.
+  void settleReactionPlans(const Player* target);
+  // The target was lost from view: the lose setting's plan.
+  void reactToLostTarget();
+  // Pushes a plan from here to (x, y) with the reaction flags that returns
+  // to the plan below when walked.
+  Plan* pushReactionPlanTo(float x, float y, std::uint8_t onLose, std::uint8_t onHear,
+                           std::uint8_t outOfRange);
+  // Pops the top plan, without resuming the one below, when it is a reaction plan.
+  void popReactionPlanOnTop();
+  bool isLookPointInView(const LookPoint& point) const;
   // The split of that name of this unit's team, and whether the top plan is it.
   Plan* findTeamSplit(StringTableEntry name) const;
   bool isOnSplitNamed(StringTableEntry name) const;

@@ -3,6 +3,7 @@
 // their values, never by address or by a process-wide id.
 #include "game/encounter/SimulationHasher.h"
 #include "game/orders/Order.h"
+#include "game/orders/OrderReaction.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
@@ -20,6 +21,10 @@ void hashPlan(SimulationHasher& hasher, const Plan& plan) {
   hasher.addI32(plan.team);
   hasher.addByte(plan.isSplit);
   hasher.addByte(plan.returnWhenDone);
+  hasher.addByte(plan.onLose);
+  hasher.addByte(plan.onHear);
+  hasher.addByte(plan.outOfRange);
+  hasher.addI32(plan.reactionSourceId);
   hasher.addCount(static_cast<std::size_t>(plan.edges.Count()));
   for (const PlanEdge* edge : plan.edges) {
     hasher.addI32(edge->kind);
@@ -92,6 +97,26 @@ void hashCombatState(SimulationHasher& hasher, const Player& unit) {
   hasher.addByte(unit.noiseFromSight);
   hasher.addByte(unit.movedInEngagement);
   hasher.addByte(unit.aimedInEngagement);
+  hasher.addI32(unit.hearReaction);
+  hasher.addName(unit.hearSplitName);
+  hasher.addI32(unit.loseReaction);
+  hasher.addName(unit.loseSplitName);
+  hasher.addI32(unit.outOfRangeReaction);
+  hasher.addName(unit.outOfRangeSplitName);
+  hasher.addName(unit.sightSplitName);
+  hasher.addI32(unit.indirectFireDelay);
+  hasher.addI32(unit.breachTime);
+  hasher.addCount(static_cast<std::size_t>(unit.lookPoints.Count()));
+  for (const Player::LookPoint& point : unit.lookPoints) {
+    hasher.addByte(point.inView);
+    hasher.addFloat(point.x);
+    hasher.addFloat(point.y);
+    hasher.addByte(point.breachFlag);
+    hasher.addI32(point.watchTime);
+    hasher.addByte(point.secondHeight);
+  }
+  hasher.addCount(static_cast<std::size_t>(unit.reactions.Count()));
+  for (const OrderReaction* reaction : unit.reactions) reaction->hash(hasher);
   hashIds(hasher, unit.thrownObjectIds);
   hashIds(hasher, unit.seenEnemyIds);
   hashIds(hasher, unit.ignoredIds);

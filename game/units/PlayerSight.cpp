@@ -154,7 +154,8 @@ bool Player::isInViewConeScaled(const Player* other, float factor) const {
   return angleBetweenHeadings(m_heading, headingFromVector(d)) <= fovAngle * 0.5f * factor;
 }
 
-bool Player::hasLineOfSight(Player* target, bool skipCone, bool ignoreLowWalls, float x, float y) {
+bool Player::hasLineOfSight(const Player* target, bool skipCone, bool ignoreLowWalls, float x,
+                            float y) const {
   const Vec2 t = rounded(target != nullptr ? target->getPosition() : Vec2{x, y});
   const Vec2 v = rounded(getPosition());
   if (!skipCone) {

@@ -310,29 +310,3 @@ void Player::decideFire(Player& target) {
     timeToAim += static_cast<float>(playerData->fireAdd);
   }
 }
-
-void Player::keepTargetInRange(const VorskManager& match, const Player& target) {
-  const Vec2 to = target.getPosition();
-  lastTargetX = to.x;
-  lastTargetY = to.y;
-  ownXAtSighting = m_position.x;
-  ownYAtSighting = m_position.y;
-  sightingTime = static_cast<std::int32_t>(match.playbackTime);
-  const float range =
-      playerData != nullptr ? std::min(playerData->maxRange, maxTargetDistance) : maxTargetDistance;
-  if (std::sqrt(distanceSquared(to, m_position)) < range) engaged = 1;
-}
-
-void Player::reactToHeardNoise() {
-  unaware = 0;
-  if (liveTarget() != nullptr) return;
-  if (hearReaction == 4) {
-    WorldState* world = currentWorld();
-    const WorldObject* source = world != nullptr ? world->getUnitById(heardUnitId) : nullptr;
-    if (source != nullptr) {
-      turning = 1;
-      const Vec2 to = source->getPosition();
-      turnTarget = headingFromXY(to.x - m_position.x, to.y - m_position.y);
-    }
-  }
-}

@@ -48,7 +48,8 @@ void Player::tick() {
   if (timeSinceShot < kShotClockLimit) timeSinceShot += kTickMsF;
   const float headingAtStart = m_heading;
   moved = 0;
-  // The look-point step joins the tick here.
+  updateLookPoints();
+  const bool hadTarget = target != nullptr;
   if (target != nullptr) takeEngagementListsAtTurnStart(*match);
 
   TargetChoice choice;
@@ -63,12 +64,12 @@ void Player::tick() {
   takeOrDropTarget(choice);
   target = liveTarget();
   timeSinceStanceChange += kTickMs;
-  // The lose, hear and out-of-range reaction plans join the tick here.
-  if (target != nullptr) {
-    targetCover = coverValue(target, true);
-    if (target->alive != 0 && (playerData == nullptr || !playerData->isHostage)) {
-      keepTargetInRange(*match, *target);
-    }
+  settleReactionPlans(target);
+  if (target != nullptr) targetCover = coverValue(target, true);
+  if (hadTarget && target == nullptr && choice.best == nullptr) reactToLostTarget();
+  if (target != nullptr && target->alive != 0 &&
+      (playerData == nullptr || !playerData->isHostage)) {
+    keepTargetInRange(*match, *target);
   }
   if (heardNoise != 0) {
     reactToHeardNoise();
