@@ -137,6 +137,9 @@ class WorldObject {
   bool isVisibilityTracked() const { return m_visibilityTracked; }
   void setVisibilityTracked(bool tracked) { m_visibilityTracked = tracked; }
   bool isQueryExcluded() const { return m_queryExcluded; }
+  // Passed by the world's segment casts (an inactive side unit); point and
+  // rectangle queries still find it.
+  virtual bool isCastExcluded() const { return false; }
   void setQueryExcluded(bool excluded) { m_queryExcluded = excluded; }
   bool isSpent() const { return m_spent; }
   void setSpent(bool spent) { m_spent = spent; }

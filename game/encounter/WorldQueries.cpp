@@ -146,6 +146,7 @@ bool WorldState::castCandidates(RayHitBuffer& hits, const std::vector<WorldObjec
   VorskManager* manager = VorskManager::getInstance();
   const bool squareUnits = manager != nullptr && manager->actionMode && unitRadius != -1.0f;
   for (WorldObject* candidate : candidates) {
+    if (candidate->isCastExcluded()) continue;
     RectF box = candidate->getBox();
     if (squareUnits && candidate->getType() == kTypeUnit) {
       const float cx = box.x + box.width * 0.5f;
@@ -210,7 +211,7 @@ WorldObject* WorldState::findFirstBlocker(float x0, float y0, float x1, float y1
   };
   if (!wallsOnly) {
     for (WorldObject* unit : m_units) {
-      if (inPlay(unit, ignored) && touches(unit)) return unit;
+      if (inPlay(unit, ignored) && !unit->isCastExcluded() && touches(unit)) return unit;
     }
     for (WorldObject* object : m_objects) {
       if (inPlay(object, ignored) && touches(object)) return object;

@@ -78,6 +78,7 @@ class Player : public WorldObject {
   // only from version 8. A unit of team 2 is never co-op locked.
   bool readHeader(qvl::BinaryReader_c& reader, std::int32_t version);
   std::int32_t getOwnerId() const override { return m_id; }
+  bool isCastExcluded() const override { return inactive != 0; }
   // The unit's simulated fields, its plan stack and its pending reactions
   // (PlayerHash.cpp). A field the simulation reads goes in here.
   void hashSimulationState(SimulationHasher& hasher) const override;

@@ -1,6 +1,6 @@
 // The unit vision test the world's visibility uses: the game-zone rule, then
-// the sight line with the walls' rules. The view cone and the view range come
-// with the unit's full vision.
+// the unit's line of sight outside its view cone (the cache's answer, or the
+// walls' rules by the stances).
 #include "game/encounter/Trigger.h"
 #include "game/match/VorskManager.h"
 #include "game/units/Player.h"
@@ -17,5 +17,5 @@ bool Player::canSee(const WorldObject& target, bool inGameZoneOnly) const {
       if (!zone->rect.containsStrictly(to.x, to.y)) return false;
     }
   }
-  return isClearFromPoint(getPosition(), stance, to, unit, false);
+  return hasLineOfSight(unit, true, false, to.x, to.y);
 }

@@ -11,6 +11,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/input/InputController.h"
 #include "game/orders/Plan.h"
+#include "game/units/LineOfSightCache.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "tests/game/support/MatchTestSupport.h"
@@ -46,6 +47,8 @@ class VisibilityTest : public MatchTest {
     auto* wall = new WallBlock;
     wall->setBox(RectF{95.0f, -1000.0f, 10.0f, 2000.0f});
     world().getWalls()->addWall(wall);
+    // Sight answers remembered for the walls before are stale now.
+    LineOfSightCache::instance().clear();
   }
   Trigger* addZone(const char* name, const RectF& rect) {
     auto* zone = new Trigger(name);

@@ -6,6 +6,8 @@
 #include "game/units/LineOfSightCache.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
 namespace {
@@ -209,6 +211,59 @@ TEST_F(SightTest, ABucketGrowsPastItsReservedEntries) {
               (i % 2) == 0 ? LineOfSightCache::kVisible : LineOfSightCache::kBlocked);
   }
   EXPECT_GE(cache.bucket(LineOfSightCache::bucketIndex({10, 5}, {40, 7})).count, 60);
+}
+
+TEST_F(SightTest, TheVisibilityTestIsTheLineOfSightOutsideTheCone) {
+  struct Case {
+    int viewerStance, targetStance;
+    float wallX;
+    bool seen;
+  };
+  // A low wall 20 from the viewer and 172 from the target.
+  const Case cases[] = {{Player::kStanding, Player::kStanding, 20, true},
+                        {Player::kStanding, Player::kDucking, 20, true},
+                        {Player::kDucking, Player::kStanding, 20, false},
+                        {Player::kDucking, Player::kDucking, 20, false}};
+  for (const Case& c : cases) {
+    freshWorld();
+    placePair(c.viewerStance, c.targetStance);
+    addWall(c.wallX, -20, 8, 40, true);
+    // Facing away: sight outside the view cone still counts for visibility.
+    viewer->setHeading(-kEast);
+    EXPECT_EQ(viewer->canSee(*target, true), c.seen) << c.viewerStance << c.targetStance;
+    EXPECT_EQ(viewer->canSee(*target, true),
+              viewer->hasLineOfSight(target, true, false, 0.0f, 0.0f));
+  }
+  // With the unit flag a target outside the game zone is not seen.
+  auto* zone = new Trigger(StringTable::insert("gameZone"));
+  zone->setRect({-50.0f, -50.0f, 100.0f, 100.0f});
+  manager->getEncounter()->addTrigger(zone);
+  manager->setGameZone(zone);
+  freshWorld();
+  placePair(Player::kStanding, Player::kStanding);
+  EXPECT_FALSE(viewer->canSee(*target, true));
+  EXPECT_TRUE(viewer->canSee(*target, false));
+  manager->setGameZone(nullptr);
+}
+
+TEST_F(SightTest, AnInactiveUnitIsPassedByTheWorldsCasts) {
+  placePair(Player::kStanding, Player::kStanding);
+  Player* between = addUnit(100.0f, 0.0f, 2);
+  world().castSegment(0.0f, 0.0f, 200.0f, 0.0f, viewer, false, false, -1.0f);
+  const auto hitsUnit = [this](const WorldObject* unit) {
+    for (const RayHit& hit : world().getHitBuffer()) {
+      if (hit.object == unit) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hitsUnit(between));
+  between->inactive = 1;
+  world().castSegment(0.0f, 0.0f, 200.0f, 0.0f, viewer, false, false, -1.0f);
+  EXPECT_FALSE(hitsUnit(between));
+  EXPECT_TRUE(hitsUnit(target));
+  EXPECT_EQ(world().findFirstBlocker(50.0f, 0.0f, 150.0f, 0.0f, viewer, false), nullptr);
+  // Point and rectangle queries still find it: it stands where it stands.
+  EXPECT_TRUE(world().collectAtPoint(100.0f, 0.0f, false));
 }
 
 }  // namespace
