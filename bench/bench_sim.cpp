@@ -1,12 +1,16 @@
 // deps: vorsk_game_sim vorsk_platform_script
 // The simulation core on a 900 x 900 level with 500 walls, units walking
 // zig-zag routes (movement only): the real-time factor of 5v5 and 10v10 play
-// (simulated ms per wall ms, as a figure); a snapshot copy of the 20-unit
+// (simulated ms per wall ms, as a figure); the same with combat (machine
+// gunners engaging what they see) for 2v2 to 20v20 on 900 x 900 and
+// 1600 x 1600 (walls as dense), with the cost of doubling the squads from
+// 5v5 to 10v10 as a ratio (goal at most 4.5); a snapshot copy of the 20-unit
 // world against one step of it; and a seek to a random mid-turn time (the
 // snapshot restored, then whole ticks) against stepping the same ticks from
 // a world already restored.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +24,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/ConsoleRegistration.h"
+#include "game/units/LineOfSightCache.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/RandomGenerator.h"
@@ -42,21 +47,22 @@ struct Draws {
 };
 
 // A plan from (x, y) through legs points drawn over the level.
-Plan* zigZagPlan(float x, float y, int legs, Draws& d) {
+Plan* zigZagPlan(float x, float y, int legs, Draws& d, float level) {
   Plan* plan = VorskManager::makePlanAt(x, y);
   for (int i = 0; i < legs; ++i) {
-    const float nx = 50.0f + d.next() * (kLevel - 100.0f);
-    const float ny = 50.0f + d.next() * (kLevel - 100.0f);
+    const float nx = 50.0f + d.next() * (level - 100.0f);
+    const float ny = 50.0f + d.next() * (level - 100.0f);
     plan->addWaypoint(nx, ny, 0.0f, Waypoint::kNormal, false);
   }
   return plan;
 }
 
-// A registered match manager over a level of 500 walls with the units of
-// both sides on their routes.
+// A registered match manager over a level of 500 walls per 900 x 900 with
+// the units of both sides on their routes; with combat they carry machine
+// guns and engage on sight.
 class SimFixture {
  public:
-  explicit SimFixture(int unitsPerSide) {
+  explicit SimFixture(int unitsPerSide, float level = kLevel, bool combat = false) {
     Con::registerGameEncounterEntries();
     Con::registerGameUnitsEntries();
     Con::registerGameMatchEntries();
@@ -66,32 +72,47 @@ class SimFixture {
     manager->registerObject();
     data = new PlayerData;
     data->name = StringTable::insert("BenchSoldier");
+    if (combat) {
+      data->weaponType = StringTable::insert("machinegun");
+      data->maxRange = 700.0f;
+      data->weaponArg1 = 700.0f;
+      data->timeBetweenRounds = 150;
+      data->bulletsBeforeHit = 2;
+      data->visAngle = 70.0f;
+      data->maxVisRange = 2000.0f;
+      data->standRunSpeed = 3.0f;
+    }
     data->registerObject();
     manager->addPlayerData(data);
     world = new WorldState;
     manager->setCurrentWorld(world);
     Draws d;
-    for (int i = 0; i < 500; ++i) {
+    const int walls = static_cast<int>(500.0f * (level / kLevel) * (level / kLevel));
+    for (int i = 0; i < walls; ++i) {
       auto* wall = new WallBlock(i % 5 == 0);
       const bool horizontal = d.next() < 0.5f;
       const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({d.next() * (kLevel - 90.0f), d.next() * (kLevel - 90.0f),
+      wall->setRect({d.next() * (level - 90.0f), d.next() * (level - 90.0f),
                      horizontal ? length : 8.0f, horizontal ? 8.0f : length});
       world->getWalls()->addWall(wall);
     }
     for (int side = 1; side <= 2; ++side) {
       for (int i = 0; i < unitsPerSide; ++i) {
-        const float x = side == 1 ? 60.0f : kLevel - 60.0f;
-        const float y = 60.0f + static_cast<float>(i) * (kLevel - 120.0f) / 10.0f;
+        const float x = side == 1 ? 60.0f : level - 60.0f;
+        const float rows = static_cast<float>(std::max(unitsPerSide, 10));
+        const float y = 60.0f + static_cast<float>(i) * (level - 120.0f) / rows;
         auto* unit = new Player(data, StringTable::empty());
         unit->setId(manager->takeNextObjectId());
         unit->setTeam(side);
         unit->setPosition(x, y);
-        unit->pushPlan(zigZagPlan(x, y, 12, d));
+        unit->pushPlan(zigZagPlan(x, y, 12, d, level));
+        if (combat) unit->sightReaction = 1;
         world->addUnit(unit);
       }
     }
-    world->getWalls()->buildGrid(0.0f, 0.0f, kLevel, kLevel, *world);
+    world->getWalls()->buildGrid(0.0f, 0.0f, level, level, *world);
+    // Sight answers of another fixture's walls do not hold here.
+    LineOfSightCache::instance().clear();
     manager->firstSeed = 77;
     Sim::gameRandom().setSeed(manager->firstSeed);
   }
@@ -112,6 +133,27 @@ void realTime(benchmark::State& state) {
   for (auto _ : state) f.manager->step(1, false);
   state.counters["realtime_x"] = benchmark::Counter(0.032 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
+}
+
+// Ten turns of play with combat, one tick per iteration: units per side and
+// the level's side are the arguments.
+void playCombat(benchmark::State& state, int unitsPerSide, float level) {
+  SimFixture f(unitsPerSide, level, true);
+  for (auto _ : state) f.manager->step(1, false);
+  state.counters["realtime_x"] = benchmark::Counter(0.032 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void combatRealTime(benchmark::State& state) {
+  playCombat(state, static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+}
+
+void combat10v10(benchmark::State& state) {
+  playCombat(state, 10, kLevel);
+}
+
+void combat5v5(benchmark::State& state) {
+  playCombat(state, 5, kLevel);
 }
 
 void copyWorld(benchmark::State& state) {
@@ -175,6 +217,14 @@ void stepFromSnapshot(benchmark::State& state) {
 
 BENCHMARK(realTime)->Name("realTime_5v5")->Arg(5)->Iterations(1560)->UseRealTime();
 BENCHMARK(realTime)->Name("realTime_10v10")->Arg(10)->Iterations(1560)->UseRealTime();
+BENCHMARK(combatRealTime)
+    ->Name("combat_realTime")
+    ->ArgsProduct({{2, 5, 10, 20}, {900, 1600}})
+    ->Iterations(1560)
+    ->UseRealTime();
+// The cost of doubling the squads from 5v5 to 10v10, with combat on 900 x 900.
+BENCHMARK(combat10v10)->Name("doubling_10v10_over_5v5/ours")->Iterations(1560)->UseRealTime();
+BENCHMARK(combat5v5)->Name("doubling_10v10_over_5v5/base")->Iterations(1560)->UseRealTime();
 BENCHMARK(copyWorld)->Name("copyTo_20units_500walls/ours");
 BENCHMARK(stepWorld)->Name("copyTo_20units_500walls/base");
 BENCHMARK(seekFromSnapshot)->Name("goToTime_midTurn/ours")->Iterations(40)->UseRealTime();
