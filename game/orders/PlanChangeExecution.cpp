@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/encounter/Encounter.h"
+#include "game/encounter/HackPanel.h"
+#include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Order.h"
@@ -17,10 +20,12 @@
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/ReactionOrders.h"
+#include "game/orders/UnitStateOrders.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/os/DebugLog.h"
+#include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 
 namespace {
@@ -28,6 +33,8 @@ namespace {
 constexpr float kTickMs = 32.0f;
 // Nearer than this to its plan's start a unit restarts where it stands.
 constexpr float kAtStart = 0.01f;
+// A unit hacks a panel nearer than this.
+constexpr float kHackReach = 40.0f;
 
 WorldState* currentWorld() {
   VorskManager* match = VorskManager::getInstance();
@@ -232,6 +239,53 @@ void ReturnToStartOrder::onStartExec(PlanProgress& progress) {
   const Vec2 at = unit->getPosition();
   if (std::hypot(at.x - start.x, at.y - start.y) >= kAtStart) unit->pushPlan(returnPlanTo(*unit, start));
   if (Plan* base = unit->getFirstPlan()) base->deleteOrdersOfType(unit, Order::kTurnWaitCode);
+}
+
+// --- Panels ---------------------------------------------------------------------
+
+void HackPanelOrder::onStartExec(PlanProgress& progress) {
+  panelId = -1;
+  Player* unit = progress.getUnit();
+  WorldState* world = currentWorld();
+  const VorskManager* match = VorskManager::getInstance();
+  if (unit == nullptr || world == nullptr || match == nullptr) return;
+  startTime = match->playbackTime;
+  const Vec2 at = unit->getPosition();
+  for (const WorldObject* object : world->getObjects()) {
+    if (object->getType() != kTypeHackPanel) continue;
+    const Vec2 p = object->getPosition();
+    if (std::hypot(p.x - at.x, p.y - at.y) < kHackReach) {
+      panelId = object->getId();
+      return;
+    }
+  }
+}
+
+bool HackPanelOrder::isDone(PlanProgress& progress) {
+  VorskManager* match = VorskManager::getInstance();
+  WorldState* world = currentWorld();
+  if (panelId == -1 || match == nullptr || world == nullptr) return true;
+  const HackPanel* panel = nullptr;
+  for (const WorldObject* object : world->getObjects()) {
+    if (object->getType() == kTypeHackPanel && object->getId() == panelId)
+      panel = static_cast<const HackPanel*>(object);
+  }
+  if (panel == nullptr) return true;
+  if (!(panel->getHackTime() < match->playbackTime - startTime)) return false;
+  const Player* unit = progress.getUnit();
+  const StringTableEntry prefix = panel->getTriggerPrefix();
+  const std::size_t length = prefix != nullptr ? std::strlen(prefix) : 0;
+  const Encounter* encounter = match->getEncounter();
+  const std::int32_t team = unit != nullptr ? unit->getTeam() : -1;
+  if (encounter != nullptr && team >= 0 && team < 3) {
+    for (Trigger* zone : encounter->getTriggers()) {
+      if (zone != nullptr && zone->name != nullptr &&
+          std::strncmp(zone->name, prefix != nullptr ? prefix : "", length) == 0)
+        world->hackedZones[static_cast<std::size_t>(team)].push_back(zone);
+    }
+  }
+  if (isMultiplayer() && match->turnStartTime > match->playbackTime) Con::executef("panelHacked");
+  return true;
 }
 
 // --- Time -----------------------------------------------------------------------

@@ -31,6 +31,8 @@ class HackPanelOrder : public Order {
 
   HackPanelOrder();
   Order* clone() const override;
+  void onStartExec(PlanProgress& progress) override;
+  bool isDone(PlanProgress& progress) override;
 
   // The id of the panel being hacked (-1 none) and when the hack began.
   std::int32_t panelId = -1;

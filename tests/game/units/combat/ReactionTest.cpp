@@ -7,6 +7,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/Grenade.h"
+#include "game/encounter/HackPanel.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
@@ -318,6 +319,42 @@ TEST_F(ReactionTest, TheSuicideOrderKillsByTheOrdinaryRoadAndDetonateSetsOffChar
   ASSERT_NE(death, nullptr);
   EXPECT_EQ(death->shooterId, -1);
   EXPECT_EQ(death->events.back().code, 2);
+}
+
+TEST_F(ReactionTest, AHackHoldsForThePanelsTimeAndOpensTheZonesItNames) {
+  Player* unit = standingUnit(1, 1, 0.0f, 0.0f);
+  auto* far = new HackPanel;
+  far->setId(70);
+  far->setPosition(100.0f, 0.0f);
+  far->setTriggerPrefix(StringTable::insert("vault"));
+  world().getObjects().push_back(far);
+  auto* panel = new HackPanel;
+  panel->setId(71);
+  panel->setPosition(30.0f, 0.0f);
+  panel->setHackTime(100.0f);
+  panel->setTriggerPrefix(StringTable::insert("room1"));
+  world().getObjects().push_back(panel);
+  for (const char* name : {"room1a", "room2", "room1b"}) {
+    auto* zone = new Trigger(StringTable::insert(name));
+    zone->setRect({500.0f, 500.0f, 10.0f, 10.0f});
+    manager->getEncounter()->addTrigger(zone);
+  }
+  HackPanelOrder order;
+  PlanProgress& progress = *unit->getCurrentPlanProgress();
+  manager->playbackTime = 320.0f;
+  order.onStartExec(progress);
+  EXPECT_EQ(order.panelId, 71) << "the panel within reach";
+  manager->playbackTime = 416.0f;
+  EXPECT_FALSE(order.isDone(progress));
+  manager->playbackTime = 448.0f;
+  EXPECT_TRUE(order.isDone(progress));
+  ASSERT_EQ(world().hackedZones[1].size(), 2u);
+  EXPECT_STREQ(world().hackedZones[1][0]->name, "room1a");
+  EXPECT_STREQ(world().hackedZones[1][1]->name, "room1b");
+  // Without a panel in reach the order is done at once.
+  unit->setPosition(400.0f, 400.0f);
+  order.onStartExec(progress);
+  EXPECT_TRUE(order.isDone(progress));
 }
 
 }  // namespace
