@@ -239,6 +239,9 @@ class Player : public WorldObject {
   // The time (ms) this unit needs to put the enemy down; facing: the enemy
   // is in this unit's view cone; out: the time before the turning term.
   float timeToKill(Player& enemy, bool& facing, float* out);
+  // Rebuilds the face-off log of the selected unit against its target; the
+  // log of a unit without a target empties 3 s after it had one (FaceOffLog.cpp).
+  void updateFaceOffLog();
   // The unit hears a shot of the source at (x, y).
   void noticeShot(Player* source, float x, float y, bool fromSight);
 
@@ -440,6 +443,7 @@ class Player : public WorldObject {
   qvl::RefList_c m_refs;
 
   void makeSerialIds();
+  void addFaceOffLine(const char* line);
   // Calls "onPlayerKilled" with the victim (this), the killer and the weapon code.
   void tellScriptsOfDeath(const VorskManager& match, const Player* killer,
                           std::int32_t weaponCode) const;
