@@ -116,9 +116,10 @@ class Charon {
   // A grenade throw from thrower that lands near target; false when none.
   bool findGrenadeThrow(Player& thrower, Player& target, WorldState& world, Vec2& throwVector,
                         float& missDistance);
-  // Chooses the throw length along direction by simulated flights.
-  void refineThrowDistance(Vec2& throwVector, Player& thrower, Vec2 direction, Vec2 target,
-                           float& missDistance);
+  // Chooses the throw length along direction by grenade flights simulated in
+  // world.
+  void refineThrowDistance(Vec2& throwVector, Player& thrower, WorldState& world, Vec2 direction,
+                           Vec2 target, float& missDistance);
 
   // The ratings of the unit planned last, per local cell of its first slice
   // (read by the route building of the same unit).

@@ -8,6 +8,7 @@ void registerGameAiEntries() {
   registerAITypeConsoleFunctions();
   registerOpponentProcessConsoleFunctions();
   registerPlannerConsoleFunctions();
+  registerThrowConsoleFunctions();
 }
 
 }  // namespace Con

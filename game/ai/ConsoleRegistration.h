@@ -11,6 +11,7 @@ void registerAIType();
 void registerAITypeConsoleFunctions();
 void registerOpponentProcessConsoleFunctions();
 void registerPlannerConsoleFunctions();
+void registerThrowConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameAiEntries();

@@ -78,7 +78,8 @@ bool Grenade::launch(const FireRequest& request) {
 
 void Grenade::move() {
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = m_predictionWorld;
+  if (world == nullptr && manager != nullptr) world = manager->getCurrentWorld();
   const Vec2 step{m_secondPoint.x * 0.032f, m_secondPoint.y * 0.032f};
   if (world != nullptr) {
     RectF to = m_box;

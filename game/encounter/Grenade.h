@@ -15,6 +15,7 @@
 #include "game/encounter/ThrownObjectTrail.h"
 
 class SimulationHasher;
+class WorldState;
 
 class Grenade : public Projectile {
   DECLARE_WORLD_OBJECT_CLASS(Grenade)
@@ -35,6 +36,10 @@ class Grenade : public Projectile {
   // Flies the throw in prediction mode, recording keyframes (flight times)
   // into the recorder, which must outlive the call.
   void predictPath(const FireRequest& request, std::vector<ThrownObjectKeyframe>& recorder);
+  // The world a prediction flies through instead of the current world (not
+  // owned; null for the current world), so that a planner predicts in its own
+  // copy of the world.
+  void setPredictionWorld(WorldState* world) { m_predictionWorld = world; }
 
   float getExplosionRadius() const { return m_explosionRadius; }
   float getFlightTimeLimit() const { return m_flightTimeLimit; }
@@ -73,6 +78,8 @@ class Grenade : public Projectile {
   std::int32_t m_bounceCount = 0;
   // Set only in prediction mode; not owned.
   std::vector<ThrownObjectKeyframe>* m_recorder = nullptr;
+  // Set only for predictions in a world of their own; not owned.
+  WorldState* m_predictionWorld = nullptr;
   float m_height = 0.0f;
   float m_previousHeight = 0.0f;
   float m_verticalVelocity = 0.0f;
