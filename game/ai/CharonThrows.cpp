@@ -33,20 +33,12 @@ constexpr int kLengthSteps = 4;
 constexpr int kJobPriority = 4;
 constexpr int kWaitSliceMs = 100;
 
-float distanceSq(Vec2 a, Vec2 b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
-
-float distance(Vec2 a, Vec2 b) { return std::sqrt(distanceSq(a, b)); }
-
 // True when a wall lies between a blast at blast and the point. The test
 // starts one unit from the blast towards the point, so that the face the
 // projectile struck or the grenade bounced off does not count as a wall
 // between them by merely touching the blast point.
 bool blastBlocked(WorldState& world, Vec2 blast, Vec2 point) {
-  const float length = distance(blast, point);
+  const float length = distanceBetween(blast, point);
   Vec2 from = point;
   if (length > 1.0f) {
     from = {blast.x + (point.x - blast.x) / length, blast.y + (point.y - blast.y) / length};
@@ -73,7 +65,7 @@ bool findImpactPoint(WorldState& world, const Player& unit, const Player& enemy,
                      Vec2& aim, float& impactDistanceSq) {
   const Vec2 u = unit.getPosition();
   const Vec2 e = enemy.getPosition();
-  const float length = distance(u, e);
+  const float length = distanceBetween(u, e);
   if (!(length > 0.0f)) return false;
   const Vec2 n{(e.x - u.x) / length, (e.y - u.y) / length};
   const Vec2 q{n.y, -n.x};
@@ -84,8 +76,8 @@ bool findImpactPoint(WorldState& world, const Player& unit, const Player& enemy,
                            false, false, -1.0f))
       continue;
     const Vec2 h = world.getHitBuffer().front().point;
-    if (!(distanceSq(h, u) > minDistance * minDistance)) continue;
-    float d = distanceSq(h, e);
+    if (!(distanceSquared(h, u) > minDistance * minDistance)) continue;
+    float d = distanceSquared(h, e);
     if (blastBlocked(world, h, e)) d *= kBlockedFactor;
     if (!found || d < impactDistanceSq) {
       found = true;
@@ -111,7 +103,7 @@ ThrowPath tracePath(WorldState& world, const Player& thrower, Vec2 direction) {
   if (!world.castSegment(t.x, t.y, reach.x, reach.y, &thrower, true, false, -1.0f))
     return {t, reach, reach};
   const RayHit hit = world.getHitBuffer().front();
-  const float remaining = kThrowReach - distance(hit.point, t);
+  const float remaining = kThrowReach - distanceBetween(hit.point, t);
   Vec2 bounce = direction;
   if (hit.normal.x != 0.0f)
     bounce.x = -bounce.x;
@@ -147,7 +139,7 @@ void Charon::rateThrow(OccupancyCell& cell, Player& unit, Player& enemy, WorldSt
   const PlayerData* data = unit.getPlayerData();
   if (data == nullptr) return;
   const Vec2 u = unit.getPosition();
-  const float moved = distance(u, start);
+  const float moved = distanceBetween(u, start);
   if (data->projectileType == kImpactProjectile) {
     Vec2 aim{-1.0f, -1.0f};
     float impactDistanceSq = 0.0f;
@@ -167,14 +159,14 @@ void Charon::rateThrow(OccupancyCell& cell, Player& unit, Player& enemy, WorldSt
   }
 }
 
-bool Charon::findGrenadeThrow(Player& thrower, Player& target, WorldState& world,
-                              Vec2& throwVector, float& missDistance) {
+bool Charon::findGrenadeThrow(Player& thrower, Player& target, WorldState& world, Vec2& throwVector,
+                              float& missDistance) {
   const PlayerData* data = thrower.getPlayerData();
   if (data == nullptr) return false;
   const float blastRadius = data->weaponArg1;
   const Vec2 t = thrower.getPosition();
   const Vec2 e = target.getPosition();
-  if (distance(e, t) > blastRadius + kThrowReach || thrower.getTeam() == target.getTeam())
+  if (distanceBetween(e, t) > blastRadius + kThrowReach || thrower.getTeam() == target.getTeam())
     return false;
   float best = kNoThrowYet;
   bool found = false;
@@ -184,12 +176,12 @@ bool Charon::findGrenadeThrow(Player& thrower, Player& target, WorldState& world
     const ThrowPath path = tracePath(world, thrower, direction);
     Vec2 c = closestPointOnSegment(path.from, path.bend, e, true);
     const Vec2 afterBounce = closestPointOnSegment(path.bend, path.end, e, true);
-    if (distanceSq(afterBounce, e) < distanceSq(c, e)) c = afterBounce;
-    const float missSq = distanceSq(c, e);
+    if (distanceSquared(afterBounce, e) < distanceSquared(c, e)) c = afterBounce;
+    const float missSq = distanceSquared(c, e);
     if (!(std::sqrt(missSq) < blastRadius) || !(missSq < best) || blastBlocked(world, c, e))
       continue;
     // A blast within its own radius is acceptable only behind a wall.
-    const float fromThrower = distance(c, t);
+    const float fromThrower = distanceBetween(c, t);
     if (fromThrower > blastRadius || (fromThrower < blastRadius && blastBlocked(world, c, t))) {
       best = missSq;
       found = true;
@@ -207,7 +199,9 @@ void Charon::refineThrowDistance(Vec2& throwVector, Player& thrower, WorldState&
   auto jobFor = [&](float length) {
     return ThrowJob{&thrower, &world, direction.x * length, direction.y * length, 0.0f, 0.0f};
   };
-  auto missOf = [&](const ThrowJob& job) { return distance({job.restX, job.restY}, target); };
+  auto missOf = [&](const ThrowJob& job) {
+    return distanceBetween({job.restX, job.restY}, target);
+  };
 
   std::array<ThrowJob, kLengthSteps> lengths;
   for (int i = 0; i < kLengthSteps; ++i) lengths[i] = jobFor(static_cast<float>(i + 1) * step);

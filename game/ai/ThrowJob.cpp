@@ -47,8 +47,8 @@ Vec2 simulateThrowLanding(Player& thrower, WorldState& world, float throwX, floa
 
 void runThrowJob(void* job, void*) {
   auto* throwJob = static_cast<ThrowJob*>(job);
-  const Vec2 rest =
-      simulateThrowLanding(*throwJob->thrower, *throwJob->world, throwJob->throwX, throwJob->throwY);
+  const Vec2 rest = simulateThrowLanding(*throwJob->thrower, *throwJob->world, throwJob->throwX,
+                                         throwJob->throwY);
   throwJob->restX = rest.x;
   throwJob->restY = rest.y;
 }

@@ -61,8 +61,8 @@ TEST_F(CharonThrowsTest, AGrenadeReachesNoFartherThanItsBlastRadiusBeyond400) {
     int targetTeam;
     bool found;
   };
-  const Case cases[] = {{300.0f, 1, true}, {470.0f, 1, true}, {481.0f, 1, false},
-                        {300.0f, 2, false}};
+  const Case cases[] = {
+      {300.0f, 1, true}, {470.0f, 1, true}, {481.0f, 1, false}, {300.0f, 2, false}};
   for (const Case& c : cases) {
     world().clearUnits();
     Player* thrower = addUnit(100.0f, 300.0f, 2);
@@ -134,11 +134,11 @@ TEST_F(CharonThrowsTest, MovingToTheCellCostsUpTo580OfAnImpactRatingAnd80OfAThro
     float moved;
     float cost;
   };
-  const Case cases[] = {{kRocket, 0.0f, 0.0f},      {kRocket, 100.0f, 40.0f},
-                        {kRocket, 200.0f, 80.0f},   {kRocket, 350.0f, 330.0f},
-                        {kRocket, 500.0f, 580.0f},  {kRocket, 900.0f, 580.0f},
-                        {kGrenade, 0.0f, 0.0f},     {kGrenade, 250.0f, 40.0f},
-                        {kGrenade, 500.0f, 80.0f},  {kGrenade, 900.0f, 80.0f}};
+  const Case cases[] = {{kRocket, 0.0f, 0.0f},     {kRocket, 100.0f, 40.0f},
+                        {kRocket, 200.0f, 80.0f},  {kRocket, 350.0f, 330.0f},
+                        {kRocket, 500.0f, 580.0f}, {kRocket, 900.0f, 580.0f},
+                        {kGrenade, 0.0f, 0.0f},    {kGrenade, 250.0f, 40.0f},
+                        {kGrenade, 500.0f, 80.0f}, {kGrenade, 900.0f, 80.0f}};
   Player* unit = addUnit(100.0f, 300.0f, 2);
   Player* enemy = addUnit(400.0f, 300.0f, 1);
   for (const Case& c : cases) {
@@ -211,9 +211,10 @@ TEST_F(CharonThrowsTest, SimulatedLandingsFlyInTheirOwnWorldAndLeaveItAsItWas) {
   EXPECT_TRUE(world().getObjects().empty());
 }
 
-// The refinement's flights give the same throws on 4 workers as inline, and
-// the search leaves the world as it was.
-TEST_F(CharonThrowsTest, RefinementIsTheSameOnFourWorkersAsInline) {
+// The refinement's flights give the same throws without a job manager, with
+// one of no workers and with 4 workers, and the search leaves the world as it
+// was.
+TEST_F(CharonThrowsTest, RefinementIsTheSameOnZeroAndFourWorkers) {
   addWall(300.0f, 150.0f, 10.0f, 200.0f);
   addWall(150.0f, 420.0f, 250.0f, 10.0f);
   addWall(420.0f, 200.0f, 60.0f, 10.0f, true);
@@ -234,25 +235,26 @@ TEST_F(CharonThrowsTest, RefinementIsTheSameOnFourWorkersAsInline) {
   };
   const std::uint64_t before = world().simulationHash();
   ASSERT_EQ(qvl::JobManager_c::GetInstance(), nullptr);
-  const std::vector<Throw> inline_ = searchAll();
+  const std::vector<Throw> reference = searchAll();
   int found = 0;
-  for (const Throw& t : inline_) found += t.found ? 1 : 0;
+  for (const Throw& t : reference) found += t.found ? 1 : 0;
   EXPECT_GE(found, 4);
 
-  std::unique_ptr<qvl::JobManager_c> jobs(qvl::JobManager_c::CreateWithWorkers(4));
-  ASSERT_EQ(jobs->GetWorkerCount(), 4);
-  for (int run = 0; run < 3; ++run) {
-    const std::vector<Throw> pooled = searchAll();
-    ASSERT_EQ(pooled.size(), inline_.size());
-    for (std::size_t i = 0; i < pooled.size(); ++i) {
-      EXPECT_EQ(pooled[i].found, inline_[i].found) << i;
-      if (!inline_[i].found) continue;
-      EXPECT_EQ(pooled[i].vector.x, inline_[i].vector.x) << i;
-      EXPECT_EQ(pooled[i].vector.y, inline_[i].vector.y) << i;
-      EXPECT_EQ(pooled[i].miss, inline_[i].miss) << i;
+  for (const int workers : {0, 4}) {
+    std::unique_ptr<qvl::JobManager_c> jobs(qvl::JobManager_c::CreateWithWorkers(workers));
+    ASSERT_EQ(jobs->GetWorkerCount(), workers);
+    for (int run = 0; run < 3; ++run) {
+      const std::vector<Throw> pooled = searchAll();
+      ASSERT_EQ(pooled.size(), reference.size());
+      for (std::size_t i = 0; i < pooled.size(); ++i) {
+        EXPECT_EQ(pooled[i].found, reference[i].found) << workers << " workers, pair " << i;
+        if (!reference[i].found) continue;
+        EXPECT_EQ(pooled[i].vector.x, reference[i].vector.x) << workers << " workers, pair " << i;
+        EXPECT_EQ(pooled[i].vector.y, reference[i].vector.y) << workers << " workers, pair " << i;
+        EXPECT_EQ(pooled[i].miss, reference[i].miss) << workers << " workers, pair " << i;
+      }
     }
   }
-  jobs.reset();
   EXPECT_EQ(world().simulationHash(), before);
   EXPECT_TRUE(world().getObjects().empty());
 }
