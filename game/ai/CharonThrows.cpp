@@ -117,17 +117,20 @@ ThrowPath tracePath(WorldState& world, const Player& thrower, Vec2 direction) {
   return {t, h, end};
 }
 
-// Runs the jobs on the job manager's workers, or inline when it has none or
-// refuses one, and returns once every job has run.
+// Runs the jobs and returns once every one has run: all but the last on the
+// job manager's workers (inline when it has none or refuses one), the last on
+// the calling thread while the workers fly the others, since a flight is too
+// short to be worth waiting idle for.
 void runThrowJobs(ThrowJob* jobs, int count) {
   qvl::JobManager_c* manager = qvl::JobManager_c::GetInstance();
   const bool workers = manager != nullptr && manager->GetWorkerCount() > 0;
   qvl::JobCounter_c counter;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i + 1 < count; ++i) {
     if (!workers ||
         !manager->AddJob(kJobPriority, runThrowJob, &jobs[i], nullptr, &counter, "ThrowJob"))
       runThrowJob(&jobs[i], nullptr);
   }
+  if (count > 0) runThrowJob(&jobs[count - 1], nullptr);
   while (!counter.WaitFor(kWaitSliceMs)) {
   }
 }
