@@ -1,9 +1,103 @@
+// Rating a scenario: the unit's cells are rated slice by slice while a copy
+// of the scenario's world plays the turn on, and cells that would not stay
+// good long enough for the unit to win there are pruned afterwards.
+#include <cmath>
+#include <cstdlib>
+
 #include "game/ai/Charon.h"
+#include "game/ai/PlannerWorldScope.h"
 #include "game/ai/RatingScenario.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/TurnLength.h"
+#include "game/match/VorskManager.h"
+#include "game/units/Player.h"
 
-void Charon::rateScenario(RatingScenario&, std::int32_t, float, const UnitObjective&) {}
+namespace {
 
-void Charon::rateSlice(LocalGrid&, WorldState&, Player&, std::int32_t, const UnitObjective&, bool,
-                       Vec2) {}
+// A listed cell of a slice whose objective term is not applied stays listed
+// only while it keeps a positive rate for as long as the unit needs to win
+// there (its time); a cell that turns bad first is dropped, one whose later
+// slices run out first is halved (not for indirect fire, whose ratings come
+// from the last slice alone).
+void pruneSlices(RatingScenario& scenario, float sliceLength, bool grenadier) {
+  auto& slices = scenario.slices;
+  for (std::size_t t = 0; t < slices.size(); ++t) {
+    LocalGrid& slice = *slices[t];
+    for (std::size_t i = slice.rated.size(); i-- > 0;) {
+      const CellRef ref = slice.rated[i];
+      OccupancyCell& cell = slice.at(ref.column, ref.row);
+      if ((cell.flags & OccupancyCell::kObjectiveApplied) != 0) continue;
+      float left = cell.time;
+      bool decided = false;
+      for (std::size_t later = t + 1; later < slices.size() && !decided; ++later) {
+        if (slices[later]->at(ref.column, ref.row).rate <= 0.0f) {
+          slice.rated.erase(slice.rated.begin() + static_cast<std::ptrdiff_t>(i));
+          cell.rate = 0.0f;
+          decided = true;
+        } else {
+          left -= sliceLength;
+          decided = left <= 0.0f;
+        }
+      }
+      if (!decided && !grenadier) cell.rate *= 0.5f;
+    }
+  }
+}
 
-void Charon::rateCell(OccupancyCell&, WorldState&, Player&, const UnitObjective&, bool, Vec2) {}
+}  // namespace
+
+void Charon::rateScenario(RatingScenario& scenario, std::int32_t slices, float sliceLengthMs,
+                          const UnitObjective& objective) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr) return;
+  PlannerWorldScope scope(*manager, scenario.world);
+  WorldState& world = scope.world();
+  auto* unit = dynamic_cast<Player*>(world.getUnitById(scenario.unitId));
+  if (unit == nullptr) return;
+  const bool grenadier = unit->hasProjectileType1Or2();
+
+  // The unit is rated alone: its team-mates would hide the cells it could use.
+  for (WorldObject* object : world.getUnits()) {
+    if (object != unit && object->getTeam() == unit->getTeam()) manager->queueDelete(object);
+  }
+  manager->flushDeletedObjects();
+
+  const Vec2 start = unit->getPosition();
+  const auto ticks = static_cast<std::int32_t>(sliceLengthMs / kTickMs);
+  for (std::int32_t s = 0; s < slices; ++s) {
+    auto slice = std::make_unique<LocalGrid>();
+    const CellRef cell = scenario.grid.cellAt(unit->getPosition());
+    slice->centreOn(scenario.grid, cell.column, cell.row);
+    rateSlice(*slice, world, *unit, s + 2, objective, s == slices - 1, start);
+    scenario.slices.push_back(std::move(slice));
+    // The world plays on without the unit, which neither moves nor is shot.
+    world.detach(unit);
+    manager->aiStepping = true;
+    manager->step(ticks, true);
+    manager->aiStepping = false;
+    world.addUnit(unit);
+  }
+  pruneSlices(scenario, sliceLengthMs, grenadier);
+}
+
+void Charon::rateSlice(LocalGrid& slice, WorldState& world, Player& unit, std::int32_t halfWidth,
+                       const UnitObjective& objective, bool lastSlice, Vec2 start) {
+  slice.rated.clear();
+  for (int c = 0; c < LocalGrid::kSize; ++c) {
+    for (int r = 0; r < LocalGrid::kSize; ++r) {
+      OccupancyCell& cell = slice.at(c, r);
+      if (std::abs(c - LocalGrid::kCentre) > halfWidth ||
+          std::abs(r - LocalGrid::kCentre) > halfWidth) {
+        cell.flags &= static_cast<std::uint8_t>(~OccupancyCell::kFree);
+        cell.rate = 0.0f;
+        continue;
+      }
+      if (!cell.isFree()) {
+        cell.rate = 0.0f;
+        continue;
+      }
+      rateCell(cell, world, unit, objective, lastSlice, start);
+      if (cell.rate > 0.0f) slice.rated.push_back({c, r});
+    }
+  }
+}

@@ -147,6 +147,12 @@ class WorldState {
   // on worlds no thread changes.
   bool findCoverPoint(const Player& unit, Vec2& out);
 
+  // --- Indirect fire (IndirectFireTarget.cpp) ---------------------------------
+  // For a unit with an indirect weapon: the position of the nearest living
+  // enemy in play within the weapon's range, the point its throws and shells
+  // go for. False, and out unchanged, when there is none.
+  bool findIndirectFireTarget(const Player& unit, Vec2& out) const;
+
   // --- Visibility (WorldVisibility.cpp) ----------------------------------------
   // Shows and hides the other teams' units and objects for the viewing team
   // and keeps every object's last-seen memory.

@@ -563,6 +563,16 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::int32_t scheduleCall(const char* function, std::int32_t delayMs);
   std::size_t getScheduledCallCount() const { return m_scheduledCallNames.size(); }
 
+  // --- The planner's simulations (game/ai) -----------------------------------
+  // Makes world current without deleting the one it replaces, which it
+  // returns; the planner puts that one back when its simulation is done.
+  WorldState* exchangeCurrentWorld(WorldState* world) {
+    return std::exchange(m_currentWorld, world);
+  }
+  // Takes the per-tick hash observer away (the planner's worlds are not the
+  // match's); the planner hands it back with setTickHashObserver.
+  TickHashObserver takeTickHashObserver() { return std::exchange(m_tickHashObserver, {}); }
+
  private:
   template <auto Member>
   static void addColourField(const char* name);
