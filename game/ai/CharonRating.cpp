@@ -6,45 +6,12 @@
 
 #include "game/ai/Charon.h"
 #include "game/ai/PlannerWorldScope.h"
+#include "game/ai/RatedCellPruning.h"
 #include "game/ai/RatingScenario.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/units/Player.h"
-
-namespace {
-
-// A listed cell of a slice whose objective term is not applied stays listed
-// only while it keeps a positive rate for as long as the unit needs to win
-// there (its time); a cell that turns bad first is dropped, one whose later
-// slices run out first is halved (not for indirect fire, whose ratings come
-// from the last slice alone).
-void pruneSlices(RatingScenario& scenario, float sliceLength, bool grenadier) {
-  auto& slices = scenario.slices;
-  for (std::size_t t = 0; t < slices.size(); ++t) {
-    LocalGrid& slice = *slices[t];
-    for (std::size_t i = slice.rated.size(); i-- > 0;) {
-      const CellRef ref = slice.rated[i];
-      OccupancyCell& cell = slice.at(ref.column, ref.row);
-      if ((cell.flags & OccupancyCell::kObjectiveApplied) != 0) continue;
-      float left = cell.time;
-      bool decided = false;
-      for (std::size_t later = t + 1; later < slices.size() && !decided; ++later) {
-        if (slices[later]->at(ref.column, ref.row).rate <= 0.0f) {
-          slice.rated.erase(slice.rated.begin() + static_cast<std::ptrdiff_t>(i));
-          cell.rate = 0.0f;
-          decided = true;
-        } else {
-          left -= sliceLength;
-          decided = left <= 0.0f;
-        }
-      }
-      if (!decided && !grenadier) cell.rate *= 0.5f;
-    }
-  }
-}
-
-}  // namespace
 
 void Charon::rateScenario(RatingScenario& scenario, std::int32_t slices, float sliceLengthMs,
                           const UnitObjective& objective) {
@@ -77,7 +44,7 @@ void Charon::rateScenario(RatingScenario& scenario, std::int32_t slices, float s
     manager->aiStepping = false;
     world.addUnit(unit);
   }
-  pruneSlices(scenario, sliceLengthMs, grenadier);
+  pruneRatedCells(scenario, sliceLengthMs, grenadier);
 }
 
 void Charon::rateSlice(LocalGrid& slice, WorldState& world, Player& unit, std::int32_t halfWidth,

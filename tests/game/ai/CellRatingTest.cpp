@@ -6,6 +6,7 @@
 #include "game/ai/CandidateCoverPoints.h"
 #include "game/ai/CandidateStartCell.h"
 #include "game/ai/Charon.h"
+#include "game/ai/RatedCellPruning.h"
 #include "game/ai/RatingScenario.h"
 #include "game/encounter/AIOccupancyGrid.h"
 #include "game/encounter/Trigger.h"
@@ -298,6 +299,49 @@ TEST_F(CellRatingTest, CoverPointsStandBesideTheWallsAcrossTheEnemiesSideInGener
   EXPECT_EQ(search.points[0].y, points[swapped ? 1 : 0].y);
   EXPECT_EQ(search.points[1].x, points[swapped ? 0 : 1].x);
   EXPECT_EQ(Sim::gameRandom().getSeed(), draws.getSeed());
+}
+
+TEST_F(CellRatingTest, RatedCellsThatDoNotStayGoodLongEnoughArePruned) {
+  // Three slices; the cell (20, 20) is listed in the first with rate 0.5.
+  struct Case {
+    const char* name;
+    float time;
+    float laterRates[2];
+    std::uint8_t flags;
+    bool indirectFire;
+    bool listed;
+    float rate;
+  };
+  const Case cases[] = {
+      {"good until the unit has won", 600.0f, {0.3f, 0.3f}, 0, false, true, 0.5f},
+      {"good for the first later slice only", 400.0f, {0.3f, 0.0f}, 0, false, true, 0.5f},
+      {"turns bad before the unit has won", 600.0f, {0.3f, -1.0f}, 0, false, false, 0.0f},
+      {"the slices run out first", 2000.0f, {0.3f, 0.3f}, 0, false, true, 0.25f},
+      {"indirect fire is not halved", 2000.0f, {0.3f, 0.3f}, 0, true, true, 0.5f},
+      {"an objective cell stays",
+       600.0f,
+       {0.0f, 0.0f},
+       OccupancyCell::kObjectiveApplied,
+       false,
+       true,
+       0.5f},
+  };
+  Charon& p = planner();
+  for (const Case& c : cases) {
+    RatingScenario scenario(p, *p.getGrid(), world(), 0);
+    for (int s = 0; s < 3; ++s) {
+      auto slice = std::make_unique<LocalGrid>();
+      OccupancyCell& cell = slice->at(20, 20);
+      cell.rate = s == 0 ? 0.5f : c.laterRates[s - 1];
+      cell.time = c.time;
+      cell.flags = c.flags;
+      if (cell.rate > 0.0f) slice->rated.push_back({20, 20});
+      scenario.slices.push_back(std::move(slice));
+    }
+    pruneRatedCells(scenario, 512.0f, c.indirectFire);
+    EXPECT_EQ(scenario.slices[0]->rated.size(), c.listed ? 1u : 0u) << c.name;
+    EXPECT_FLOAT_EQ(scenario.slices[0]->at(20, 20).rate, c.rate) << c.name;
+  }
 }
 
 }  // namespace
