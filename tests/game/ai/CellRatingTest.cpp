@@ -43,12 +43,13 @@ class CellRatingTest : public CombatWorldTest {
     return *charon;
   }
   // A slice centred on the cell of the point, rated for the unit.
-  LocalGrid rateAround(Player& unit, std::int32_t halfWidth, const UnitObjective& objective) {
+  LocalGrid rateAround(Player& unit, std::int32_t halfWidth, const UnitObjective& objective,
+                       bool lastSlice = false) {
     Charon& c = charon ? *charon : planner();
     LocalGrid slice;
     const CellRef cell = c.getGrid()->cellAt(unit.getPosition());
     slice.centreOn(*c.getGrid(), cell.column, cell.row);
-    c.rateSlice(slice, world(), unit, halfWidth, objective, false, unit.getPosition());
+    c.rateSlice(slice, world(), unit, halfWidth, objective, lastSlice, unit.getPosition());
     return slice;
   }
   static int countFree(const LocalGrid& slice) {
@@ -342,6 +343,30 @@ TEST_F(CellRatingTest, RatedCellsThatDoNotStayGoodLongEnoughArePruned) {
     EXPECT_EQ(scenario.slices[0]->rated.size(), c.listed ? 1u : 0u) << c.name;
     EXPECT_FLOAT_EQ(scenario.slices[0]->at(20, 20).rate, c.rate) << c.name;
   }
+}
+
+TEST_F(CellRatingTest, AGrenadierInAQuickEnemysLineLosesOnlyOnTheLastSlice) {
+  auto thrower = new PlayerData;
+  thrower->name = StringTable::insert("ThrowerTestUnit");
+  ASSERT_TRUE(thrower->registerObject());
+  thrower->projectileType = 2;
+  auto* unit = new Player(thrower, "");
+  unit->setId(nextId++);
+  unit->setTeam(2);
+  unit->setPosition(410.0f, 410.0f);
+  world().addUnit(unit);
+  addUnit(410.0f, 700.0f, 1);
+  for (const bool last : {false, true}) {
+    const LocalGrid slice = rateAround(*unit, 2, {0, nullptr, nullptr}, last);
+    const OccupancyCell& cell = slice.at(20, 20);
+    EXPECT_NE(cell.flags & OccupancyCell::kEngaged, 0) << last;
+    EXPECT_EQ(cell.rate, last ? -1.0f : 0.0f) << last;
+    EXPECT_EQ((cell.flags & OccupancyCell::kLosing) != 0, last) << last;
+    EXPECT_TRUE(slice.rated.empty()) << last;
+  }
+  manager->flushDeletedObjects();
+  world().clearUnits();
+  thrower->deleteObject();
 }
 
 }  // namespace
