@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ConsoleRegistration.h"
 #include "engine/core/config/ConfigSystem.h"
@@ -257,15 +258,16 @@ TEST_F(ScriptGameInterfaceTest, ClearMatchEventClearsTheMatch) {
   EXPECT_EQ(manager->getClearCount(), 1);
 }
 
-// Files in the test's working folder, which the disk file system serves.
+// Files in the test's working folder, which the disk file system serves. The
+// tests run in parallel processes in one folder, so each uses names of its own.
 class EntryScriptTest : public ::testing::Test {
  protected:
   void SetUp() override { qvl::MountManager_c::Create(); }
   void TearDown() override {
-    std::remove("entry_test_full.cs");
-    std::remove("entry_test_empty.cs");
+    for (const std::string& name : m_written) std::remove(name.c_str());
   }
-  static void write(const char* name, const char* text) {
+  void write(const char* name, const char* text) {
+    m_written.push_back(name);
     std::FILE* file = std::fopen(name, "wb");
     ASSERT_NE(file, nullptr);
     std::fputs(text, file);
@@ -277,15 +279,18 @@ class EntryScriptTest : public ::testing::Test {
     char* argv[] = {program, copy.data(), nullptr};
     return ScriptGameInterface::chooseEntryScript(first ? 2 : 1, argv);
   }
+
+ private:
+  std::vector<std::string> m_written;
 };
 
 TEST_F(EntryScriptTest, AnEmptyEntryScriptReadsAsAnEmptyScript) {
-  write("entry_test_full.cs", "echo(1);\n");
-  write("entry_test_empty.cs", "");
+  write("entry_read_full.cs", "echo(1);\n");
+  write("entry_read_empty.cs", "");
   std::string text = "left over";
-  EXPECT_TRUE(ScriptGameInterface::readEntryScript("entry_test_empty.cs", text));
+  EXPECT_TRUE(ScriptGameInterface::readEntryScript("entry_read_empty.cs", text));
   EXPECT_EQ(text, "");
-  EXPECT_TRUE(ScriptGameInterface::readEntryScript("entry_test_full.cs", text));
+  EXPECT_TRUE(ScriptGameInterface::readEntryScript("entry_read_full.cs", text));
   EXPECT_EQ(text, "echo(1);\n");
   EXPECT_FALSE(ScriptGameInterface::readEntryScript("missing.cs", text));
   EXPECT_EQ(text, "");
