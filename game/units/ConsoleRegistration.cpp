@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameUnitsEntries() {
   registerPlayerData();
+  registerUnitAnimationConsoleFunctions();
 }
 
 }  // namespace Con
