@@ -1,30 +1,126 @@
-// The entry script of Vorsk. Until the match is in place it shows that the
-// program is alive: it reports the engine's start on standard output and
-// quits after a few simulated seconds.
+// The entry script of Vorsk: a headless match between two computer
+// opponents on a generated level, played turn by turn to a result.
+//    vorsk [preset=duel|standard|large] [seed=N] [turns=N] [aiProcess=0|1]
+//          [AIPort=N] [hashLog=FILE]
+// Standard output gets the match's own lines (the same for the same
+// arguments); timings and errors go to standard error. Exit codes: 0 done,
+// 2 usage, 3 a planner or collate failure, 4 the opponent process was lost,
+// 5 a seek check failed.
+//
+// With "-aiProcess" (added by startAIProcess) this program is the opponent
+// process instead: it connects to the match on AIPort and plans the turns it
+// is sent.
 
-function reportStartup()
-{
-   writeLine("vorsk: started on " @ $platform);
-   writeLine("language: " @ getLanguageName());
-   %packs = getMountedPacks();
-   if (%packs $= "")
-      %packs = "none (loose files)";
-   writeLine("packs: " @ %packs);
-   %saves = getConfigValue("CommandLineArgs", "SaveGameDir");
-   if (%saves $= "")
-      %saves = "savegame";
-   writeLine("save folder: " @ %saves);
-   writeLine("configuration: DebugMenu/Width=" @ getConfigValue("DebugMenu", "Width") @
-             ", Config/ShowAllVars=" @ getConfigValue("Config", "ShowAllVars"));
-   writeLine("arguments: " @ $Game::argc);
-   writeLine("camera: " @ getCameraType());
-}
+$timeAdvance = 1024;
 
-function quitAfterStartup()
+$Main::presets = "duel standard large";
+
+function mainUsage(%why)
 {
-   writeLine("vorsk: " @ getSimTime() @ " ms simulated, quitting");
+   writeErrorLine("vorsk: " @ %why);
+   writeErrorLine("usage: vorsk [preset=duel|standard|large] [seed=N] [turns=N] [aiProcess=0|1]" @
+                  " [AIPort=N] [hashLog=FILE]");
+   $Vorsk::exitCode = 2;
    quit();
+   return false;
 }
 
-reportStartup();
-schedule(3000, 0, "quitAfterStartup");
+// True when the text is a whole number of decimal digits.
+function mainIsCount(%text)
+{
+   if (%text $= "" || strlen(%text) > 9)
+      return false;
+   for (%i = 0; %i < strlen(%text); %i++)
+   {
+      if (strpos("0123456789", getSubStr(%text, %i, 1)) < 0)
+         return false;
+   }
+   return true;
+}
+
+// The value of "key=" among the arguments, or %default.
+function mainArgument(%key, %default)
+{
+   %prefix = %key @ "=";
+   %value = %default;
+   for (%i = 1; %i < $Game::argc; %i++)
+   {
+      %arg = $Game::argv[%i];
+      if (strpos(%arg, %prefix) == 0)
+         %value = getSubStr(%arg, strlen(%prefix), strlen(%arg) - strlen(%prefix));
+   }
+   return %value;
+}
+
+function mainHasSwitch(%switch)
+{
+   for (%i = 1; %i < $Game::argc; %i++)
+   {
+      if ($Game::argv[%i] $= %switch)
+         return true;
+   }
+   return false;
+}
+
+// Reads and checks the arguments into $Main::*; false (after the usage) when
+// one is refused. The seed and turns default to the preset's.
+function mainReadArguments()
+{
+   $Main::child = mainHasSwitch("-aiProcess");
+   $Main::preset = mainArgument("preset", "standard");
+   $Main::seed = mainArgument("seed", "");
+   $Main::turns = mainArgument("turns", "");
+   $Main::aiProcess = mainArgument("aiProcess", "0");
+   $Main::port = mainArgument("AIPort", "28650");
+   $Main::hashLog = mainArgument("hashLog", "");
+   if (strpos(" " @ $Main::presets @ " ", " " @ $Main::preset @ " ") < 0 || $Main::preset $= "")
+      return mainUsage("unknown preset: " @ $Main::preset);
+   if ($Main::seed !$= "" && !mainIsCount($Main::seed))
+      return mainUsage("the seed is no number: " @ $Main::seed);
+   if ($Main::turns !$= "" && (!mainIsCount($Main::turns) || $Main::turns < 1))
+      return mainUsage("the turns are no number of at least 1: " @ $Main::turns);
+   if ($Main::aiProcess !$= "0" && $Main::aiProcess !$= "1")
+      return mainUsage("aiProcess is 0 or 1: " @ $Main::aiProcess);
+   if (!mainIsCount($Main::port) || $Main::port < 1 || $Main::port > 65535)
+      return mainUsage("AIPort is no port number: " @ $Main::port);
+   return true;
+}
+
+function mainStart()
+{
+   if (!mainReadArguments())
+      return;
+
+   exec("scripts/match/callbacks.cs");
+   exec("scripts/match/report.cs");
+   exec("scripts/match/endconditions.cs");
+   exec("levelgen/generate.cs");
+   exec("scripts/match/match.cs");
+   exec("scripts/match/ailink.cs");
+   if ($Main::child)
+      exec("scripts/match/aiserver.cs");
+   else
+      exec("scripts/match/aiclient.cs");
+
+   new VorskManager(Match) {
+      visMode = 0;
+      singlePlayer = 1;
+      checkEndCons = 0;
+      DisableVorskTicking = 1;
+      aiProcess = $Main::child ? 1 : 0;
+   };
+   exec("units/playerdata.cs");
+   exec("ai/aitypes.cs");
+   exec("presets/" @ $Main::preset @ ".cs");
+   if ($Main::seed $= "")
+      $Main::seed = $Preset::seed;
+   if ($Main::turns $= "")
+      $Main::turns = $Preset::turnLimit;
+
+   if ($Main::child)
+      aiServerStart($Main::port);
+   else
+      matchStart();
+}
+
+mainStart();
