@@ -24,6 +24,7 @@ void registerGameMatchEntries() {
   registerBidZones();
   registerMatchInfoConsoleFunctions();
   registerPlanEditorConsoleFunctions();
+  registerOrderAdderConsoleFunctions();
 }
 
 }  // namespace Con

@@ -27,6 +27,7 @@ void registerPlanCutConsoleFunctions();
 void registerBidZones();
 void registerMatchInfoConsoleFunctions();
 void registerPlanEditorConsoleFunctions();
+void registerOrderAdderConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -153,6 +153,15 @@ class VorskManager : public t2dSceneObject, public Tickable {
   }
 
   bool isEditingTerrain() const { return m_isEditingTerrain; }
+  // The planning rules the plan editor reads.
+  bool getControlAI() const { return m_controlAI; }
+  bool isInBaseViewEditor() const { return m_inBaseViewEditor; }
+  bool isIndivMode() const { return m_indivMode; }
+  std::int32_t getIndivId() const { return m_indivId; }
+  void setIndivMode(bool on, std::int32_t id) {
+    m_indivMode = on;
+    m_indivId = id;
+  }
   std::int32_t getMatchType() const { return m_matchType; }
   void setMatchType(std::int32_t type) {
     m_matchType = type;

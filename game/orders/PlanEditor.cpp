@@ -12,13 +12,20 @@
 
 void PlanEditor::storeSelection(bool clear) {
   m_saved = m_current;
+  m_savedPlace.assign(m_place);
+  m_savedUnitIsPlayer = m_place.getUnit() != nullptr;
   m_selectionSaved = true;
-  if (clear) m_current = Selection{};
+  if (clear) clearSelection();
 }
 
 void PlanEditor::restoreStoredSelection() {
   if (!m_selectionSaved) return;
+  // The kept plan and unit may have gone since (with their world): their
+  // weak references in the kept place know, the plain pointers do not.
   m_current = m_saved;
+  m_place.assign(m_savedPlace);
+  m_current.plan = m_place.getPlan();
+  if (m_savedUnitIsPlayer) m_current.unit = m_place.getUnit();
   m_selectionSaved = false;
 }
 
@@ -31,7 +38,10 @@ Player* PlanEditor::getSelectedPlayer() const {
 }
 
 void PlanEditor::forgetPlan(const Plan* plan) {
-  if (m_current.plan == plan) m_current.plan = nullptr;
+  if (m_current.plan != plan) return;
+  m_current.plan = nullptr;
+  m_place.clear();
+  m_place.setUnit(getSelectedPlayer());
 }
 
 bool PlanEditor::isPlanFull(std::int32_t* count, std::int32_t n) const {

@@ -9,8 +9,12 @@
 #include "game/encounter/PlaneTypes.h"
 #include "game/orders/Plan.h"
 
+class Order;
+class OrderStack;
+class PlanEdge;
 class Player;
 class Trigger;
+class Waypoint;
 class WorldObject;
 class WorldState;
 
@@ -30,7 +34,24 @@ class PlanEditor {
   PlanEditor& operator=(const PlanEditor&) = delete;
 
   const Selection& getSelection() const { return m_current; }
-  void select(const Selection& selection) { m_current = selection; }
+  // A new unit or plan drops the place held in the old plan.
+  void select(const Selection& selection);
+  // The place the selection names in its plan (edge, waypoint, stack and
+  // order, with the time or fraction on the edge), kept with the selected
+  // plan and unit. Only the editor's own operations change it.
+  const PlanSelection& getCurrent() const { return m_place; }
+  // Names the waypoint of the plan's edge (kind 2); stack and order drop.
+  void selectWaypoint(Waypoint* waypoint, Plan* plan, PlanEdge* edge);
+  // Names the plan's edge; on a path edge the fraction is the place nearest
+  // the point (the edge's start without one), on a waypoint edge time 0.
+  void selectEdge(Plan* plan, PlanEdge* edge, const Vec2* point);
+  // Names a stack of the selected edge and one of its orders (kind 4).
+  void selectOrder(OrderStack* stack, Order* order);
+  // Names the edge indivId of the selected plan with its first stack and
+  // order (individual-section mode).
+  void selectIndivEdge(std::int32_t indivId);
+  // The place of the order added last becomes the selection.
+  void adoptLastAdded();
   WorldObject* getSelectedUnit() const { return m_current.unit; }
   // The selected unit when it is a unit of the match, else null.
   Player* getSelectedPlayer() const;
@@ -47,7 +68,7 @@ class PlanEditor {
   void setLastAdded(std::unique_ptr<PlanSelection> selection) { m_lastAdded = std::move(selection); }
   void clearLastAdded() { m_lastAdded.reset(); }
   Trigger* getSelectedZone() const { return m_current.zone; }
-  void clearSelection() { m_current = Selection{}; }
+  void clearSelection();
   // Keeps the selection (a world is about to go) and, with clear, clears it.
   void storeSelection(bool clear);
   // Brings the kept selection back.
@@ -117,6 +138,28 @@ class PlanEditor {
   // The selected unit is among the objects at (x, y).
   bool isSelectedUnitAt(float x, float y) const;
 
+  // --- Placing orders (PlanEditorOrders.cpp) ---------------------------------
+  struct OrderRules {
+    // The selection must name an edge of its plan as well as the plan.
+    bool needsEdge = false;
+    // Refused while a hostage is selected.
+    bool noHostage = false;
+    // The script global that lets the order through while most orders are
+    // disabled (the tutorial's), or null.
+    const char* tutorialGate = nullptr;
+  };
+  // The checks every order adder makes before it builds its order: a
+  // selected plan (and edge), a selected unit that is alive and of the
+  // active side (any side while the player controls the computer's units),
+  // the edit gate, the hostage rule and the disabled orders. A refusal of
+  // the selection or the unit is written to the debug log under function.
+  bool mayAddOrder(const char* function, const OrderRules& rules);
+  // Places the order (the plan takes it) at the selection; the selection
+  // then names the order. True when it was placed.
+  bool placeOrder(Order* order);
+  // The selected unit's type has the automatic continue-on-sight rule.
+  bool selectedUnitHasAutoCOS() const;
+
   // --- Routes and splits (PlanEditorRoutes.cpp) -------------------------------
   // Appends a waypoint to the selected plan at (x, y), or at a free spot near
   // it; a refusal of the edit gate calls "scriptOnAddWaypointFailed".
@@ -130,7 +173,10 @@ class PlanEditor {
 
  private:
   Selection m_current;
+  PlanSelection m_place;
   Selection m_saved;
+  PlanSelection m_savedPlace;
+  bool m_savedUnitIsPlayer = false;
   bool m_selectionSaved = false;
   std::unique_ptr<PlanSelection> m_lastAdded;
   Plan m_scratchPlan;

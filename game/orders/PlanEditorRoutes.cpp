@@ -122,6 +122,8 @@ bool PlanEditor::createSplit(const char* name) {
   encounter->getSplits().push_back(split);
   manager->getSplits().push_back(split);
   clearSelection();
-  m_current.plan = split;
+  Selection selection;
+  selection.plan = split;
+  select(selection);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/PlanProgress.h"
 #include "game/units/Player.h"
@@ -51,13 +52,17 @@ bool PlanEditor::selectUnit(Player* unit, bool force) {
   Selection selection;
   selection.unit = unit;
   selection.plan = plan;
-  m_current = selection;
+  select(selection);
+  m_place.setPathPoint(nullptr);
+  PlanProgress* progress = unit->getFirstPlanProgress();
+  plan->selectEdgeAtProgress(*progress, m_place);
   const PlayerData* data = unit->getPlayerData();
   const char* displayName =
       data != nullptr && data->displayName != nullptr ? data->displayName : "";
   Con::executef("scriptPlayerSelected", std::to_string(manager->getUnitNumberInTeam(*unit)),
                 displayName, unit->getTeam() == manager->activeTeam ? "1" : "0", previousNumber,
                 previousTeam);
+  if (PlanEdge* edge = m_place.getEdge()) selectWaypoint(&edge->getStartWaypoint(), plan, edge);
   if (m_selectionSaved) {
     m_selectionSaved = false;
     storeSelection(false);
