@@ -25,6 +25,8 @@ void registerGameMatchEntries() {
   registerMatchInfoConsoleFunctions();
   registerPlanEditorConsoleFunctions();
   registerOrderAdderConsoleFunctions();
+  registerPlanEditingConsoleFunctions();
+  registerMatchEditing();
 }
 
 }  // namespace Con

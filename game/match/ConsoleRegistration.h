@@ -28,6 +28,8 @@ void registerBidZones();
 void registerMatchInfoConsoleFunctions();
 void registerPlanEditorConsoleFunctions();
 void registerOrderAdderConsoleFunctions();
+void registerPlanEditingConsoleFunctions();
+void registerMatchEditing();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -327,6 +327,17 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void initialiseGame() { rebuildScriptTriggerList(); }
   // Copies the current world into the base world.
   void storeCurrentAsBase();
+  // --- Match editing (MatchEditing.cpp) -------------------------------------
+  // At time 0: the object at that index of the current world's list is
+  // queued for deletion and leaves the list; the base world takes a copy.
+  void deleteWorldObjectAt(std::int32_t index);
+  void setEditingTerrain(bool editing) { m_isEditingTerrain = editing; }
+  WallBlock* getSelectedBlock() const { return m_selectedBlock; }
+  void setSelectedBlock(WallBlock* block) { m_selectedBlock = block; }
+  // After the walls changed: the grid over the game zone is built again, the
+  // remembered sight lines are forgotten, and a selected block that is no
+  // longer among the walls is dropped.
+  void onTerrainEdited();
   // The plan editor lets its selection go; playback goes to time 0.
   void onTurnStart();
   // "ClearQVLTurnStates": every turn record goes.

@@ -38,8 +38,9 @@ class PlanEditor {
   void select(const Selection& selection);
   // The place the selection names in its plan (edge, waypoint, stack and
   // order, with the time or fraction on the edge), kept with the selected
-  // plan and unit. Only the editor's own operations change it.
+  // plan and unit. Its plan and unit change only through the editor.
   const PlanSelection& getCurrent() const { return m_place; }
+  PlanSelection& getCurrent() { return m_place; }
   // Names the waypoint of the plan's edge (kind 2); stack and order drop.
   void selectWaypoint(Waypoint* waypoint, Plan* plan, PlanEdge* edge);
   // Names the plan's edge; on a path edge the fraction is the place nearest
@@ -160,6 +161,49 @@ class PlanEditor {
   // The selected unit's type has the automatic continue-on-sight rule.
   bool selectedUnitHasAutoCOS() const;
 
+  // Puts the enemy last in the unit's priority list from the last waypoint
+  // at or before the selection that the enemy cannot see (the plan's first
+  // edge at the latest).
+  bool prepareShootEnemy(Player* enemy);
+  // Swaps the selected order with the one before (up) or after it in its
+  // stack; false at the end it would leave.
+  bool moveSelectedOrder(bool up);
+  // The planning modes' aim of a new direction order and target of a new
+  // point order, from a map point (refused as the adders are).
+  bool setAimFromPoint(Order* order, float x, float y);
+  bool setTargetFromPoint(Order* order, float x, float y);
+
+  // --- Deleting waypoints (PlanEditorDeletion.cpp) ----------------------------
+  // Deletes the selected order when it may be deleted and no unit waits on
+  // it, or else the plan's last step; the new last waypoint is selected.
+  bool deleteLastWaypoint();
+  // Removes the selected waypoint of the selected unit's first plan, with
+  // the locked waypoints and inner route points that lead to it.
+  void deleteSelectedWaypoint(std::int32_t depth);
+
+  // --- Placing a unit at the start (PlanEditorUnitDrag.cpp) -------------------
+  // A unit still at its first and only waypoint may be moved when it is
+  // parked at the turn start, or at time 0 in the base view editor, or at
+  // time 0 where its side (a hostage: the hostage zones) has a start zone.
+  static bool canPlaceUnit(const Player& unit);
+  // The same for the selected unit with its first waypoint selected.
+  bool canDragSelectedUnit() const;
+  // Ends the drag of the selected unit's start: a unit dropped where it may
+  // not stand goes back to where the drag began.
+  void endUnitDrag();
+  float dragStartX = 0.0f;
+  float dragStartY = 0.0f;
+  bool unitDragActive = false;
+  bool dragDisabled = false;
+  bool selectedThisDrag = false;
+
+  // --- Script selections (storeCurrentSelection and the double click) -------
+  PlanSelection& getStoredSelection() { return m_storedSelection; }
+  PlanSelection& getDoubleClickSelection() { return m_doubleClickSelection; }
+  PlanSelection& getMouseOver() { return m_mouseOver; }
+  // The selection becomes a copy of the place (its plan and unit with it).
+  void selectPlace(const PlanSelection& place);
+
   // --- Routes and splits (PlanEditorRoutes.cpp) -------------------------------
   // Appends a waypoint to the selected plan at (x, y), or at a free spot near
   // it; a refusal of the edit gate calls "scriptOnAddWaypointFailed".
@@ -167,6 +211,11 @@ class PlanEditor {
   // Lays a route from the selected plan's last waypoint to (x, y) with the
   // path finder: inner points get state 2, the end state 0.
   bool addRouteTo(float x, float y);
+  // Cuts the scratch plan back to one waypoint at (x0, y0) and lays the
+  // route to (x1, y1) after it (directly with direct); false when either
+  // end cannot be used.
+  bool previewRoute(float x0, float y0, float x1, float y1, bool direct);
+  void resetScratchPlan();
   // Registers a new split plan of the active side under the name and selects
   // it; only when the edit gate passes.
   bool createSplit(const char* name);
@@ -177,6 +226,9 @@ class PlanEditor {
   Selection m_saved;
   PlanSelection m_savedPlace;
   bool m_savedUnitIsPlayer = false;
+  PlanSelection m_storedSelection;
+  PlanSelection m_doubleClickSelection;
+  PlanSelection m_mouseOver;
   bool m_selectionSaved = false;
   std::unique_ptr<PlanSelection> m_lastAdded;
   Plan m_scratchPlan;

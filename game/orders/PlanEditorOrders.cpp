@@ -1,10 +1,15 @@
-// The plan editor's order placement: the checks every order adder makes
-// and the placing of the order at the selection.
+// The plan editor's order placement: the checks every order adder makes,
+// the placing of the order at the selection, and the edits of placed orders
+// (their place in the stack, aim and target).
 #include <string>
 
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/AimOrders.h"
+#include "game/orders/EngagementOrders.h"
 #include "game/orders/Order.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -56,4 +61,77 @@ bool PlanEditor::placeOrder(Order* order) {
 bool PlanEditor::selectedUnitHasAutoCOS() const {
   const Player* unit = getSelectedPlayer();
   return unit != nullptr && unit->getPlayerData() != nullptr && unit->getPlayerData()->autoCOS;
+}
+
+bool PlanEditor::prepareShootEnemy(Player* enemy) {
+  VorskManager* manager = VorskManager::getInstance();
+  Plan* plan = m_current.plan;
+  if (manager == nullptr || enemy == nullptr || plan == nullptr || m_place.getEdge() == nullptr ||
+      !manager->checkPlanEditAllowed())
+    return false;
+  std::int32_t i = m_place.getEdgeIndex();
+  if (i < 0) return false;
+  for (; i > 0; --i) {
+    const WaypointEdge* stop = asWaypointEdge(plan->edges[i]);
+    if (stop != nullptr &&
+        !enemy->hasLineOfSight(nullptr, true, false, stop->waypoint.x, stop->waypoint.y))
+      break;
+  }
+  PlanSelection place;
+  place.assign(m_place);
+  place.setStack(nullptr);
+  place.setOrder(nullptr);
+  if (plan->edges[i] != m_place.getEdge()) {
+    place.setEdge(plan->edges[i]);
+    const bool stop = asWaypointEdge(plan->edges[i]) != nullptr;
+    place.time = stop ? 0.0f : -1.0f;
+    place.fraction = stop ? -1.0f : 0.0f;
+  }
+  plan->addOrder(new PrioritiseEnemyOrder(enemy->getId(), 1), place, false);
+  return true;
+}
+
+bool PlanEditor::moveSelectedOrder(bool up) {
+  OrderStack* stack = m_place.getStack();
+  const Order* order = m_place.getOrder();
+  if (stack == nullptr || order == nullptr) return false;
+  std::int32_t i = 0;
+  while (i < stack->orders.Count() && stack->orders[i] != order) ++i;
+  if (i == stack->orders.Count()) return false;
+  const std::int32_t j = up ? i - 1 : i + 1;
+  if (j < 0 || j >= stack->orders.Count()) return false;
+  stack->swap(i, j);
+  return true;
+}
+
+namespace {
+
+// The refusals of the planning modes' aim and target edits.
+bool mayAim(PlanEditor& editor) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr || editor.getSelection().plan == nullptr ||
+      !manager->checkPlanEditAllowed() || manager->getDisableMostOrders())
+    return false;
+  const Player* unit = editor.getSelectedPlayer();
+  return unit == nullptr || unit->getPlayerData() == nullptr || !unit->getPlayerData()->isHostage;
+}
+
+}  // namespace
+
+bool PlanEditor::setAimFromPoint(Order* order, float x, float y) {
+  if (order == nullptr || order->typeCode != MoveAimDirectionOrder::kTypeCode || !mayAim(*this))
+    return false;
+  auto* aim = static_cast<MoveAimDirectionOrder*>(order);
+  const Vec2 at = m_place.getPosition();
+  aim->dirX = x - at.x;
+  aim->dirY = y - at.y;
+  aim->anchorX = aim->dirX;
+  aim->anchorY = aim->dirY;
+  return true;
+}
+
+bool PlanEditor::setTargetFromPoint(Order* order, float x, float y) {
+  if (order == nullptr || !mayAim(*this)) return false;
+  order->setAimPoint(x, y);
+  return true;
 }

@@ -127,3 +127,38 @@ bool PlanEditor::createSplit(const char* name) {
   select(selection);
   return true;
 }
+
+void PlanEditor::resetScratchPlan() {
+  while (m_scratchPlan.edges.Count() > 1) m_scratchPlan.deleteLastStep();
+}
+
+bool PlanEditor::previewRoute(float x0, float y0, float x1, float y1, bool direct) {
+  VorskManager* manager = VorskManager::getInstance();
+  resetScratchPlan();
+  if (m_scratchPlan.edges.IsEmpty()) {
+    m_scratchPlan.addWaypoint(x0, y0, 0.0f, 0, true);
+  } else {
+    m_scratchPlan.edges[0]->getStartWaypoint().setPosition(x0, y0, 0);
+  }
+  if (manager == nullptr || manager->getDisableMostOrders()) return false;
+  if (!isPointPlaceableInGameZone(x1, y1)) {
+    Vec2 spot;
+    if (!findFreeSpot(x1, y1, true, spot)) {
+      resetScratchPlan();
+      return false;
+    }
+    x1 = spot.x;
+    y1 = spot.y;
+  }
+  if (!isPointPlaceableInGameZone(x0, y0)) {
+    resetScratchPlan();
+    return false;
+  }
+  if (direct) return m_scratchPlan.addWaypoint(x1, y1, 0.0f, 0, false);
+  Pather* pather = VorskManager::getPather();
+  std::vector<Vec2> route;
+  if (pather == nullptr || !pather->findRoute(x0, y0, x1, y1, route)) return false;
+  for (std::size_t i = 1; i < route.size(); ++i)
+    m_scratchPlan.addWaypoint(route[i].x, route[i].y, 0.0f, 0, false);
+  return true;
+}

@@ -106,3 +106,9 @@ void PlanEditor::adoptLastAdded() {
   m_current.plan = m_place.getPlan();
   if (Player* unit = m_place.getUnit()) m_current.unit = unit;
 }
+
+void PlanEditor::selectPlace(const PlanSelection& place) {
+  m_place.assign(place);
+  m_current.plan = m_place.getPlan();
+  m_current.unit = m_place.getUnit();
+}

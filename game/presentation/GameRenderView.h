@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/encounter/PlaneTypes.h"
 #include "game/presentation/CameraController.h"
 
 // The camera types of the game view.
@@ -36,6 +37,10 @@ class GameRenderView_c {
   CameraController_c* GetCameraController() const { return m_controller.get(); }
   // Takes the controller and blends to it over the seconds.
   void SetCameraController(CameraController_c* controller, float blend);
+
+  // The ground point under a screen point. There is no camera yet, so the
+  // screen is the map: the point itself.
+  static Vec2 screenToWorld(float screenX, float screenY) { return Vec2{screenX, screenY}; }
 
   void SetLastMouse(float x, float y);
   float GetLastMouseX() const { return m_lastMouse[0]; }

@@ -5,6 +5,7 @@ namespace Con {
 void registerGameMatchDiagnosticsEntries() {
   registerDiagnosticsConsoleFunctions();
   registerTickHashLogConsoleFunctions();
+  registerPlanEditorDiagnostics();
 }
 
 }  // namespace Con

@@ -7,6 +7,7 @@ namespace Con {
 
 void registerDiagnosticsConsoleFunctions();
 void registerTickHashLogConsoleFunctions();
+void registerPlanEditorDiagnostics();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchDiagnosticsEntries();
