@@ -237,7 +237,10 @@ Trigger::Trigger(const Trigger& other)
       orderZoneTag(other.orderZoneTag),
       ended(other.ended),
       endTime(other.endTime),
-      brightnessCurve(other.brightnessCurve) {}
+      brightnessCurve(other.brightnessCurve),
+      flashTicker(other.flashTicker) {
+  TickerSet::addRef(flashTicker);
+}
 
 Trigger::~Trigger() {
   releaseManagerReferences();
@@ -246,6 +249,9 @@ Trigger::~Trigger() {
 void Trigger::releaseManagerReferences() {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr) return;
+  manager->getTickers().release(flashTicker);
+  flashTicker = nullptr;
+  brightnessCurve = nullptr;
   if (manager->getGameZone() == this) manager->setGameZone(nullptr);
   if (manager->getTargetZone() == this) manager->setTargetZone(nullptr);
   if (PlanEditor* editor = VorskManager::getPlanEditor();

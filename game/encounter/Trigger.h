@@ -17,6 +17,7 @@ class BinaryWriter_c;
 }
 
 class Player;
+struct TickerInstance;
 
 class Trigger {
  public:
@@ -129,6 +130,9 @@ class Trigger {
   float endTime = 0.0f;
   // The brightness curve's current value scales the colours (1 without one).
   const float* brightnessCurve = nullptr;
+  // The flash ticker whose value the brightness curve reads, shared by
+  // reference count with the trigger's copies.
+  TickerInstance* flashTicker = nullptr;
 
  private:
   void parseName(bool notLive);

@@ -27,6 +27,7 @@ void registerGameMatchEntries() {
   registerOrderAdderConsoleFunctions();
   registerPlanEditingConsoleFunctions();
   registerMatchEditing();
+  registerTickerConsoleFunctions();
 }
 
 }  // namespace Con

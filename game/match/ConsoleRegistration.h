@@ -30,6 +30,7 @@ void registerPlanEditorConsoleFunctions();
 void registerOrderAdderConsoleFunctions();
 void registerPlanEditingConsoleFunctions();
 void registerMatchEditing();
+void registerTickerConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -47,6 +47,7 @@ void VorskManager::tick() {
   }
 
   flushDeletedObjects();
+  m_tickers.advance();
 
   if (playing) {
     if (m_singlePlayer || playbackTime < turnEndTime) {

@@ -24,6 +24,7 @@
 #include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/TurnRecordList.h"
+#include "game/match/Tickers.h"
 #include "game/match/WorldSnapshot.h"
 #include "platform/script/Tickable.h"
 #include "platform/script/t2dSceneObject.h"
@@ -334,6 +335,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void setEditingTerrain(bool editing) { m_isEditingTerrain = editing; }
   WallBlock* getSelectedBlock() const { return m_selectedBlock; }
   void setSelectedBlock(WallBlock* block) { m_selectedBlock = block; }
+  // The ticker definitions and instances (advanced by the per-tick update).
+  TickerSet& getTickers() { return m_tickers; }
   // After the walls changed: the grid over the game zone is built again, the
   // remembered sight lines are forgotten, and a selected block that is no
   // longer among the walls is dropped.
@@ -757,6 +760,7 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::vector<SpawnPlanEntry> m_spawnPlans;
   // Playback clock and per-tick update.
   std::vector<WorldSnapshot> m_snapshots;
+  TickerSet m_tickers;
   TickHashObserver m_tickHashObserver;
   std::vector<StringTableEntry> m_scheduledCallNames;
   std::vector<std::int32_t> m_scheduledCallDelays;
