@@ -30,6 +30,7 @@ class AIOccupancyGrid;
 class Plan;
 class Player;
 class RatingScenario;
+class VorskManager;
 class WorldState;
 struct OccupancyCell;
 
@@ -170,4 +171,45 @@ class Charon {
   const AIObjective* m_activeObjective = nullptr;
   std::int32_t m_team2ChosenMax = 0;
   std::int32_t m_team1FinalMax = 0;
+
+  // --- The step machine's parts (CharonSolve.cpp, CharonSetUp.cpp,
+  // CharonFinalPhase.cpp) ----------------------------------------------------
+  bool hasUsableGrid() const;
+  // Step 0: the turn loaded and its boundary made, the world copy, the team
+  // lists, the initial candidates, the objective and the level.
+  void setUpRun(VorskManager& match);
+  void addInitialCandidates(const std::vector<Player*>& units, bool closeIn,
+                            CandidateList& output);
+  void chooseObjective(VorskManager& match);
+  void chooseLevel(VorskManager& match);
+  // The search steps of the level's schedule.
+  void searchStep();
+  // Plans the unit at the sub-step; true when it was the last of the list.
+  bool planNextUnit(const std::vector<Player*>& units, const CandidateList& opponents,
+                    std::int32_t wanted, std::int32_t budget, bool coverSearch,
+                    CandidateList& output);
+  // Steps F to F + 4.
+  void finalPhaseStep(VorskManager& match);
+  void createFinalLists();
+  void rankTeam2Candidate(std::int32_t k);
+  void spreadPlanEnds(std::int32_t k);
+  void rankFinalCombinations();
+  void writeResult(VorskManager& match);
+  // The sum over team 1's final candidates of the evaluations against team
+  // 2's candidate k of the lists, each plus the movement bonus of the first.
+  float evaluateAgainstTeam1(CandidateList& team2, std::int32_t k);
+  void insertIntoRanking(std::int32_t id, float total);
+  // Step counter on, sub-step 0, the time recorded.
+  void startNextStep();
+  void releaseRunLists();
+
+  // Set while this run holds disableTurnVising (m_savedTurnVising is then
+  // the value to put back).
+  bool m_holdsTurnVising = false;
+  // The game generator as the run's load and seek left it, put back when
+  // the run ends.
+  std::int32_t m_savedSeed = 0;
+  bool m_seedSaved = false;
+  // The lists the best combination id picks from (not owned).
+  const CandidateList* m_resultLists = nullptr;
 };

@@ -14,6 +14,11 @@ UnitCandidates* findCandidates(const CandidateList& list, std::int32_t unitId) {
   return nullptr;
 }
 
+float& runningScore(UnitCandidates& record) {
+  if (record.scores.empty()) record.scores.push_back(0.0f);
+  return record.scores[0];
+}
+
 namespace {
 
 float spanSquared(const Plan& plan) {

@@ -29,3 +29,5 @@ using CandidateList = std::vector<std::unique_ptr<UnitCandidates>>;
 Plan* pickCandidate(const CandidateList& list, std::int32_t unitId, std::int32_t index);
 // The record of the unit, or null.
 UnitCandidates* findCandidates(const CandidateList& list, std::int32_t unitId);
+// Element 0 of the record's scores, made 0 when the record has none yet.
+float& runningScore(UnitCandidates& record);

@@ -243,6 +243,7 @@ class VorskManager : public t2dSceneObject, public Tickable {
   Plan* findPlacementPlan(std::int32_t unitId) const;
   void addPlacementPlan(Plan* plan) { m_placementPlans.push_back(plan); }
   bool isTurnVisingDisabled() const { return m_disableTurnVising; }
+  void setDisableTurnVising(bool disable) { m_disableTurnVising = disable; }
   // A new plan that starts with a waypoint at (x, y).
   static Plan* makePlanAt(float x, float y);
 
@@ -518,6 +519,17 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void setTickHashObserver(TickHashObserver observer) { m_tickHashObserver = std::move(observer); }
   // Set by the step loop while it runs its ticks.
   bool stepping = false;
+  // Set while the computer opponent simulates a world of its own: the step
+  // loop then leaves the live match alone (no end-condition test, no pause
+  // at a turn boundary, no tick hashes, no replay start).
+  bool plannerSimulating = false;
+  // Makes world current without deleting the world it replaces, which is
+  // returned to the caller.
+  WorldState* exchangeCurrentWorld(WorldState* world) {
+    WorldState* previous = m_currentWorld;
+    m_currentWorld = world;
+    return previous;
+  }
 
   void play();
   void pause();
