@@ -192,7 +192,6 @@ class Charon {
   void finalPhaseStep(VorskManager& match);
   void createFinalLists();
   void rankTeam2Candidate(std::int32_t k);
-  void spreadPlanEnds(std::int32_t k);
   void rankFinalCombinations();
   void writeResult(VorskManager& match);
   // The sum over team 1's final candidates of the evaluations against team

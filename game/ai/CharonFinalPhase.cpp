@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/ai/CandidateRanking.h"
 #include "game/ai/Charon.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
@@ -25,41 +26,11 @@ namespace {
 constexpr std::int32_t kPerUnitIds = 10000;
 // The positions of the per-unit lists whose end points are spread.
 constexpr std::int32_t kSpreadPositions = 3;
-// Two first plans of different units should end further apart than this
-// (squared distance).
-constexpr float kSpreadDistanceSq = 18.0f;
 
 std::int32_t largestPlanCount(const CandidateList& lists) {
   std::size_t largest = 0;
   for (const auto& record : lists) largest = std::max(largest, record->plans.size());
   return static_cast<std::int32_t>(largest);
-}
-
-// The plan's end point (its last edge's end waypoint); false without edges.
-bool endPoint(const Plan& plan, Vec2& out) {
-  if (plan.edges.Count() == 0) return false;
-  const Waypoint& end = plan.edges.Back()->getEndWaypoint();
-  out = {end.x, end.y};
-  return true;
-}
-
-float distanceSq(Vec2 a, Vec2 b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
-
-// The plan ends far enough from the plan at position k of every other record.
-bool endsApart(const Plan& plan, const CandidateList& lists, std::size_t own, std::size_t k) {
-  Vec2 end;
-  if (!endPoint(plan, end)) return false;
-  for (std::size_t other = 0; other < lists.size(); ++other) {
-    if (other == own || lists[other]->plans.size() <= k) continue;
-    Vec2 otherEnd;
-    if (endPoint(*lists[other]->plans[k], otherEnd) && distanceSq(end, otherEnd) < kSpreadDistanceSq)
-      return false;
-  }
-  return true;
 }
 
 // Appends the replacement to the unit's first plan, cut where the unit is.
@@ -88,7 +59,7 @@ void Charon::finalPhaseStep(VorskManager& match) {
       if (m_subStep >= m_team2ChosenMax) startNextStep();
       return;
     case 2:
-      spreadPlanEnds(m_subStep++);
+      spreadPlanEnds(m_finalPerUnit, static_cast<std::size_t>(m_subStep++));
       if (m_subStep >= kSpreadPositions) startNextStep();
       return;
     case 3:
@@ -126,10 +97,7 @@ float Charon::evaluateAgainstTeam1(CandidateList& team2, std::int32_t k) {
 }
 
 void Charon::insertIntoRanking(std::int32_t id, float total) {
-  std::size_t at = 0;
-  while (at < m_rankingTotals.size() && !(m_rankingTotals[at] < total)) ++at;
-  m_ranking.insert(m_ranking.begin() + static_cast<std::ptrdiff_t>(at), id);
-  m_rankingTotals.insert(m_rankingTotals.begin() + static_cast<std::ptrdiff_t>(at), total);
+  insertByDescendingScore(m_ranking, m_rankingTotals, id, total);
 }
 
 void Charon::rankTeam2Candidate(std::int32_t k) {
@@ -141,26 +109,9 @@ void Charon::rankTeam2Candidate(std::int32_t k) {
     auto* plan = new Plan;
     if (const Plan* picked = pickCandidate(m_team2Chosen, chosen.unitId, k))
       picked->copyInto(*plan);
-    const float score = runningScore(chosen);
-    std::size_t at = 0;
-    while (at < perUnit.scores.size() && !(perUnit.scores[at] < score)) ++at;
-    perUnit.plans.insert(perUnit.plans.begin() + static_cast<std::ptrdiff_t>(at), plan);
-    perUnit.scores.insert(perUnit.scores.begin() + static_cast<std::ptrdiff_t>(at), score);
+    insertByDescendingScore(perUnit.plans, perUnit.scores, plan, runningScore(chosen));
   }
   insertIntoRanking(k, total);
-}
-
-void Charon::spreadPlanEnds(std::int32_t k) {
-  const auto position = static_cast<std::size_t>(k);
-  for (std::size_t own = 0; own < m_finalPerUnit.size(); ++own) {
-    UnitCandidates& record = *m_finalPerUnit[own];
-    for (std::size_t j = position; j < record.plans.size(); ++j) {
-      if (!endsApart(*record.plans[j], m_finalPerUnit, own, position)) continue;
-      std::swap(record.plans[position], record.plans[j]);
-      if (j < record.scores.size()) std::swap(record.scores[position], record.scores[j]);
-      break;
-    }
-  }
 }
 
 void Charon::rankFinalCombinations() {

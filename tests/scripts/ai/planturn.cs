@@ -12,22 +12,8 @@
 // Runs from the build folder, where the main pack provides data/.
 
 $timeAdvance = 1024;
-$Test::failures = 0;
 $Test::evaluations = 0;
-
-function check(%ok, %what)
-{
-   if (!%ok)
-   {
-      $Test::failures++;
-      writeLine("FAILED: " @ %what);
-   }
-}
-
-function checkEq(%got, %want, %what)
-{
-   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
-}
+exec("tests/scripts/lib/checks.cs");
 
 check(exec("scripts/match/callbacks.cs"), "the match callbacks load");
 check(exec("scripts/match/endconditions.cs"), "the end conditions load");
@@ -120,9 +106,9 @@ function runSecondPlan()
 
 function finish()
 {
-   if ($Test::failures == 0)
+   if ($Check::failures == 0)
       writeLine("planturn: ok");
-   quit();
+   finishChecks("planturn");
 }
 
 runFirstPlan();
