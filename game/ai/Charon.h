@@ -6,8 +6,10 @@
 // sides, judges each pairing by simulating the turn in a world copy, and
 // writes the chosen plans into a turn file.
 //
-// The work is spread over files by stage: the step machine (CharonSolve),
-// the evaluation of a combination (CharonEvaluation), the candidates of one
+// The work is spread over files by stage: the step machine (CharonSolve,
+// with its set-up in CharonSetUp and its final phase in CharonFinalPhase),
+// the evaluation of a combination (CharonEvaluation, scored by TurnScore, in
+// a PlannerWorldScope), the candidates of one
 // unit and the rating of cells (CharonCandidates, CharonRating), the routes
 // and their orders (RatingScenarioRoutes, CharonAiming) and the throws of
 // indirect-fire units (CharonThrows).

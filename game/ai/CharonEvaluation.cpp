@@ -5,10 +5,9 @@
 // record is credited with a running score of its own: its kills, its death
 // and, when the movement bonus is asked for, how far its plan moves it.
 #include <cmath>
-#include <memory>
 
 #include "game/ai/Charon.h"
-#include "game/ai/PlannerSimulation.h"
+#include "game/ai/PlannerWorldScope.h"
 #include "game/ai/TurnScore.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
@@ -99,13 +98,13 @@ float Charon::evaluateCombination(WorldState& world, const CandidateList& team1,
     centre = {zone.x + zone.width / 2.0f, zone.y + zone.height / 2.0f};
   }
 
-  auto copy = std::make_unique<WorldState>();
-  world.copyTo(*copy);
   TurnTally tally;
   float movementBonus = 0.0f;
   {
-    PlannerSimulation simulation(*match, *copy);
-    for (WorldObject* object : copy->getUnits()) {
+    PlannerWorldScope scope(*match, world);
+    WorldState& copy = scope.world();
+    match->playbackTime = 0.0f;
+    for (WorldObject* object : copy.getUnits()) {
       auto* unit = dynamic_cast<Player*>(object);
       if (unit == nullptr) continue;
       unit->hitUnitIds.Clear();
@@ -122,11 +121,11 @@ float Charon::evaluateCombination(WorldState& world, const CandidateList& team1,
       if (side == attackers) tally.approachBefore.add(distance(unit->getPosition(), centre));
     }
 
-    simulation.run(kEvaluationTicks);
+    match->step(kEvaluationTicks, false);
 
     // Every unit starts with its death; surviving takes it back.
     for (auto& record : team2) runningScore(*record) += weights.deathScore;
-    const std::vector<WorldObject*>& units = copy->getUnits();
+    const std::vector<WorldObject*>& units = copy.getUnits();
     for (std::size_t n = 0; n < units.size(); ++n) {
       auto* unit = dynamic_cast<Player*>(units[n]);
       if (unit == nullptr) continue;

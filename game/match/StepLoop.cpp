@@ -53,7 +53,7 @@ void VorskManager::step(std::int32_t ticks, bool visibilityEachTick) {
     m_currentWorld->step();
     if (visibilityEachTick) m_currentWorld->updateVisibility(activeTeam);
 
-    if (m_checkEndCons && !plannerSimulating) {
+    if (m_checkEndCons) {
       const bool ended = Con::toBool(Con::executef("testEndConditions", std::to_string(ticks)));
       if (ended) {
         if (playingReplay) {
@@ -75,13 +75,13 @@ void VorskManager::step(std::int32_t ticks, bool visibilityEachTick) {
     if (!m_isEndplay && playbackTime > 0.0f) {
       const double length = getTurnLength();
       if (std::fmod(static_cast<double>(playbackTime), length) == 0.0 && !killCameraShown() &&
-          !m_disableTurnPause && !plannerSimulating) {
+          !m_disableTurnPause) {
         pause();
       }
       if (playbackTime == turnStartTime && m_currentWorld != nullptr)
         m_currentWorld->applyTurnStartVisibility(activeTeam);
     }
-    if (m_tickHashObserver && !plannerSimulating && m_currentWorld != nullptr)
+    if (m_tickHashObserver && m_currentWorld != nullptr)
       m_tickHashObserver(playbackTime, m_currentWorld->simulationHash());
   }
   stepping = outerStepping;
@@ -91,7 +91,7 @@ void VorskManager::step(std::int32_t ticks, bool visibilityEachTick) {
     multiStep = false;
     m_currentWorld->getWalls()->publishMesh();
   }
-  if (trackFirstPlayback && !plannerSimulating && turnStartTime > playbackTime && m_encounter != nullptr &&
+  if (trackFirstPlayback && turnStartTime > playbackTime && m_encounter != nullptr &&
       playbackTime > m_encounter->replayStartTime) {
     m_encounter->replayStartTime = playbackTime;
   }

@@ -519,17 +519,6 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void setTickHashObserver(TickHashObserver observer) { m_tickHashObserver = std::move(observer); }
   // Set by the step loop while it runs its ticks.
   bool stepping = false;
-  // Set while the computer opponent simulates a world of its own: the step
-  // loop then leaves the live match alone (no end-condition test, no pause
-  // at a turn boundary, no tick hashes, no replay start).
-  bool plannerSimulating = false;
-  // Makes world current without deleting the world it replaces, which is
-  // returned to the caller.
-  WorldState* exchangeCurrentWorld(WorldState* world) {
-    WorldState* previous = m_currentWorld;
-    m_currentWorld = world;
-    return previous;
-  }
 
   void play();
   void pause();

@@ -108,7 +108,7 @@ TEST_F(CharonEvaluationTest, TheLiveMatchAndTheGivenWorldStayAsTheyWere) {
   EXPECT_EQ(manager->playbackTime, 4992.0f);
   EXPECT_TRUE(manager->playing);
   EXPECT_FALSE(manager->isGameOver());
-  EXPECT_FALSE(manager->plannerSimulating);
+  EXPECT_TRUE(manager->getCheckEndCons());
   EXPECT_EQ(manager->getNextObjectId(), 500);
   EXPECT_EQ(Sim::gameRandom().getSeed(), 4242);
 }
