@@ -9,6 +9,7 @@ void registerGameAiEntries() {
   registerOpponentProcessConsoleFunctions();
   registerPlannerConsoleFunctions();
   registerThrowConsoleFunctions();
+  registerAimingConsoleFunctions();
 }
 
 }  // namespace Con

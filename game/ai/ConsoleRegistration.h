@@ -12,6 +12,7 @@ void registerAITypeConsoleFunctions();
 void registerOpponentProcessConsoleFunctions();
 void registerPlannerConsoleFunctions();
 void registerThrowConsoleFunctions();
+void registerAimingConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameAiEntries();
