@@ -1,0 +1,319 @@
+// The determinism gate on a duel match: the main job plays its match, and
+// instead of ending it the runs below are compared on its final collated
+// turn file, which holds every turn's plans. Per-tick hashes come from the
+// tick hash log. The program prints "duel_gate: ok" when every check passed.
+//
+//  1. live play from 0, resumed after each turn-boundary pause, and 64 ticks
+//     on past the last turn's start (the reference)
+//  2. the silent run-through, tick by tick
+//  3. seeks to every turn boundary, 30 scattered times and a rewind; the 64
+//     ticks played after three of the seeks
+//  4. the run-through watched by side 2, and with visibility mode 1
+//  5. a save in the middle of a turn, reloaded and run through
+//  6. the planner twice on one turn file, live playback between: the same
+//     plan, and the live match as it was around each run
+
+$Gate::failures = 0;
+$Gate::checks = 0;
+$Gate::log = "duel_gate_ticks.log";
+
+function check(%ok, %what)
+{
+   $Gate::checks++;
+   if (!%ok)
+   {
+      $Gate::failures++;
+      writeLine("FAILED: " @ %what);
+   }
+}
+
+function checkEq(%got, %want, %what)
+{
+   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
+}
+
+exec("main.cs");
+
+// The match's end starts the gate instead of quitting.
+function matchEnd(%outcome)
+{
+   reportResult(%outcome, $Match::turn + 1);
+   $Gate::file = matchTurnFile($Match::turn + 1);
+   $Gate::lastTurn = $Match::turn;
+   $timeAdvance = 32;
+   gateLive();
+}
+
+function gateFinish()
+{
+   setTickHashLogging(0);
+   writeLine("duel_gate: " @ $Gate::checks @ " checks, " @ $Gate::failures @ " failed");
+   if ($Gate::failures == 0)
+      writeLine("duel_gate: ok");
+   matchFinish($Gate::failures == 0 ? 0 : 1);
+}
+
+// --- Tick hash logs ---------------------------------------------------------------
+
+function gateLogStart()
+{
+   check(openTickHashLog($Gate::log), "the tick hash log opens");
+   setTickHashLogging(1);
+}
+
+// Reads the log written since gateLogStart into $Gate::<%name>[tick]; the
+// ticks in $Gate::<%name>First .. Last.
+function gateLogRead(%name)
+{
+   setTickHashLogging(0);
+   %file = new FileObject();
+   check(%file.openForRead($Gate::log), "the tick hash log reads back");
+   %first = -1;
+   %last = -1;
+   while (!%file.isEOF())
+   {
+      %line = %file.readLine();
+      if (%line $= "")
+         continue;
+      %tick = getWord(%line, 0);
+      $Gate::hash[%name, %tick] = getWord(%line, 1);
+      if (%first < 0)
+         %first = %tick;
+      %last = %tick;
+   }
+   %file.close();
+   %file.delete();
+   $Gate::first[%name] = %first;
+   $Gate::last[%name] = %last;
+}
+
+// Every tick of run %name has the live hash.
+function gateCompare(%name, %what)
+{
+   %first = $Gate::first[%name];
+   %last = $Gate::last[%name];
+   check(%first >= 1 && %last == $Gate::end / 32, %what @ " runs ticks " @ %first @ " to " @ %last);
+   %bad = 0;
+   for (%t = %first; %t <= %last && %bad < 3; %t++)
+   {
+      if ($Gate::hash[%name, %t] !$= $Gate::hash["live", %t])
+      {
+         %bad++;
+         check(false, %what @ " at tick " @ %t @ ": " @ $Gate::hash[%name, %t] @ ", live " @
+               $Gate::hash["live", %t]);
+      }
+   }
+}
+
+// --- 1. Live play -----------------------------------------------------------------
+
+function gateLive()
+{
+   Match.activeTeam = 1;
+   Match.visMode = 0;
+   loadEncounter($Gate::file);
+   $Gate::end = Match.turnStartTime;
+   $Gate::liveEnd = $Gate::end + 64 * 32;
+   doGoToTime(0);
+   $Gate::hash["live", 0] = worldStateHash();
+   gateLogStart();
+   doPlay();
+   schedule(32, 0, "gateLivePoll");
+}
+
+function gateLivePoll()
+{
+   if (Match.playbackTime >= $Gate::liveEnd)
+   {
+      doPause();
+      gateLogRead("live");
+      checkEq($Gate::last["live"], $Gate::liveEnd / 32, "the last tick of live play");
+      gateRunThrough();
+      return;
+   }
+   if (!isJorixPlaying())
+      doPlay();
+   schedule(32, 0, "gateLivePoll");
+}
+
+// --- 2. and 4. Run-throughs -----------------------------------------------------------
+
+function gateRunThroughAs(%team, %visMode, %name, %what)
+{
+   Match.activeTeam = %team;
+   Match.visMode = %visMode;
+   Match.checkEndCons = 0;
+   gateLogStart();
+   loadEncounter($Gate::file);
+   %i = 0;
+   while (%i < 100 && !Match.stsStep())
+      %i++;
+   gateLogRead(%name);
+   checkEq(Match.playbackTime, $Gate::end, %what @ " ends at the last turn's start");
+   gateCompare(%name, %what);
+   Match.activeTeam = 1;
+   Match.visMode = 0;
+}
+
+function gateRunThrough()
+{
+   gateRunThroughAs(1, 0, "through", "the run-through");
+   gateRunThroughAs(2, 0, "side2", "the run-through watched by side 2");
+   gateRunThroughAs(1, 1, "vis1", "the run-through with visibility mode 1");
+   gateSeeks();
+}
+
+// --- 3. Seeks ---------------------------------------------------------------------
+
+// A fixed scatter of times in [0, end]: a linear congruential sequence.
+function gateScatter(%i)
+{
+   %x = (%i * 7919 + 104729) % 9973;
+   return mFloor(%x * $Gate::end / 9973);
+}
+
+function gateSeekTo(%t, %what)
+{
+   doGoToTime(%t);
+   %tick = mFloor(%t / 32);
+   checkEq(worldStateHash(), $Gate::hash["live", %tick], %what @ " (" @ %t @ " ms)");
+}
+
+function gateSeeks()
+{
+   loadEncounter($Gate::file);
+   %length = Match.turnEndTime - Match.turnStartTime;
+   for (%t = 0; %t <= $Gate::end; %t += %length)
+      gateSeekTo(%t, "a seek to a turn boundary");
+   gateSeekTo($Gate::end, "a seek to the end");
+   gateSeekTo(0, "a seek to 0");
+   for (%i = 0; %i < 30; %i++)
+      gateSeekTo(gateScatter(%i), "seek " @ %i);
+   // A rewind within the current turn goes back one tick.
+   %t = $Gate::end + 320;
+   gateSeekTo(%t, "a seek into the current turn");
+   doRewind();
+   checkEq(Match.playbackTime, %t - 32, "a rewind goes back one tick");
+   checkEq(worldStateHash(), $Gate::hash["live", %t / 32 - 1], "a rewind");
+   $Gate::playFrom = 0;
+   gatePlayAfterSeek();
+}
+
+// Three seeks, each followed by 64 ticks of play compared with live play.
+function gatePlayAfterSeek()
+{
+   if ($Gate::playFrom >= 3)
+   {
+      gateSaveMidTurn();
+      return;
+   }
+   %t = mFloor(gateScatter(40 + $Gate::playFrom) / 32) * 32;
+   if (%t + 64 * 32 > $Gate::end)
+      %t = $Gate::end - 64 * 32;
+   if (%t < 0)
+      %t = 0;
+   $Gate::playFrom++;
+   $Gate::playStart = %t;
+   gateSeekTo(%t, "a seek before play");
+   doPlay();
+   schedule(32, 0, "gatePlayPoll");
+}
+
+function gatePlayPoll()
+{
+   %t = Match.playbackTime;
+   checkEq(worldStateHash(), $Gate::hash["live", %t / 32], "play after a seek at " @ %t @ " ms");
+   if (%t >= $Gate::playStart + 64 * 32 || %t >= $Gate::end)
+   {
+      doPause();
+      gatePlayAfterSeek();
+      return;
+   }
+   if (!isJorixPlaying())
+      doPlay();
+   schedule(32, 0, "gatePlayPoll");
+}
+
+// --- 5. A save in the middle of a turn ----------------------------------------------
+
+function gateSaveMidTurn()
+{
+   loadEncounter($Gate::file);
+   %length = Match.turnEndTime - Match.turnStartTime;
+   doGoToTime(%length + 1600);
+   saveEncounter("memory:gate/midturn.enc");
+   gateLogStart();
+   loadEncounter("memory:gate/midturn.enc");
+   %i = 0;
+   while (%i < 100 && !Match.stsStep())
+      %i++;
+   gateLogRead("reload");
+   gateCompare("reload", "the reload of a save made mid-turn");
+   gatePlanTwice();
+}
+
+// --- 6. The planner twice ---------------------------------------------------------
+
+function gateLiveState()
+{
+   return worldStateHash() SPC isJorixPlaying() SPC getSelectedUnitDB();
+}
+
+function gatePlanTwice()
+{
+   $Gate::planIn = matchTurnFile(1);
+   loadEncounter($Gate::planIn);
+   doGoToStartOfTurn();
+   setAIType($Preset::ai2);
+   initAI();
+   $Gate::before = gateLiveState();
+   $Gate::steps = calcAITurn($Gate::planIn, "memory:gate/planA.enc");
+   $Gate::stepsTaken = 0;
+   gatePlanStep("gatePlannedA");
+}
+
+function gatePlanStep(%then)
+{
+   if (calcAIStep() || $Gate::stepsTaken > $Gate::steps + 1000)
+   {
+      call(%then);
+      return;
+   }
+   $Gate::stepsTaken++;
+   schedule(32, 0, "gatePlanStep", %then);
+}
+
+function gatePlannedA()
+{
+   checkEq(gateLiveState(), $Gate::before, "the live match after the first planner run");
+   check(encounterFileHash("memory:gate/planA.enc") !$= "", "the first run wrote its plan");
+   // Live playback between the runs.
+   doPlay();
+   $Gate::between = 0;
+   schedule(32, 0, "gateBetweenRuns");
+}
+
+function gateBetweenRuns()
+{
+   $Gate::between++;
+   if ($Gate::between < 20)
+   {
+      schedule(32, 0, "gateBetweenRuns");
+      return;
+   }
+   doPause();
+   doGoToStartOfTurn();
+   $Gate::before = gateLiveState();
+   checkEq(calcAITurn($Gate::planIn, "memory:gate/planB.enc"), $Gate::steps,
+           "the second run's step total");
+   $Gate::stepsTaken = 0;
+   gatePlanStep("gatePlannedB");
+}
+
+function gatePlannedB()
+{
+   checkEq(gateLiveState(), $Gate::before, "the live match after the second planner run");
+   checkEq(encounterFileHash("memory:gate/planB.enc"), encounterFileHash("memory:gate/planA.enc"),
+           "the two planner runs' plans");
+   gateFinish();
+}
