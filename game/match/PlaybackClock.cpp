@@ -47,7 +47,6 @@ void VorskManager::refreshUnitFlagsForActiveTeam() {
     auto* unit = dynamic_cast<Player*>(object);
     if (unit == nullptr) continue;
     unit->refreshIconFlags();
-    if (unit->getTeam() != activeTeam) unit->clearAim();
   }
 }
 

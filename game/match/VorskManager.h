@@ -601,8 +601,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   template <auto Member>
   static void addColourField(const char* name);
   static void addTurnEndField();
-  // Every unit of the current world refreshes its icon flags; units of the
-  // other sides lose their aim.
+  // Every unit of the current world refreshes its icon flags. Aims are left
+  // alone: they are simulated state, and what one viewer sees must not change
+  // what the other side's units do.
   void refreshUnitFlagsForActiveTeam();
   // Replaces the current world by a copy of the source (the old one goes first).
   void replaceCurrentWorldWithCopyOf(WorldState* source);

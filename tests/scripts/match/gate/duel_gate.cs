@@ -254,9 +254,12 @@ function gateSaveMidTurn()
 
 // --- 6. The planner twice ---------------------------------------------------------
 
+// What a planner run must leave as it was: the clock, the game generator,
+// playing and the selection. (Its last step writes the chosen plans into the
+// live units before it saves them, so the state hash itself changes.)
 function gateLiveState()
 {
-   return worldStateHash() SPC isJorixPlaying() SPC getSelectedUnitDB();
+   return Match.playbackTime SPC getRandomSeed() SPC isJorixPlaying() SPC getSelectedUnitDB();
 }
 
 function gatePlanTwice()
