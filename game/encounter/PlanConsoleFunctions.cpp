@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/Charon.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
@@ -412,4 +413,28 @@ CONSOLE_FUNCTION(planIgnoreAllUnitsOfType, void, 4, 4, "(encounter, unit, databl
       addOrderAtPlanEnd(*plan, new IgnoreEnemyOrder(other->getId()));
     }
   }
+}
+
+// The point 1000 units from (x, y) along the computer opponent's facing
+// choice for the unit there, looking towards (tx, ty): turned so that an edge
+// of its view passes a wall corner of the current world. For a unit of a held
+// encounter there is no world, so the point lies straight towards the target.
+CONSOLE_FUNCTION(getIntelligentAngleFor, const char*, 7, 7, "(encounter, x, y, tx, ty, unit)") {
+  ScriptEncounter* held = findScriptEncounter(argv[1]);
+  const Player* unit = findUnit(argv[0], held, argv[6]);
+  VorskManager* match = VorskManager::getInstance();
+  Charon* planner = match != nullptr ? match->getCharon() : nullptr;
+  if (unit == nullptr || planner == nullptr) return "";
+  Vec2 origin;
+  Vec2 target;
+  if (!readFloatArgument(argv[0], argv[2], origin.x) ||
+      !readFloatArgument(argv[0], argv[3], origin.y) ||
+      !readFloatArgument(argv[0], argv[4], target.x) ||
+      !readFloatArgument(argv[0], argv[5], target.y))
+    return "";
+  WorldState noWalls;
+  WorldState* world = held == nullptr ? match->getCurrentWorld() : &noWalls;
+  if (world == nullptr) world = &noWalls;
+  const Vec2 point = planner->getGoodMoveAimTarget(*unit, *world, origin, target);
+  return pointText(point.x, point.y);
 }

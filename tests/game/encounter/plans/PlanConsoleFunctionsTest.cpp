@@ -240,3 +240,16 @@ TEST_F(PlanConsoleFunctionsTest, CuttingThePlanAtTheUnit) {
 }
 
 }  // namespace
+
+TEST_F(PlanConsoleFunctionsTest, TheFacingChoiceOfAHeldUnitLooksStraightAtItsTarget) {
+  // A held encounter has no world to turn the view by, so the point lies
+  // 1000 units towards the target.
+  EXPECT_STREQ(Con::executef("getIntelligentAngleFor", "Arena", "100", "100", "400", "100", aText),
+               "1100 100");
+  EXPECT_STREQ(Con::executef("getIntelligentAngleFor", "Arena", "100", "100", "100", "-50", aText),
+               "100 -900");
+  EXPECT_STREQ(Con::executef("getIntelligentAngleFor", "Arena", "100", "100", "400", "100", "999"),
+               "");
+  EXPECT_STREQ(Con::executef("getIntelligentAngleFor", "Arena", "x", "100", "400", "100", aText),
+               "");
+}
