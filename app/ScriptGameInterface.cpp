@@ -218,6 +218,14 @@ CONSOLE_FUNCTION(quit, void, 1, 1, "quit()") {
   if (ScriptGameInterface* game = ScriptGameInterface::getInstance()) game->requestQuit();
 }
 
+// The match is cleared by the next pass's events, not inside the script that
+// asks for it (which may be running on the match's own objects).
+CONSOLE_FUNCTION(LevelCleanup, void, 1, 1, "()") {
+  if (ScriptGameInterface* game = ScriptGameInterface::getInstance()) {
+    game->postEvent(GameEvent_s{EVENT_CLEAR_MATCH, sizeof(GameEvent_s)});
+  }
+}
+
 std::int32_t ScriptGameInterface::getPendingCount() {
   qvl::ScopedLock_c lock(&m_lock);
   return m_lists[m_current].Count();

@@ -18,6 +18,9 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
     float seconds = 0.0f;
   };
   const std::vector<UnitDelay_s>& GetUnitDelays() const { return m_unitDelays; }
+  // The current mission's completion status; 0 while it runs (and with no
+  // mission loaded).
+  std::int32_t GetCurrentMissionCompletion() const { return 0; }
 
   // Lets go of the script objects it made.
   void ReleaseScriptObjects() {}

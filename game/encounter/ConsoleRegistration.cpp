@@ -6,6 +6,8 @@ void registerGameEncounterEntries() {
   registerEncounterConsoleFunctions();
   registerScriptEncounter();
   registerScriptEncounterSpawn();
+  registerScriptEncounterUnits();
+  registerScriptEncounterBidZones();
   registerPlacementConsoleMethods();
   registerScriptEncounterHotspots();
   registerCoverAndRayConsoleEntries();

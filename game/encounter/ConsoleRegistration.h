@@ -10,6 +10,8 @@ void registerMathConsoleFunctions();
 void registerEncounterConsoleFunctions();
 void registerScriptEncounter();
 void registerScriptEncounterSpawn();
+void registerScriptEncounterUnits();
+void registerScriptEncounterBidZones();
 void registerPlacementConsoleMethods();
 void registerScriptEncounterHotspots();
 void registerCoverAndRayConsoleEntries();

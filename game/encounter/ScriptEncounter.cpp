@@ -14,6 +14,7 @@
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
@@ -237,6 +238,15 @@ CONSOLE_METHOD(ScriptEncounter, addWall, void, 7, 7, "(x, y, width, height, low)
 
 CONSOLE_METHOD(ScriptEncounter, addWallIfSpare, void, 7, 7, "(x, y, width, height, low)") {
   if (object->getEncounter()) addWall(*object->getEncounter(), argv + 2, true);
+}
+
+// The planning test of a point with no world: only the encounter's game zone
+// (none when it has no "gameZone") limits it.
+CONSOLE_METHOD(ScriptEncounter, checkValidMoveLocation, bool, 4, 4, "(x, y)") {
+  const Encounter* encounter = object->getEncounter();
+  if (!encounter) return false;
+  return PlanEditor::isPointPlaceable(Con::toFloat(argv[2]), Con::toFloat(argv[3]),
+                                      encounter->findTriggerByName("gameZone"), nullptr);
 }
 
 CONSOLE_METHOD(ScriptEncounter, checkValidMoveLocationSlow, bool, 4, 4, "(x, y)") {

@@ -20,6 +20,17 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   int GetMode() const { return m_mode; }
   bool MouseMovedSincePress() const { return false; }
   int GetUpdateCount() const { return m_updates; }
+  // No pointer device is read yet, so the mouse is never the pointer.
+  bool IsMouseThePointer() const { return false; }
+  // How much in-match input is taken: 0 none (a transition runs), 1 the map
+  // preview's, 2 all.
+  void SetAcceptanceLevel(int level) { m_acceptanceLevel = level; }
+  int GetAcceptanceLevel() const { return m_acceptanceLevel; }
+  // The screen point the pointer is put back to.
+  void SetScreenPoint(int x, int y) {
+    m_screenPoint[0] = x;
+    m_screenPoint[1] = y;
+  }
 
  private:
   friend class qvl::TSingleton_c<InputController_c>;
@@ -27,4 +38,6 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
 
   int m_mode = 0;
   int m_updates = 0;
+  int m_acceptanceLevel = 2;
+  int m_screenPoint[2] = {0, 0};
 };

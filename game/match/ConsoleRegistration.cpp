@@ -28,6 +28,10 @@ void registerGameMatchEntries() {
   registerPlanEditingConsoleFunctions();
   registerMatchEditing();
   registerTickerConsoleFunctions();
+  registerTerrainEditing();
+  registerCoopPingConsoleFunctions();
+  registerCollisionProbes();
+  registerEncounterSetupConsoleFunctions();
 }
 
 }  // namespace Con

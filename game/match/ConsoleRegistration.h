@@ -31,6 +31,10 @@ void registerOrderAdderConsoleFunctions();
 void registerPlanEditingConsoleFunctions();
 void registerMatchEditing();
 void registerTickerConsoleFunctions();
+void registerTerrainEditing();
+void registerCoopPingConsoleFunctions();
+void registerCollisionProbes();
+void registerEncounterSetupConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -1,5 +1,6 @@
-// Cutting the selected unit's plan where the unit stands, and the split
-// lookup scripts make before deleting one.
+// Cutting plans where their units stand (the selected unit's, or every
+// plan the active side may not keep), and the split lookup scripts make
+// before deleting one.
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
@@ -28,6 +29,18 @@ const char* cutOffAtEI(int, const char**) {
   return "";
 }
 
+// (keepOwnSide): the plans of the units the active side does not plan end
+// where their units stand.
+const char* deleteOppPlans(int, const char** argv) {
+  VorskManager* m = VorskManager::getInstance();
+  if (m == nullptr) {
+    logConsoleRefusal(argv[0], "no match");
+    return "";
+  }
+  m->cutOpponentPlans(Con::toBool(argv[1]));
+  return "";
+}
+
 // (name): looks the split up; deleting it is left to the plan editor.
 const char* cDeleteSplit(int, const char** argv) {
   if (VorskManager* m = VorskManager::getInstance()) m->findSplitByName(argv[1]);
@@ -37,6 +50,7 @@ const char* cDeleteSplit(int, const char** argv) {
 const ConsoleRow kPlanCutRows[] = {
     {"cutOffAtEI", 0, "()", &cutOffAtEI},
     {"cDeleteSplit", 1, "(name)", &cDeleteSplit},
+    {"deleteOppPlans", 1, "(keepOwnSide)", &deleteOppPlans},
 };
 
 }  // namespace

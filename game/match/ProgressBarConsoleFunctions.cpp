@@ -3,9 +3,11 @@
 // bar's value. Without a HUD the value is only stored.
 #include <string>
 
+#include "game/input/InputController.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
+#include "game/presentation/GameRenderView.h"
 #include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
 
@@ -34,8 +36,18 @@ const char* progressBarOn(int, const char** argv) {
   return "";
 }
 
+// The bar goes with the fade into the match; the pointer is put back to the
+// middle of the window.
 const char* triggerProgressBarOff(int, const char** argv) {
-  if (VorskManager* m = match(argv[0])) m->setTransitionState(kTransitionBarOff);
+  VorskManager* m = match(argv[0]);
+  if (m == nullptr) return "";
+  m->setTransitionState(kTransitionBarOff);
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) {
+    const int x = view->GetWidth() / 2;
+    const int y = view->GetHeight() / 2;
+    view->SetScreenPoint(x, y);
+    if (InputController_c* input = InputController_c::Instance()) input->SetScreenPoint(x, y);
+  }
   return "";
 }
 
@@ -63,6 +75,7 @@ const ConsoleRow kProgressBarRows[] = {
 
 void VorskManager::setLoadProgress(float value) {
   if (HUDManager_c* hud = getHUDManager()) hud->SetLoadBarValue(value);
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->DrawLoadingFrame();
   m_loadProgress = value;
 }
 

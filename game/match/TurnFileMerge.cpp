@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/io/StringStream.h"
 #include "game/encounter/Encounter.h"
@@ -27,6 +28,26 @@ void moveWhere(std::vector<T*>& from, std::vector<T*>& to, Test test) {
   from.swap(kept);
 }
 
+// A unit's side-unit flag comes from its attribute string whenever it is
+// built from a file, so a unit that stops being a side unit needs its
+// attribute option (the third '*'-separated field) made neutral as well;
+// the other fields keep their meaning.
+void stopBeingSideUnit(Player& unit) {
+  unit.sideUnit = 0;
+  const std::string attributes = unit.attributeString ? unit.attributeString : "";
+  std::size_t start = 0;
+  for (int field = 0; field < 2; ++field) {
+    start = attributes.find('*', start);
+    if (start == std::string::npos) return;
+    ++start;
+  }
+  std::size_t end = attributes.find('*', start);
+  if (end == std::string::npos) end = attributes.size();
+  if (!hasPrefixNoCase(attributes.c_str() + start, "sideUnit")) return;
+  const std::string neutral = attributes.substr(0, start) + "none" + attributes.substr(end);
+  unit.attributeString = StringTable::insert(neutral.c_str());
+}
+
 bool isSecondCoopPlayer(const Player& unit) {
   return unit.coopLocked != 0 && unit.coopLockId == 2;
 }
@@ -49,8 +70,8 @@ void mergeUnits(Encounter& a, Encounter& b, Encounter& merged, bool collate) {
     for (EncounterPlayerEntry* other : b.getPlayerEntries()) {
       if (other->unit->getId() != unit.getId()) continue;
       if (other->plan->edges.Count() > entry->plan->edges.Count()) continue;
-      unit.sideUnit = 0;
-      other->unit->sideUnit = 0;
+      stopBeingSideUnit(unit);
+      stopBeingSideUnit(*other->unit);
       return true;
     }
     return false;

@@ -4,11 +4,13 @@
 // for a fade or the intro camera move on once the render view reports it done
 // (at once without a view).
 #include "engine/core/string/NameHash.h"
+#include "game/campaign/MissionManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -39,6 +41,25 @@ bool isClear() {
 void setInputMode(int mode) {
   if (InputController_c* input = InputController_c::Instance()) input->SetMode(mode, 0.0f);
 }
+// In-match input is blocked (0) while the screen fades; 2 takes all of it
+// again, 1 only the map preview's.
+void setInputAcceptance(int level) {
+  if (InputController_c* input = InputController_c::Instance()) input->SetAcceptanceLevel(level);
+}
+void setCameraControl(bool enabled) {
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance())
+    view->SetCameraControlEnabled(enabled);
+}
+void setMainHUDAcceptingInput(bool accepting) {
+  if (HUDManager_c* hud = getHUDManager()) hud->SetMainHUDAcceptingInput(accepting);
+}
+void showProcessingScreen(bool shown) {
+  if (HUDManager_c* hud = getHUDManager()) hud->ShowProcessingScreen(shown);
+}
+bool isMissionFinished() {
+  const MissionManager_c* missions = MissionManager_c::GetInstance();
+  return missions != nullptr && missions->GetCurrentMissionCompletion() != 0;
+}
 
 }  // namespace
 
@@ -46,7 +67,10 @@ void VorskManager::updateTurnTransition() {
   switch (m_transitionState) {
     case 0:
     case 5:
+      setCameraControl(false);
       fadeOut();
+      if (m_transitionState == 0) setMainHUDAcceptingInput(false);
+      setInputAcceptance(0);
       ++m_transitionState;
       break;
     case 1:
@@ -57,6 +81,7 @@ void VorskManager::updateTurnTransition() {
     case 7:
       fadeIn();
       setLoadProgress(0.0f);
+      showProcessingScreen(true);
       ++m_transitionState;
       break;
     case 3:
@@ -64,6 +89,9 @@ void VorskManager::updateTurnTransition() {
       if (isClear()) ++m_transitionState;
       break;
     case 4:
+      setMainHUDAcceptingInput(true);
+      m_transitionState = kIdle;
+      break;
     case 9:
       m_transitionState = kIdle;
       break;
@@ -81,7 +109,7 @@ void VorskManager::updateTurnTransition() {
         goToTime(0.0f);
         m_disableTurnPause = true;
       } else if ((m_encounter != nullptr && m_encounter->turnFlowFlag == 0) ||
-                 Con::toBool(Con::executef("IsWaitingForOpponentTurn"))) {
+                 Con::toBool(Con::executef("IsWaitingForOpponentTurn")) || isMissionFinished()) {
         setInputMode(kModeWaiting);
       } else {
         goToTime(turnStartTime);
@@ -102,6 +130,7 @@ void VorskManager::updateTurnTransition() {
       break;
     case 12:
       fadeIn();
+      showProcessingScreen(false);
       if (!m_introCamDone) {
         if (SoundManager_c* sounds = SoundManager_c::GetInstance())
           sounds->PlayEffect(qvl::hashString("LevelBuild"), 0, 1.0f);
@@ -109,7 +138,10 @@ void VorskManager::updateTurnTransition() {
       m_transitionState = 13;
       break;
     case 13:
-      if (isClear()) m_transitionState = m_introCamDone ? 14 : 15;
+      if (isClear()) {
+        setInputAcceptance(isInMapPreview ? 1 : 2);
+        m_transitionState = m_introCamDone ? 14 : 15;
+      }
       break;
     case 14:
       m_transitionState = kIdle;

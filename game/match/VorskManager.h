@@ -44,6 +44,7 @@ class WorldObject;
 class WorldState;
 
 namespace qvl {
+class Aabb_c;
 class BinaryReader_c;
 class BinaryWriter_c;
 class ConfigVar_c;
@@ -333,9 +334,6 @@ class VorskManager : public t2dSceneObject, public Tickable {
   // At time 0: the object at that index of the current world's list is
   // queued for deletion and leaves the list; the base world takes a copy.
   void deleteWorldObjectAt(std::int32_t index);
-  void setEditingTerrain(bool editing) { m_isEditingTerrain = editing; }
-  WallBlock* getSelectedBlock() const { return m_selectedBlock; }
-  void setSelectedBlock(WallBlock* block) { m_selectedBlock = block; }
   // The ticker definitions and instances (advanced by the per-tick update).
   TickerSet& getTickers() { return m_tickers; }
   // After the walls changed: the grid over the game zone is built again, the
@@ -418,6 +416,32 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool getDisableOrders() const { return m_disableOrders; }
   void setDisableOrders(bool disable) { m_disableOrders = disable; }
   std::int32_t getHostageCanMoveTime() const { return m_hostageCanMoveTime; }
+
+  // --- Terrain editing (TerrainEditing.cpp) -----------------------------------
+  // On: the playback goes to the beginning and stops while the walls of the
+  // current world are edited. Off: the edited world becomes the turn's start
+  // and the block selection goes.
+  void setEditingTerrain(bool on);
+  WallBlock* getSelectedBlock() const { return m_selectedBlock; }
+  void setSelectedBlock(WallBlock* block) { m_selectedBlock = block; }
+  // Drags the part of the selected block that blockHandle names (0-3 the
+  // corners, 4-7 the edges, 8 nothing, 9 the whole block) by (dx, dy); a
+  // side pushed below 2 units stays 2 long where it was.
+  void moveBlockHandle(float dx, float dy);
+  std::int32_t blockHandle = 0;
+  // The handle "terrainEditMove" drags in place of blockHandle.
+  std::int32_t scriptBlockHandle = 0;
+
+  // --- Camera settings (CameraSettings.cpp) --------------------------------------
+  // How near the cursor snaps to a unit, zoomed in and out (halved while the
+  // mouse is the pointer), and how far the cursor may leave the centre
+  // before the camera follows.
+  float getZoomedInSnapDistance() const;
+  float getZoomedOutSnapDistance() const;
+  float getCursorUnlockFraction() const;
+  // The game zone as a box from (x, 0, y) to (x + w, 100, y + h); false
+  // without a game zone.
+  bool getGameZoneBox(qvl::Aabb_c& box) const;
 
   // --- Game-mode scoring (GameModeScoring.cpp) --------------------------------
   // The score factor for the level difference of the two sides (teamLevel2 -

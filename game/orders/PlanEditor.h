@@ -66,7 +66,9 @@ class PlanEditor {
   // The place of the order added last (kept until the next one is added or
   // an order is deleted).
   PlanSelection* getLastAdded() const { return m_lastAdded.get(); }
-  void setLastAdded(std::unique_ptr<PlanSelection> selection) { m_lastAdded = std::move(selection); }
+  void setLastAdded(std::unique_ptr<PlanSelection> selection) {
+    m_lastAdded = std::move(selection);
+  }
   void clearLastAdded() { m_lastAdded.reset(); }
   Trigger* getSelectedZone() const { return m_current.zone; }
   void clearSelection();
@@ -83,6 +85,14 @@ class PlanEditor {
   // reported.
   std::int32_t idleTicks = 0;
   bool idleReported = false;
+
+  // The two points a co-operative partner pinged, kept for the display.
+  std::uint8_t coopPingActive = 0;
+  float coopPingX = 0.0f;
+  float coopPingY = 0.0f;
+  std::uint8_t coopPing2Active = 0;
+  float coopPing2X = 0.0f;
+  float coopPing2Y = 0.0f;
 
   // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
   // given), and no object of the world may come within 8 of (x, y).
@@ -115,8 +125,8 @@ class PlanEditor {
   // Moves (x, y) up to 10 times to 12 units beyond the nearest side of the
   // first wall within 8 of it (with ownHalfOnly, only the sides on the
   // point's half of the wall); the free point, or the fallback after 10 moves.
-  static Vec2 nudgeOutOfBlocks(float fallbackX, float fallbackY, float x, float y,
-                               bool ownHalfOnly, WorldState* world);
+  static Vec2 nudgeOutOfBlocks(float fallbackX, float fallbackY, float x, float y, bool ownHalfOnly,
+                               WorldState* world);
 
   // --- Units (PlanEditorUnits.cpp) -------------------------------------------
   // Whether the player may select the unit now: own units that are not side

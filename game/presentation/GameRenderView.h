@@ -70,11 +70,25 @@ class GameRenderView_c {
   void StartIntroCamera() {}
   bool IsIntroCameraDone() const { return true; }
   const WorldBounds_s& GetWorldBounds() const { return m_worldBounds; }
+  // Whether the player steers the camera (off while a transition runs).
+  void SetCameraControlEnabled(bool enabled) { m_cameraControl = enabled; }
+  bool IsCameraControlEnabled() const { return m_cameraControl; }
+  // One frame of the loading screen (nothing is drawn yet).
+  void DrawLoadingFrame() {}
+  // The screen point the pointer is put back to.
+  void SetScreenPoint(int x, int y) {
+    m_screenPoint[0] = x;
+    m_screenPoint[1] = y;
+  }
+  int GetScreenPointX() const { return m_screenPoint[0]; }
+  int GetScreenPointY() const { return m_screenPoint[1]; }
 
  private:
   WorldBounds_s m_worldBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
   int m_wallEdgeCount = 0;
   int m_fadeState = 0;
+  bool m_cameraControl = true;
+  int m_screenPoint[2] = {0, 0};
   std::unique_ptr<CameraController_c> m_controller;
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_DEBUG;

@@ -26,6 +26,12 @@ class HUDManager_c {
   // The processing screen's load bar (nothing is drawn yet).
   void SetLoadBarValue(float value) { m_loadBarValue = value; }
   float GetLoadBarValue() const { return m_loadBarValue; }
+  // Whether the main HUD takes input (not while a transition runs).
+  void SetMainHUDAcceptingInput(bool accepting) { m_mainHUDAcceptingInput = accepting; }
+  bool IsMainHUDAcceptingInput() const { return m_mainHUDAcceptingInput; }
+  // The processing screen shown over a level build (nothing is drawn yet).
+  void ShowProcessingScreen(bool shown) { m_processingScreenShown = shown; }
+  bool IsProcessingScreenShown() const { return m_processingScreenShown; }
   void SetOpponentSpeaking(bool speaking) { m_opponentSpeaking = speaking; }
   bool IsOpponentSpeaking() const { return m_opponentSpeaking; }
 
@@ -35,6 +41,8 @@ class HUDManager_c {
   HintStringList m_hints;
   bool m_opponentSpeaking = false;
   float m_loadBarValue = 0.0f;
+  bool m_mainHUDAcceptingInput = true;
+  bool m_processingScreenShown = false;
 };
 
 // The HUD, or null when there is none.

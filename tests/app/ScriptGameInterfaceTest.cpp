@@ -13,11 +13,11 @@
 #include "engine/files/MountManager.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/input/InputSystem.h"
-#include "platform/input/NullInput.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "platform/gfx/NullDevice.h"
+#include "platform/input/NullInput.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/Sim.h"
@@ -254,6 +254,15 @@ TEST_F(ScriptGameInterfaceTest, ClearMatchEventClearsTheMatch) {
   RegisteredManager manager;
   const GameEvent_s clear = {EVENT_CLEAR_MATCH, sizeof(GameEvent_s)};
   game.postEvent(clear);
+  game.processEvents();
+  EXPECT_EQ(manager->getClearCount(), 1);
+}
+
+TEST_F(ScriptGameInterfaceTest, LevelCleanupClearsTheMatchAtTheNextPass) {
+  RegisteredManager manager;
+  Con::executef("LevelCleanup");
+  EXPECT_EQ(manager->getClearCount(), 0) << "not while the script runs";
+  EXPECT_EQ(game.getPendingCount(), 1);
   game.processEvents();
   EXPECT_EQ(manager->getClearCount(), 1);
 }

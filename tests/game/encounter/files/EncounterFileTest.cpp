@@ -123,9 +123,13 @@ TEST_F(EncounterFileTest, TheMergeTakesASideUnitByItsPlanLength) {
       // Only once: its second copy stopped being a side unit in the merge.
       EXPECT_EQ(merged.getPlayerEntries()[0], sideEntry) << "taken from the first file";
       EXPECT_EQ(sideEntry->plan->edges.Count(), 3);
+      // Read back from the merged file, it is a side unit no longer.
+      EXPECT_EQ(sideEntry->unit->sideUnit, 0);
+      EXPECT_STREQ(sideEntry->unit->attributeString, "none*0*none");
     } else {
       EXPECT_EQ(merged.getPlayerEntries()[1], sideEntry) << "taken from the second file";
       EXPECT_EQ(sideEntry->plan->edges.Count(), 5);
+      EXPECT_NE(sideEntry->unit->sideUnit, 0) << "still a side unit";
     }
   }
 }

@@ -8,10 +8,13 @@
 
 #include "game/campaign/TutorialList.h"
 #include "game/encounter/Encounter.h"
+#include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanFlowOrders.h"
+#include "game/presentation/GameRenderView.h"
+#include "game/ui/HUDManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "tests/game/match/clock/ClockTestSupport.h"
@@ -142,6 +145,42 @@ TEST_F(ActiveTeamLoadTest, ATurnTransitionRunsThroughToIdleAndSeeksToTheTurnStar
   }
   EXPECT_EQ(manager->getLoadProgress(), 1.0f);
   EXPECT_EQ(manager->playbackTime, 3200.0f);
+}
+
+// With a HUD, a view and an input controller the transition holds them while
+// the screen fades: the main HUD only in the turn sequence, which lets it go
+// at its end; the fade sequences leave the processing screen up and the
+// in-match input blocked for the level build, whose end takes all input again.
+TEST_F(ActiveTeamLoadTest, ATurnTransitionHoldsTheInputWhileTheScreenFades) {
+  saveTurn("memory:turns/lock.enc", {});
+  ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/lock.enc", false));
+  manager->getEncounter()->turnFlowFlag = 1;
+  HUDManager_c* hud = HUDManager_c::Create();
+  InputController_c* input = InputController_c::Create();
+  GameRenderView_c view;
+  const struct {
+    std::uint32_t start;
+    bool hudLockedOnTheWay;
+    bool processingShownAfter;
+    int acceptanceAfter;
+  } cases[] = {{0, true, true, 0}, {5, false, true, 0}, {10, false, false, 2}};
+  for (const auto& c : cases) {
+    bool hudLocked = false;
+    manager->setTransitionState(c.start);
+    for (int pass = 0; pass < 20 && manager->getTransitionState() != 16; ++pass) {
+      manager->updateTurnTransition();
+      hudLocked |= !hud->IsMainHUDAcceptingInput();
+    }
+    EXPECT_EQ(manager->getTransitionState(), 16u) << c.start;
+    EXPECT_EQ(hudLocked, c.hudLockedOnTheWay) << c.start;
+    EXPECT_TRUE(hud->IsMainHUDAcceptingInput()) << c.start;
+    EXPECT_EQ(hud->IsProcessingScreenShown(), c.processingShownAfter) << c.start;
+    EXPECT_EQ(input->GetAcceptanceLevel(), c.acceptanceAfter) << c.start;
+    EXPECT_FALSE(view.IsCameraControlEnabled()) << c.start;
+  }
+  EXPECT_EQ(input->GetMode(), 15) << "planning from the turn start";
+  InputController_c::Destroy();
+  destroyHUDManager();
 }
 
 }  // namespace
