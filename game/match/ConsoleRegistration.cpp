@@ -32,6 +32,7 @@ void registerGameMatchEntries() {
   registerCoopPingConsoleFunctions();
   registerCollisionProbes();
   registerEncounterSetupConsoleFunctions();
+  registerCoopPlans();
 }
 
 }  // namespace Con

@@ -35,6 +35,7 @@ void registerTerrainEditing();
 void registerCoopPingConsoleFunctions();
 void registerCollisionProbes();
 void registerEncounterSetupConsoleFunctions();
+void registerCoopPlans();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchEntries();

@@ -410,6 +410,10 @@ class VorskManager : public t2dSceneObject, public Tickable {
   // was and the reason in error, when the file cannot be read.
   bool loadEncounterForActiveTeam(const char* path, bool doTurnBoundary,
                                   std::string* error = nullptr);
+  // The active side's units that the other co-op player commands take the
+  // plans the partner's turn file gives them from their last edge on
+  // (CoopPlans.cpp). False, changing nothing, when the file cannot be read.
+  bool loadOtherCoopPlansFrom(const char* path, std::string* error = nullptr);
   // "$arena N" picks entry N of the tutorial list (only an entry the list
   // holds); a "$theme T" from then on gives that entry its theme.
   void applyArenaThemeCommands();
