@@ -1,11 +1,13 @@
 // The match's colours: the palette of the sides, civilians and spectators
 // (the scripted fields while colour-blind mode is on, fixed values
 // otherwise), the team colours a player chooses and applies, the colour of a
-// unit's class and of a plan, and the console getters of the side colours.
+// unit's class, of a unit (special units under the visual styles that single
+// them out) and of a plan, and the console getters of the side colours.
 #include "game/encounter/Geometry.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
+#include "game/presentation/GameRenderView.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 
@@ -20,6 +22,18 @@ constexpr Colour4 kEnemyCivilianColour{0.0f, 1.0f, 1.0f, 1.0f};
 constexpr Colour4 kSpectatorColour{0.82f, 0.82f, 0.82f, 0.5f};
 // Friendly civilians of a co-operative match are dimmed.
 constexpr float kCoopCivilianDim = 0.73f;
+// Units of class 6 that are not side 1's own plain units.
+constexpr std::int32_t kSpecialUnitClass = 6;
+constexpr Colour4 kSpecialUnitColour{0.615f, 0.08f, 1.0f, 1.0f};
+// The two visual styles that colour those units otherwise.
+constexpr std::uint32_t kSpectatorStyleHash = 0x53FAE950u;
+constexpr std::uint32_t kSideTwoStyleHash = 0x50FAE419u;
+constexpr std::int32_t kCampaignMission = 1;
+
+std::uint32_t visualStyleHash() {
+  const GameRenderView_c* view = GameRenderView_c::GetInstance();
+  return view != nullptr ? view->GetVisualStyleNameHash() : 0u;
+}
 
 }  // namespace
 
@@ -80,6 +94,19 @@ Colour4 VorskManager::getUnitClassColour(const Player* unit) const {
     default:
       return getSide1Colour();
   }
+}
+
+Colour4 VorskManager::getUnitColour(const Player& unit) const {
+  const std::uint32_t style = visualStyleHash();
+  if (m_matchType == kCampaignMission && style == kSpectatorStyleHash &&
+      (unit.unitClass == kSpecialUnitClass || unit.getId() == 5)) {
+    return getSpectatorColour();
+  }
+  if (unit.unitClass == kSpecialUnitClass &&
+      (unit.getTeam() != 1 || unit.sideUnit != 0 || unit.friendlyAI != 0)) {
+    return style == kSideTwoStyleHash ? getSide2Colour() : kSpecialUnitColour;
+  }
+  return getUnitClassColour(&unit);
 }
 
 Colour4 VorskManager::getPlanColour(const Player* unit) const {

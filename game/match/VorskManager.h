@@ -469,6 +469,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   Colour4 getSpectatorColour() const;
   // The colour of the unit's colour class (side 1's for no unit).
   Colour4 getUnitClassColour(const Player* unit) const;
+  // The unit's class colour, except for units of class 6, which the visual
+  // style can give the spectator's or side 2's colour.
+  Colour4 getUnitColour(const Player& unit) const;
   // Side 2's colour for a unit of another side's class 4, else side 1's.
   Colour4 getPlanColour(const Player* unit) const;
   // The chosen team colours (alpha 1), which applyTeamColours makes the draw colours.

@@ -73,6 +73,8 @@ class GameRenderView_c {
   // Whether the player steers the camera (off while a transition runs).
   void SetCameraControlEnabled(bool enabled) { m_cameraControl = enabled; }
   bool IsCameraControlEnabled() const { return m_cameraControl; }
+  // The name hash of the visual style in use; no style is loaded yet.
+  unsigned int GetVisualStyleNameHash() const { return 0u; }
   // One frame of the loading screen (nothing is drawn yet).
   void DrawLoadingFrame() {}
   // The screen point the pointer is put back to.

@@ -15,6 +15,7 @@
 #include "game/orders/OrderStack.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanFlowOrders.h"
 #include "game/orders/SpawnerOrder.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
@@ -210,10 +211,63 @@ Bytes spawnerArena() {
   return bytes;
 }
 
+// A turn of the squad kinds the tool knows, for both sides: plain units on
+// routes with orders, a side unit, a side unit that shows its plan, a co-op
+// unit and a split, in the middle of a match.
+Bytes squadTurn() {
+  VorskManager* manager = VorskManager::getInstance();
+  Encounter encounter;
+  encounter.name = StringTable::insert("Squads at the crossing");
+  encounter.addTrigger(trigger("gameZone", 0, {0, 0, 800, 600}));
+  encounter.addTrigger(trigger("start1", 1, {0, 0, 240, 600}));
+  encounter.addTrigger(trigger("start2", 2, {560, 0, 240, 600}));
+  for (RectF box : {RectF{390, 100, 20, 400}, RectF{200, 280, 80, 8}}) {
+    auto* wall = new WallBlock(box.height == 8);
+    wall->setRect(box);
+    encounter.getWalls().addWall(wall);
+  }
+  const struct {
+    const char* type;
+    std::int32_t team;
+    const char* attributes;
+    Plan* plan;
+  } units[] = {
+      {"MachineGunner", 1, "", planThrough({{80, 100}, {300, 100}, {300, 520}}, {new DuckOrder})},
+      {"Sniper", 1, "Kestrel*90*sideUnit", planThrough({{60, 300}}, {})},
+      {"RocketMan", 1, "none*180*sideUnitShowPlanDuringPlanning",
+       planThrough({{120, 500}, {200, 420}}, {})},
+      {"Grenadier", 1, "none*0*coopPlayer2", planThrough({{150, 200}, {250, 200}}, {})},
+      {"ShotGunner", 2, "",
+       planThrough({{700, 300}, {480, 300}}, {new TurnWaitOrder(4992.0f), new DuckOrder})},
+      {"Sniper", 2, "", planThrough({{740, 80}}, {})},
+  };
+  std::int32_t id = 1;
+  for (const auto& u : units) {
+    auto* entry = new EncounterPlayerEntry;
+    entry->unit = new Player(manager->findPlayerData(u.type), u.attributes);
+    entry->unit->setTeam(u.team);
+    const Waypoint& start = u.plan->edges[0]->getStartWaypoint();
+    entry->unit->setPosition(start.x, start.y);
+    entry->unit->setId(id++);
+    entry->plan = u.plan;
+    u.plan->team = u.team;
+    encounter.getPlayerEntries().push_back(entry);
+  }
+  Plan* split = planThrough({{100, 560}, {340, 560}}, {});
+  split->name = StringTable::insert("flank");
+  split->team = 1;
+  split->isSplit = 1;
+  encounter.getSplits().push_back(split);
+  encounter.turnStartTime = 4992.0f;
+  encounter.turnLength = 4992.0f;
+  encounter.randomSeed = 11;
+  return written(encounter);
+}
+
 }  // namespace
 
 std::vector<std::string> fixtureNames() {
-  std::vector<std::string> names = {"full", "spawner"};
+  std::vector<std::string> names = {"full", "spawner", "squad"};
   for (int version = 1; version <= 17; ++version) names.push_back("v" + std::to_string(version));
   return names;
 }
@@ -225,6 +279,10 @@ bool makeFixture(const std::string& name, Bytes& bytes) {
   }
   if (name == "spawner") {
     bytes = spawnerArena();
+    return true;
+  }
+  if (name == "squad") {
+    bytes = squadTurn();
     return true;
   }
   for (int version = 1; version <= 17; ++version) {

@@ -15,7 +15,8 @@
 //   vorsk-encounter make-fixture <name> <out>
 //       writes the named test fixture ("list" prints the names)
 //
-// Every failure names the file and what was wrong and exits non-zero.
+// Files may hold units of the match's five squad kinds. Every failure names
+// the file and what was wrong and exits non-zero.
 
 #include <cstdint>
 #include <cstdio>
@@ -31,11 +32,14 @@
 #include "engine/core/io/StringStream.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/TurnArchive.h"
+#include "game/match/MatchSettings.h"
 #include "game/match/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
 #include "game/match/diagnostics/EncounterFileHash.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/Sim.h"
 #include "tools/vorsk-encounter/Fixtures.h"
+#include "tools/vorsk-encounter/UnitTypes.h"
 
 namespace {
 
@@ -133,9 +137,19 @@ int dump(const std::string& path) {
   return 0;
 }
 
+// What a read leaves with the match for the next write (commands, turn
+// records, theme) goes, so that one file's does not reach another's.
+void forgetMatchCarry() {
+  VorskManager* manager = VorskManager::getInstance();
+  manager->setCommands({});
+  manager->getTurnRecords().deleteAll();
+  manager->getMatchSettings()->theme = 0;
+}
+
 int roundtrip(const std::vector<std::string>& paths) {
   int status = 0;
   for (const std::string& path : paths) {
+    forgetMatchCarry();
     Bytes bytes, again;
     Encounter encounter;
     if (!readFile(path, bytes) || !readEncounter(path, bytes, encounter) ||
@@ -236,7 +250,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorsk-encounter: the match manager could not be set up\n");
     return 1;
   }
+  const std::vector<PlayerData*> types = registerSquadUnitTypes();
   const int status = run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+  for (PlayerData* type : types) type->deleteObject();
   manager->deleteObject();
   Sim::shutdown();
   return status;

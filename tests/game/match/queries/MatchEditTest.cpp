@@ -272,6 +272,24 @@ TEST_F(MatchEditTest, TheInitialConfigurationStartsAtZeroWithTimelessZones) {
   EXPECT_FALSE(none.load("memory:conf/none.enc", false, false, true, nullptr));
 }
 
+TEST_F(MatchEditTest, SpecialUnitsOfOtherSidesHaveTheirOwnColourWithoutAStyle) {
+  manager->activeTeam = 1;
+  Player* own = addUnit(0.0f, 0.0f, 1);
+  Player* enemy = addUnit(0.0f, 0.0f, 2);
+  const Colour4 plainOwn = manager->getUnitColour(*own);
+  EXPECT_EQ(plainOwn.r, manager->getUnitClassColour(own).r);
+  own->unitClass = 6;
+  EXPECT_EQ(manager->getUnitColour(*own).g, plainOwn.g) << "side 1's own plain unit";
+  own->sideUnit = 1;
+  enemy->unitClass = 6;
+  for (const Player* special : {own, enemy}) {
+    const Colour4 colour = manager->getUnitColour(*special);
+    EXPECT_FLOAT_EQ(colour.r, 0.615f);
+    EXPECT_FLOAT_EQ(colour.g, 0.08f);
+    EXPECT_FLOAT_EQ(colour.b, 1.0f);
+  }
+}
+
 TEST_F(MatchEditTest, CameraSettingsAndTheGameZoneBox) {
   EXPECT_EQ(manager->getZoomedInSnapDistance(), 20.0f);
   EXPECT_EQ(manager->getZoomedOutSnapDistance(), 50.0f);
