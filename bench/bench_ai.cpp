@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/ai/Charon.h"
 #include "game/ai/ConsoleRegistration.h"
@@ -36,30 +37,12 @@ namespace {
 
 constexpr float kLevel = 800.0f;
 
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
-
 // A registered match manager over the level, the squads in their start
 // columns, the planner's grid built and the level trigger in the encounter.
 class PlannerFixture {
  public:
   PlannerFixture(int unitsPerSide, int level) {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Con::registerGameAiEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    manager = new VorskManager;
-    manager->registerObject();
+    manager = startBenchMatch();
     data = new PlayerData;
     data->name = StringTable::insert("BenchPlannerSoldier");
     data->maxRange = 700.0f;
@@ -97,7 +80,8 @@ class PlannerFixture {
     gameZone.setRect({0.0f, 0.0f, kLevel, kLevel});
     manager->setGameZone(&gameZone);
     if (level != 2)
-      manager->getEncounter()->addTrigger(new Trigger(("ailevel_" + std::to_string(level)).c_str()));
+      manager->getEncounter()->addTrigger(
+          new Trigger(("ailevel_" + std::to_string(level)).c_str()));
     charon = manager->getCharon();
     charon->rebuildGrid();
   }
@@ -115,7 +99,8 @@ class PlannerFixture {
 };
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 // One whole run per iteration; the turn is planned without being written,
@@ -168,7 +153,8 @@ void evaluateCombination(benchmark::State& state) {
   EvaluationFixture f;
   AIObjective kill;
   float bonus = 0.0f;
-  for (auto _ : state) f.charon->evaluateCombination(*f.world, f.team1, f.team2, 0, 0, kill, 0, &bonus);
+  for (auto _ : state)
+    f.charon->evaluateCombination(*f.world, f.team1, f.team2, 0, 0, kill, 0, &bonus);
   state.counters["evaluations_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

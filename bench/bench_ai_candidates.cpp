@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/ai/Charon.h"
 #include "game/encounter/AIOccupancyGrid.h"
@@ -30,27 +31,10 @@ constexpr float kLevel = 900.0f;
 constexpr int kEnemies = 5;
 constexpr std::int32_t kHalfWidth = 11;
 
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
-
 class RatingFixture {
  public:
   RatingFixture() {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    manager = new VorskManager;
-    manager->registerObject();
+    manager = startBenchMatch();
     data = new PlayerData;
     data->name = StringTable::insert("BenchRifleman");
     data->maxRange = 700.0f;

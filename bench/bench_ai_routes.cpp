@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/ai/Charon.h"
 #include "game/ai/RatingScenario.h"
@@ -43,18 +44,12 @@ struct RouteScene {
   std::vector<CellRef> goals;
 
   RouteScene() {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    manager = new VorskManager;
-    manager->registerObject();
+    manager = startBenchMatch();
     manager->setCurrentWorld(new WorldState);
     WorldState& world = *manager->getCurrentWorld();
     // Walls with gaps across the unit's surroundings.
-    const RectF walls[] = {{300, 300, 8, 90},  {300, 430, 8, 90},  {480, 340, 8, 140},
-                           {340, 520, 120, 8}, {330, 280, 60, 8},  {420, 280, 90, 8},
+    const RectF walls[] = {{300, 300, 8, 90},  {300, 430, 8, 90}, {480, 340, 8, 140},
+                           {340, 520, 120, 8}, {330, 280, 60, 8}, {420, 280, 90, 8},
                            {250, 380, 40, 8},  {520, 420, 8, 60}};
     for (const RectF& rect : walls) {
       auto* wall = new WallBlock;
@@ -122,8 +117,7 @@ void routeSearch(benchmark::State& state) {
   for (auto _ : state) {
     const CellRef goal = scene.goals[i];
     Plan* plan = scene.scenario->routeTo(kUnitCell, kUnitCell, goal.column, goal.row,
-                                         512.0f * static_cast<float>(i % 4), 5200.0f,
-                                         *scene.unit);
+                                         512.0f * static_cast<float>(i % 4), 5200.0f, *scene.unit);
     benchmark::DoNotOptimize(plan);
     if (plan != nullptr) {
       ++found;

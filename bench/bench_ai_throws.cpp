@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "engine/core/thread/JobManager.h"
 #include "game/ai/Charon.h"
@@ -30,27 +31,10 @@ namespace {
 constexpr float kLevel = 900.0f;
 constexpr int kThrowers = 16;
 
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
-
 class ThrowFixture {
  public:
   ThrowFixture() {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    manager = new VorskManager;
-    manager->registerObject();
+    manager = startBenchMatch();
     data = new PlayerData;
     data->name = StringTable::insert("BenchGrenadier");
     data->projectileType = 2;

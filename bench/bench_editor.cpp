@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/ai/Pather.h"
 #include "game/encounter/ConsoleRegistration.h"
@@ -36,28 +37,11 @@ namespace {
 
 constexpr float kZone = 2000.0f;
 
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
-
 // A registered match with one unit of side 1 selected at its start.
 class EditorMatch {
  public:
   EditorMatch() {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    m_manager = new VorskManager;
-    m_manager->registerObject();
+    m_manager = startBenchMatch();
     m_manager->setCurrentWorld(new WorldState);
     m_data = new PlayerData;
     m_data->name = StringTable::insert("BenchRunner");

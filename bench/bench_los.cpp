@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/Explosion.h"
@@ -33,30 +34,17 @@ namespace {
 constexpr float kLevel = 900.0f;
 constexpr int kPairs = 512;
 
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-  float coordinate() { return 50.0f + next() * (kLevel - 100.0f); }
-};
+// A coordinate of the level, 50 units clear of its edges.
+float coordinate(Draws& d) {
+  return 50.0f + d.next() * (kLevel - 100.0f);
+}
 
 // A registered match over the walled level with ten units a side walking
 // routes across it, engaging what they see.
 class LosFixture {
  public:
   LosFixture() {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    manager = new VorskManager;
-    manager->registerObject();
+    manager = startBenchMatch();
     data = new PlayerData;
     data->name = StringTable::insert("BenchLooker");
     data->maxVisRange = 2000.0f;
@@ -85,7 +73,7 @@ class LosFixture {
         unit->setPosition(x, y);
         Plan* plan = VorskManager::makePlanAt(x, y);
         for (int leg = 0; leg < 12; ++leg)
-          plan->addWaypoint(d.coordinate(), d.coordinate(), 0.0f, Waypoint::kNormal, false);
+          plan->addWaypoint(coordinate(d), coordinate(d), 0.0f, Waypoint::kNormal, false);
         unit->pushPlan(plan);
         unit->sightReaction = 1;
         world->addUnit(unit);
@@ -95,8 +83,8 @@ class LosFixture {
     manager->firstSeed = 77;
     Sim::gameRandom().setSeed(manager->firstSeed);
     for (int i = 0; i < kPairs; ++i) {
-      from.push_back({d.coordinate(), d.coordinate()});
-      to.push_back({d.coordinate(), d.coordinate()});
+      from.push_back({coordinate(d), coordinate(d)});
+      to.push_back({coordinate(d), coordinate(d)});
     }
     viewer = static_cast<Player*>(world->getUnits().front());
     target = static_cast<Player*>(world->getUnits().back());
@@ -172,8 +160,8 @@ void explosionWithCut(benchmark::State& state) {
     source.copyTo(*copy);
     // The world before goes with the swap.
     f.manager->setCurrentWorld(copy);
-    const float x = d.coordinate();
-    const float y = d.coordinate();
+    const float x = coordinate(d);
+    const float y = coordinate(d);
     state.ResumeTiming();
     Explosion::explode(x, y, 100.0f, 60.0f, 1000.0f, nullptr, 0, 0);
     copy->getWalls()->cutCircle(x, y, 60.0f);

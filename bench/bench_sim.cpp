@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/WallBlock.h"
@@ -35,17 +36,6 @@ namespace {
 constexpr float kLevel = 900.0f;
 constexpr float kTurn = 4992.0f;
 
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
-
 // A plan from (x, y) through legs points drawn over the level.
 Plan* zigZagPlan(float x, float y, int legs, Draws& d, float level) {
   Plan* plan = VorskManager::makePlanAt(x, y);
@@ -63,13 +53,7 @@ Plan* zigZagPlan(float x, float y, int legs, Draws& d, float level) {
 class SimFixture {
  public:
   explicit SimFixture(int unitsPerSide, float level = kLevel, bool combat = false) {
-    Con::registerGameEncounterEntries();
-    Con::registerGameUnitsEntries();
-    Con::registerGameMatchEntries();
-    Sim::init();
-    qvl::getRttiManager()->BuildTree();
-    manager = new VorskManager;
-    manager->registerObject();
+    manager = startBenchMatch();
     data = new PlayerData;
     data->name = StringTable::insert("BenchSoldier");
     if (combat) {

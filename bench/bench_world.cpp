@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
@@ -21,17 +22,6 @@
 namespace {
 
 constexpr float kZone = 2000.0f;
-
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
 
 std::unique_ptr<WorldState> makeWorld(int walls) {
   qvl::getRttiManager()->BuildTree();

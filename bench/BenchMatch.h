@@ -1,0 +1,39 @@
+// What the match benchmarks share: deterministic draws for their levels and
+// units, and a registered match manager with every console entry of the
+// match in place.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/config/RttiManager.h"
+#include "game/ai/ConsoleRegistration.h"
+#include "game/encounter/ConsoleRegistration.h"
+#include "game/match/ConsoleRegistration.h"
+#include "game/match/VorskManager.h"
+#include "game/units/ConsoleRegistration.h"
+#include "platform/script/Sim.h"
+
+// Draws in [0, 1) from a fixed xorshift sequence.
+struct Draws {
+  std::uint32_t state = 2463534242u;
+  float next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state % 1000000u) / 1000000.0f;
+  }
+};
+
+// Registers the match's console entries, starts the object system and
+// returns a registered match manager (deleted by Sim::shutdown).
+inline VorskManager* startBenchMatch() {
+  Con::registerGameEncounterEntries();
+  Con::registerGameUnitsEntries();
+  Con::registerGameMatchEntries();
+  Con::registerGameAiEntries();
+  Sim::init();
+  qvl::getRttiManager()->BuildTree();
+  auto* manager = new VorskManager;
+  manager->registerObject();
+  return manager;
+}
