@@ -163,6 +163,9 @@ class EncounterFileReader {
       if (!held->plan->read(plans)) {
         return fail("the plan of unit " + std::to_string(i) + ": " + plans.error());
       }
+      // As for a unit added to an encounter, the entry's plan is the first on
+      // the unit's plan stack, where the plan functions of scripts find it.
+      held->unit->pushPlan(held->plan);
     }
     return true;
   }

@@ -253,3 +253,16 @@ TEST_F(PlanConsoleFunctionsTest, TheFacingChoiceOfAHeldUnitLooksStraightAtItsTar
   EXPECT_STREQ(Con::executef("getIntelligentAngleFor", "Arena", "x", "100", "400", "100", aText),
                "");
 }
+
+TEST_F(PlanConsoleFunctionsTest, AnEncounterReadFromAFileKeepsItsUnitsPlansWhereTheEntriesFindThem) {
+  Con::executef("planAddWaypoint", "Arena", aText, "200", "100", "");
+  Con::executef("planAddWaypoint", "Arena", aText, "200", "300", "");
+  ASSERT_EQ(edges(), 5);
+  Con::executef(held, "saveEncounter", "memory:plans/arena.enc");
+  auto* copy = new ScriptEncounter;
+  ASSERT_TRUE(copy->registerObject("ArenaCopy"));
+  Con::executef(copy, "loadEncounter", "memory:plans/arena.enc");
+  EXPECT_STREQ(Con::executef("getNumberOfEdgesInPlan", "ArenaCopy", aText), "5");
+  EXPECT_STREQ(Con::executef("getCurrentPlanPos", "ArenaCopy", aText), "200 300");
+  copy->deleteObject();
+}
