@@ -14,17 +14,10 @@ CONSOLE_FILE(Con::registerAITypeConsoleFunctions);
 
 namespace {
 
-Charon* planner(const char* function) {
-  VorskManager* match = VorskManager::getInstance();
-  Charon* charon = match != nullptr ? match->getCharon() : nullptr;
-  if (charon == nullptr) logConsoleRefusal(function, "no match manager");
-  return charon;
-}
-
 // (name or id): the AI type the planner scores with from now on; an unknown
 // name, or an object of another class, keeps the current one.
 const char* setAIType(int, const char** argv) {
-  Charon* charon = planner(argv[0]);
+  Charon* charon = matchPlanner(argv[0]);
   if (charon == nullptr) return "";
   AIType* type = nullptr;
   if (!Sim::findObject(argv[1], type)) {
@@ -37,7 +30,7 @@ const char* setAIType(int, const char** argv) {
 
 // (): rebuilds the grid, except while the map is previewed.
 const char* initAI(int, const char** argv) {
-  Charon* charon = planner(argv[0]);
+  Charon* charon = matchPlanner(argv[0]);
   if (charon == nullptr) return "";
   if (VorskManager::getInstance()->isInMapPreview) return "";
   charon->rebuildGrid();
@@ -46,7 +39,7 @@ const char* initAI(int, const char** argv) {
 
 // (): rebuilds the grid whatever the match is doing.
 const char* testRateGrid(int, const char** argv) {
-  if (Charon* charon = planner(argv[0])) charon->rebuildGrid();
+  if (Charon* charon = matchPlanner(argv[0])) charon->rebuildGrid();
   return "";
 }
 

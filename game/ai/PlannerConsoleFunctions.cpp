@@ -8,26 +8,15 @@
 
 CONSOLE_FILE(Con::registerPlannerConsoleFunctions);
 
-namespace {
-
-Charon* planner(const char* function) {
-  VorskManager* match = VorskManager::getInstance();
-  Charon* charon = match != nullptr ? match->getCharon() : nullptr;
-  if (charon == nullptr) logConsoleRefusal(function, "no match manager");
-  return charon;
-}
-
-}  // namespace
-
 // (load, save, ...): starts a run and returns its step total. Up to 13 more
 // arguments are accepted and ignored.
 CONSOLE_FUNCTION(calcAITurn, int, 3, 16, "calcAITurn(loadName, saveName, ...)") {
-  Charon* charon = planner(argv[0]);
+  Charon* charon = matchPlanner(argv[0]);
   return charon != nullptr ? charon->calcAITurn(argv[1], argv[2]) : 0;
 }
 
 // (): one more step of the run; returns whether the run is done.
 CONSOLE_FUNCTION(calcAIStep, bool, 1, 1, "calcAIStep()") {
-  Charon* charon = planner(argv[0]);
+  Charon* charon = matchPlanner(argv[0]);
   return charon == nullptr || charon->calcAIStep();
 }

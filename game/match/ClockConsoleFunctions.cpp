@@ -17,20 +17,6 @@ CONSOLE_FILE(Con::registerClockConsoleFunctions);
 
 namespace {
 
-// The registered manager when it has a current world, else null (logged).
-VorskManager* matchWithWorld(const char* function) {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr) {
-    logConsoleRefusal(function, "no match");
-    return nullptr;
-  }
-  if (manager->getCurrentWorld() == nullptr) {
-    logConsoleRefusal(function, "the match has no current world");
-    return nullptr;
-  }
-  return manager;
-}
-
 // As matchWithWorld, and null (quietly) while playing is disabled.
 VorskManager* navigableMatch(const char* function) {
   VorskManager* manager = matchWithWorld(function);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "game/ai/Charon.h"
 #include "game/match/VorskManager.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
@@ -123,4 +124,24 @@ bool readUnitTypeNames(const char* function, int argc, const char** argv, int fi
     return false;
   }
   return true;
+}
+
+VorskManager* matchWithWorld(const char* function) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr) {
+    logConsoleRefusal(function, "no match");
+    return nullptr;
+  }
+  if (manager->getCurrentWorld() == nullptr) {
+    logConsoleRefusal(function, "the match has no current world");
+    return nullptr;
+  }
+  return manager;
+}
+
+Charon* matchPlanner(const char* function) {
+  VorskManager* match = VorskManager::getInstance();
+  Charon* charon = match != nullptr ? match->getCharon() : nullptr;
+  if (charon == nullptr) logConsoleRefusal(function, "no match manager");
+  return charon;
 }

@@ -12,7 +12,9 @@
 
 #include "game/encounter/PlaneTypes.h"
 
+class Charon;
 class SimObject;
+class VorskManager;
 
 struct ConsoleRow {
   const char* name;
@@ -36,6 +38,11 @@ void registerConsoleRows(const ConsoleRow (&rows)[N]) {
 // log; the placement skips them.
 bool readUnitTypeNames(const char* function, int argc, const char** argv, int first, int team1Count,
                        std::vector<const char*>& names);
+
+// The registered match when it has a current world, else null (logged).
+VorskManager* matchWithWorld(const char* function);
+// The match's planner, else null (logged).
+Charon* matchPlanner(const char* function);
 
 // "x y" and "x y width height" in the console's return buffer.
 const char* pointText(float x, float y);

@@ -16,19 +16,6 @@ CONSOLE_FILE(Con::registerTurnCycleConsoleFunctions);
 
 namespace {
 
-VorskManager* matchWithWorld(const char* function) {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr) {
-    logConsoleRefusal(function, "no match");
-    return nullptr;
-  }
-  if (manager->getCurrentWorld() == nullptr) {
-    logConsoleRefusal(function, "the match has no current world");
-    return nullptr;
-  }
-  return manager;
-}
-
 // (unit): the unit's first plan restarts at its place at the playback time.
 const char* planAddTBO(int, const char** argv) {
   VorskManager* m = matchWithWorld(argv[0]);
