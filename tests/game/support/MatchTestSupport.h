@@ -6,6 +6,8 @@
 
 #include "engine/core/config/RttiManager.h"
 #include "game/encounter/ConsoleRegistration.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
@@ -29,6 +31,13 @@ class MatchTest : public ::testing::Test {
     Sim::shutdown();
   }
   WorldState& world() { return *manager->getCurrentWorld(); }
+  // A trigger of the match's encounter with the name and rectangle.
+  Trigger* addTrigger(const char* name, float x, float y, float w, float h) {
+    auto* trigger = new Trigger(StringTable::insert(name));
+    trigger->setRect({x, y, w, h});
+    manager->getEncounter()->addTrigger(trigger);
+    return trigger;
+  }
 
   VorskManager* manager = nullptr;
 };

@@ -18,12 +18,6 @@ namespace {
 
 class MatchEditTest : public CombatWorldTest {
  protected:
-  Trigger* addTrigger(const char* name, float x, float y, float w, float h) {
-    auto* trigger = new Trigger(StringTable::insert(name));
-    trigger->setRect({x, y, w, h});
-    manager->getEncounter()->addTrigger(trigger);
-    return trigger;
-  }
   // A unit at the start of a plan of four waypoints.
   Player* addWalker(float x, float y, int team) {
     Player* unit = addUnit(x, y, team);

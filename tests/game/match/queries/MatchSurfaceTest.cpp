@@ -19,12 +19,6 @@ const bool kDebugLogOn = ::setenv("VORSK_LOG", "1", 1) == 0;
 
 class MatchSurfaceTest : public MatchTest {
  protected:
-  Trigger* addTrigger(const char* name, float x, float y, float w, float h) {
-    auto* trigger = new Trigger(StringTable::insert(name));
-    trigger->setRect({x, y, w, h});
-    manager->getEncounter()->addTrigger(trigger);
-    return trigger;
-  }
   // The console formats with "%g": six significant digits.
   static float number(const char* text) { return Con::toFloat(text); }
 };

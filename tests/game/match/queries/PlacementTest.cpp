@@ -18,12 +18,6 @@ const bool kDebugLogOn = ::setenv("VORSK_LOG", "1", 1) == 0;
 
 class PlacementTest : public CombatWorldTest {
  protected:
-  Trigger* addTrigger(const char* name, float x, float y, float w, float h) {
-    auto* trigger = new Trigger(StringTable::insert(name));
-    trigger->setRect({x, y, w, h});
-    manager->getEncounter()->addTrigger(trigger);
-    return trigger;
-  }
   // A unit with a one-waypoint plan at its place.
   Player* addPlannedUnit(float x, float y, int team) {
     Player* unit = addUnit(x, y, team);

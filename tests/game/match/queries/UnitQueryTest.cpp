@@ -28,12 +28,6 @@ class UnitQueryTest : public CombatWorldTest {
     CombatWorldTest::TearDown();
     hostage->deleteObject();
   }
-  Trigger* addTrigger(const char* name, float x, float y, float w, float h) {
-    auto* trigger = new Trigger(StringTable::insert(name));
-    trigger->setRect({x, y, w, h});
-    manager->getEncounter()->addTrigger(trigger);
-    return trigger;
-  }
   static std::string call(const char* function, const char* a = nullptr, const char* b = nullptr,
                           const char* c = nullptr) {
     if (c != nullptr) return Con::executef(function, a, b, c);
