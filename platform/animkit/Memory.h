@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,36 @@ class KitAllocator {
  private:
   Allocator* m_source;
 };
+
+// Destroys a kit object and hands its block back to the allocator it came
+// from.
+template <typename T>
+struct KitDeleter {
+  Allocator* source = nullptr;
+  void operator()(T* object) const {
+    object->~T();
+    source->BlockFree(object, sizeof(T));
+  }
+};
+
+// A kit object owned alone.
+template <typename T>
+using KitPtr = std::unique_ptr<T, KitDeleter<T>>;
+
+// A kit object built in a block of the installed allocator.
+template <typename T, typename... Args>
+KitPtr<T> makeKit(Args&&... args) {
+  static_assert(alignof(T) <= kBlockAlignment, "kit blocks are 16-byte aligned");
+  Allocator* source = currentAllocator();
+  void* block = source->BlockAlloc(sizeof(T));
+  if (!block) throw std::bad_alloc();
+  try {
+    return KitPtr<T>(new (block) T(std::forward<Args>(args)...), KitDeleter<T>{source});
+  } catch (...) {
+    source->BlockFree(block, sizeof(T));
+    throw;
+  }
+}
 
 template <typename T>
 using KitVector = std::vector<T, KitAllocator<T>>;

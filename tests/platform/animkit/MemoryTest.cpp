@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/animkit/AnimKit.h"
+#include "platform/animkit/Transform.h"
 
 namespace {
 
@@ -38,6 +39,17 @@ TEST(MemoryTest, BlocksComeFromTheInstalledAllocatorAndGoBackToTheirSource) {
   EXPECT_EQ(counting.bytes, 0u);
   before.clear();
   before.shrink_to_fit();
+}
+
+TEST(MemoryTest, KitObjectsGoBackToTheAllocatorTheyCameFrom) {
+  CountingAllocator counting;
+  animkit::setAllocator(&counting);
+  animkit::KitPtr<animkit::Transform> object = animkit::makeKit<animkit::Transform>();
+  animkit::setAllocator(nullptr);
+  EXPECT_EQ(counting.bytes, sizeof(animkit::Transform));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object.get()) % animkit::kBlockAlignment, 0u);
+  object.reset();
+  EXPECT_EQ(counting.bytes, 0u);
 }
 
 TEST(MemoryTest, KitStartUpInstallsTheAllocatorAndSizesThePool) {
