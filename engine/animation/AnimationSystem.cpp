@@ -2,6 +2,8 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/animation/SkeletonComponent.h"
+#include "engine/components/ComponentSystem.h"
 #include "engine/components/ResourceSystem.h"
 
 namespace qvl {
@@ -13,6 +15,10 @@ bool AnimationSystem_c::Init() {
     if (skeletonType != -1) Skeleton_c::s_typeIndex = skeletonType;
     const int animationType = resources->RegisterResourceType("Animation_c");
     if (animationType != -1) Animation_c::s_typeIndex = animationType;
+  }
+  if (ComponentSystem_c* components = ComponentSystem_c::GetInstance()) {
+    components->RegisterPool("SkeletonComponent_c", &SkeletonComponent_c::Pool_t::Instance(), 1,
+                             true);
   }
   return true;
 }

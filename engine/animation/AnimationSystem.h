@@ -8,6 +8,7 @@ namespace qvl {
 
 class Animation_c;
 class Skeleton_c;
+class SkeletonInstance_c;
 
 class AnimationSystem_c : public TEngineSystem_c<AnimationSystem_c> {
  public:
@@ -18,9 +19,12 @@ class AnimationSystem_c : public TEngineSystem_c<AnimationSystem_c> {
   // Find or load by name; one reference for the caller, or null.
   virtual Skeleton_c* LoadSkeleton(const char* name) = 0;
   virtual Animation_c* LoadAnimation(const char* name) = 0;
+  // A new, empty instance of the kit's skeleton instance, the caller's.
+  virtual SkeletonInstance_c* CreateSkeletonInstance() = 0;
   // Registers the system without per-frame update and the resource types
-  // "Skeleton_c" and "Animation_c". A type registered already keeps its
-  // index. True when the system can run.
+  // "Skeleton_c" and "Animation_c" and, when a component system exists, the
+  // "SkeletonComponent_c" pool. A type registered already keeps its index.
+  // True when the system can run.
   virtual bool Init();
 };
 

@@ -3,6 +3,7 @@
 #include "engine/animation/Havok.h"
 #include "engine/animation/HavokAnimation.h"
 #include "engine/animation/HavokSkeleton.h"
+#include "engine/animation/HavokSkeletonInstance.h"
 #include "engine/components/ResourceSystem.h"
 
 namespace qvl {
@@ -47,6 +48,10 @@ Skeleton_c* HavokAnimSystem_c::LoadSkeleton(const char* name) {
 Animation_c* HavokAnimSystem_c::LoadAnimation(const char* name) {
   if (!ResourceSystem_c::GetInstance() || !name) return nullptr;
   return loadResource<HavokAnimation_c>(name);
+}
+
+SkeletonInstance_c* HavokAnimSystem_c::CreateSkeletonInstance() {
+  return new HavokSkeletonInstance_c();
 }
 
 }  // namespace qvl

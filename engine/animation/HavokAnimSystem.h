@@ -18,6 +18,7 @@ class HavokAnimSystem_c : public AnimationSystem_c {
   Skeleton_c* CreateSkeleton(const char* name) override;
   Skeleton_c* LoadSkeleton(const char* name) override;
   Animation_c* LoadAnimation(const char* name) override;
+  SkeletonInstance_c* CreateSkeletonInstance() override;
 };
 
 }  // namespace qvl
