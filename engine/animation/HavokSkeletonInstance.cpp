@@ -1,5 +1,7 @@
 #include "engine/animation/HavokSkeletonInstance.h"
 
+#include <algorithm>
+
 #include "engine/animation/HavokAnimation.h"
 #include "engine/animation/HavokAnimationTrack.h"
 #include "engine/animation/HavokSkeleton.h"
@@ -186,6 +188,35 @@ void HavokSkeletonInstance_c::ApplyPose(float dt) {
   if (!m_animatedSkeleton) return;
   m_animatedSkeleton->step(dt);
   m_animatedSkeleton->sampleAndBlend(*m_pose, m_floatSlots);
+  ::animkit::Pose& pose = *m_pose;
+  constexpr float kOn = 0.01f;
+  if (m_bodyAimWeight > kOn) ApplyBodyAim(pose);
+  if (m_headLookWeight > kOn) ApplyHeadLook(pose);
+  if (m_rightArmIk && m_rightArmIk->endBone >= 0) {
+    const ::animkit::Transform& hand = pose.model(m_rightArmIk->endBone);
+    m_rightArmIk->endTargetPosition = hand.translation;
+    m_rightArmIk->endTargetRotation = hand.rotation;
+  }
+  if (m_weaponShiftWeight > kOn) ApplyWeaponShift(pose, m_weaponShiftWeight);
+  if (m_sightAlignWeight > kOn) ApplySightAlignment(pose);
+  if (m_recoilWeight > kOn) ApplyRecoil(pose);
+  if (m_recoilKick != 0.0f || m_sightAlignWeight >= kOn || m_weaponShiftWeight >= kOn) {
+    SolveRightArmIk(pose, std::max(m_sightAlignWeight, std::max(m_weaponShiftWeight, m_recoilWeight)));
+  }
+  if (m_supportHandWeight > kOn) ApplySupportHand(pose);
+  if (m_armIkWeight > kOn) {
+    SolveFloorIk(pose, m_leftArmIk.get(), m_armIkWeight);
+    SolveFloorIk(pose, m_rightArmIk.get(), m_armIkWeight);
+  }
+  if (m_bodyShiftWeight > kOn) {
+    ApplyBodyShift(pose, m_bodyShiftWeight);
+    ReaimRightLeg(pose, m_rightLegIk.get(), m_bodyShiftWeight);
+  }
+  const float legWeight = std::max(m_legIkWeight, m_bodyShiftWeight);
+  if (legWeight > kOn) {
+    SolveFloorIk(pose, m_leftLegIk.get(), legWeight);
+    SolveFloorIk(pose, m_rightLegIk.get(), legWeight);
+  }
 }
 
 void HavokSkeletonInstance_c::UpdateBoneMatrices() {

@@ -5,6 +5,7 @@
 // from which the model and skinning matrices are built.
 #pragma once
 
+#include "engine/animation/PoseMath.h"
 #include "engine/animation/SkeletonInstance.h"
 #include "platform/animkit/AnimatedSkeleton.h"
 #include "platform/animkit/Memory.h"
@@ -53,7 +54,29 @@ class HavokSkeletonInstance_c : public SkeletonInstance_c {
   const ::animkit::TwoJointsIkSetup* GetLeftArmIk() const { return m_leftArmIk.get(); }
   const ::animkit::TwoJointsIkSetup* GetRightArmIk() const { return m_rightArmIk.get(); }
 
+  // Turns the bone (its descendants following) so that axis k of the
+  // reference bone points along the direction: about the vertical by the
+  // weight's share of the heading angle and, unless yawOnly, then towards
+  // the direction's pitch.
+  static void AimBone(::animkit::Pose& pose, int bone, int reference, int k,
+                      const PoseVector_t& direction, float weight, bool yawOnly);
+  // Floor contact of one limb: an end below the floor is lifted onto it,
+  // keeping its rotation. A straight limb is left alone.
+  static void SolveFloorIk(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* setup,
+                           float weight);
+
  private:
+  // The pose controls, each by its own weight member unless given one.
+  void ApplyBodyAim(::animkit::Pose& pose);
+  void ApplyHeadLook(::animkit::Pose& pose);
+  void ApplyWeaponShift(::animkit::Pose& pose, float weight);
+  void ApplySightAlignment(::animkit::Pose& pose);
+  void ApplyRecoil(::animkit::Pose& pose);
+  void SolveRightArmIk(::animkit::Pose& pose, float weight);
+  void ApplySupportHand(::animkit::Pose& pose);
+  void ApplyBodyShift(::animkit::Pose& pose, float weight);
+  void ReaimRightLeg(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* leg, float weight);
+
   int FindBone(const char* name) const;
   ::animkit::KitPtr<::animkit::TwoJointsIkSetup> MakeLimb(const char* first, const char* second,
                                                           const char* end, bool enforceRotation);

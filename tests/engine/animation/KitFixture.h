@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,10 +27,13 @@ struct KitBone {
   const char* name;
   int parent;
   float x, y, z;
+  // A turn about the vertical, radians.
+  float yaw = 0.0f;
 };
 
 // Pelvis 10 units above the floor at 2.5, legs down to it, arms out to the
-// sides, the rifle in the right hand.
+// sides, facing +z, the rifle in the right hand with its axis 0 along the
+// facing.
 inline const std::vector<KitBone>& kitBiped() {
   static const std::vector<KitBone> bones = {
       {"Bip001 Pelvis", -1, 0, 12.5f, 0},  {"Bip001 Spine1", 0, 0, 2, 0},
@@ -39,7 +43,9 @@ inline const std::vector<KitBone>& kitBiped() {
       {"Bip001 R UpperArm", 1, -2, 3, 0},  {"Bip001 R Forearm", 8, -3, 0, 0.5f},
       {"Bip001 R Hand", 9, -3, 0, 0},      {"Bip001 L UpperArm", 1, 2, 3, 0},
       {"Bip001 L Forearm", 11, 3, 0, 0.5f}, {"Bip001 L Hand", 12, 3, 0, 0},
-      {"Bip001 Head", 1, 0, 5, 0},         {"Rifle_bone", 10, -1, 0, 1},
+      {"Bip001 Head", 1, 0, 5, 0},         {"Bip001 Spine2", 1, 0, 1, 0},
+      {"Bip001 Spine3", 15, 0, 1, 0},      {"Bip001 Neck", 16, 0, 1, 0},
+      {"Rifle_bone", 10, -1, 0, 1, -1.5707964f},
   };
   return bones;
 }
@@ -52,6 +58,7 @@ inline animkit::Skeleton kitSkeleton(bool withRifle) {
     s.parents.push_back(static_cast<std::int16_t>(bone.parent));
     animkit::Transform t;
     t.translation = {bone.x, bone.y, bone.z};
+    t.rotation = {0.0f, std::sin(bone.yaw / 2), 0.0f, std::cos(bone.yaw / 2)};
     s.referencePose.push_back(t);
   }
   return s;
