@@ -4,6 +4,7 @@
 #   make test           build and run every test
 #   make test SANITIZE=1  the same with AddressSanitizer and UBSan
 #   make bench          build and run the benchmarks
+#   make check-release  the release build plays the reference duel match
 #   make fuzz           build the libFuzzer targets and run each briefly
 
 JOBS      ?= $(shell nproc)
@@ -18,7 +19,7 @@ CMAKE_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: deps configure build test run bench fuzz format clean
+.PHONY: deps configure build test run bench check-release fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +42,15 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@set -e; for b in build-bench/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_min_time=0.2; done
+
+# The release build plays the duel match as the reference records it, as the
+# test builds do (ctest's match.duel_plays_the_reference).
+check-release: deps
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null
+	@cmake --build build-bench -j $(JOBS) --target vorsk vorsk_main_pack
+	@cd build-bench && sh ../tests/scripts/match/main_job_check.sh reference \
+	  ../tests/scripts/match/reference/duel.txt ./app/vorsk preset=duel
+	@echo "check-release: the release build plays the reference duel"
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

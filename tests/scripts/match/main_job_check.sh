@@ -9,6 +9,11 @@
 #   main_job_check.sh process <vorsk> <port> <args...>
 #       the opponent process prints what in-process planning prints, apart
 #       from the header's planner= field
+#   main_job_check.sh reference <file> <vorsk> <args...>
+#       the standard output and the hash log of every tick are those in the
+#       reference file, so that every build type plays the same match; on a
+#       difference the new output is left in reference_got.txt in the
+#       working folder, to be copied over the file when the change is meant
 #   main_job_check.sh exits <code> <text> <vorsk> <args...>
 #       the exit code, and the text on standard error; no result unless 0
 set -u
@@ -76,6 +81,17 @@ case "$mode" in
     sed '1s/ planner=[a-z-]*$//' "$work/inproc.out" > "$work/inproc.cmp"
     sed '1s/ planner=[a-z-]*$//' "$work/child.out" > "$work/child.cmp"
     diff "$work/inproc.cmp" "$work/child.cmp" || fail "the opponent process planned otherwise"
+    ;;
+  reference)
+    reference=$1
+    shift
+    run one "$@" "hashLog=$work/ticks.log" > /dev/null || fail "exit code $?"
+    cat "$work/one.out" "$work/ticks.log" > "$work/got.txt"
+    diff "$reference" "$work/got.txt" | head -n 20
+    if ! cmp -s "$reference" "$work/got.txt"; then
+      cp "$work/got.txt" reference_got.txt
+      fail "the match differs from $reference (new output in $PWD/reference_got.txt)"
+    fi
     ;;
   exits)
     want=$1
