@@ -14,16 +14,9 @@ $timeAdvance = 32;
 exec("tests/scripts/lib/checks.cs");
 
 check(exec("data/scripts/match/callbacks.cs"), "the match callbacks load");
-
-new VorskManager(Match) {
-   visMode = 0;
-   singlePlayer = 1;
-   checkEndCons = 0;
-   DisableVorskTicking = 1;
-};
-
+check(exec("tests/scripts/match/lib/firefight_arena.cs"), "the arena loads");
+newFirefightMatch();
 check(exec("data/units/playerdata.cs"), "the unit types load");
-exec("tests/scripts/match/lib/firefight_arena.cs");
 
 // --- Live play -------------------------------------------------------------------
 

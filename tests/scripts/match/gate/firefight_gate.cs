@@ -6,16 +6,9 @@
 
 exec("tests/scripts/match/gate/gate.cs");
 check(exec("scripts/match/callbacks.cs"), "the match callbacks load");
-
-new VorskManager(Match) {
-   visMode = 0;
-   singlePlayer = 1;
-   checkEndCons = 0;
-   DisableVorskTicking = 1;
-};
-
-check(exec("units/playerdata.cs"), "the unit types load");
 check(exec("tests/scripts/match/lib/firefight_arena.cs"), "the arena loads");
+newFirefightMatch();
+check(exec("units/playerdata.cs"), "the unit types load");
 
 function gateDone(%ok)
 {

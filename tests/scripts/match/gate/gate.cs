@@ -14,24 +14,7 @@
 //  6. when planFile is given: the planner of aiType twice on it, live playback
 //     between: the same plan, and the live match as it was around each run
 
-$Gate::failures = 0;
-$Gate::checks = 0;
-$Gate::log = "gate_ticks.log";
-
-function check(%ok, %what)
-{
-   $Gate::checks++;
-   if (!%ok)
-   {
-      $Gate::failures++;
-      writeLine("FAILED: " @ %what);
-   }
-}
-
-function checkEq(%got, %want, %what)
-{
-   check(%got $= %want, %what @ ": got \"" @ %got @ "\", want \"" @ %want @ "\"");
-}
+exec("tests/scripts/lib/checks.cs");
 
 function gateStart(%file, %name, %planFile, %aiType)
 {
@@ -47,10 +30,10 @@ function gateStart(%file, %name, %planFile, %aiType)
 function gateFinish()
 {
    setTickHashLogging(0);
-   writeLine($Gate::name @ ": " @ $Gate::checks @ " checks, " @ $Gate::failures @ " failed");
-   if ($Gate::failures == 0)
+   writeLine($Gate::name @ ": " @ $Check::checks @ " checks, " @ $Check::failures @ " failed");
+   if ($Check::failures == 0)
       writeLine($Gate::name @ ": ok");
-   gateDone($Gate::failures == 0);
+   gateDone($Check::failures == 0);
 }
 
 // --- Tick hash logs ---------------------------------------------------------------

@@ -6,6 +6,18 @@
 
 $Fight::end = 19968;
 
+// The match the arena plays in: one side's view, no end conditions and no
+// per-tick HUD callback.
+function newFirefightMatch()
+{
+   new VorskManager(Match) {
+      visMode = 0;
+      singlePlayer = 1;
+      checkEndCons = 0;
+      DisableVorskTicking = 1;
+   };
+}
+
 // A unit of the side at (x, y) that engages on sight and walks to (tx, ty).
 function addFighter(%type, %side, %x, %y, %tx, %ty)
 {
