@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-dev
   zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the window
+  libsdl2-dev
 )
 
 missing=()

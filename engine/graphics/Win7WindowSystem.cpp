@@ -2,34 +2,147 @@
 
 #include <algorithm>
 
+#include "engine/core/thread/EventSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/system/Engine.h"
+#include "engine/system/EngineEvents.h"
+#include "platform/os/HeadlessWindow.h"
+
 namespace qvl {
 
-Win7WindowSystem_c* Win7WindowSystem_c::Create(int /*mode*/) {
-  Win7WindowSystem_c* system = new Win7WindowSystem_c();
+namespace {
+
+constexpr std::uint32_t kCursorHideMilliseconds = 5000;
+
+std::uint32_t engineTick() {
+  Engine_c* engine = Engine_c::GetInstance();
+  return engine ? engine->GetTickCountMs() : 0;
+}
+
+}  // namespace
+
+WindowRect_s Win7WindowSystem_c::ApplySizingLimits(int edge, WindowRect_s proposed, int side,
+                                                   int topFrame, const SizingLimits_s& limits) {
+  int cl = proposed.left + side;
+  int cr = proposed.right - side;
+  int ct = proposed.top + topFrame;
+  int cb = proposed.bottom - side;
+  const int dw = std::max(0, limits.minWidth - (cr - cl));
+  const int dh = std::max(0, limits.minHeight - (cb - ct));
+  const bool left = edge == EdgeLeft || edge == EdgeTopLeft || edge == EdgeBottomLeft;
+  const bool right = edge == EdgeRight || edge == EdgeTopRight || edge == EdgeBottomRight;
+  const bool top = edge == EdgeTop || edge == EdgeTopLeft || edge == EdgeTopRight;
+  const bool bottom = edge == EdgeBottom || edge == EdgeBottomLeft || edge == EdgeBottomRight;
+  if (left) cl -= dw;
+  if (right) cr += dw;
+  if (top) ct -= dh;
+  if (bottom) cb += dh;
+  if (limits.keepAspect) {
+    if ((left || right) && (top || bottom)) {
+      int width = cr - cl;
+      int height = cb - ct;
+      if (width != 0 && limits.aspect < static_cast<double>(height) / width) {
+        width = static_cast<int>(height / limits.aspect);
+      } else {
+        height = static_cast<int>(width * limits.aspect);
+      }
+      if (left) {
+        cl = cr - width;
+      } else {
+        cr = cl + width;
+      }
+      if (top) {
+        ct = cb - height;
+      } else {
+        cb = ct + height;
+      }
+    } else if (left || right) {
+      cb = ct + static_cast<int>((cr - cl) * limits.aspect);
+    } else if ((top || bottom) && limits.aspect != 0.0) {
+      cr = cl + static_cast<int>((cb - ct) / limits.aspect);
+    }
+  }
+  return {cl - side, ct - topFrame, cr + side, cb + side};
+}
+
+void Win7WindowSystem_c::GetDefaultClientSize(int desktopWidth, int desktopHeight, int& width,
+                                              int& height) {
+  width = desktopWidth >= 1440 ? 1440 : 640;
+  height = desktopHeight >= 900 ? 900 : 480;
+}
+
+Win7WindowSystem_c* Win7WindowSystem_c::Create(int show, os::Window* window) {
+  if (!window) window = new os::HeadlessWindow();
+  const os::VideoMode_s desktop = window->GetDesktopMode(window->GetDisplayIndex());
+  int width = 0;
+  int height = 0;
+  GetDefaultClientSize(desktop.width, desktop.height, width, height);
+  const char* title = "Vorsk";
+  if (Engine_c* engine = Engine_c::GetInstance()) {
+    if (engine->GetName().Length() > 0) title = engine->GetName().Data();
+  }
+  if (!window->Open(title, width, height, (desktop.width - width) / 2,
+                    (desktop.height - height) / 2)) {
+    delete window;
+    return nullptr;
+  }
+  Win7WindowSystem_c* system = new Win7WindowSystem_c(window);
+  window->GetClientSize(system->m_clientWidth, system->m_clientHeight);
+  if (show) window->Show();
   system->Register(true);
   return system;
 }
 
+Win7WindowSystem_c::~Win7WindowSystem_c() {
+  delete m_window;
+}
+
+WindowRect_s Win7WindowSystem_c::GetWindowRect() const {
+  const os::ScreenRect_s outer = m_window->GetOuterRect();
+  return {outer.left, outer.top, outer.right, outer.bottom};
+}
+
 WindowRect_s Win7WindowSystem_c::GetClientRect() const {
-  return {0, 0, m_window.right - m_window.left, m_window.bottom - m_window.top};
+  int width = 0;
+  int height = 0;
+  m_window->GetClientSize(width, height);
+  return {0, 0, width, height};
 }
 
 void Win7WindowSystem_c::SetWindowPos(int x, int y, int width, int height, int /*flags*/) {
-  width = std::max(width, m_minWidth);
-  height = std::max(height, m_minHeight);
-  const bool resized =
-      width != m_window.right - m_window.left || height != m_window.bottom - m_window.top;
-  m_window = {x, y, x + width, y + height};
-  if (resized && m_resize) m_resize(width, height);
+  const os::ScreenRect_s outer = m_window->GetOuterRect();
+  int clientWidth = 0;
+  int clientHeight = 0;
+  m_window->GetClientSize(clientWidth, clientHeight);
+  const int frameWidth = (outer.right - outer.left) - clientWidth;
+  const int frameHeight = (outer.bottom - outer.top) - clientHeight;
+  m_window->Place(x, y, std::max(width - frameWidth, m_limits.minWidth),
+                  std::max(height - frameHeight, m_limits.minHeight));
+  m_window->GetClientSize(clientWidth, clientHeight);
+  if (clientWidth == m_clientWidth && clientHeight == m_clientHeight) return;
+  m_clientWidth = clientWidth;
+  m_clientHeight = clientHeight;
+  if (m_resize) m_resize(clientWidth, clientHeight);
 }
 
 void Win7WindowSystem_c::SetMinClientSize(int width, int height) {
-  m_minWidth = width;
-  m_minHeight = height;
+  m_limits.minWidth = width;
+  m_limits.minHeight = height;
+  m_window->SetMinimumClientSize(width, height);
+}
+
+void Win7WindowSystem_c::SetAspectLock(bool on, double aspect) {
+  m_limits.keepAspect = on;
+  m_limits.aspect = aspect;
 }
 
 void Win7WindowSystem_c::Show(int /*blendMilliseconds*/) {
-  m_shown = true;
+  m_window->Show();
+}
+
+void Win7WindowSystem_c::SetCursorVisible(bool visible) {
+  m_cursorVisible = visible;
+  m_window->SetCursorVisible(visible);
 }
 
 void Win7WindowSystem_c::GetCursorPos(int& x, int& y) const {
@@ -40,6 +153,103 @@ void Win7WindowSystem_c::GetCursorPos(int& x, int& y) const {
 void Win7WindowSystem_c::SetCursorPos(int x, int y) {
   m_cursorX = x;
   m_cursorY = y;
+  m_window->WarpCursor(x, y);
+}
+
+void Win7WindowSystem_c::SetAutoHideCursor(bool on) {
+  if (!on && m_cursorAutoHidden) {
+    m_window->SetCursorVisible(true);
+    m_cursorAutoHidden = false;
+  }
+  m_autoHideCursor = on;
+}
+
+void Win7WindowSystem_c::NoteActivity() {
+  m_lastActivity = engineTick();
+}
+
+void Win7WindowSystem_c::Update(float /*dt*/) {
+  os::WindowEvent_s event;
+  while (m_window->PollEvent(event)) {
+    HandleEvent(event);
+    if (event.kind == os::WindowEvent_s::Quit) break;
+  }
+  UpdateCursorAutoHide();
+}
+
+void Win7WindowSystem_c::HandleEvent(const os::WindowEvent_s& event) {
+  switch (event.kind) {
+    case os::WindowEvent_s::Quit:
+      if (Engine_c* engine = Engine_c::GetInstance()) engine->SetQuit(true);
+      break;
+    case os::WindowEvent_s::Resized:
+      LimitResize(event.x, event.y);
+      break;
+    case os::WindowEvent_s::MouseMotion:
+      m_cursorX = event.x;
+      m_cursorY = event.y;
+      break;
+    case os::WindowEvent_s::MouseButton:
+      m_lastActivity = engineTick();
+      break;
+    case os::WindowEvent_s::MouseWheel:
+      NoteActivity();
+      break;
+    case os::WindowEvent_s::Text:
+      // Text of the private-use area (UTF-8 beginning with 0xEF) is not typed.
+      if (!event.text.empty() && static_cast<unsigned char>(event.text[0]) != 0xEF) {
+        if (InputSystem_c* input = InputSystem_c::GetInstance()) {
+          input->typedText += event.text.c_str();
+        }
+      }
+      break;
+    case os::WindowEvent_s::DeviceAdded:
+    case os::WindowEvent_s::DeviceRemoved:
+      if (ChangeWindowsDeviceEventManager_t::GetInstance()) {
+        if (EventSystem_c* events = EventSystem_c::GetInstance()) {
+          events->PostDelayed(new ChangeWindowsDeviceEvent_c(), 0.0f);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Win7WindowSystem_c::LimitResize(int width, int height) {
+  const bool widthChanged = width != m_clientWidth;
+  const bool heightChanged = height != m_clientHeight;
+  if (!widthChanged && !heightChanged) return;
+  const int edge = widthChanged && heightChanged ? EdgeBottomRight
+                   : widthChanged                ? EdgeRight
+                                                 : EdgeBottom;
+  const WindowRect_s limited =
+      ApplySizingLimits(edge, {0, 0, width, height}, 0, 0, m_limits);
+  const int limitedWidth = limited.right - limited.left;
+  const int limitedHeight = limited.bottom - limited.top;
+  if (limitedWidth != width || limitedHeight != height) {
+    const os::ScreenRect_s outer = m_window->GetOuterRect();
+    m_window->Place(outer.left, outer.top, limitedWidth, limitedHeight);
+  }
+  m_clientWidth = limitedWidth;
+  m_clientHeight = limitedHeight;
+  if (m_resize) m_resize(limitedWidth, limitedHeight);
+}
+
+void Win7WindowSystem_c::UpdateCursorAutoHide() {
+  if (!m_autoHideCursor) return;
+  const std::uint32_t tick = engineTick();
+  const float dx = static_cast<float>(m_cursorX) - m_notedX;
+  const float dy = static_cast<float>(m_cursorY) - m_notedY;
+  if (dx * dx + dy * dy > 4.0f) {
+    m_notedX = static_cast<float>(m_cursorX);
+    m_notedY = static_cast<float>(m_cursorY);
+    m_lastActivity = tick;
+  }
+  const bool visible = tick - m_lastActivity < kCursorHideMilliseconds;
+  if (visible == !m_cursorAutoHidden) return;
+  m_window->SetCursorVisible(visible);
+  m_cursorAutoHidden = !visible;
 }
 
 }  // namespace qvl

@@ -1,9 +1,14 @@
-// qvl::Win7WindowSystem_c: the program's main window. Headless, the window
-// has no frame (its outer rectangle is its client rectangle) and keeps the
-// cursor's position and visibility itself.
+// qvl::Win7WindowSystem_c: the program's main window, on the platform window
+// the program chose at start-up (headless unless a real one was given). It
+// creates and centres the window, pumps the window's events once per frame
+// (quit, moves and resizes under the sizing limits, the cursor, typed text,
+// device changes) and hides the cursor after a time without activity.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/thread/EngineSystem.h"
+#include "platform/os/Window.h"
 
 namespace qvl {
 
@@ -23,12 +28,49 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
     double aspect;  // height over width
   };
 
-  // Creates the main window and registers the system for per-frame update.
-  static Win7WindowSystem_c* Create(int mode);
+  // The limits applied while the user drags an edge of the window.
+  struct SizingLimits_s {
+    int minWidth;
+    int minHeight;
+    bool keepAspect;
+    double aspect;  // client height over client width
+  };
+
+  // The dragged edge of a resize: 1 left, 2 right, 3 top, 4 top-left,
+  // 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right.
+  enum SizingEdge_e {
+    EdgeLeft = 1,
+    EdgeRight,
+    EdgeTop,
+    EdgeTopLeft,
+    EdgeTopRight,
+    EdgeBottom,
+    EdgeBottomLeft,
+    EdgeBottomRight
+  };
+
+  // The proposed outer rectangle of a resize by the edge, changed to keep the
+  // client area at the minimum size and, when asked, at the aspect; side is
+  // the frame's width on the left, right and bottom, topFrame its height
+  // above the client area.
+  static WindowRect_s ApplySizingLimits(int edge, WindowRect_s proposed, int side, int topFrame,
+                                        const SizingLimits_s& limits);
+  // The client size of a first start on a desktop of the size: 1440 wide
+  // when the desktop is at least that wide, else 640; 900 high when it is at
+  // least that high, else 480.
+  static void GetDefaultClientSize(int desktopWidth, int desktopHeight, int& width, int& height);
+
+  // Creates and centres the main window on the platform window (which it
+  // takes; null: a headless one), shown unless show is 0, and registers the
+  // system for per-frame update. Null when the platform window cannot open.
+  static Win7WindowSystem_c* Create(int show, os::Window* window = nullptr);
+  ~Win7WindowSystem_c() override;
+
+  void Update(float dt) override;
 
   // True when a saved window placement was restored (none is kept here).
   bool RestoredPlacement() const { return false; }
-  WindowRect_s GetWindowRect() const { return m_window; }
+  WindowRect_s GetWindowRect() const;
   // The client rectangle in client coordinates (left and top are 0).
   WindowRect_s GetClientRect() const;
   // Moves and sizes the window's outer rectangle; the client area follows,
@@ -36,31 +78,47 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   void SetWindowPos(int x, int y, int width, int height, int flags);
 
   void SetMinClientSize(int width, int height);
-  void SetAspectLock(bool on, double aspect) { m_aspect = {on, aspect}; }
-  AspectLock_s GetAspectLock() const { return m_aspect; }
+  void SetAspectLock(bool on, double aspect);
+  AspectLock_s GetAspectLock() const { return {m_limits.keepAspect, m_limits.aspect}; }
   void SetResizeCallback(ResizeCallback_t callback) { m_resize = callback; }
 
   void Show(int blendMilliseconds);
-  bool IsShown() const { return m_shown; }
+  bool IsShown() const { return m_window->IsShown(); }
 
-  void SetCursorVisible(bool visible) { m_cursorVisible = visible; }
+  void SetCursorVisible(bool visible);
   bool IsCursorVisible() const { return m_cursorVisible; }
   // The cursor in client coordinates.
   void GetCursorPos(int& x, int& y) const;
   void SetCursorPos(int x, int y);
+  // Hides the cursor after 5 s without mouse activity; switching it off shows
+  // a hidden cursor again.
+  void SetAutoHideCursor(bool on);
+  void NoteActivity();
+
+  os::Window* GetPlatformWindow() const { return m_window; }
 
  private:
-  Win7WindowSystem_c() = default;
+  explicit Win7WindowSystem_c(os::Window* window) : m_window(window) {}
 
-  WindowRect_s m_window = {0, 0, 640, 360};
-  int m_minWidth = 0;
-  int m_minHeight = 0;
-  AspectLock_s m_aspect = {false, 0.0};
+  void HandleEvent(const os::WindowEvent_s& event);
+  // Applies the sizing limits to a resize the platform made, which has no
+  // dragged edge of its own: the one the client size changed on.
+  void LimitResize(int width, int height);
+  void UpdateCursorAutoHide();
+
+  os::Window* m_window;
+  SizingLimits_s m_limits = {0, 0, false, 0.0};
   ResizeCallback_t m_resize = nullptr;
-  int m_cursorX = 0;
-  int m_cursorY = 0;
+  int m_clientWidth = 0;
+  int m_clientHeight = 0;
+  int m_cursorX = -100;
+  int m_cursorY = -100;
+  float m_notedX = 3.4e38f;
+  float m_notedY = 3.4e38f;
+  std::uint32_t m_lastActivity = 0;
   bool m_cursorVisible = true;
-  bool m_shown = false;
+  bool m_cursorAutoHidden = false;
+  bool m_autoHideCursor = false;
 };
 
 }  // namespace qvl

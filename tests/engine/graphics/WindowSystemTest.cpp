@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/thread/EventSystem.h"
+#include "engine/graphics/Win7WindowSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/system/Engine.h"
+#include "engine/system/EngineEvents.h"
+#include "platform/os/HeadlessWindow.h"
+
+namespace {
+
+using qvl::Win7WindowSystem_c;
+using qvl::WindowRect_s;
+
+// An engine whose millisecond tick the test sets.
+class ClockedEngine : public qvl::Engine_c {
+ public:
+  std::uint32_t GetTickCountMs() override { return now; }
+  std::uint32_t now = 1000;
+};
+
+os::WindowEvent_s windowEvent(os::WindowEvent_s::Kind_e kind, int x = 0, int y = 0) {
+  os::WindowEvent_s event;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+const Win7WindowSystem_c::SizingLimits_s kGameLimits = {640, 360, true, 0.5625};
+
+// The game's sizing limits over a frame of 8 pixels at the sides and the
+// bottom and 31 above the client area.
+TEST(WindowSizingTest, DraggedEdgesKeepTheMinimumSizeAndTheAspect) {
+  constexpr int kSide = 8;
+  constexpr int kTop = 31;
+  struct Case_s {
+    const char* what;
+    int edge;
+    int clientWidth;
+    int clientHeight;
+    int wantWidth;
+    int wantHeight;
+  };
+  const Case_s cases[] = {
+      {"right edge to a 500-pixel client", Win7WindowSystem_c::EdgeRight, 500, 400, 640, 360},
+      {"right edge widening", Win7WindowSystem_c::EdgeRight, 1280, 400, 1280, 720},
+      {"bottom edge alone", Win7WindowSystem_c::EdgeBottom, 900, 720, 1280, 720},
+      {"top edge below the minimum", Win7WindowSystem_c::EdgeTop, 900, 100, 640, 360},
+      {"corner, too tall", Win7WindowSystem_c::EdgeBottomRight, 800, 900, 1600, 900},
+      {"corner, too wide", Win7WindowSystem_c::EdgeTopLeft, 1600, 400, 1600, 900},
+      {"corner below the minimum", Win7WindowSystem_c::EdgeBottomLeft, 100, 100, 640, 360},
+      {"no edge", 0, 100, 100, 100, 100},
+  };
+  for (const Case_s& c : cases) {
+    const WindowRect_s proposed = {100, 50, 100 + c.clientWidth + 2 * kSide,
+                                   50 + kTop + c.clientHeight + kSide};
+    const WindowRect_s result =
+        Win7WindowSystem_c::ApplySizingLimits(c.edge, proposed, kSide, kTop, kGameLimits);
+    EXPECT_EQ(result.right - result.left - 2 * kSide, c.wantWidth) << c.what;
+    EXPECT_EQ(result.bottom - result.top - kTop - kSide, c.wantHeight) << c.what;
+  }
+}
+
+TEST(WindowSizingTest, OnlyTheDraggedSidesMove) {
+  // Client 500 x 400: raised to 640 wide, then widened to 400 / 0.5625.
+  const WindowRect_s proposed = {100, 50, 616, 489};
+  const WindowRect_s left =
+      Win7WindowSystem_c::ApplySizingLimits(Win7WindowSystem_c::EdgeTopLeft, proposed, 8, 31,
+                                            kGameLimits);
+  EXPECT_EQ(left.right, proposed.right);
+  EXPECT_EQ(left.bottom, proposed.bottom);
+  EXPECT_EQ(left.left, 608 - 711 - 8);
+  EXPECT_EQ(left.top, 50);
+}
+
+TEST(WindowSizingTest, FirstStartSizeFollowsTheDesktop) {
+  struct Case_s {
+    int desktopWidth;
+    int desktopHeight;
+    int width;
+    int height;
+  };
+  for (const Case_s& c : {Case_s{1920, 1080, 1440, 900}, Case_s{1366, 768, 640, 480},
+                          Case_s{1280, 1024, 640, 900}, Case_s{1440, 899, 1440, 480}}) {
+    int width = 0;
+    int height = 0;
+    Win7WindowSystem_c::GetDefaultClientSize(c.desktopWidth, c.desktopHeight, width, height);
+    EXPECT_EQ(width, c.width) << c.desktopWidth << "x" << c.desktopHeight;
+    EXPECT_EQ(height, c.height) << c.desktopWidth << "x" << c.desktopHeight;
+  }
+}
+
+int g_resizes = 0;
+int g_lastWidth = 0;
+int g_lastHeight = 0;
+void noteResize(int width, int height) {
+  ++g_resizes;
+  g_lastWidth = width;
+  g_lastHeight = height;
+}
+
+int g_deviceChanges = 0;
+bool countDeviceChange(qvl::ChangeWindowsDeviceEvent_c*) {
+  ++g_deviceChanges;
+  return true;
+}
+
+class WindowSystemTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine = new ClockedEngine();
+    qvl::EventSystem_c::Create();
+    qvl::ChangeWindowsDeviceEventManager_t::Create()->AddListener(&countDeviceChange);
+    platform = new os::HeadlessWindow();
+    platform->SetDisplay({1920, 1080, 60}, {{1920, 1080, 60}});
+    window = Win7WindowSystem_c::Create(1, platform);
+    ASSERT_NE(window, nullptr);
+    g_resizes = 0;
+    g_deviceChanges = 0;
+  }
+  void TearDown() override { qvl::destroyEngine(); }
+
+  ClockedEngine* engine = nullptr;
+  os::HeadlessWindow* platform = nullptr;
+  Win7WindowSystem_c* window = nullptr;
+};
+
+TEST_F(WindowSystemTest, FirstStartIsCentredByTheClientSize) {
+  const WindowRect_s outer = window->GetWindowRect();
+  EXPECT_EQ(outer.left, (1920 - 1440) / 2);
+  EXPECT_EQ(outer.top, (1080 - 900) / 2);
+  const WindowRect_s client = window->GetClientRect();
+  EXPECT_EQ(client.right, 1440);
+  EXPECT_EQ(client.bottom, 900);
+  EXPECT_TRUE(window->IsShown());
+}
+
+TEST_F(WindowSystemTest, ResizeEventsAreLimitedAndReported) {
+  window->SetMinClientSize(640, 360);
+  window->SetAspectLock(true, 0.5625);
+  window->SetResizeCallback(&noteResize);
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Resized, 500, 900));
+  window->Update(0.0f);
+  EXPECT_EQ(g_resizes, 1);
+  EXPECT_EQ(g_lastWidth, 640);
+  EXPECT_EQ(g_lastHeight, 360);
+  const WindowRect_s client = window->GetClientRect();
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 360);
+}
+
+TEST_F(WindowSystemTest, QuitSetsTheEnginesQuitFlagAndStopsThePump) {
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Quit));
+  platform->PushEvent(windowEvent(os::WindowEvent_s::MouseMotion, 10, 20));
+  window->Update(0.0f);
+  EXPECT_TRUE(engine->GetQuit());
+  int x = 0;
+  int y = 0;
+  window->GetCursorPos(x, y);
+  EXPECT_EQ(x, -100);
+  window->Update(0.0f);
+  window->GetCursorPos(x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+}
+
+TEST_F(WindowSystemTest, OneDeviceChangeEventPerDeviceMessage) {
+  platform->PushEvent(windowEvent(os::WindowEvent_s::DeviceAdded));
+  platform->PushEvent(windowEvent(os::WindowEvent_s::DeviceRemoved));
+  platform->PushEvent(windowEvent(os::WindowEvent_s::DeviceAdded));
+  window->Update(0.0f);
+  EXPECT_EQ(g_deviceChanges, 3);
+}
+
+TEST_F(WindowSystemTest, TypedTextGoesToTheInputSystem) {
+  std::unique_ptr<qvl::InputSystem_c> input(new qvl::InputSystem_c());
+  os::WindowEvent_s text = windowEvent(os::WindowEvent_s::Text);
+  text.text = "h\xC3\xA9";
+  platform->PushEvent(text);
+  text.text = "\xEF\x80\x80";  // private use: not typed
+  platform->PushEvent(text);
+  window->Update(0.0f);
+  EXPECT_STREQ(input->typedText.Data(), "h\xC3\xA9");
+}
+
+TEST_F(WindowSystemTest, AutoHideHidesTheCursorAfterFiveSecondsWithoutMovement) {
+  window->SetAutoHideCursor(true);
+  platform->PushEvent(windowEvent(os::WindowEvent_s::MouseMotion, 100, 100));
+  window->Update(0.0f);
+  EXPECT_TRUE(platform->IsCursorVisible());
+  engine->now += 4999;
+  platform->PushEvent(windowEvent(os::WindowEvent_s::MouseMotion, 101, 101));  // 2 pixels: no activity
+  window->Update(0.0f);
+  EXPECT_TRUE(platform->IsCursorVisible());
+  engine->now += 1;
+  window->Update(0.0f);
+  EXPECT_FALSE(platform->IsCursorVisible());
+  platform->PushEvent(windowEvent(os::WindowEvent_s::MouseMotion, 104, 101));
+  window->Update(0.0f);
+  EXPECT_TRUE(platform->IsCursorVisible());
+  engine->now += 6000;
+  window->Update(0.0f);
+  EXPECT_FALSE(platform->IsCursorVisible());
+  window->SetAutoHideCursor(false);
+  EXPECT_TRUE(platform->IsCursorVisible());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/os/sdl/SdlWindow.h"
+
+namespace {
+
+// The window runs on SDL's offscreen driver unless the run names another.
+class SdlWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    window.reset(os::SdlWindow::Create(error));
+    if (!window) GTEST_SKIP() << "SDL video cannot start here: " << error;
+    ASSERT_TRUE(window->Open("test", 640, 480, 10, 20));
+  }
+
+  std::unique_ptr<os::SdlWindow> window;
+};
+
+TEST_F(SdlWindowTest, OpensHiddenWithTheClientSizeAndPlacesAgain) {
+  int width = 0;
+  int height = 0;
+  window->GetClientSize(width, height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_FALSE(window->IsShown());
+  window->Show();
+  EXPECT_TRUE(window->IsShown());
+  window->Place(30, 40, 800, 600);
+  window->GetClientSize(width, height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  const os::ScreenRect_s outer = window->GetOuterRect();
+  EXPECT_LE(outer.left, 30);
+  EXPECT_GE(outer.right - outer.left, 800);
+}
+
+TEST_F(SdlWindowTest, DisplaysHaveBoundsAndADesktopModeAmongTheirModes) {
+  const std::vector<os::ScreenRect_s> bounds = window->GetDisplayBounds();
+  ASSERT_FALSE(bounds.empty());
+  const int display = window->GetDisplayIndex();
+  ASSERT_LT(display, static_cast<int>(bounds.size()));
+  const os::VideoMode_s desktop = window->GetDesktopMode(display);
+  EXPECT_EQ(desktop.width, bounds[display].right - bounds[display].left);
+  bool found = false;
+  for (const os::VideoMode_s& mode : window->GetDisplayModes(display)) {
+    found |= mode.width == desktop.width && mode.height == desktop.height;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SdlWindowTest, SdlEventsBecomeWindowEvents) {
+  os::WindowEvent_s event;
+  while (window->PollEvent(event)) {
+  }
+  SDL_Event sdl = {};
+  sdl.type = SDL_TEXTINPUT;
+  SDL_strlcpy(sdl.text.text, "ab", sizeof(sdl.text.text));
+  SDL_PushEvent(&sdl);
+  sdl = {};
+  sdl.type = SDL_MOUSEBUTTONDOWN;
+  sdl.button.button = SDL_BUTTON_RIGHT;
+  sdl.button.x = 5;
+  sdl.button.y = 6;
+  SDL_PushEvent(&sdl);
+  sdl = {};
+  sdl.type = SDL_QUIT;
+  SDL_PushEvent(&sdl);
+
+  ASSERT_TRUE(window->PollEvent(event));
+  EXPECT_EQ(event.kind, os::WindowEvent_s::Text);
+  EXPECT_EQ(event.text, "ab");
+  ASSERT_TRUE(window->PollEvent(event));
+  EXPECT_EQ(event.kind, os::WindowEvent_s::MouseButton);
+  EXPECT_EQ(event.button, 3);
+  EXPECT_TRUE(event.down);
+  EXPECT_EQ(event.x, 5);
+  ASSERT_TRUE(window->PollEvent(event));
+  EXPECT_EQ(event.kind, os::WindowEvent_s::Quit);
+  EXPECT_FALSE(window->PollEvent(event));
+}
+
+}  // namespace
