@@ -56,8 +56,16 @@ class Device {
   // A declaration of the elements up to the one with stream 0xFF; 0 on
   // failure.
   virtual Handle CreateVertexDeclaration(const VertexElement_s* elements) = 0;
-  // Frees a buffer or declaration; 0 is ignored.
+  // A vertex or pixel shader compiled from GLSL source text; 0 when it does
+  // not compile.
+  virtual Handle CreateVertexShader(const char* source) = 0;
+  virtual Handle CreatePixelShader(const char* source) = 0;
+  // Frees a buffer, declaration or shader; 0 is ignored.
   virtual void ReleaseObject(Handle object) = 0;
+  // The pixels of a surface, row 0 at the top, each 0xAARRGGBB; false when
+  // the device keeps no pixels for it.
+  virtual bool ReadSurface(Handle surface, int& width, int& height,
+                           std::vector<std::uint32_t>& pixels) = 0;
 
   virtual void SetRenderState(RenderState state, std::uint32_t value) = 0;
   virtual void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) = 0;

@@ -114,6 +114,31 @@ Handle NullDevice::CreateVertexDeclaration(const VertexElement_s* elements) {
   return handle;
 }
 
+Handle NullDevice::CreateVertexShader(const char* source) {
+  if (!source || !*source) return 0;
+  Object_s shader;
+  shader.bytes.assign(source, source + std::strlen(source));
+  const Handle handle = AddObject(std::move(shader));
+  Log(DeviceCall_s::CreateVertexShader, {handle});
+  return handle;
+}
+
+Handle NullDevice::CreatePixelShader(const char* source) {
+  if (!source || !*source) return 0;
+  Object_s shader;
+  shader.bytes.assign(source, source + std::strlen(source));
+  const Handle handle = AddObject(std::move(shader));
+  Log(DeviceCall_s::CreatePixelShader, {handle});
+  return handle;
+}
+
+bool NullDevice::ReadSurface(Handle /*surface*/, int& width, int& height,
+                             std::vector<std::uint32_t>& pixels) {
+  width = height = 0;
+  pixels.clear();
+  return false;
+}
+
 void NullDevice::ReleaseObject(Handle object) {
   if (m_objects.erase(object) != 0) Log(DeviceCall_s::ReleaseObject, {object});
 }

@@ -60,6 +60,8 @@ struct DeviceCall_s {
     UnlockBuffer,
     CreateVertexDeclaration,
     ReleaseObject,
+    CreateVertexShader,
+    CreatePixelShader,
   };
   Kind_e kind;
   std::uint32_t args[6];
@@ -93,7 +95,13 @@ class NullDevice : public Device {
                    std::uint32_t flags) override;
   void UnlockBuffer(Handle buffer) override;
   Handle CreateVertexDeclaration(const VertexElement_s* elements) override;
+  // A shader keeps its source; any text that is not empty is taken.
+  Handle CreateVertexShader(const char* source) override;
+  Handle CreatePixelShader(const char* source) override;
   void ReleaseObject(Handle object) override;
+  // This device keeps no pixels.
+  bool ReadSurface(Handle surface, int& width, int& height,
+                   std::vector<std::uint32_t>& pixels) override;
   // The elements of a declaration (without the end marker), empty when the
   // handle is none.
   std::vector<VertexElement_s> GetDeclaration(Handle declaration) const;
