@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window
   libsdl2-dev
+  # the screenshot tests' images
+  libpng-dev
 )
 
 missing=()
