@@ -32,6 +32,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TinyXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(Nettle REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
 find_package(PNG REQUIRED)
 
 # vorsk_library(DEPS <targets...>)

@@ -12,8 +12,9 @@ packages=(
   clang libclang-rt-dev
   zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the window
-  libsdl2-dev
+  # the window, and the OpenGL device on it (Mesa's software renderer draws
+  # when there is no graphics card)
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   # the screenshot tests' images
   libpng-dev
 )
