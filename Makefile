@@ -33,9 +33,10 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The program runs in the build folder, where the build put the main pack.
+# The program runs in the build folder, where the build put the main pack;
+# ARGS go on to it (make run ARGS=GfxDevice=gl opens the window).
 run: build
-	@cd $(BUILD) && ./app/vorsk
+	@cd $(BUILD) && ./app/vorsk $(ARGS)
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null

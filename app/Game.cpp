@@ -154,7 +154,10 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   engine->SetIconFile("icon.ico");
   engine->Startup("", module, nullptr);
 
-  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::Create(1);
+  os::Window* platformWindow = nullptr;
+  if (!makeMainWindow(platformWindow)) return false;
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::Create(1, platformWindow);
+  if (!window) return false;
   if (!window->RestoredPlacement()) {
     const qvl::WindowRect_s outer = window->GetWindowRect();
     const qvl::WindowRect_s client = window->GetClientRect();
@@ -223,7 +226,11 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 
 bool Game::initPlatformServices() {
   qvl::SteamNetworkManager_c::Create(makeOnlineService())->SetTicketRequest(2, kTicketGuard);
-  if (!qvl::D3DGraphicsSystem_c::Create(makeGraphicsDevice())) return false;
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  if (!qvl::D3DGraphicsSystem_c::Create(
+          makeGraphicsDevice(window ? window->GetPlatformWindow() : nullptr))) {
+    return false;
+  }
   qvl::Graphics2DSystem_c::Create();
   qvl::FontSystem_c::Create();
   ScaleformSystem_c::Create(makeUiRuntime());

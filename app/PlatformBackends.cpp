@@ -1,28 +1,75 @@
 #include "app/PlatformBackends.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/system/Engine.h"
 #include "platform/animkit/AnimKit.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/gfx/NullDevice.h"
+#include "platform/gfx/gl/GlDevice.h"
 #include "platform/input/NullInput.h"
 #include "platform/online/OfflineService.h"
+#include "platform/os/sdl/SdlWindow.h"
 #include "platform/uikit/NullRuntime.h"
 
 namespace {
 
-bool deviceStartRefused() {
+enum class GraphicsChoice_e { Null, Gl, Fail, Unknown };
+
+GraphicsChoice_e graphicsChoice(std::string& value) {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
-  if (!config) return false;
+  if (!config) return GraphicsChoice_e::Null;
   qvl::ConfigVar_c* setting = config->FindVariable("GfxDevice", qvl::getCommandLineArgsNamespace());
-  return setting && setting->GetType() == qvl::CONFIGVAR_STRING &&
-         setting->GetString().CompareNoCase("fail") == 0;
+  if (!setting) return GraphicsChoice_e::Null;
+  if (setting->GetType() != qvl::CONFIGVAR_STRING) {
+    value = "(not a name)";
+    return GraphicsChoice_e::Unknown;
+  }
+  value = setting->GetString().Data();
+  if (setting->GetString().CompareNoCase("null") == 0) return GraphicsChoice_e::Null;
+  if (setting->GetString().CompareNoCase("gl") == 0) return GraphicsChoice_e::Gl;
+  if (setting->GetString().CompareNoCase("fail") == 0) return GraphicsChoice_e::Fail;
+  return GraphicsChoice_e::Unknown;
 }
 
 }  // namespace
 
-gfx::Device* makeGraphicsDevice() {
-  return gfx::NullDevice::Create(deviceStartRefused());
+bool makeMainWindow(os::Window*& window) {
+  window = nullptr;
+  std::string value;
+  switch (graphicsChoice(value)) {
+    case GraphicsChoice_e::Unknown:
+      std::fprintf(stderr, "vorsk: GfxDevice=%s is not a graphics device (null, gl)\n",
+                   value.c_str());
+      return false;
+    case GraphicsChoice_e::Gl: {
+      std::string error;
+      window = os::SdlWindow::Create(error);
+      if (!window) std::fprintf(stderr, "vorsk: no window can be opened: %s\n", error.c_str());
+      return window != nullptr;
+    }
+    default:
+      return true;
+  }
+}
+
+gfx::Device* makeGraphicsDevice(os::Window* window) {
+  std::string value;
+  switch (graphicsChoice(value)) {
+    case GraphicsChoice_e::Gl: {
+      std::string error = "the main window is not an SDL window";
+      gfx::Device* device = nullptr;
+      if (auto* sdl = dynamic_cast<os::SdlWindow*>(window)) device = gfx::GlDevice::Create(sdl, error);
+      if (!device) std::fprintf(stderr, "vorsk: the OpenGL device cannot start: %s\n", error.c_str());
+      return device;
+    }
+    case GraphicsChoice_e::Null:
+      return gfx::NullDevice::Create(false);
+    default:
+      return nullptr;
+  }
 }
 
 input::Source* makeInputSource() {

@@ -1,8 +1,11 @@
 // The platform back ends the program runs on, chosen here once for the whole
-// program: start-up hands each engine system the back end made here. Only
-// the null back ends exist yet; the command-line value "GfxDevice=fail"
-// makes the graphics device refuse to start, as a machine without a usable
-// adapter would. The caller takes what each function returns.
+// program: start-up hands each engine system the back end made here. The
+// command-line value "GfxDevice" chooses the window and the graphics device:
+// none or "null", no window and the recording null device; "gl", an SDL
+// window and the OpenGL device on it; "fail", a device that refuses to
+// start, as a machine without a usable adapter would. Any other value, or a
+// window or device that cannot be had, fails the start with the reason on
+// standard error. The caller takes what each function returns.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +15,15 @@
 #include "platform/gfx/Device.h"
 #include "platform/input/Source.h"
 #include "platform/online/Service.h"
+#include "platform/os/Window.h"
 #include "platform/uikit/Runtime.h"
 
-// Null when the device refuses to start.
-gfx::Device* makeGraphicsDevice();
+// The platform window of the main window: null for a headless run. False
+// when the chosen window cannot be had.
+bool makeMainWindow(os::Window*& window);
+// The device over the main window's platform window; null when it refuses to
+// start.
+gfx::Device* makeGraphicsDevice(os::Window* window);
 input::Source* makeInputSource();
 // Null when the format is unusable.
 audio::Output* makeAudioOutput(std::uint32_t sampleRate, std::uint32_t channels);

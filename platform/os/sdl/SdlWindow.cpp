@@ -34,6 +34,16 @@ void stopVideo() {
 
 SdlWindow* SdlWindow::Create(std::string& error) {
   if (!startVideo(error)) return nullptr;
+  // Without a display SDL falls back on drivers that show nothing; those
+  // count only when the run names them (as the tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (!asked || !*asked) &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = "there is no display";
+    stopVideo();
+    return nullptr;
+  }
   return new SdlWindow();
 }
 
