@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/Screenshot.h"
+#include "tests/platform/gfx/support/Screenshot.h"
 
 namespace {
 

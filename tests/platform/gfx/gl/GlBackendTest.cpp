@@ -7,7 +7,8 @@
 
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/os/sdl/SdlWindow.h"
-#include "support/Screenshot.h"
+#include "tests/platform/gfx/support/Screenshot.h"
+#include "tests/platform/gfx/support/SystemLeaks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/os/sdl/SdlWindow.h"
+#include "tests/platform/gfx/support/SystemLeaks.h"
 
 namespace {
 
