@@ -13,6 +13,7 @@ void registerScriptEngineEntries() {
   registerHTTPObject();
   registerStreamCipher();
   registerScriptBuiltins();
+  registerInputConsoleFunctions();
 }
 
 }  // namespace Con

@@ -17,6 +17,7 @@ void registerTCPObject();
 void registerHTTPObject();
 void registerStreamCipher();
 void registerScriptBuiltins();
+void registerInputConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerScriptEngineEntries();
