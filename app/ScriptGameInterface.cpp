@@ -46,6 +46,7 @@
 #include "platform/os/Thread.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
+#include "platform/script/PlatformInput.h"
 #include "platform/script/ScriptInterpreter.h"
 #include "platform/script/Sim.h"
 #include "platform/script/TCPObject.h"
@@ -403,6 +404,7 @@ void ScriptGameInterface::processPass() {
   } else if (engineQuit() && !m_quitPosted) {
     postQuit();
   }
+  Input::process();
   TCPObject::processAll();
   TCPObject::pumpFileSends();
   postTimeEventIfDue();
@@ -493,6 +495,7 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
 
 bool ScriptGameInterface::initGame(int argc, char** argv) {
   Con::setVariable("platform", "linux");
+  Input::init();
 
   Con::setIntVariable("Game::argc", argc);
   for (int i = 0; i < argc; ++i) {
@@ -562,6 +565,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
 void ScriptGameInterface::shutdownGame() {
   FrontEndManager_c::Destroy();
   gameExitHook();
+  Input::destroy();
 }
 
 void gameExitHook() {
