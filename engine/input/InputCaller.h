@@ -1,5 +1,6 @@
 // qvl::InputCaller_c: one registration for input events: its level, its
-// filters (device, index, type, analogue) and its owner.
+// filters (device, index, type, analogue), its owner and, for touch, an
+// optional screen area whose rectangle filters the touch events.
 // qvl::TInputCaller_c calls a member function of the owner with a copy of
 // each event, which carries the caller's user values; a consumed copy
 // consumes the event.
@@ -9,6 +10,8 @@
 #include "engine/input/InputInformation.h"
 
 namespace qvl {
+
+class TouchElement_c;
 
 class InputCaller_c : public IListNode_c {
  public:
@@ -26,6 +29,8 @@ class InputCaller_c : public IListNode_c {
   const void* owner = nullptr;
   int userValueA = 0;
   int userValueB = 0;
+  // Owned through the input interface system's list of touch elements.
+  TouchElement_c* touchElement = nullptr;
   bool removed = false;
 };
 

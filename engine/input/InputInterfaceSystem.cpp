@@ -32,10 +32,12 @@ InputInterfaceSystem_c::~InputInterfaceSystem_c() {
   }
   while (InputInformation_c* event = m_frameEvents.First()) delete event;
   while (InputInformation_c* event = m_freeEvents.First()) delete event;
+  while (TouchElement_c* element = m_touchElements.First()) delete element;
 }
 
 bool InputInterfaceSystem_c::Init() {
   for (int i = 0; i < kPoolSize; ++i) m_freeEvents.InsertTail(new InputInformation_c());
+  m_pinch = std::make_unique<PinchGestureRecogniser_c>();
   return true;
 }
 
@@ -55,6 +57,7 @@ bool InputInterfaceSystem_c::AddCaller(InputCaller_c* caller, int level) {
 void InputInterfaceSystem_c::Update(float /*dt*/) {
   m_dropped = 0;
   GenerateEvents();
+  GenerateTouchEvents();
   GenerateActionEvents();
   if (m_dropped > 0)
     os::debugLogLine("input: %d events of this frame dropped, the pool holds %d", m_dropped,
@@ -76,6 +79,33 @@ void InputInterfaceSystem_c::Update(float /*dt*/) {
   for (int level = 0; level < kLevels; ++level) {
     while (InputCaller_c* caller = m_pending[level].First()) m_active[level].InsertTail(caller);
   }
+  m_pinch->Update();
+}
+
+void InputInterfaceSystem_c::AttachTouchElement(InputCaller_c* caller, float left, float top,
+                                                float right, float bottom, bool draggable,
+                                                int level) {
+  InputSystem_c* input = InputSystem_c::GetInstance();
+  if (!caller || !input || !input->touchpad) return;
+  // A caller holds one element: a second one replaces the first.
+  DeleteTouchElement(caller);
+  TouchElement_c* element = new TouchElement_c();
+  element->rectangle =
+      Rectangle_c((left + right) / 2, (top + bottom) / 2, right - left, bottom - top);
+  element->draggable = draggable;
+  element->level = level;
+  m_touchElements.InsertTail(element);
+  input->PushTouchElement(element);
+  caller->touchElement = element;
+}
+
+void InputInterfaceSystem_c::DeleteTouchElement(InputCaller_c* caller) {
+  TouchElement_c* element = caller->touchElement;
+  if (!element) return;
+  element->enabled = false;
+  if (InputSystem_c* input = InputSystem_c::GetInstance()) input->RemoveTouchElement(element);
+  delete element;  // leaves the list of touch elements
+  caller->touchElement = nullptr;
 }
 
 InputInformation_c* InputInterfaceSystem_c::NewEvent(int device, int type, float value, int index) {
@@ -136,6 +166,34 @@ void InputInterfaceSystem_c::GenerateEvents() {
   }
 }
 
+void InputInterfaceSystem_c::GenerateTouchEvents() {
+  const InputSystem_c* input = InputSystem_c::GetInstance();
+  if (!input || !input->touchpad) return;
+  for (TouchElement_c* element = m_touchElements.First(); element;
+       element = m_touchElements.Next(element)) {
+    if (!element->enabled) continue;
+    int type;
+    switch (element->state) {
+      case TOUCH_BEGAN:
+        type = INPUT_PRESSED;
+        break;
+      case TOUCH_RELEASED_INSIDE:
+        type = INPUT_RELEASED;
+        break;
+      case TOUCH_DRAGGING:
+        type = INPUT_DRAGGED;
+        break;
+      default:
+        continue;
+    }
+    if (InputInformation_c* event = NewEvent(INPUT_DEVICE_TOUCH, type, 1.0f, -1)) {
+      event->x = element->currentX;
+      event->y = element->currentY;
+      event->touchElement = element;
+    }
+  }
+}
+
 void InputInterfaceSystem_c::GenerateActionEvents() {
   if (!m_actionSet) return;
   m_actionSet->Update(static_cast<std::uint32_t>(getPerformanceTimeMs()));
@@ -173,8 +231,10 @@ void InputInterfaceSystem_c::RemoveCallersOf(const void* owner, int level) {
   for (IList_c<InputCaller_c>* lists : {system->m_active, system->m_pending}) {
     for (int l = 0; l < kLevels; ++l) {
       for (InputCaller_c* caller = lists[l].First(); caller; caller = lists[l].Next(caller)) {
-        if (caller->owner == owner && (level == kNoLevel || caller->level == level))
-          caller->removed = true;
+        if (caller->owner != owner || (level != kNoLevel && caller->level != level)) continue;
+        // Its element goes now: the caller itself goes at the end of the frame.
+        system->DeleteTouchElement(caller);
+        caller->removed = true;
       }
     }
   }
@@ -193,7 +253,17 @@ void InputInterfaceSystem_c::SetEnabled(const void* owner, bool enabled) {
     for (int level = 0; level < kLevels; ++level) {
       for (InputCaller_c* caller = lists[level].First(); caller;
            caller = lists[level].Next(caller)) {
-        if (caller->owner == owner) caller->enabled = enabled;
+        if (caller->owner != owner) continue;
+        caller->enabled = enabled;
+        TouchElement_c* element = caller->touchElement;
+        if (!element) continue;
+        element->enabled = enabled;
+        if (InputSystem_c* input = InputSystem_c::GetInstance()) {
+          if (enabled)
+            input->PushTouchElement(element);
+          else
+            input->RemoveTouchElement(element);
+        }
       }
     }
   }

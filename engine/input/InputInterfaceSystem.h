@@ -2,15 +2,20 @@
 // the frame's event records and hands them to the registered callers of the
 // active input level (0 to 2; 3 = none). Callers registered during a frame
 // take part from the next one; removed callers are deleted at the end of the
-// frame. The attached action set's changes are events too. The records come from a fixed pool of
-// 32: the events of a frame beyond that are dropped.
+// frame. The touch elements' changes and the attached action set's changes
+// are events too, and the system follows the pinch gesture. The records come
+// from a fixed pool of 32: the events of a frame beyond that are dropped.
 #pragma once
+
+#include <memory>
 
 #include "engine/core/memory/IList.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/input/GestureRecogniser.h"
 #include "engine/input/InputActionSet.h"
 #include "engine/input/InputCaller.h"
 #include "engine/input/InputInformation.h"
+#include "engine/input/TouchElement.h"
 
 namespace qvl {
 
@@ -25,10 +30,10 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   static InputInterfaceSystem_c* Create();
   ~InputInterfaceSystem_c() override;
 
-  // Fills the record pool.
+  // Fills the record pool and makes the pinch recogniser.
   virtual bool Init();
   // Generates the frame's events, dispatches them, recycles them, deletes
-  // removed callers and merges the pending ones.
+  // removed callers, merges the pending ones and updates the pinch.
   void Update(float dt) override;
 
   // Registers a caller of the owner's member function on a level (0 to 2);
@@ -37,7 +42,13 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   TInputCaller_c<T>* AddCaller(T* owner, typename TInputCaller_c<T>::Member_t member, int level,
                                int device, int index, int type, bool analogue, int userValueA = 0,
                                int userValueB = 0);
-  // Marks the owner's callers of the level (3: every level) removed.
+  // Gives the caller a screen area between the edges, on the input system's
+  // touch stack; nothing without a touchpad. The element's level is an
+  // input level, 3 for every level.
+  void AttachTouchElement(InputCaller_c* caller, float left, float top, float right, float bottom,
+                          bool draggable, int level);
+  // Marks the owner's callers of the level (3: every level) removed and
+  // deletes their touch elements.
   static void RemoveCallersOf(const void* owner, int level);
   static void DisableCallersOf(const void* owner);
   static void EnableCallersOf(const void* owner);
@@ -52,6 +63,8 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   int GetPendingCallerCount(int level) const { return m_pending[level].Count(); }
   int GetActiveCallerCount(int level) const { return m_active[level].Count(); }
   int GetFreeEventCount() const { return m_freeEvents.Count(); }
+  int GetTouchElementCount() const { return m_touchElements.Count(); }
+  const PinchGestureRecogniser_c* GetPinch() const { return m_pinch.get(); }
   // How many events the last frame dropped for want of records.
   int GetDroppedEventCount() const { return m_dropped; }
 
@@ -65,14 +78,18 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   // more drop) when the pool is empty.
   InputInformation_c* NewEvent(int device, int type, float value, int index);
   void GenerateEvents();
+  void GenerateTouchEvents();
   void GenerateActionEvents();
   void Dispatch();
   void SetEnabled(const void* owner, bool enabled);
+  void DeleteTouchElement(InputCaller_c* caller);
 
   IList_c<InputCaller_c> m_pending[kLevels];
   IList_c<InputCaller_c> m_active[kLevels];
+  IList_c<TouchElement_c> m_touchElements;
   IList_c<InputInformation_c> m_frameEvents;
   IList_c<InputInformation_c> m_freeEvents;
+  std::unique_ptr<PinchGestureRecogniser_c> m_pinch;
   InputActionSet_c* m_actionSet = nullptr;
   int m_actionCount = 0;
   int m_dropped = 0;

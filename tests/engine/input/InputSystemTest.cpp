@@ -131,18 +131,54 @@ struct LoggingPad_c : qvl::Gamepad_c {
   std::string m_name;
 };
 
+struct LoggingTouchpad_c : qvl::Touchpad_c {
+  void Update(float) override { g_updates.push_back("touchpad"); }
+};
+
 TEST(InputSystemFrame, DevicesUpdateInOrder) {
   qvl::InputSystem_c system;
   system.gamepads[3] = new LoggingPad_c("pad 3");
   system.gamepads[1] = new LoggingPad_c("pad 1");
   system.mouse = new LoggingMouse_c();
   system.keyboard = new LoggingKeyboard_c();
+  system.touchpad = new LoggingTouchpad_c();
   g_updates.clear();
   system.Update(0.016f);
-  EXPECT_EQ(g_updates, (std::vector<std::string>{"keyboard", "mouse", "pad 1", "pad 3"}));
+  EXPECT_EQ(g_updates,
+            (std::vector<std::string>{"keyboard", "mouse", "pad 1", "pad 3", "touchpad"}));
   EXPECT_EQ(system.GetActiveGamepadIndex(), 0);
   EXPECT_FLOAT_EQ(system.stickDeadZone, 0.1f);
   EXPECT_TRUE(system.confirmButtonLayout);
+}
+
+TEST(InputSystemFrame, TouchElementsThatDiedLeaveTheStackWithoutAnUpdate) {
+  qvl::InputSystem_c system;
+  std::vector<std::unique_ptr<qvl::TouchElement_c>> elements;
+  for (int i = 0; i < 4; ++i) {
+    elements.push_back(std::make_unique<qvl::TouchElement_c>());
+    system.PushTouchElement(elements.back().get());
+  }
+  system.PushTouchElement(elements[0].get());  // already on the stack
+  ASSERT_EQ(system.GetTouchElementCount(), 4);
+
+  // The first and the last die between frames: the last entry that is left
+  // moves into the first's place.
+  qvl::TouchElement_c* second = elements[1].get();
+  qvl::TouchElement_c* third = elements[2].get();
+  elements[0].reset();
+  elements[3].reset();
+  EXPECT_EQ(system.GetTouchElement(0), nullptr);
+  system.Update(0.016f);
+  ASSERT_EQ(system.GetTouchElementCount(), 2);
+  EXPECT_EQ(system.GetTouchElement(0), third);
+  EXPECT_EQ(system.GetTouchElement(1), second);
+  // The live ones were updated: new elements go idle.
+  EXPECT_EQ(second->state, qvl::TOUCH_IDLE);
+  EXPECT_EQ(third->state, qvl::TOUCH_IDLE);
+
+  system.RemoveTouchElement(third);
+  EXPECT_EQ(system.GetTouchElementCount(), 1);
+  EXPECT_FALSE(system.HoldsTouchElement(third));
 }
 
 }  // namespace
