@@ -19,6 +19,7 @@ DXInputSystem_c::DXInputSystem_c(::input::Source* source) : m_source(source) {
   keyboard = new DXKeyboard_c(*m_source);
   mouse = new DXMouse_c(*m_source);
   touchpad = new VirtualTouchpad_c();
+  m_virtualKeyboard = new DXVirtualKeyboard_c();
 }
 
 DXInputSystem_c::~DXInputSystem_c() {

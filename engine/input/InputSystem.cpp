@@ -20,6 +20,8 @@ void InputSystem_c::DeleteDevices() {
   }
   delete touchpad;
   touchpad = nullptr;
+  delete m_virtualKeyboard;
+  m_virtualKeyboard = nullptr;
 }
 
 void InputSystem_c::Update(float dt) {
@@ -29,6 +31,7 @@ void InputSystem_c::Update(float dt) {
     if (pad) pad->Update();
   }
   if (touchpad) touchpad->Update(dt);
+  if (m_virtualKeyboard) m_virtualKeyboard->Update();
   for (int entry = 0; entry < m_touchStack.Count(); ++entry) {
     if (TouchElement_c* element = m_touchStack[entry].Get()) element->Update(dt);
   }

@@ -1,6 +1,7 @@
 // qvl::InputSystem_c: owns the process's input devices (the keyboard, the
-// mouse, four pad slots and the touchpad) and brings them up to date once
-// per frame, then the touch elements of its touch stack. Other parts read the
+// mouse, four pad slots, the touchpad and the virtual keyboard) and brings
+// them up to date once per frame, then the touch elements of its touch
+// stack. Other parts read the
 // devices' public state directly; an absent device or an empty slot is null.
 // The stack holds weak references: an element that dies leaves an empty
 // entry, which the next update removes.
@@ -15,6 +16,7 @@
 #include "engine/input/Mouse.h"
 #include "engine/input/TouchElement.h"
 #include "engine/input/Touchpad.h"
+#include "engine/input/VirtualKeyboard.h"
 
 namespace qvl {
 
@@ -25,15 +27,16 @@ class InputSystem_c : public TEngineSystem_c<InputSystem_c> {
   InputSystem_c() = default;
   ~InputSystem_c() override;
 
-  // Updates the keyboard, the mouse, each occupied pad slot and the
-  // touchpad, in order, then every live touch element of the stack; then
-  // drops the entries of elements that died.
+  // Updates the keyboard, the mouse, each occupied pad slot, the touchpad
+  // and the virtual keyboard, in order, then every live touch element of the
+  // stack; then drops the entries of elements that died.
   void Update(float dt) override;
   virtual int GetActiveGamepadIndex() const { return 0; }
 
   // The pad in the slot (0 to 3), or null.
   Gamepad_c* GetGamepad(int slot) const;
   int GetConnectedGamepadCount() const;
+  VirtualKeyboard_c* VirtualKeyboard() const { return m_virtualKeyboard; }
 
   // The touch stack, in stack order: pushing appends; removing moves the
   // last entry into the freed place. An element is on it at most once.
@@ -57,8 +60,10 @@ class InputSystem_c : public TEngineSystem_c<InputSystem_c> {
 
  protected:
   // Shuts down and deletes the keyboard, the mouse and every pad; deletes
-  // the touchpad.
+  // the touchpad and the virtual keyboard.
   void DeleteDevices();
+
+  VirtualKeyboard_c* m_virtualKeyboard = nullptr;
 
  private:
   void RemoveTouchEntry(int entry);

@@ -22,6 +22,8 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   VoiceService_c* GetVoiceService() const { return m_voice; }
   // The store's current game language, empty when the store is unavailable.
   virtual const char* GetStoreLanguage() const = 0;
+  // The online service the manager runs on, null when it has none.
+  virtual ::online::Service* GetService() const { return nullptr; }
 
   // Ticket-request settings given at start-up.
   void SetTicketRequest(std::int32_t mode, const char* guard);
@@ -42,6 +44,7 @@ class SteamNetworkManager_c : public NetworkManager_c {
 
   bool Start() override;
   const char* GetStoreLanguage() const override;
+  ::online::Service* GetService() const override { return m_service.get(); }
 
  private:
   explicit SteamNetworkManager_c(::online::Service* service) : m_service(service) {}

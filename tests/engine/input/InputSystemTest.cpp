@@ -134,9 +134,15 @@ struct LoggingPad_c : qvl::Gamepad_c {
 struct LoggingTouchpad_c : qvl::Touchpad_c {
   void Update(float) override { g_updates.push_back("touchpad"); }
 };
+struct LoggingVirtualKeyboard_c : qvl::VirtualKeyboard_c {
+  void Update() override { g_updates.push_back("virtual keyboard"); }
+};
+struct LoggingSystem_c : qvl::InputSystem_c {
+  LoggingSystem_c() { m_virtualKeyboard = new LoggingVirtualKeyboard_c(); }
+};
 
 TEST(InputSystemFrame, DevicesUpdateInOrder) {
-  qvl::InputSystem_c system;
+  LoggingSystem_c system;
   system.gamepads[3] = new LoggingPad_c("pad 3");
   system.gamepads[1] = new LoggingPad_c("pad 1");
   system.mouse = new LoggingMouse_c();
@@ -144,8 +150,8 @@ TEST(InputSystemFrame, DevicesUpdateInOrder) {
   system.touchpad = new LoggingTouchpad_c();
   g_updates.clear();
   system.Update(0.016f);
-  EXPECT_EQ(g_updates,
-            (std::vector<std::string>{"keyboard", "mouse", "pad 1", "pad 3", "touchpad"}));
+  EXPECT_EQ(g_updates, (std::vector<std::string>{"keyboard", "mouse", "pad 1", "pad 3", "touchpad",
+                                                 "virtual keyboard"}));
   EXPECT_EQ(system.GetActiveGamepadIndex(), 0);
   EXPECT_FLOAT_EQ(system.stickDeadZone, 0.1f);
   EXPECT_TRUE(system.confirmButtonLayout);
