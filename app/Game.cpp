@@ -200,7 +200,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::AwardManager_c::Create();
   qvl::FlowSystem_c::Create();
 
-  qvl::DXInputSystem_c::Create(makeInputSource());
+  qvl::DXInputSystem_c::Create(makeInputSource(platformWindow));
   qvl::InputInterfaceSystem_c::Create();
   if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) input->stickDeadZone = 0.25f;
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/NullDevice.h"
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/input/NullInput.h"
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/online/OfflineService.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/uikit/NullRuntime.h"
@@ -72,7 +73,9 @@ gfx::Device* makeGraphicsDevice(os::Window* window) {
   }
 }
 
-input::Source* makeInputSource() {
+input::Source* makeInputSource(os::Window* window) {
+  auto* sdl = dynamic_cast<os::SdlWindow*>(window);
+  if (sdl && sdl->GetSdlWindow()) return new input::SdlInput(sdl->GetSdlWindow());
   return new input::NullInput();
 }
 

@@ -24,7 +24,9 @@ bool makeMainWindow(os::Window*& window);
 // The device over the main window's platform window; null when it refuses to
 // start.
 gfx::Device* makeGraphicsDevice(os::Window* window);
-input::Source* makeInputSource();
+// The input of the main window: SDL's over an SDL window, else the null
+// input.
+input::Source* makeInputSource(os::Window* window);
 // Null when the format is unusable.
 audio::Output* makeAudioOutput(std::uint32_t sampleRate, std::uint32_t channels);
 uikit::Runtime* makeUiRuntime();
