@@ -232,4 +232,36 @@ TEST_F(SdlPadTest, KeysTypeTheirCharactersAndWithoutAWindowNothingIsRead) {
   EXPECT_FALSE(source->GetPreferredPad(preferred));
 }
 
+TEST_F(SdlPadTest, TheMouseOfAWindowSumsTheWheelAndClipsTheCursor) {
+  SDL_Window* window = SDL_CreateWindow("input", 100, 50, 320, 200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SdlInput mouseSource(window);
+  for (int y : {1, 1, -3}) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
+  }
+  input::MouseState_s state;
+  ASSERT_TRUE(mouseSource.PollMouse(state));
+  EXPECT_EQ(state.wheel, -120);
+  ASSERT_TRUE(mouseSource.PollMouse(state));
+  EXPECT_EQ(state.wheel, 0) << "taken by the poll before";
+  EXPECT_FALSE(state.left);
+
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  mouseSource.SetClipRect(x + 10, y + 20, x + 110, y + 70);
+  const SDL_Rect* clip = SDL_GetWindowMouseRect(window);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->x, 10);
+  EXPECT_EQ(clip->y, 20);
+  EXPECT_EQ(clip->w, 100);
+  EXPECT_EQ(clip->h, 50);
+  mouseSource.SetClipRect(5, 5, 5, 9);  // empty: no clip
+  EXPECT_EQ(SDL_GetWindowMouseRect(window), nullptr);
+  SDL_DestroyWindow(window);
+}
+
 }  // namespace
