@@ -254,6 +254,14 @@ bool SdlInput::OpenPad(const Guid_s& instance, unsigned& axisMask) {
       if (GuidOf(SDL_JoystickGetDeviceInstanceID(device)) != instance) continue;
       SDL_Joystick* joystick = SDL_JoystickOpen(device);
       if (!joystick) return false;
+      const int axes = SDL_JoystickNumAxes(joystick);
+      const int buttons = SDL_JoystickNumButtons(joystick);
+      const int hats = SDL_JoystickNumHats(joystick);
+      if (axes > kAxes || buttons > kButtons || hats > kHats)
+        os::debugLogLine(
+            "input: joystick \"%s\" has %d axes, %d buttons and %d hats; only the first %d, "
+            "%d and %d are read",
+            SDL_JoystickName(joystick), axes, buttons, hats, kAxes, kButtons, kHats);
       m_pads.push_back({joystick, instance});
       pad = &m_pads.back();
     }
