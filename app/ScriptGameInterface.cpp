@@ -20,6 +20,7 @@
 #include "engine/core/thread/TimeHelpers.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/MountManager.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/online/SteamNetworkManager.h"
@@ -362,8 +363,12 @@ int ScriptGameInterface::main(int argc, char** argv) {
     if (engineQuit() && !m_quitPosted) postQuit();
   }
 
-  // The scripts name the exit status of a run that ends by quitting.
-  const int scriptExitCode = Con::getIntVariable("$Vorsk::exitCode", 0);
+  // The scripts name the exit status of a run that ends by quitting, unless
+  // the graphics device was lost for good.
+  qvl::D3DGraphicsSystem_c* graphics = qvl::D3DGraphicsSystem_c::GetD3DGraphicsSystem();
+  const int scriptExitCode = graphics && graphics->HasDeviceFailed()
+                                 ? kExitDeviceFailed
+                                 : Con::getIntVariable("$Vorsk::exitCode", 0);
   // Pending saves finish before anything goes away.
   if (game) game->waitForSaveGameStore();
   shutdownGame();
@@ -379,15 +384,15 @@ bool ScriptGameInterface::deviceGate() {
     const qvl::Keyboard_c* keyboard = input ? input->keyboard : nullptr;
     if (keyboard && keyboard->alt &&
         (keyboard->current[qvl::KEY_RETURN] || keyboard->current[qvl::KEY_NUMPADENTER]))
-      graphics->ToggleDisplayMode();
+      graphics->ToggleFullScreen();
     return true;
   }
-  if (!graphics->Reset()) return false;
+  if (!graphics->HandleDeviceReset()) return false;
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
     prefs->FinishPendingStep();
     prefs->ReadPrefVariables();
-    if (graphics->GetDisplayModeFlag() != prefs->GetDisplayModeFlag()) {
-      prefs->SetDisplayModeFlag(graphics->GetDisplayModeFlag());
+    if (graphics->IsFullScreen() != prefs->GetDisplayModeFlag()) {
+      prefs->SetDisplayModeFlag(graphics->IsFullScreen());
       prefs->SavePrefsFile(0);
     }
   }
@@ -522,7 +527,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
   if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
     const qvl::DisplayMode_s mode =
         graphics->GetDisplayMode(pickDisplayMode(kDesktopWidth, kDesktopHeight, 60));
-    graphics->SetDisplayMode(mode.width, mode.height, mode.refreshRate, false);
+    graphics->SetFullScreenMode(mode.width, mode.height, mode.refreshRate, false);
   }
 
   QVLHJSaveGame_c::Create()->Init();

@@ -22,6 +22,8 @@ class ScriptGameInterface {
   static constexpr int kExitStartFailed = 1;
   // The exit code when the first argument names a script that does not exist.
   static constexpr int kExitUsage = 2;
+  // The graphics device could not be reset and the run ended.
+  static constexpr int kExitDeviceFailed = 255;
 
   // Becomes the current game object, running, with empty event lists.
   ScriptGameInterface();

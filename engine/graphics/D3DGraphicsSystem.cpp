@@ -14,6 +14,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
+#include "engine/graphics/Win7WindowSystem.h"
 
 namespace qvl {
 namespace {
@@ -103,7 +104,12 @@ void registerGraphicsTypes() {
 }  // namespace
 
 D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
-  if (!device) return nullptr;
+  if (!device) {
+    if (Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance()) {
+      window->ShowErrorCode(Win7WindowSystem_c::kErrorFindDevice, 0);
+    }
+    return nullptr;
+  }
   D3DGraphicsSystem_c* system = new D3DGraphicsSystem_c(device);
   system->Register(true);
   registerGraphicsTypes();
@@ -149,13 +155,6 @@ IndexBuffer_c* D3DGraphicsSystem_c::FindIndexBuffer(const char* name) {
 
 D3DGraphicsSystem_c* D3DGraphicsSystem_c::GetD3DGraphicsSystem() {
   return static_cast<D3DGraphicsSystem_c*>(GetInstance());
-}
-
-bool D3DGraphicsSystem_c::Reset() {
-  NotifyResetHandlers(true);
-  const bool reset = GraphicsSystem_c::Reset();
-  if (reset) NotifyResetHandlers(false);
-  return reset;
 }
 
 void D3DGraphicsSystem_c::AddResetHandler(D3DResetHandler_c* handler) {

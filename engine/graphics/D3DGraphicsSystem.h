@@ -23,9 +23,38 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   // The running system, or null.
   static D3DGraphicsSystem_c* GetD3DGraphicsSystem();
 
-  // Tells every registered handler to release its device objects, resets
-  // the device and tells them to make the objects again.
-  bool Reset() override;
+  // The best of the modes, sorted by width, height and refresh rate, for the
+  // request (in and out): the request itself when a mode equals it; else the
+  // fitting mode (not larger, refresh not above a positive request) with the
+  // highest refresh, then width, then height; else the first larger mode,
+  // replaced by any later one at least as large in all three. Without modes
+  // nothing changes.
+  static void FindBestDisplayMode(const Vector_c<DisplayMode_s>& modes, int& width, int& height,
+                                  int& refreshRate);
+  void FindBestDisplayMode(int& width, int& height, int& refreshRate) const;
+  // Takes the device's modes, sorted (a stable sort keeps duplicates), and
+  // returns the index of the first one equal to the desktop mode, or 0.
+  int EnumerateDisplayModes();
+  const Vector_c<DisplayMode_s>& GetSortedDisplayModes() const { return m_sortedModes; }
+
+  // Asks for a reset that first tells the handlers of the loss and resets
+  // without waiting for the device, unless one is pending already.
+  void RequestReset() override;
+  // Runs a pending reset: the handlers are told of the loss (once), nothing
+  // more while the window is minimised, then the device is reset for the
+  // presentation asked for and the handlers told again. A failure keeps the
+  // request for the next frame; a failed full-screen reset asks for windowed
+  // presentation, and a failed windowed one shows the device error and
+  // tells the engine to quit (HasDeviceFailed).
+  bool HandleDeviceReset() override;
+  void ToggleFullScreen() override;
+  bool IsFullScreen() const override { return m_fullScreen; }
+  // The "Graphics" settings "FullScreenWidth", "FullScreenHeight" and
+  // "FullScreenRefreshRate" keep the mode. With apply the presentation
+  // switches to it, unless it is full screen in that mode already.
+  void SetFullScreenMode(int width, int height, int refreshRate, bool apply) override;
+  void GetFullScreenMode(int& width, int& height, int& refreshRate) const override;
+  bool HasDeviceFailed() const { return m_deviceFailed; }
   void AddResetHandler(D3DResetHandler_c* handler);
   // Nothing when the handler is not in the list; during a notification its
   // entry is emptied and removed by the walk, otherwise the last entry takes
@@ -100,6 +129,9 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   void ApplySamplers();
   // Calls OnLostDevice or OnResetDevice of every registered handler.
   void NotifyResetHandlers(bool lost);
+  // Switches the window for the presentation asked for and resets the
+  // device; false when the device cannot be reset.
+  bool ResetForPresentation();
   void SetTextures(std::uint32_t slots);
 
   int m_backBufferIndex = 0;
@@ -109,6 +141,12 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   bool m_forceReset = false;
   Vector_c<D3DResetHandler_c*> m_resetHandlers;
   bool m_notifying = false;
+  Vector_c<DisplayMode_s> m_sortedModes;
+  bool m_fullScreen = false;
+  bool m_enteringFullScreen = false;
+  bool m_leavingFullScreen = false;
+  bool m_deviceFailed = false;
+  int m_fullScreenRefresh = 0;
 };
 
 }  // namespace qvl

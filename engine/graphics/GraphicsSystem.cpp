@@ -61,25 +61,8 @@ DisplayMode_s GraphicsSystem_c::GetDisplayMode(int index) const {
   return {mode.width, mode.height, mode.refreshRate};
 }
 
-void GraphicsSystem_c::SetDisplayMode(int width, int height, int refreshRate, bool windowed) {
-  m_device->SetBackBufferSize(width, height);
-  m_device->SetWindowed(windowed);
-  m_refreshRate = refreshRate;
-}
-
 void GraphicsSystem_c::RequestReset() {
   m_resetPending = true;
-}
-
-bool GraphicsSystem_c::Reset() {
-  if (!m_device->Reset()) return false;
-  m_resetPending = false;
-  return true;
-}
-
-void GraphicsSystem_c::ToggleDisplayMode() {
-  m_device->SetWindowed(!m_device->IsWindowed());
-  RequestReset();
 }
 
 std::uint32_t GraphicsSystem_c::PackColour(float r, float g, float b, float a) const {

@@ -49,17 +49,20 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   int GetDisplayModeCount() const;
   DisplayMode_s GetDisplayMode(int index) const;
   int GetDefaultDisplayModeIndex() const { return m_device->GetDefaultDisplayModeIndex(); }
-  void SetDisplayMode(int width, int height, int refreshRate, bool windowed);
 
   bool IsResetPending() const { return m_resetPending; }
   // Asks for a device reset unless one is pending already.
-  void RequestReset();
-  // Resets the device; the pending flag is cleared when that succeeds.
-  virtual bool Reset();
-  // Flips between windowed and full-screen mode and asks for a reset.
-  void ToggleDisplayMode();
-  // True in full-screen mode.
-  bool GetDisplayModeFlag() const { return !m_device->IsWindowed(); }
+  virtual void RequestReset();
+  // Called once per frame before drawing: runs a pending reset; false when
+  // the frame must not be drawn.
+  virtual bool HandleDeviceReset() = 0;
+  // Flips between windowed and full-screen presentation and asks for a
+  // reset.
+  virtual void ToggleFullScreen() = 0;
+  virtual bool IsFullScreen() const = 0;
+  // Stores the full-screen mode; with apply, switches to it.
+  virtual void SetFullScreenMode(int width, int height, int refreshRate, bool apply) = 0;
+  virtual void GetFullScreenMode(int& width, int& height, int& refreshRate) const = 0;
 
   DebugMenu_c* GetDebugMenu() const { return m_debugMenu; }
   // The colour packed in the vertex-colour order (0xAARRGGBB on this
@@ -94,6 +97,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   virtual RenderInterface_c* CreateRenderInterface();
   // Sets the device's defaults at the start of a frame.
   virtual void ResetDeviceState() = 0;
+  void ClearResetPending() { m_resetPending = false; }
 
   ::gfx::Device* m_device;
   ReplayStats_s m_replayStats;
@@ -103,7 +107,6 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   Vector_c<RenderInterface_c*> m_recorders;
   int m_currentRecorder = 0;
   RenderInterface_c* m_currentInterface = nullptr;
-  int m_refreshRate = 60;
   bool m_resetPending = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/Win7WindowSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/thread/EventSystem.h"
 #include "engine/input/InputSystem.h"
@@ -166,6 +167,44 @@ void Win7WindowSystem_c::SetAutoHideCursor(bool on) {
 
 void Win7WindowSystem_c::NoteActivity() {
   m_lastActivity = engineTick();
+}
+
+namespace {
+
+const char* errorMessage(int message) {
+  static const char* const kMessages[] = {
+      "Failed to create DirectX9 device.  Try restarting application.",
+      "Failed to find DX9.  Try restarting application.",
+      "D3D CAPS failed.  Try restarting application.",
+  };
+  return message >= 0 && message < 3 ? kMessages[message] : "";
+}
+
+}  // namespace
+
+String_c Win7WindowSystem_c::FormatErrorCode(int message, std::uint32_t code) {
+  char text[256];
+  std::snprintf(text, sizeof(text), "An error has occurred\n\n%s\n\n(0x%x)", errorMessage(message),
+                code);
+  return String_c(text);
+}
+
+String_c Win7WindowSystem_c::FormatErrorText(int message, const char* detail) {
+  String_c text("An error has occurred\n\n");
+  text += errorMessage(message);
+  text += "\n\n";
+  text += detail ? detail : "";
+  return text;
+}
+
+void Win7WindowSystem_c::ShowErrorCode(int message, std::uint32_t code) {
+  Engine_c* engine = Engine_c::GetInstance();
+  m_window->ShowMessage(engine ? engine->GetName().Data() : "", FormatErrorCode(message, code).Data());
+}
+
+void Win7WindowSystem_c::ShowErrorText(int message, const char* detail) {
+  Engine_c* engine = Engine_c::GetInstance();
+  m_window->ShowMessage(engine ? engine->GetName().Data() : "", FormatErrorText(message, detail).Data());
 }
 
 void Win7WindowSystem_c::Update(float /*dt*/) {

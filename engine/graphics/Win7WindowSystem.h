@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/core/string/String.h"
 #include "engine/core/thread/EngineSystem.h"
 #include "platform/os/Window.h"
 
@@ -21,6 +22,7 @@ struct WindowRect_s {
 
 class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
  public:
+
   using ResizeCallback_t = void (*)(int width, int height);
 
   struct AspectLock_s {
@@ -95,6 +97,21 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   void SetAutoHideCursor(bool on);
   void NoteActivity();
 
+  // False while the device presents full screen (the device says so).
+  void SetWindowed(bool windowed) { m_windowed = windowed; }
+  bool IsWindowed() const { return m_windowed; }
+  bool IsMinimised() const { return m_window->IsMinimised(); }
+
+  // The device errors the error boxes name.
+  enum Error_e { kErrorCreateDevice = 0, kErrorFindDevice = 1, kErrorCapabilities = 2 };
+  // The text of an error box: "An error has occurred", the indexed message,
+  // and the code in hexadecimal or the detail text, apart by blank lines.
+  static String_c FormatErrorCode(int message, std::uint32_t code);
+  static String_c FormatErrorText(int message, const char* detail);
+  // Shows the error box over the window, captioned with the program's name.
+  void ShowErrorCode(int message, std::uint32_t code);
+  void ShowErrorText(int message, const char* detail);
+
   os::Window* GetPlatformWindow() const { return m_window; }
 
  private:
@@ -119,6 +136,7 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   bool m_cursorVisible = true;
   bool m_cursorAutoHidden = false;
   bool m_autoHideCursor = false;
+  bool m_windowed = true;
 };
 
 }  // namespace qvl

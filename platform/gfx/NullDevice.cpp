@@ -45,8 +45,15 @@ void NullDevice::SetBackBufferSize(int width, int height) {
 }
 
 bool NullDevice::Reset() {
+  ++m_resetCount;
+  if (m_resetFails) return false;
   m_lost = false;
   return true;
+}
+
+void NullDevice::SetDisplayModes(std::vector<DisplayMode_s> modes, int defaultIndex) {
+  m_modes = std::move(modes);
+  m_defaultMode = defaultIndex;
 }
 
 Handle NullDevice::GetBackBuffer(int index) const {

@@ -77,7 +77,7 @@ class NullDevice : public Device {
   static NullDevice* Create(bool fail);
 
   const std::vector<DisplayMode_s>& GetDisplayModes() const override { return m_modes; }
-  int GetDefaultDisplayModeIndex() const override { return 0; }
+  int GetDefaultDisplayModeIndex() const override { return m_defaultMode; }
 
   int GetBackBufferWidth() const override { return m_width; }
   int GetBackBufferHeight() const override { return m_height; }
@@ -85,8 +85,13 @@ class NullDevice : public Device {
   bool IsWindowed() const override { return m_windowed; }
   void SetWindowed(bool windowed) override { m_windowed = windowed; }
 
-  // A reset always succeeds on this device; a lost device is found again.
+  // A reset succeeds (and a lost device is found again) unless resets were
+  // set to fail.
   bool Reset() override;
+  void SetResetFails(bool fails) { m_resetFails = fails; }
+  int GetResetCount() const { return m_resetCount; }
+  // The modes the device offers, and which of them is the desktop's.
+  void SetDisplayModes(std::vector<DisplayMode_s> modes, int defaultIndex);
   Handle GetBackBuffer(int index) const override;
 
   Handle CreateVertexBuffer(std::uint32_t bytes, bool dynamic) override;
@@ -181,6 +186,9 @@ class NullDevice : public Device {
   bool m_loseAtPresent = false;
   bool m_lost = false;
   bool m_logging = false;
+  bool m_resetFails = false;
+  int m_resetCount = 0;
+  int m_defaultMode = 0;
   std::map<Handle, Object_s> m_objects;
   // Handles 1 to 3 are the back buffers.
   Handle m_nextHandle = kBackBufferCount + 1;

@@ -72,6 +72,7 @@ void HeadlessWindow::WarpCursor(int x, int y) {
 }
 
 void HeadlessWindow::ShowMessage(const char* caption, const char* text) {
+  m_lastMessage = text ? text : "";
   showMessageBox(caption, text, MessageBoxButtons::Ok);
 }
 

@@ -44,8 +44,10 @@ class HeadlessWindow : public Window {
   void SetScreenSaverEnabled(bool enabled) override { m_screenSaver = enabled; }
   bool IsScreenSaverEnabled() const { return m_screenSaver; }
 
-  // Standard error, as every message box of a run without a screen.
+  // Standard error, as every message box of a run without a screen; the
+  // last one is kept.
   void ShowMessage(const char* caption, const char* text) override;
+  const std::string& GetLastMessage() const { return m_lastMessage; }
   bool PollEvent(WindowEvent_s& event) override;
 
   // What tests set up: the one display's desktop mode and its mode list,
@@ -64,6 +66,7 @@ class HeadlessWindow : public Window {
   VideoMode_s m_desktop = {1920, 1080, 60};
   std::vector<VideoMode_s> m_modes;
   std::deque<WindowEvent_s> m_events;
+  std::string m_lastMessage;
   int m_cursorX = 0;
   int m_cursorY = 0;
   bool m_shown = false;

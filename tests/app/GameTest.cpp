@@ -194,7 +194,7 @@ TEST_F(GameTest, CursorStaysOffTheClientAreasRightAndBottomEdges) {
 TEST_F(GameTest, ResizeAsksTheGraphicsSystemForAReset) {
   ASSERT_TRUE(s_started);
   qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
-  ASSERT_TRUE(graphics->Reset());
+  ASSERT_TRUE(graphics->HandleDeviceReset());
   Game::windowResized(0, 720);
   EXPECT_FALSE(graphics->IsResetPending());
   Game::windowResized(graphics->GetScreenWidth(), graphics->GetScreenHeight());

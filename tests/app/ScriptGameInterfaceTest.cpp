@@ -348,7 +348,7 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   input.Update(0.0f);
   EXPECT_TRUE(game.deviceGate());
   EXPECT_TRUE(graphics->IsResetPending());
-  EXPECT_TRUE(graphics->GetDisplayModeFlag());
+  EXPECT_TRUE(graphics->IsFullScreen());
   keys.SetKey(qvl::KEY_LMENU, false);
   keys.SetKey(qvl::KEY_RETURN, false);
   input.Update(0.0f);

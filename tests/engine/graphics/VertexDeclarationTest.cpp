@@ -124,7 +124,8 @@ TEST_F(DeviceResourceTest, AResetKeepsStaticContentsAndRemakesDynamicBuffersEmpt
   dynamic.Write(values, 0, sizeof(values));
   const gfx::Handle before = dynamic.GetDeviceBuffer();
 
-  ASSERT_TRUE(graphics->Reset());
+  graphics->RequestReset();
+  ASSERT_TRUE(graphics->HandleDeviceReset());
 
   EXPECT_NE(dynamic.GetDeviceBuffer(), 0u);
   EXPECT_NE(dynamic.GetDeviceBuffer(), before);
@@ -143,7 +144,8 @@ TEST_F(DeviceResourceTest, AHandlerDeletedBeforeTheResetIsNotTold) {
   const int objects = device->GetObjectCount();
   delete dynamic;
   EXPECT_EQ(device->GetObjectCount(), objects - 1);
-  EXPECT_TRUE(graphics->Reset());
+  graphics->RequestReset();
+  EXPECT_TRUE(graphics->HandleDeviceReset());
   EXPECT_EQ(device->GetObjectCount(), objects - 1);
 }
 
