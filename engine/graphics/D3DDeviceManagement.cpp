@@ -161,6 +161,12 @@ bool D3DGraphicsSystem_c::ResetForPresentation() {
     int refreshRate = 0;
     GetFullScreenMode(width, height, refreshRate);
     FindBestDisplayMode(width, height, refreshRate);
+    if (m_enteringFullScreen && window) {
+      // Noted while the window still counts as windowed.
+      window->SetWindowed(true);
+      window->SaveStyleAndPlacement();
+      window->SetWindowed(false);
+    }
     m_enteringFullScreen = false;
     if (platform) {
       const os::VideoMode_s mode = {width, height, refreshRate};
@@ -174,7 +180,10 @@ bool D3DGraphicsSystem_c::ResetForPresentation() {
     m_fullScreenRefresh = refreshRate;
   } else {
     if (platform) {
-      if (m_leavingFullScreen) platform->SetFullScreen(false, nullptr);
+      if (m_leavingFullScreen) {
+        platform->SetFullScreen(false, nullptr);
+        if (window) window->RestoreStyleAndPlacement();
+      }
       platform->SetScreenSaverEnabled(true);
       platform->SetCursorConfined(false);
     }

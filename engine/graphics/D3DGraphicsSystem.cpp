@@ -105,8 +105,11 @@ void registerGraphicsTypes() {
 
 D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
   if (!device) {
+    // The next start opens the default window, in case the saved one is
+    // what the device could not take.
     if (Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance()) {
       window->ShowErrorCode(Win7WindowSystem_c::kErrorFindDevice, 0);
+      window->DeleteSavedPlacement();
     }
     return nullptr;
   }

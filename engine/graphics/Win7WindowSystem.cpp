@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/core/thread/EventSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/system/Engine.h"
 #include "engine/system/EngineEvents.h"
+#include "platform/os/DebugLog.h"
 #include "platform/os/HeadlessWindow.h"
 
 namespace qvl {
@@ -14,6 +16,27 @@ namespace qvl {
 namespace {
 
 constexpr std::uint32_t kCursorHideMilliseconds = 5000;
+constexpr const char* kPlacementValue = "WindowData";
+
+// A "Graphics" setting as an integer (floats truncated); false when absent.
+bool graphicsSetting(const char* name, int& value) {
+  ConfigSystem_c* config = ConfigSystem_c::GetInstance();
+  ConfigVar_c* setting = config ? config->FindVariable(name, "Graphics") : nullptr;
+  if (!setting) return false;
+  switch (setting->GetType()) {
+    case CONFIGVAR_INT:
+      value = setting->GetInt();
+      return true;
+    case CONFIGVAR_UINT:
+      value = static_cast<int>(setting->GetUInt());
+      return true;
+    case CONFIGVAR_FLOAT:
+      value = static_cast<int>(setting->GetFloat());
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::uint32_t engineTick() {
   Engine_c* engine = Engine_c::GetInstance();
@@ -87,9 +110,11 @@ Win7WindowSystem_c* Win7WindowSystem_c::Create(int show, os::Window* window) {
     delete window;
     return nullptr;
   }
-  Win7WindowSystem_c* system = new Win7WindowSystem_c(window);
+  Win7WindowSystem_c* system = new Win7WindowSystem_c(window, title);
+  system->m_restored = system->RestorePlacement();
   window->GetClientSize(system->m_clientWidth, system->m_clientHeight);
   if (show) window->Show();
+  system->StorePlacement();
   system->Register(true);
   return system;
 }
@@ -207,6 +232,86 @@ void Win7WindowSystem_c::ShowErrorText(int message, const char* detail) {
   m_window->ShowMessage(engine ? engine->GetName().Data() : "", FormatErrorText(message, detail).Data());
 }
 
+void Win7WindowSystem_c::StorePlacement() {
+  if (!m_windowed) return;
+  if (m_window->IsMinimised()) {
+    m_placement.showCommand = WindowPlacement_s::kShowMinimised;
+  } else if (m_window->IsMaximised()) {
+    m_placement.showCommand = WindowPlacement_s::kShowMaximised;
+  } else {
+    m_placement.showCommand = WindowPlacement_s::kShowNormal;
+    m_placement.normal = m_window->GetOuterRect();
+  }
+}
+
+void Win7WindowSystem_c::SavePlacement() {
+  if (m_placement.showCommand != WindowPlacement_s::kShowNormal &&
+      m_placement.showCommand != WindowPlacement_s::kShowMaximised) {
+    return;
+  }
+  if (!m_store.Write(kPlacementValue, WriteWindowPlacement(m_placement))) {
+    os::debugLogLine("window: %s/%s cannot be written", m_store.GetFolder().c_str(),
+                     kPlacementValue);
+  }
+}
+
+bool Win7WindowSystem_c::RestorePlacement() {
+  bool restored = false;
+  std::vector<std::uint8_t> bytes;
+  // A value larger than a placement is read far enough to be refused.
+  if (m_store.Read(kPlacementValue, bytes, 4096)) {
+    WindowPlacement_s placement;
+    const char* reason = "";
+    if (ReadWindowPlacement(bytes.data(), bytes.size(), m_window->GetDisplayBounds(), placement,
+                            reason)) {
+      m_placement = placement;
+      const os::ScreenRect_s outer = m_window->GetOuterRect();
+      int clientWidth = 0;
+      int clientHeight = 0;
+      m_window->GetClientSize(clientWidth, clientHeight);
+      const int frameWidth = (outer.right - outer.left) - clientWidth;
+      const int frameHeight = (outer.bottom - outer.top) - clientHeight;
+      const os::ScreenRect_s& r = placement.normal;
+      m_window->Place(r.left, r.top, std::max(r.right - r.left - frameWidth, m_limits.minWidth),
+                      std::max(r.bottom - r.top - frameHeight, m_limits.minHeight));
+      restored = true;
+    } else {
+      os::debugLogLine("window: %s/%s is refused: %s", m_store.GetFolder().c_str(),
+                       kPlacementValue, reason);
+    }
+  }
+  int width = 0;
+  int height = 0;
+  if (graphicsSetting("WindowWidth", width) && graphicsSetting("WindowHeight", height)) {
+    const os::ScreenRect_s outer = m_window->GetOuterRect();
+    int x = outer.left;
+    int y = outer.top;
+    graphicsSetting("WindowXPos", x);
+    graphicsSetting("WindowYPos", y);
+    m_window->Place(x, y, std::max(width, kMinimumClientWidth),
+                    std::max(height, kMinimumClientHeight));
+  }
+  return restored;
+}
+
+void Win7WindowSystem_c::DeleteSavedPlacement() {
+  m_store.Remove(kPlacementValue);
+}
+
+void Win7WindowSystem_c::RestoreStyleAndPlacement() {
+  const os::ScreenRect_s outer = m_window->GetOuterRect();
+  int clientWidth = 0;
+  int clientHeight = 0;
+  m_window->GetClientSize(clientWidth, clientHeight);
+  const os::ScreenRect_s& r = m_placement.normal;
+  if (r.right > r.left && r.bottom > r.top) {
+    m_window->Place(r.left, r.top, r.right - r.left - ((outer.right - outer.left) - clientWidth),
+                    r.bottom - r.top - ((outer.bottom - outer.top) - clientHeight));
+  }
+  if (m_placement.showCommand == WindowPlacement_s::kShowMaximised) m_window->Maximise();
+  m_window->Show();
+}
+
 void Win7WindowSystem_c::Update(float /*dt*/) {
   os::WindowEvent_s event;
   while (m_window->PollEvent(event)) {
@@ -219,10 +324,18 @@ void Win7WindowSystem_c::Update(float /*dt*/) {
 void Win7WindowSystem_c::HandleEvent(const os::WindowEvent_s& event) {
   switch (event.kind) {
     case os::WindowEvent_s::Quit:
+      SavePlacement();
       if (Engine_c* engine = Engine_c::GetInstance()) engine->SetQuit(true);
       break;
     case os::WindowEvent_s::Resized:
       LimitResize(event.x, event.y);
+      StorePlacement();
+      break;
+    case os::WindowEvent_s::Moved:
+    case os::WindowEvent_s::Minimised:
+    case os::WindowEvent_s::Maximised:
+    case os::WindowEvent_s::Restored:
+      StorePlacement();
       break;
     case os::WindowEvent_s::MouseMotion:
       m_cursorX = event.x;

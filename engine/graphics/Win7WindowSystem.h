@@ -2,13 +2,16 @@
 // the program chose at start-up (headless unless a real one was given). It
 // creates and centres the window, pumps the window's events once per frame
 // (quit, moves and resizes under the sizing limits, the cursor, typed text,
-// device changes) and hides the cursor after a time without activity.
+// device changes), hides the cursor after a time without activity, and keeps
+// the window's placement between runs in the settings value "WindowData".
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/string/String.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/graphics/WindowPlacement.h"
+#include "platform/os/SettingsStore.h"
 #include "platform/os/Window.h"
 
 namespace qvl {
@@ -22,6 +25,9 @@ struct WindowRect_s {
 
 class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
  public:
+  // The smallest client area the "Graphics" window settings may ask for.
+  static constexpr int kMinimumClientWidth = 640;
+  static constexpr int kMinimumClientHeight = 360;
 
   using ResizeCallback_t = void (*)(int width, int height);
 
@@ -70,8 +76,28 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
 
   void Update(float dt) override;
 
-  // True when a saved window placement was restored (none is kept here).
-  bool RestoredPlacement() const { return false; }
+  // True when the saved window placement was applied at creation.
+  bool RestoredPlacement() const { return m_restored; }
+  // Notes the window's placement while it is windowed: the show command,
+  // and the rectangle while it is neither maximised nor minimised.
+  void StorePlacement();
+  // Writes the noted placement when the window is shown normally or
+  // maximised; a minimised window saves nothing.
+  void SavePlacement();
+  // Applies a saved placement (a refused one counts as none), then the
+  // "Graphics" settings "WindowWidth" and "WindowHeight" (both, raised to
+  // the minimum client size) and "WindowXPos" and "WindowYPos"; true when a
+  // saved placement was applied.
+  bool RestorePlacement();
+  // Removes the saved placement, so that the next start opens the default
+  // window.
+  void DeleteSavedPlacement();
+  // Before and after full screen: notes the placement, and puts the window
+  // back where it was noted.
+  void SaveStyleAndPlacement() { StorePlacement(); }
+  void RestoreStyleAndPlacement();
+  const WindowPlacement_s& GetPlacement() const { return m_placement; }
+  const os::SettingsStore& GetSettingsStore() const { return m_store; }
   WindowRect_s GetWindowRect() const;
   // The client rectangle in client coordinates (left and top are 0).
   WindowRect_s GetClientRect() const;
@@ -115,7 +141,8 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   os::Window* GetPlatformWindow() const { return m_window; }
 
  private:
-  explicit Win7WindowSystem_c(os::Window* window) : m_window(window) {}
+  Win7WindowSystem_c(os::Window* window, const char* application)
+      : m_window(window), m_store(application) {}
 
   void HandleEvent(const os::WindowEvent_s& event);
   // Applies the sizing limits to a resize the platform made, which has no
@@ -137,6 +164,9 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   bool m_cursorAutoHidden = false;
   bool m_autoHideCursor = false;
   bool m_windowed = true;
+  os::SettingsStore m_store;
+  WindowPlacement_s m_placement;
+  bool m_restored = false;
 };
 
 }  // namespace qvl

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
+
+#include "engine/core/config/ConfigSystem.h"
 
 #include "engine/core/thread/EventSystem.h"
 #include "engine/graphics/Win7WindowSystem.h"
@@ -8,6 +13,7 @@
 #include "engine/system/Engine.h"
 #include "engine/system/EngineEvents.h"
 #include "platform/os/HeadlessWindow.h"
+#include "platform/os/SettingsStore.h"
 
 namespace {
 
@@ -206,6 +212,144 @@ TEST_F(WindowSystemTest, AutoHideHidesTheCursorAfterFiveSecondsWithoutMovement) 
   EXPECT_FALSE(platform->IsCursorVisible());
   window->SetAutoHideCursor(false);
   EXPECT_TRUE(platform->IsCursorVisible());
+}
+
+// The placement kept between runs, in a configuration folder of the test's
+// own.
+class WindowPlacementTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // One folder per case: ctest runs the cases at once.
+    folder = std::filesystem::path(VORSK_BINARY_DIR) / "window-placement-test" /
+             testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    engine = new ClockedEngine();
+    engine->SetName("Placement Test");
+    config = qvl::ConfigSystem_c::Create();
+  }
+  void TearDown() override {
+    qvl::destroyEngine();
+    unsetenv("XDG_CONFIG_HOME");
+  }
+
+  Win7WindowSystem_c* Start(int show = 1) {
+    platform = new os::HeadlessWindow();
+    platform->SetDisplay({1920, 1080, 60}, {{1920, 1080, 60}});
+    return Win7WindowSystem_c::Create(show, platform);
+  }
+  std::vector<std::uint8_t> Saved() {
+    std::vector<std::uint8_t> bytes;
+    os::SettingsStore("Placement Test").Read("WindowData", bytes, 1024);
+    return bytes;
+  }
+  void Save(const qvl::WindowPlacement_s& placement) {
+    ASSERT_TRUE(os::SettingsStore("Placement Test").Write("WindowData", qvl::WriteWindowPlacement(placement)));
+  }
+  void SaveBytes(std::vector<std::uint8_t> bytes) {
+    ASSERT_TRUE(os::SettingsStore("Placement Test").Write("WindowData", bytes));
+  }
+
+  std::filesystem::path folder;
+  ClockedEngine* engine = nullptr;
+  qvl::ConfigSystem_c* config = nullptr;
+  os::HeadlessWindow* platform = nullptr;
+};
+
+TEST_F(WindowPlacementTest, QuittingSavesTheNormalOrMaximisedPlacementAndNotAMinimisedOne) {
+  Win7WindowSystem_c* window = Start();
+  window->SetWindowPos(100, 50, 800, 600, 0);
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Moved, 100, 50));
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Minimised));
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Quit));
+  window->Update(0.0f);
+  EXPECT_TRUE(Saved().empty());
+
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Restored));
+  window->Update(0.0f);
+  platform->Maximise();
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Maximised));
+  platform->PushEvent(windowEvent(os::WindowEvent_s::Quit));
+  window->Update(0.0f);
+  const std::vector<std::uint8_t> bytes = Saved();
+  ASSERT_EQ(bytes.size(), 44u);
+  qvl::WindowPlacement_s placement;
+  const char* reason = nullptr;
+  ASSERT_TRUE(qvl::ReadWindowPlacement(bytes.data(), bytes.size(), {{0, 0, 1920, 1080}}, placement,
+                                       reason));
+  EXPECT_EQ(placement.showCommand, 3u);
+  EXPECT_EQ(placement.normal.left, 100);
+  EXPECT_EQ(placement.normal.right, 900);
+}
+
+TEST_F(WindowPlacementTest, ASavedPlacementIsAppliedBeforeTheWindowIsShown) {
+  qvl::WindowPlacement_s saved;
+  saved.showCommand = 1;
+  saved.normal = {200, 100, 1000, 700};
+  Save(saved);
+  Win7WindowSystem_c* hidden = Start(0);
+  EXPECT_TRUE(hidden->RestoredPlacement());
+  EXPECT_FALSE(hidden->IsShown());
+  EXPECT_EQ(hidden->GetWindowRect().left, 200);
+  EXPECT_EQ(hidden->GetClientRect().right, 800);
+  hidden->Show(0);
+  EXPECT_TRUE(hidden->IsShown());
+  EXPECT_EQ(hidden->GetWindowRect().bottom, 700);
+}
+
+TEST_F(WindowPlacementTest, ARefusedPlacementLeavesTheDefaultWindowAndIsReplacedAtQuit) {
+  qvl::WindowPlacement_s offScreen;
+  offScreen.showCommand = 1;
+  offScreen.normal = {3000, 100, 3800, 700};
+  struct Case_s {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<std::uint8_t> badLength = qvl::WriteWindowPlacement(offScreen);
+  badLength[0] = 40;
+  const Case_s cases[] = {
+      {"too short", std::vector<std::uint8_t>(43, 0)},
+      {"too long", std::vector<std::uint8_t>(45, 0)},
+      {"a length field of 40", badLength},
+      {"on no display", qvl::WriteWindowPlacement(offScreen)},
+  };
+  for (const Case_s& c : cases) {
+    SaveBytes(c.bytes);
+    Win7WindowSystem_c* window = Start();
+    EXPECT_FALSE(window->RestoredPlacement()) << c.what;
+    EXPECT_EQ(window->GetWindowRect().left, (1920 - 1440) / 2) << c.what;
+    EXPECT_EQ(window->GetClientRect().right, 1440) << c.what;
+    platform->PushEvent(windowEvent(os::WindowEvent_s::Quit));
+    window->Update(0.0f);
+    EXPECT_EQ(Saved().size(), 44u) << c.what;
+  }
+}
+
+TEST_F(WindowPlacementTest, WindowSettingsSizeTheClientAndAreRaisedToTheMinimum) {
+  config->GetOrCreateVariable("WindowWidth", "Graphics")->SetInt(960);
+  config->GetOrCreateVariable("WindowHeight", "Graphics")->SetFloat(544.9f);
+  config->GetOrCreateVariable("WindowXPos", "Graphics")->SetInt(10);
+  Win7WindowSystem_c* window = Start();
+  EXPECT_EQ(window->GetClientRect().right, 960);
+  EXPECT_EQ(window->GetClientRect().bottom, 544);
+  EXPECT_EQ(window->GetWindowRect().left, 10);
+  EXPECT_EQ(window->GetWindowRect().top, (1080 - 900) / 2);
+
+  config->GetOrCreateVariable("WindowWidth", "Graphics")->SetInt(100);
+  config->GetOrCreateVariable("WindowHeight", "Graphics")->SetInt(100);
+  window = Start();
+  EXPECT_EQ(window->GetClientRect().right, 640);
+  EXPECT_EQ(window->GetClientRect().bottom, 360);
+}
+
+TEST_F(WindowPlacementTest, DeletingTheSavedPlacementRemovesIt) {
+  qvl::WindowPlacement_s saved;
+  saved.showCommand = 1;
+  saved.normal = {200, 100, 1000, 700};
+  Save(saved);
+  Win7WindowSystem_c* window = Start();
+  window->DeleteSavedPlacement();
+  EXPECT_TRUE(Saved().empty());
 }
 
 }  // namespace
