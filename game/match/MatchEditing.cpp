@@ -21,14 +21,25 @@
 CONSOLE_FILE(Con::registerMatchEditing);
 
 void VorskManager::deleteWorldObjectAt(std::int32_t index) {
+  // The seek to the beginning may replace the world, so the index names the
+  // object only in the world before it: the object is found again by its
+  // type and id. One made after the beginning is not there to delete.
+  const WorldObject* picked = nullptr;
+  if (m_currentWorld != nullptr && index >= 0 &&
+      static_cast<std::size_t>(index) < m_currentWorld->getObjects().size())
+    picked = m_currentWorld->getObjects()[static_cast<std::size_t>(index)];
+  const std::int32_t type = picked != nullptr ? picked->getType() : -1;
+  const std::int32_t id = picked != nullptr ? picked->getId() : -1;
   goToTime(0.0f);
-  if (m_currentWorld == nullptr) return;
+  if (m_currentWorld == nullptr || picked == nullptr) return;
   std::vector<WorldObject*>& objects = m_currentWorld->getObjects();
-  if (index < 0 || static_cast<std::size_t>(index) >= objects.size()) return;
-  WorldObject* object = objects[static_cast<std::size_t>(index)];
-  queueDelete(object);
-  objects.erase(objects.begin() + index);
-  storeCurrentAsBase();
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    if ((*it)->getType() != type || (*it)->getId() != id) continue;
+    queueDelete(*it);
+    objects.erase(it);
+    storeCurrentAsBase();
+    return;
+  }
 }
 
 void VorskManager::onTerrainEdited() {

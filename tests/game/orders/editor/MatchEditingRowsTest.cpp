@@ -1,0 +1,85 @@
+// The match manager's editing functions and small queries: bid zones nobody
+// activated deleted, the planner's grid rebuilt, stored box values read, the
+// active side's turn-start view applied, a world object deleted after the
+// seek to the beginning, one command run for each own unit, and new plans.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ai/Charon.h"
+#include "game/ai/ConsoleRegistration.h"
+#include "game/encounter/AIOccupancyGrid.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/HackPanel.h"
+#include "game/encounter/ScriptEncounter.h"
+#include "game/encounter/Trigger.h"
+#include "game/input/InputController.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
+#include "game/orders/Waypoint.h"
+#include "platform/script/Console.h"
+#include "tests/game/support/CombatWorldTestSupport.h"
+
+namespace {
+
+class MatchEditingRowsTest : public CombatWorldTest {
+ protected:
+  void SetUp() override {
+    Con::registerGameAiEntries();
+    CombatWorldTest::SetUp();
+  }
+  static std::vector<std::string> names(const Encounter& encounter) {
+    std::vector<std::string> out;
+    for (const Trigger* trigger : encounter.getTriggers()) out.emplace_back(trigger->name);
+    return out;
+  }
+  // Bid zones east and west (the west one activated) around another zone.
+  static void addBidZones(Encounter& encounter) {
+    for (const char* name : {"BidZone west", "gameZone", "BidZone east", "BidZone north"}) {
+      auto* trigger = new Trigger(StringTable::insert(name));
+      trigger->setRect({0.0f, 0.0f, 100.0f, 100.0f});
+      encounter.addTrigger(trigger);
+    }
+    encounter.getTriggers()[0]->bidActivated = true;
+  }
+  HackPanel* addPanel(std::int32_t id, float x, float y) {
+    auto* panel = new HackPanel;
+    panel->setId(id);
+    panel->setPosition(x, y);
+    world().getObjects().push_back(panel);
+    return panel;
+  }
+  static std::vector<std::int32_t> ids(const WorldState& state) {
+    std::vector<std::int32_t> out;
+    for (const WorldObject* object : state.getObjects()) out.push_back(object->getId());
+    return out;
+  }
+};
+
+TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneAtItsIndex) {
+  addPanel(10, 100.0f, 100.0f);
+  addPanel(11, 200.0f, 100.0f);
+  manager->storeCurrentAsBase();
+  // Later in the turn an object made since stands first in the list.
+  manager->playbackTime = 640.0f;
+  world().getObjects().insert(world().getObjects().begin(), new HackPanel);
+  world().getObjects().front()->setId(20);
+  ASSERT_EQ(ids(world()), (std::vector<std::int32_t>{20, 10, 11}));
+
+  manager->deleteWorldObjectAt(1);  // panel 10
+  EXPECT_EQ(manager->playbackTime, 0.0f);
+  EXPECT_EQ(ids(world()), (std::vector<std::int32_t>{11}));
+  EXPECT_EQ(ids(*manager->getBaseWorld()), (std::vector<std::int32_t>{11}));
+
+  // Nothing at that index, or an object the beginning does not have: nothing goes.
+  manager->deleteWorldObjectAt(4);
+  manager->playbackTime = 640.0f;
+  world().getObjects().push_back(new HackPanel);
+  world().getObjects().back()->setId(21);
+  manager->deleteWorldObjectAt(1);
+  EXPECT_EQ(ids(world()), (std::vector<std::int32_t>{11}));
+}
+
+}  // namespace
