@@ -511,7 +511,7 @@ Plan* VorskManager::findPlacementPlan(std::int32_t unitId) const {
 }
 
 Plan* VorskManager::makePlanAt(float x, float y) {
-  Plan* plan = new Plan;
+  Plan* plan = PlanEditor::newPlan();
   WaypointEdge* edge = new WaypointEdge;
   edge->waypoint.setPosition(x, y, Waypoint::kNormal);
   plan->edges.PushBack(edge);

@@ -229,6 +229,8 @@ class PlanEditor {
   // Registers a new split plan of the active side under the name and selects
   // it; only when the edit gate passes.
   bool createSplit(const char* name);
+  // A new empty plan (the match gives one to every unit it adds without).
+  static Plan* newPlan();
 
  private:
   Selection m_current;

@@ -1,4 +1,4 @@
-// The plan editor's waypoint and route laying, and new splits.
+// The plan editor's waypoint and route laying, new plans and new splits.
 #include <vector>
 
 #include "game/ai/Pather.h"
@@ -114,7 +114,7 @@ bool PlanEditor::createSplit(const char* name) {
   // The encounter owns its splits; without one the split would have no owner.
   Encounter* encounter = manager->getEncounter();
   if (encounter == nullptr) return false;
-  Plan* split = new Plan;
+  Plan* split = newPlan();
   split->name = StringTable::insert(name);
   split->isSplit = 1;
   split->team = manager->activeTeam;
@@ -161,4 +161,8 @@ bool PlanEditor::previewRoute(float x0, float y0, float x1, float y1, bool direc
   for (std::size_t i = 1; i < route.size(); ++i)
     m_scratchPlan.addWaypoint(route[i].x, route[i].y, 0.0f, 0, false);
   return true;
+}
+
+Plan* PlanEditor::newPlan() {
+  return new Plan;
 }

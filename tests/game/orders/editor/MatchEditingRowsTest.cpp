@@ -82,4 +82,18 @@ TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneA
   EXPECT_EQ(ids(world()), (std::vector<std::int32_t>{11}));
 }
 
+TEST_F(MatchEditingRowsTest, ANewPlanIsEmptyAndAUnitAddedWithoutOneGetsItsStartWaypoint) {
+  Plan* plan = PlanEditor::newPlan();
+  EXPECT_TRUE(plan->edges.IsEmpty());
+  EXPECT_EQ(plan->isSplit, 0);
+  delete plan;
+  Player* unit = manager->addPlayerUnit(120.0f, 80.0f, 1, data->name, false, nullptr,
+                                        StringTable::empty());
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->getFirstPlan()->edges.Count(), 1);
+  const Waypoint& start = unit->getFirstPlan()->edges[0]->getStartWaypoint();
+  EXPECT_FLOAT_EQ(start.x, 120.0f);
+  EXPECT_FLOAT_EQ(start.y, 80.0f);
+}
+
 }  // namespace
