@@ -42,9 +42,6 @@ using Rules = PlanEditor::OrderRules;
 // The tutorial's script globals that let an order through while most
 // orders are disabled.
 constexpr char kAllowMoveAim[] = "$tutAllowMA";
-constexpr char kAllowCancelMoveAim[] = "$tutAllowCMA";
-constexpr char kAllowEOS[] = "$tutAllowEOS";
-constexpr char kAllowCOS[] = "$tutAllowCOS";
 constexpr char kAllowIgnore[] = "$tutAllowIgnore";
 constexpr char kAllowClearIgnore[] = "$tutAllowClearIgnore";
 
@@ -89,14 +86,12 @@ const char* addPlain(int, const char** argv) {
                            [] { return new OrderType(); }));
 }
 
-// EOS and COS: a unit whose type continues on sight by itself takes neither.
-template <typename OrderType, bool NoHostage, const char* Gate>
-const char* addSightRule(int, const char** argv) {
+// The adders the planning modes share: the scripts' orders are not marked
+// as added by a mode.
+template <bool (PlanEditor::*Add)(bool)>
+const char* addThroughEditor(int, const char** argv) {
   PlanEditor* editor = editorOf(argv[0]);
-  if (editor == nullptr || !editor->mayAddOrder(argv[0], Rules{false, NoHostage, Gate}) ||
-      editor->selectedUnitHasAutoCOS())
-    return placed(false);
-  return placed(editor->placeOrder(new OrderType()));
+  return placed(editor != nullptr && (editor->*Add)(false));
 }
 
 const char* addSuicideOrder(int, const char** argv) {
@@ -455,16 +450,15 @@ const ConsoleRow kOrderAdderRows[] = {
     {"addMoveAimOrder", 3, "(x, y, check)", &addAtPointChecked<MoveAimOrder, kAllowMoveAim>},
     {"addFocusAimOrder", 2, "(x, y)", &addAtPoint<FocusAimOrder>},
     {"addMoveAimDirectionOrder", 2, "(x, y)", &addMoveAimDirectionOrder},
-    {"addCancelMoveAimOrder", 0, "()",
-     &addPlain<CancelMoveAimOrder, true, false, kAllowCancelMoveAim>},
-    {"addDuckOrder", 0, "()", &addPlain<DuckOrder>},
+    {"addCancelMoveAimOrder", 0, "()", &addThroughEditor<&PlanEditor::addCancelMoveAimOrder>},
+    {"addDuckOrder", 0, "()", &addThroughEditor<&PlanEditor::addDuckOrder>},
     {"addProneOrder", 0, "()", &addPlain<ProneOrder>},
-    {"addStandOrder", 0, "()", &addPlain<StandOrder>},
+    {"addStandOrder", 0, "()", &addThroughEditor<&PlanEditor::addStandOrder>},
     {"addAccuracyOrder", 1, "(accuracy)", &addWithFloat<AccuracyOrder>},
     {"addSetSpeed", 1, "(speed)", &addWithFloat<SetSpeedOrder>},
     {"addAnimateOrder", 1, "(kind)", &addWithInt<AnimateOrder>},
-    {"addEOSOrder", 0, "()", &addSightRule<EOSOrder, true, kAllowEOS>},
-    {"addCOSOrder", 0, "()", &addSightRule<COSOrder, false, kAllowCOS>},
+    {"addEOSOrder", 0, "()", &addThroughEditor<&PlanEditor::addEOSOrder>},
+    {"addCOSOrder", 0, "()", &addThroughEditor<&PlanEditor::addCOSOrder>},
     {"addIgnoreEnemyOrder", 2, "(x, y)", &addIgnoreEnemyOrder},
     {"ignoreByPNStage2", 1, "(number)", &ignoreByPNStage2},
     {"addTargetEnemyOrder", 2, "(x, y)", &addTargetEnemyOrder},

@@ -171,6 +171,23 @@ class PlanEditor {
   // The selected unit's type has the automatic continue-on-sight rule.
   bool selectedUnitHasAutoCOS() const;
 
+  // --- Adders shared with the planning modes (PlanEditorModeOrders.cpp) ------
+  // Each runs the adder checks and places its order at the selection. The
+  // modes mark the stance, aim and sight-rule orders as added by themselves
+  // (autoAdded); the scripts' adders do not. A unit whose type continues on
+  // sight by itself takes no sight rule.
+  bool addCancelMoveAimOrder(bool autoAdded);
+  bool addDuckOrder(bool autoAdded);
+  bool addStandOrder(bool autoAdded);
+  bool addEOSOrder(bool autoAdded);
+  bool addCOSOrder(bool autoAdded);
+  // A second move-aim order at (x, y) that checks the point; no hostage.
+  bool addMoveAimOrder2(float x, float y);
+  bool addResetTargetingOrder();
+  // Indirect fire at (x, y), placed after the last order of the selected
+  // stack; the tutorial's move-aim permission lets it through.
+  bool addIndirectFireOrder(float x, float y);
+
   // Puts the enemy last in the unit's priority list from the last waypoint
   // at or before the selection that the enemy cannot see (the plan's first
   // edge at the latest).

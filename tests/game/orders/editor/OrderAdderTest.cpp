@@ -271,4 +271,67 @@ TEST_F(OrderAdderTest, TheSelectionNamesTheOrderAddedLastSoOrdersFollowInOneStac
   EXPECT_EQ(stack->orders[1]->typeCode, 6);
 }
 
+TEST_F(OrderAdderTest, ThePlanningModesMarkTheirOrdersAndPlaceTheirOwnKinds) {
+  const struct {
+    const char* what;
+    bool (*add)(PlanEditor&);
+    std::int32_t code;
+    std::uint8_t autoAdded;
+  } cases[] = {
+      {"cancel aim by a mode", [](PlanEditor& e) { return e.addCancelMoveAimOrder(true); }, 4, 1},
+      {"duck by a mode", [](PlanEditor& e) { return e.addDuckOrder(true); }, 5, 1},
+      {"stand by a mode", [](PlanEditor& e) { return e.addStandOrder(true); }, 6, 1},
+      {"engage on sight by a mode", [](PlanEditor& e) { return e.addEOSOrder(true); }, 8, 1},
+      {"continue on sight by a mode", [](PlanEditor& e) { return e.addCOSOrder(true); }, 9, 1},
+      {"duck by a script", [](PlanEditor& e) { return e.addDuckOrder(false); }, 5, 0},
+      {"second move-aim", [](PlanEditor& e) { return e.addMoveAimOrder2(300.0f, 200.0f); }, 52, 0},
+      {"targeting reset", [](PlanEditor& e) { return e.addResetTargetingOrder(); }, 69, 0},
+      {"indirect fire", [](PlanEditor& e) { return e.addIndirectFireOrder(300.0f, 200.0f); }, 39,
+       0},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = orders().size();
+    ASSERT_TRUE(c.add(*editor)) << c.what;
+    ASSERT_EQ(orders().size(), before + 1) << c.what;
+    const Order* selected = editor->getCurrent().getOrder();
+    ASSERT_NE(selected, nullptr) << c.what;
+    EXPECT_EQ(selected->typeCode, c.code) << c.what;
+    EXPECT_EQ(selected->autoAdded, c.autoAdded) << c.what;
+  }
+  // The scripts' adders go the same way, unmarked.
+  ASSERT_STREQ(Con::executef("addStandOrder"), "1");
+  EXPECT_EQ(editor->getCurrent().getOrder()->autoAdded, 0);
+}
+
+TEST_F(OrderAdderTest, ThePlanningModesAddersKeepTheScriptAddersRefusals) {
+  data->isHostage = true;
+  EXPECT_FALSE(editor->addMoveAimOrder2(300.0f, 200.0f));
+  EXPECT_FALSE(editor->addCancelMoveAimOrder(true));
+  data->isHostage = false;
+  data->autoCOS = true;
+  EXPECT_FALSE(editor->addEOSOrder(true));
+  EXPECT_FALSE(editor->addCOSOrder(true));
+  data->autoCOS = false;
+  manager->setDataField("disableMostOrders", "1");
+  EXPECT_FALSE(editor->addResetTargetingOrder());
+  EXPECT_FALSE(editor->addIndirectFireOrder(300.0f, 200.0f));
+  Con::setVariable("$tutAllowMA", "1");
+  EXPECT_TRUE(editor->addIndirectFireOrder(300.0f, 200.0f));
+  Con::setVariable("$tutAllowMA", "0");
+  EXPECT_EQ(orders().size(), 1u);
+}
+
+TEST_F(OrderAdderTest, IndirectFireOfAModeFollowsTheLastOrderOfTheSelectedStack) {
+  ASSERT_STREQ(Con::executef("addDuckOrder"), "1");
+  ASSERT_STREQ(Con::executef("addStandOrder"), "1");
+  OrderStack* stack = editor->getCurrent().getStack();
+  ASSERT_NE(stack, nullptr);
+  // The first order of the stack selected: the shot still goes after the last.
+  editor->selectOrder(stack, stack->orders[0]);
+  ASSERT_TRUE(editor->addIndirectFireOrder(300.0f, 200.0f));
+  ASSERT_EQ(stack->orders.Count(), 3);
+  EXPECT_EQ(stack->orders[2]->typeCode, 39);
+  EXPECT_EQ(editor->getCurrent().getOrder(), stack->orders[2]);
+}
+
 }  // namespace
