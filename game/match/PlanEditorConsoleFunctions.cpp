@@ -211,33 +211,6 @@ const char* deleteAllUnits(int, const char** argv) {
   return "";
 }
 
-// --- Zones the player draws ---------------------------------------------------
-
-// (name, x1, y1, x2, y2): a zone of the active side over the rectangle the two
-// corners span, made at the turn start; narrower than 5 either way, none.
-const char* doCreateTrigger(int, const char** argv) {
-  VorskManager* manager = matchWithEditor(argv[0]);
-  float x1 = 0.0f;
-  float y1 = 0.0f;
-  float x2 = 0.0f;
-  float y2 = 0.0f;
-  if (manager == nullptr || !readPoint(argv, 2, x1, y1) || !readPoint(argv, 4, x2, y2)) return "";
-  Encounter* encounter = manager->getEncounter();
-  if (encounter == nullptr) {
-    logConsoleRefusal(argv[0], "the match has no encounter");
-    return "";
-  }
-  const RectF rect{std::fmin(x1, x2), std::fmin(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
-  if (rect.width < 5.0f || rect.height < 5.0f) return "";
-  auto* zone = new Trigger(argv[1]);
-  zone->setRect(rect);
-  zone->team = manager->activeTeam;
-  zone->startTime = manager->turnStartTime;
-  encounter->addTrigger(zone);
-  Con::executef("addTriggerToList", argv[1]);
-  return "";
-}
-
 // --- Checks before a turn is committed ----------------------------------------
 
 bool startsWith(const char* text, const char* prefix) {
@@ -340,7 +313,6 @@ const ConsoleRow kPlanEditorRows[] = {
     {"addUnit", 6, "(x, y, unused, team, datablock, attributes)", &addUnit},
     {"addUnitSP", 6, "(x, y, unused, team, datablock, attributes)", &addUnitSP},
     {"deleteAllUnits", 0, "()", &deleteAllUnits},
-    {"doCreateTrigger", 5, "(name, x1, y1, x2, y2)", &doCreateTrigger},
     {"hostageSanityCheck", 0, "()", &hostageSanityCheck},
     {"OrdersPlacedSanityCheck", 0, "()", &ordersPlacedSanityCheck},
     {"desyncCheck", 1, "(file)", &desyncCheck},
@@ -349,3 +321,31 @@ const ConsoleRow kPlanEditorRows[] = {
 }  // namespace
 
 CONSOLE_FILE_STEP(planEditorRowsStep, registerConsoleRows(kPlanEditorRows));
+
+// --- Zones the player draws ---------------------------------------------------
+
+// (name, x1, y1, x2, y2 [, unused]): a zone of the active side over the
+// rectangle the two corners span, made at the turn start; narrower than 5
+// either way, none. Callers may pass a sixth argument, which is not read.
+CONSOLE_FUNCTION(doCreateTrigger, void, 6, 7, "(name, x1, y1, x2, y2 [, unused])") {
+  VorskManager* manager = matchWithEditor(argv[0]);
+  float x1 = 0.0f;
+  float y1 = 0.0f;
+  float x2 = 0.0f;
+  float y2 = 0.0f;
+  if (manager == nullptr || !readPoint(argv, 2, x1, y1) || !readPoint(argv, 4, x2, y2)) return;
+  Encounter* encounter = manager->getEncounter();
+  if (encounter == nullptr) {
+    logConsoleRefusal(argv[0], "the match has no encounter");
+    return;
+  }
+  const RectF rect{std::fmin(x1, x2), std::fmin(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
+  if (rect.width < 5.0f || rect.height < 5.0f) return;
+  auto* zone = new Trigger(argv[1]);
+  zone->setRect(rect);
+  zone->team = manager->activeTeam;
+  zone->startTime = manager->turnStartTime;
+  encounter->addTrigger(zone);
+  Con::executef("addTriggerToList", argv[1]);
+}
+

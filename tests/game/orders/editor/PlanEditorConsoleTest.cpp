@@ -91,4 +91,18 @@ TEST_F(PlanEditorConsoleTest, ADrawnZoneNarrowerThanFiveIsDiscarded) {
   EXPECT_EQ(encounter->getTriggers().size(), before + 1);
 }
 
+TEST_F(PlanEditorConsoleTest, ADrawnZoneTakesASixthArgumentWithoutReadingIt) {
+  const std::size_t before = encounter->getTriggers().size();
+  Con::executef("doCreateTrigger", "sixth", "10", "20", "60", "90", "anything");
+  ASSERT_EQ(encounter->getTriggers().size(), before + 1);
+  const Trigger* zone = encounter->getTriggers().back();
+  EXPECT_STREQ(zone->name, "sixth");
+  EXPECT_FLOAT_EQ(zone->rect.width, 50.0f);
+  EXPECT_FLOAT_EQ(zone->rect.height, 70.0f);
+  // Four or seven arguments are not a zone.
+  Con::executef("doCreateTrigger", "short", "10", "20", "60");
+  Con::executef("doCreateTrigger", "long", "10", "20", "60", "90", "1", "2");
+  EXPECT_EQ(encounter->getTriggers().size(), before + 1);
+}
+
 }  // namespace
