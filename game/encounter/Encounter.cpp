@@ -64,6 +64,15 @@ void Encounter::removeTriggerByName(const char* triggerName) {
   m_triggers.swap(kept);
 }
 
+void Encounter::deleteUnactivatedBidZones() {
+  for (std::size_t i = m_triggers.size(); i > 0; --i) {
+    Trigger* trigger = m_triggers[i - 1];
+    if (!trigger->bidZone || trigger->bidActivated) continue;
+    m_triggers.erase(m_triggers.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    delete trigger;
+  }
+}
+
 Trigger* Encounter::findTriggerWithPrefix(const char* text) const {
   const StringTableEntry prefix = StringTable::insert(text ? text : "");
   for (Trigger* trigger : m_triggers) {

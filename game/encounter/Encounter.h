@@ -44,6 +44,8 @@ class Encounter {
   void addTrigger(Trigger* trigger);
   // Deletes every trigger of that name, keeping the order of the rest.
   void removeTriggerByName(const char* name);
+  // Deletes every bid zone that is not activated, from the last to the first.
+  void deleteUnactivatedBidZones();
   // The first trigger whose name begins with the text, ignoring case.
   Trigger* findTriggerWithPrefix(const char* text) const;
   // The first trigger with exactly that (interned) name; index is its place,

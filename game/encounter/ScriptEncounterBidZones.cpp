@@ -2,6 +2,7 @@
 // another encounter: as copies, or as the "failedBid" zones a lost bid leaves.
 // The target is the encounter of the one script object named, else the live
 // match's encounter; without a held encounter or a target nothing happens.
+// A held encounter also drops the bid zones nobody activated.
 #include <vector>
 
 #include "game/encounter/ConsoleRegistration.h"
@@ -45,6 +46,10 @@ CONSOLE_METHOD(ScriptEncounter, getBidZonesFrom, void, 2, 3, "([targetEncounter]
     copy->team = 0;
     target->addTrigger(copy);
   }
+}
+
+CONSOLE_METHOD(ScriptEncounter, deleteUnactivatedBidZones, void, 2, 2, "()") {
+  if (Encounter* encounter = object->getEncounter()) encounter->deleteUnactivatedBidZones();
 }
 
 CONSOLE_METHOD(ScriptEncounter, getLoseBidZonesFrom, void, 2, 3, "([targetEncounter])") {

@@ -1,6 +1,6 @@
 // Bid zones: a player activates or deactivates the zone under a point (only
 // one at a time when the match says so); every change redraws the zones and
-// plays "BidOnOff".
+// plays "BidOnOff". The zones nobody activated can be deleted.
 #include "engine/core/string/NameHash.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
@@ -40,8 +40,20 @@ const char* flipBidActivation(int, const char** argv) {
   return "";
 }
 
+const char* deleteUnactivatedBidZones(int, const char** argv) {
+  VorskManager* m = VorskManager::getInstance();
+  Encounter* encounter = m != nullptr ? m->getEncounter() : nullptr;
+  if (encounter == nullptr) {
+    logConsoleRefusal(argv[0], "the match has no encounter");
+    return "";
+  }
+  encounter->deleteUnactivatedBidZones();
+  return "";
+}
+
 const ConsoleRow kBidZoneRows[] = {
     {"flipBidActivation", 2, "(x, y)", &flipBidActivation},
+    {"deleteUnactivatedBidZones", 0, "()", &deleteUnactivatedBidZones},
 };
 
 }  // namespace

@@ -58,6 +58,24 @@ class MatchEditingRowsTest : public CombatWorldTest {
   }
 };
 
+TEST_F(MatchEditingRowsTest, BidZonesNobodyActivatedAreDeletedFromTheMatchOrTheHeldEncounter) {
+  addBidZones(*manager->getEncounter());
+  Con::executef("deleteUnactivatedBidZones");
+  EXPECT_EQ(names(*manager->getEncounter()),
+            (std::vector<std::string>{"BidZone west", "gameZone"}));
+
+  auto* held = new ScriptEncounter;
+  ASSERT_TRUE(held->registerObject("Bidding"));
+  held->newEncounter();
+  addBidZones(*held->getEncounter());
+  Con::executef(held, "deleteUnactivatedBidZones");
+  EXPECT_EQ(names(*held->getEncounter()),
+            (std::vector<std::string>{"BidZone west", "gameZone"}));
+  // The match's own zones were not touched again.
+  EXPECT_EQ(manager->getEncounter()->getTriggers().size(), 2u);
+  held->deleteObject();
+}
+
 TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneAtItsIndex) {
   addPanel(10, 100.0f, 100.0f);
   addPanel(11, 200.0f, 100.0f);
