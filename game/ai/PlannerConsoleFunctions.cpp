@@ -1,5 +1,6 @@
-// The console functions that run the planner: calcAITurn starts a run and
-// calcAIStep advances it by one step.
+// The console functions that run the planner: calcAITurn starts a run,
+// calcAIStep advances it by one step, and testGrid rebuilds its occupancy
+// grid.
 #include "game/ai/Charon.h"
 #include "game/ai/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
@@ -13,6 +14,12 @@ CONSOLE_FILE(Con::registerPlannerConsoleFunctions);
 CONSOLE_FUNCTION(calcAITurn, int, 3, 16, "calcAITurn(loadName, saveName, ...)") {
   Charon* charon = matchPlanner(argv[0]);
   return charon != nullptr ? charon->calcAITurn(argv[1], argv[2]) : 0;
+}
+
+// (): the occupancy grid is dropped with its cells and built again over the
+// game zone and the current walls.
+CONSOLE_FUNCTION(testGrid, void, 1, 1, "testGrid()") {
+  if (Charon* charon = matchPlanner(argv[0])) charon->rebuildGrid();
 }
 
 // (): one more step of the run; returns whether the run is done.

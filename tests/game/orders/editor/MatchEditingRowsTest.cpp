@@ -76,6 +76,23 @@ TEST_F(MatchEditingRowsTest, BidZonesNobodyActivatedAreDeletedFromTheMatchOrTheH
   held->deleteObject();
 }
 
+TEST_F(MatchEditingRowsTest, TheGridTestBuildsThePlannersGridAgainOverTheGameZone) {
+  Charon* planner = manager->getCharon();
+  ASSERT_NE(planner, nullptr);
+  Con::executef("testGrid");
+  ASSERT_NE(planner->getGrid(), nullptr);
+  EXPECT_EQ(planner->getGrid()->columns(), 0);  // no game zone yet
+  manager->setGameZone(addTrigger("gameZone", 0.0f, 0.0f, 200.0f, 100.0f));
+  addWall(40.0f, 0.0f, 20.0f, 100.0f);
+  Con::executef("testGrid");
+  const AIOccupancyGrid* grid = planner->getGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->columns(), 11);
+  EXPECT_EQ(grid->rows(), 6);
+  EXPECT_TRUE(grid->isFree(0, 0));
+  EXPECT_FALSE(grid->isFree(2, 2));  // under the wall
+}
+
 TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneAtItsIndex) {
   addPanel(10, 100.0f, 100.0f);
   addPanel(11, 200.0f, 100.0f);
