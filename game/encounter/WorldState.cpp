@@ -166,6 +166,10 @@ bool WorldState::isBoxClaimedBy(int box, float time) const {
   return claimed != 0.0f && claimed <= time;
 }
 
+float WorldState::getBoxUnlockTime(int box) const {
+  return entryOf(m_boxUnlockTimes, box);
+}
+
 bool WorldState::isBoxUnlockedBy(int box, float time) const {
   const float unlocked = entryOf(m_boxUnlockTimes, box);
   return unlocked != 0.0f && unlocked <= time;

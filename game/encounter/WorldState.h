@@ -107,6 +107,9 @@ class WorldState {
   bool isBoxClaimed(int box) const;
   bool isBoxClaimedBy(int box, float time) const;
   bool isBoxUnlockedBy(int box, float time) const;
+  // The time stored for the box (-11.1 for a box open from the start); 0 when
+  // none was stored.
+  float getBoxUnlockTime(int box) const;
 
   // --- Events and tallies -----------------------------------------------------
   // False for numbers outside 0..63.

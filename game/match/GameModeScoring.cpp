@@ -162,6 +162,16 @@ const char* getStoredScoreFor(int, const char** argv) {
   return Con::getFloatArg(stored + heldBoxes(side));
 }
 
+// (index): the world's stored value at the index (the time the box of that
+// number unlocks, 0 when none was stored), truncated; -1 without a world.
+const char* getStoredEscapedScoreFor(int, const char** argv) {
+  std::int32_t index = 0;
+  if (!readIntArgument(argv[0], argv[1], index)) return "";
+  WorldState* world = currentWorld();
+  if (world == nullptr) return Con::getIntArg(-1);
+  return Con::getIntArg(static_cast<std::int32_t>(world->getBoxUnlockTime(index)));
+}
+
 const char* getNUnclaimedBoxes(int, const char**) {
   WorldState* world = currentWorld();
   const Encounter* encounter = manager() != nullptr ? manager()->getEncounter() : nullptr;
@@ -208,6 +218,7 @@ const ConsoleRow kScoringRows[] = {
     {"getTeamInTargetBox", 0, "()", &getTeamInTargetBox},
     {"getStoredScoreFor", 1, "(team)", &getStoredScoreFor},
     {"getHeldBoxesFor", 1, "(team)", &getHeldBoxesFor},
+    {"getStoredEscapedScoreFor", 1, "(index)", &getStoredEscapedScoreFor},
     {"getNUnclaimedBoxes", 0, "()", &getNUnclaimedBoxes},
     {"haveVisedAnEnemy", 0, "()", &haveVisedAnEnemy},
     {"GetTopMatchStats", 0, "()", &getTopMatchStats},

@@ -93,6 +93,21 @@ TEST_F(MatchEditingRowsTest, TheGridTestBuildsThePlannersGridAgainOverTheGameZon
   EXPECT_FALSE(grid->isFree(2, 2));  // under the wall
 }
 
+TEST_F(MatchEditingRowsTest, TheStoredValueOfABoxIsReadTruncated) {
+  world().setBoxUnlockTime(5, -11.1f);
+  world().setBoxUnlockTime(7, 2496.9f);
+  const struct {
+    const char* index;
+    const char* value;
+  } cases[] = {{"5", "-11"}, {"7", "2496"}, {"6", "0"}, {"900", "0"}, {"-3", "0"}};
+  for (const auto& c : cases)
+    EXPECT_STREQ(Con::executef("getStoredEscapedScoreFor", c.index), c.value) << c.index;
+  EXPECT_STREQ(Con::executef("getStoredEscapedScoreFor", "five"), "");
+  manager->setCurrentWorld(nullptr);
+  EXPECT_STREQ(Con::executef("getStoredEscapedScoreFor", "5"), "-1");
+  manager->setCurrentWorld(new WorldState);
+}
+
 TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneAtItsIndex) {
   addPanel(10, 100.0f, 100.0f);
   addPanel(11, 200.0f, 100.0f);
