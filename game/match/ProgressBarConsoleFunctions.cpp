@@ -1,6 +1,7 @@
 // The console functions of the progress bar shown through the turn
 // transition: they start and end the transition's bar states and set the
-// bar's value. Without a HUD the value is only stored.
+// bar's value, and the loading screen's frames. Without a HUD the value is
+// only stored.
 #include <string>
 
 #include "game/input/InputController.h"
@@ -63,12 +64,19 @@ const char* setProgressBarValue(int, const char** argv) {
   return "";
 }
 
+// One frame of the loading screen, as the render view paces them.
+const char* updateLoadingScreen(int, const char**) {
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->DrawLoadingFrame();
+  return "";
+}
+
 const ConsoleRow kProgressBarRows[] = {
     {"triggerProgressBarOn", 0, "()", &progressBarOn<kTransitionTurnBar>},
     {"triggerEncProgressBarOn", 0, "()", &progressBarOn<kTransitionEncounterBar>},
     {"triggerProgressBarOff", 0, "()", &triggerProgressBarOff},
     {"waitForProgressBarTransition", 0, "()", &waitForProgressBarTransition},
     {"setProgressBarValue", 1, "(value)", &setProgressBarValue},
+    {"UpdateLoadingScreen", 0, "()", &updateLoadingScreen},
 };
 
 }  // namespace

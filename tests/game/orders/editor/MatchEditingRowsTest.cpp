@@ -108,6 +108,11 @@ TEST_F(MatchEditingRowsTest, TheStoredValueOfABoxIsReadTruncated) {
   manager->setCurrentWorld(new WorldState);
 }
 
+TEST_F(MatchEditingRowsTest, TheLoadingScreenFrameNeedsNoRenderView) {
+  Con::executef("UpdateLoadingScreen");
+  EXPECT_STREQ(Con::executef("UpdateLoadingScreen", "extra"), "");
+}
+
 TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneAtItsIndex) {
   addPanel(10, 100.0f, 100.0f);
   addPanel(11, 200.0f, 100.0f);
