@@ -4,6 +4,7 @@
 // current world they do nothing and write one line to the debug log.
 #include <string>
 
+#include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
@@ -65,10 +66,19 @@ const char* loadEncounterForActiveTeam(int, const char** argv) {
   return "";
 }
 
+// The active side's view of the turn start: enemies it has not seen hidden
+// and parked.
+const char* doTurnVis(int, const char** argv) {
+  if (VorskManager* m = matchWithWorld(argv[0]))
+    m->getCurrentWorld()->applyTurnStartVisibility(m->activeTeam);
+  return "";
+}
+
 const ConsoleRow kTurnCycleRows[] = {
     {"loadEncounterForActiveTeam", 2, "(file, doTurnBoundary)", &loadEncounterForActiveTeam},
     {"planAddTBO", 1, "(unit)", &planAddTBO},
     {"turnBoundaryStuff", 0, "()", &turnBoundaryStuff},
+    {"doTurnVis", 0, "()", &doTurnVis},
     {"putUnitsInStartZones", 0, "()", &putUnitsInStartZones},
     {"putUnitsInDeployZones", 1, "(team)", &putUnitsInDeployZones<false>},
     {"testPutUnitsInDeployZones", 1, "(team)", &putUnitsInDeployZones<true>},

@@ -108,6 +108,23 @@ TEST_F(MatchEditingRowsTest, TheStoredValueOfABoxIsReadTruncated) {
   manager->setCurrentWorld(new WorldState);
 }
 
+TEST_F(MatchEditingRowsTest, TheTurnVisibilityParksTheEnemiesTheActiveSideHasNotSeen) {
+  manager->visMode = 2;
+  manager->turnStartTime = manager->playbackTime = 3200.0f;
+  manager->setGameZone(addTrigger("gameZone", 0.0f, 0.0f, 400.0f, 400.0f));
+  InputController_c::Create()->SetMode(15, 0.0f);
+  addWall(195.0f, 0.0f, 10.0f, 400.0f);
+  for (Player* unit : {addUnit(20.0f, 20.0f, 1), addUnit(300.0f, 200.0f, 2)})
+    unit->pushPlan(VorskManager::makePlanAt(unit->getPosition().x, unit->getPosition().y));
+  Player* enemy = static_cast<Player*>(world().getUnits()[1]);
+  manager->activeTeam = 1;
+  Con::executef("doTurnVis");
+  EXPECT_TRUE(world().turnStartVisibilityApplied);
+  EXPECT_EQ(enemy->parked, 1);
+  EXPECT_EQ(static_cast<Player*>(world().getUnits()[0])->parked, 0);
+  InputController_c::Destroy();
+}
+
 TEST_F(MatchEditingRowsTest, TheLoadingScreenFrameNeedsNoRenderView) {
   Con::executef("UpdateLoadingScreen");
   EXPECT_STREQ(Con::executef("UpdateLoadingScreen", "extra"), "");
