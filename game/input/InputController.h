@@ -20,6 +20,10 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   int GetMode() const { return m_mode; }
   bool MouseMovedSincePress() const { return false; }
   int GetUpdateCount() const { return m_updates; }
+  // The unit command of the second action item, for the selected unit. No
+  // command wheel is built yet, so only the request is counted.
+  void RunUnitCommandItem() { ++m_unitCommandRequests; }
+  int GetUnitCommandRequests() const { return m_unitCommandRequests; }
   // No pointer device is read yet, so the mouse is never the pointer.
   bool IsMouseThePointer() const { return false; }
   // How much in-match input is taken: 0 none (a transition runs), 1 the map
@@ -38,6 +42,7 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
 
   int m_mode = 0;
   int m_updates = 0;
+  int m_unitCommandRequests = 0;
   int m_acceptanceLevel = 2;
   int m_screenPoint[2] = {0, 0};
 };

@@ -507,6 +507,14 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool isDarkMode() const;
   bool isBaseSpawning() const;
 
+  // --- Commands for the active side's units (OwnUnitCommands.cpp) --------------
+  // Every unit of the active side that is neither a friendly computer unit
+  // nor a side unit is selected with its first plan in turn, and the input
+  // controller's unit command runs for it; runningOwnUnitCommand is set
+  // while it runs.
+  void runCommandForOwnUnits();
+  bool runningOwnUnitCommand = false;
+
   // --- Bid zones (BidZones.cpp) -------------------------------------------------
   // Inverts the first bid zone holding the point (after deactivating all when
   // only one may be active); a change redraws and plays "BidOnOff".

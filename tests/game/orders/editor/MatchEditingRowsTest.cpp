@@ -154,6 +154,31 @@ TEST_F(MatchEditingRowsTest, AnObjectDeletedAfterTheSeekIsTheOneChosenNotTheOneA
   EXPECT_EQ(ids(world()), (std::vector<std::int32_t>{11}));
 }
 
+TEST_F(MatchEditingRowsTest, EachOwnUnitIsSelectedInTurnForTheUnitCommand) {
+  manager->activeTeam = 1;
+  Player* own = addUnit(20.0f, 20.0f, 1);
+  Player* side = addUnit(40.0f, 20.0f, 1);
+  side->sideUnit = 1;
+  Player* friendly = addUnit(60.0f, 20.0f, 1);
+  friendly->friendlyAI = 1;
+  Player* enemy = addUnit(300.0f, 20.0f, 2);
+  Player* second = addUnit(80.0f, 20.0f, 1);
+  for (Player* unit : {own, side, friendly, enemy, second})
+    unit->pushPlan(VorskManager::makePlanAt(unit->getPosition().x, unit->getPosition().y));
+
+  // Without an input controller only the selections happen.
+  manager->runCommandForOwnUnits();
+  PlanEditor* editor = manager->getOwnPlanEditor();
+  EXPECT_EQ(editor->getSelectedUnit(), second);
+  EXPECT_EQ(editor->getSelection().plan, second->getFirstPlan());
+  EXPECT_FALSE(manager->runningOwnUnitCommand);
+
+  InputController_c* input = InputController_c::Create();
+  manager->runCommandForOwnUnits();
+  EXPECT_EQ(input->GetUnitCommandRequests(), 2);
+  InputController_c::Destroy();
+}
+
 TEST_F(MatchEditingRowsTest, ANewPlanIsEmptyAndAUnitAddedWithoutOneGetsItsStartWaypoint) {
   Plan* plan = PlanEditor::newPlan();
   EXPECT_TRUE(plan->edges.IsEmpty());
