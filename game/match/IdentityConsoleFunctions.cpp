@@ -50,17 +50,9 @@ const char* getPSNPlayerName(int, const char**) {
 
 const char* getSTEAMPlayerName(int, const char**) {
   const qvl::NetworkUserId_s id = localUserId();
-  switch (id.kind) {
-    case qvl::NetworkUserId_s::kId16:
-    case qvl::NetworkUserId_s::kId32: {
-      const std::size_t length = id.kind == qvl::NetworkUserId_s::kId16 ? 16 : 32;
-      const char* text = reinterpret_cast<const char*>(id.id);
-      return Con::copyToReturnBuffer(std::string_view(text, strnlen(text, length)));
-    }
-    default:
-      // A store id's persona name comes from the store, which is not reached offline.
-      return "Unknown";
-  }
+  // A store id's persona name comes from the store, which is not reached offline.
+  if (id.kind == qvl::NetworkUserId_s::kStoreId64) return "Unknown";
+  return Con::copyToReturnBuffer(typedValueText(id));
 }
 
 const char* getPSNPlayerID(int, const char**) {
@@ -80,6 +72,24 @@ const ConsoleRow kIdentityRows[] = {
 };
 
 }  // namespace
+
+std::string typedValueText(const qvl::NetworkUserId_s& id) {
+  switch (id.kind) {
+    case qvl::NetworkUserId_s::kId16:
+    case qvl::NetworkUserId_s::kId32: {
+      const std::size_t length = id.kind == qvl::NetworkUserId_s::kId16 ? 16 : 32;
+      const char* text = reinterpret_cast<const char*>(id.id);
+      return std::string(text, strnlen(text, length));
+    }
+    case qvl::NetworkUserId_s::kStoreId64: {
+      char text[24];
+      std::snprintf(text, sizeof text, "%" PRIu64, id64(id));
+      return text;
+    }
+    default:
+      return "Unknown";
+  }
+}
 
 std::string escapeUserIdRecord(const qvl::NetworkUserId_s& id) {
   qvl::String_c text;

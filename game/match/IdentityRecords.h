@@ -12,3 +12,8 @@ std::string escapeUserIdRecord(const qvl::NetworkUserId_s& id);
 // Decodes at most 512 characters of an escaped record into out, writing at
 // most its 40 bytes (the rest zero); false, out unchanged, for no text.
 bool unescapeIntoBuffer40(const char* text, qvl::NetworkUserId_s& out);
+
+// The text of a user id record: the id's own text for kinds 1 and 4 (up to
+// its first NUL), a 64-bit store id as its decimal number, "Unknown" for any
+// other kind.
+std::string typedValueText(const qvl::NetworkUserId_s& id);

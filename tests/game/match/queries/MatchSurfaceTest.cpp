@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -90,6 +91,29 @@ TEST_F(MatchSurfaceTest, AnEscapedRecordFillsAtMostItsFortyBytes) {
   EXPECT_EQ(packed.record.kind, 'x');
   EXPECT_EQ(packed.record.id[35], 'x');
   EXPECT_EQ(std::string(packed.guard, sizeof packed.guard), std::string(16, 'G'));
+}
+
+TEST_F(MatchSurfaceTest, AUserIdReadsAsItsOwnTextItsNumberOrUnknown) {
+  const auto record = [](std::uint8_t kind, const void* bytes, std::size_t size) {
+    qvl::NetworkUserId_s id;
+    id.kind = kind;
+    std::memcpy(id.id, bytes, size);
+    return id;
+  };
+  const std::uint64_t storeId = 76561197960287930ull;
+  const std::string full32(32, 'z');
+  const struct {
+    qvl::NetworkUserId_s id;
+    const char* text;
+  } cases[] = {
+      {record(qvl::NetworkUserId_s::kId16, "player-one", 10), "player-one"},
+      // An id of kind 4 fills its 32 bytes; the text stops there.
+      {record(qvl::NetworkUserId_s::kId32, full32.data(), 32), full32.c_str()},
+      {record(qvl::NetworkUserId_s::kStoreId64, &storeId, sizeof storeId), "76561197960287930"},
+      {record(qvl::NetworkUserId_s::kNone, "", 0), "Unknown"},
+      {record(2, "abc", 3), "Unknown"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(typedValueText(c.id), c.text) << int(c.id.kind);
 }
 
 TEST_F(MatchSurfaceTest, TriggersAreFoundByNameOrPrefixAndDeployZonesNeedNoTime) {
