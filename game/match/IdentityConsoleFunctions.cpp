@@ -1,7 +1,7 @@
-// The console functions of the player's online identity. This build runs
-// against the offline service: no user is signed in, so the local user id is
-// the empty record (kind 0), the persona name is "Unknown" and no
-// authentication ticket is issued. User id records travel through the
+// The console functions of the player's online identity and of user names.
+// This build runs against the offline service: no user is signed in, so the
+// local user id is the empty record (kind 0), the persona name is "Unknown"
+// and no authentication ticket is issued. User id records travel through the
 // scripts as the escaped text of their 40 bytes.
 #include <algorithm>
 #include <cinttypes>
@@ -17,6 +17,7 @@
 #include "game/match/ConsoleTable.h"
 #include "game/match/IdentityRecords.h"
 #include "game/match/VorskManager.h"
+#include "game/online/FrontEndManager.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerIdentityConsoleFunctions);
@@ -64,7 +65,16 @@ const char* getAuthTicket(int, const char**) {
   return "";
 }
 
+// (user id text): the front end's display name of the user; "Unknown"
+// without a front end.
+const char* convertName(int, const char** argv) {
+  const FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  if (frontEnd == nullptr) return "Unknown";
+  return Con::copyToReturnBuffer(frontEnd->GetPlayerName(argv[1]));
+}
+
 const ConsoleRow kIdentityRows[] = {
+    {"convertName", 1, "(userId)", &convertName},
     {"GetPSNPlayerName", 0, "()", &getPSNPlayerName},
     {"GetSTEAMPlayerName", 0, "()", &getSTEAMPlayerName},
     {"GetPSNPlayerID", 0, "()", &getPSNPlayerID},

@@ -12,6 +12,9 @@ class FrontEndManager_c : public qvl::TSingleton_c<FrontEndManager_c> {
   bool IsInMatch() const { return m_inMatch; }
   void SetInMatch(bool inMatch) { m_inMatch = inMatch; }
   int GetTickCount() const { return m_ticks; }
+  // The display name of a user, by the 16-hex-digit text of the user's id.
+  // No friends list or game list holds names yet: every user is "Unknown".
+  const char* GetPlayerName(const char* /*userIdText*/) const { return "Unknown"; }
 
  private:
   friend class qvl::TSingleton_c<FrontEndManager_c>;

@@ -9,6 +9,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/match/IdentityRecords.h"
+#include "game/online/FrontEndManager.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "tests/game/support/MatchTestSupport.h"
@@ -114,6 +115,14 @@ TEST_F(MatchSurfaceTest, AUserIdReadsAsItsOwnTextItsNumberOrUnknown) {
       {record(2, "abc", 3), "Unknown"},
   };
   for (const auto& c : cases) EXPECT_EQ(typedValueText(c.id), c.text) << int(c.id.kind);
+}
+
+TEST_F(MatchSurfaceTest, AUserNameIsUnknownWithOrWithoutAFrontEnd) {
+  EXPECT_EQ(std::string(Con::executef("convertName", "0110000100000001")), "Unknown");
+  FrontEndManager_c::Create();
+  EXPECT_EQ(std::string(Con::executef("convertName", "0110000100000001")), "Unknown");
+  FrontEndManager_c::Destroy();
+  EXPECT_EQ(std::string(Con::executef("convertName")), "");
 }
 
 TEST_F(MatchSurfaceTest, TriggersAreFoundByNameOrPrefixAndDeployZonesNeedNoTime) {
