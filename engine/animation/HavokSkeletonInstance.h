@@ -64,9 +64,9 @@ class HavokSkeletonInstance_c : public SkeletonInstance_c {
   // keeping its rotation. A straight limb is left alone.
   static void SolveFloorIk(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* setup,
                            float weight);
-
- private:
-  // The pose controls, each by its own weight member unless given one.
+  // The pose controls, each by its own weight member unless given one. The
+  // right arm's end target, which ApplyPose first sets to the right hand,
+  // is moved by the weapon shift, the sight alignment and the recoil.
   void ApplyBodyAim(::animkit::Pose& pose);
   void ApplyHeadLook(::animkit::Pose& pose);
   void ApplyWeaponShift(::animkit::Pose& pose, float weight);
@@ -77,6 +77,7 @@ class HavokSkeletonInstance_c : public SkeletonInstance_c {
   void ApplyBodyShift(::animkit::Pose& pose, float weight);
   void ReaimRightLeg(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* leg, float weight);
 
+ private:
   int FindBone(const char* name) const;
   ::animkit::KitPtr<::animkit::TwoJointsIkSetup> MakeLimb(const char* first, const char* second,
                                                           const char* end, bool enforceRotation);

@@ -119,3 +119,90 @@ TEST_F(PoseControlTest, LegFloorIkRunsUnderTheBodyShiftAlone) {
 
 }  // namespace
 }  // namespace qvl
+
+namespace qvl {
+namespace {
+
+class ArmControlTest : public PoseControlTest {
+ protected:
+  animkit::TwoJointsIkSetup& rightArm() {
+    return *const_cast<animkit::TwoJointsIkSetup*>(m_instance.GetRightArmIk());
+  }
+  void place(int b, const animkit::Vec3& at) {
+    animkit::Transform t = pose().model(b);
+    t.translation = at;
+    pose().setModel(b, t, animkit::Pose::Children::KeepModel);
+  }
+};
+
+TEST_F(ArmControlTest, SightAlignmentMovesTheTargetByTheEyesOffset) {
+  m_instance.SetupSightAlignment({}, {});
+  const animkit::Vec3 eye = pose().model(bone("Bip001 Head")).translation;
+  rightArm().endTargetPosition = eye;
+  m_instance.m_sightAlignWeight = 1.0f;
+  m_instance.ApplySightAlignment(pose());
+  expectNear(rightArm().endTargetPosition, eye, 0.0f);
+  rightArm().endTargetPosition = {eye.x + 4.0f, eye.y, eye.z};
+  m_instance.m_sightAlignWeight = 0.5f;
+  m_instance.ApplySightAlignment(pose());
+  expectNear(rightArm().endTargetPosition, {eye.x + 2.0f, eye.y, eye.z});
+}
+
+TEST_F(ArmControlTest, TheRightArmIsSolvedOnlyForKickSightOrShift) {
+  AnimationTrack_c* still = m_instance.AddTrack(clip("still", {}), 0.0f, true, false);
+  m_instance.SetRoot(still);
+  const int forearm = bone("Bip001 R Forearm");
+  m_instance.ApplyPose(0.0f);
+  const animkit::Vec3 elbow = pose().model(forearm).translation;
+  m_instance.m_recoilWeight = 1.0f;
+  m_instance.ApplyPose(0.0f);
+  expectNear(pose().model(forearm).translation, elbow, 0.0f);
+  m_instance.m_recoilKick = 2.0f;
+  m_instance.ApplyPose(0.0f);
+  EXPECT_GT(length(pose().model(forearm).translation - elbow), 0.01f);
+}
+
+TEST_F(ArmControlTest, TheWeaponShiftStopsAtTheShouldersCircle) {
+  m_instance.m_aimDirection = {0.0f, 0.0f, 1.0f};  // s, the side, is -x
+  const struct {
+    float shoulderZ, shift;
+  } cases[] = {{8.0f, 5.0f}, {3.0f, 10.0f - std::sqrt(40.0f)}};
+  for (const auto& c : cases) {
+    place(bone("Rifle_bone"), {10.0f, 20.0f, 0.0f});
+    place(bone("Bip001 L UpperArm"), {0.0f, 25.0f, c.shoulderZ});
+    rightArm().endTargetPosition = {};
+    m_instance.ApplyWeaponShift(pose(), 0.5f);
+    expectNear(rightArm().endTargetPosition, {-c.shift, 0.0f, 0.0f});
+  }
+}
+
+TEST_F(ArmControlTest, TheBodyShiftBlendsInOverItsFirstTwoFifths) {
+  m_instance.m_aimDirection = {0.0f, 0.0f, 1.0f};
+  const int pelvis = bone("Bip001 Pelvis");
+  const struct {
+    float weight, blend;
+  } cases[] = {{0.2f, 0.5f}, {0.4f, 1.0f}, {0.8f, 1.0f}};
+  for (const auto& c : cases) {
+    pose().accessLocal() = m_skeleton->GetKitSkeleton()->referencePose;
+    const float weaponX = pose().model(bone("Rifle_bone")).translation.x;
+    const animkit::Vec3 before = pose().model(pelvis).translation;
+    m_instance.ApplyBodyShift(pose(), c.weight);
+    const float m = std::fabs(weaponX) * c.weight;
+    expectNear(pose().model(pelvis).translation,
+               {before.x - m * c.blend, before.y - 0.2f * m * c.blend, before.z});
+  }
+}
+
+TEST_F(ArmControlTest, TheRightLegReaimsHalfwayAtAQuarter) {
+  footAt(1.5f);
+  auto* leg = const_cast<animkit::TwoJointsIkSetup*>(m_instance.GetRightLegIk());
+  const animkit::Vec3 foot = pose().model(leg->endBone).translation;
+  m_instance.ReaimRightLeg(pose(), leg, 0.25f);
+  EXPECT_NEAR(pose().model(leg->endBone).translation.y, (foot.y + 2.5f) / 2, 1e-4f);
+  const animkit::Quat knee = pose().model(leg->secondJoint).rotation;
+  const animkit::Quat end = pose().model(leg->endBone).rotation;
+  EXPECT_NEAR(std::fabs(knee.x * end.x + knee.y * end.y + knee.z * end.z + knee.w * end.w), 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace qvl
