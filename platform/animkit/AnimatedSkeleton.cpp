@@ -63,15 +63,19 @@ void AnimatedSkeleton::step(float dt) {
 void AnimatedSkeleton::sampleAndBlend(Pose& pose, KitVector<float>& floatSlots) {
   const int boneCount = m_skeleton->boneCount();
   const std::size_t slotCount = m_skeleton->floatSlots.size();
-  KitVector<Transform> sum(boneCount);
-  KitVector<float> weights(boneCount, 0.0f);
-  KitVector<float> floatSum(slotCount, 0.0f);
-  KitVector<float> floatWeights(slotCount, 0.0f);
-  for (Transform& t : sum) {
-    t.rotation = {0.0f, 0.0f, 0.0f, 0.0f};
-    t.scale = {0.0f, 0.0f, 0.0f};
-  }
-  KitVector<int> bones;
+  // The scratch arrays are kept between calls: no block is taken per frame.
+  KitVector<Transform>& sum = m_sum;
+  KitVector<float>& weights = m_weights;
+  KitVector<float>& floatSum = m_floatSum;
+  KitVector<float>& floatWeights = m_floatWeights;
+  KitVector<int>& bones = m_bones;
+  Transform zero;
+  zero.rotation = {0.0f, 0.0f, 0.0f, 0.0f};
+  zero.scale = {0.0f, 0.0f, 0.0f};
+  sum.assign(static_cast<std::size_t>(boneCount), zero);
+  weights.assign(static_cast<std::size_t>(boneCount), 0.0f);
+  floatSum.assign(slotCount, 0.0f);
+  floatWeights.assign(slotCount, 0.0f);
   for (const Control* control : m_controls) {
     const float w = control->weight();
     if (!(w > 0.0f) || !control->clip()) continue;

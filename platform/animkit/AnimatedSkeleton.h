@@ -45,6 +45,11 @@ class AnimatedSkeleton {
   KitVector<float> m_sampledFloats;
   KitVector<Transform> m_mappedSource;
   KitVector<Transform> m_mappedTarget;
+  KitVector<Transform> m_sum;
+  KitVector<float> m_weights;
+  KitVector<float> m_floatSum;
+  KitVector<float> m_floatWeights;
+  KitVector<int> m_bones;
 };
 
 // The bone each of the clip's transform tracks drives (-1: none): by the

@@ -38,16 +38,16 @@ void Pose::setModel(int bone, const Transform& newModel, Children children) {
   const int parent = m_skeleton->parents[bone];
   m_local[bone] = parent < 0 ? newModel : compose(inverse(model(parent)), newModel);
   // The bone and everything below it (later in bone order) may have moved.
+  // Parents come first, so one pass marks the descendants.
   m_model[bone] = newModel;
   m_modelValid[bone] = 1;
+  m_below.assign(static_cast<std::size_t>(count), 0);
+  m_below[bone] = 1;
   for (int other = bone + 1; other < count; ++other) {
-    if (m_modelValid[other]) {
-      for (int up = m_skeleton->parents[other]; up >= bone; up = m_skeleton->parents[up]) {
-        if (up == bone) {
-          m_modelValid[other] = 0;
-          break;
-        }
-      }
+    const int parent = m_skeleton->parents[other];
+    if (parent >= bone && m_below[parent]) {
+      m_below[other] = 1;
+      m_modelValid[other] = 0;
     }
   }
 }

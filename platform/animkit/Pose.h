@@ -36,6 +36,8 @@ class Pose {
   KitVector<Transform> m_local;
   KitVector<Transform> m_model;
   KitVector<char> m_modelValid;
+  // Scratch of setModel: the bones below the one set.
+  KitVector<char> m_below;
 };
 
 }  // namespace animkit
