@@ -25,17 +25,7 @@ constexpr FixedPartition_s kBodyPartitions[] = {
 
 AffineMatrix_s matrixOf(const ::animkit::Transform& t) {
   AffineMatrix_s m;
-  const ::animkit::Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const float scales[3] = {t.scale.x, t.scale.y, t.scale.z};
-  for (int row = 0; row < 3; ++row) {
-    const ::animkit::Vec3 axis = ::animkit::rotate(t.rotation, axes[row]);
-    m.m[row][0] = axis.x * scales[row];
-    m.m[row][1] = axis.y * scales[row];
-    m.m[row][2] = axis.z * scales[row];
-  }
-  m.m[3][0] = t.translation.x;
-  m.m[3][1] = t.translation.y;
-  m.m[3][2] = t.translation.z;
+  ::animkit::toRowMatrix(t, m.m);
   return m;
 }
 

@@ -42,6 +42,26 @@ Vec3 rotate(const Quat& q, const Vec3& v) {
           v.z + 2.0f * (q.w * uv.z + uuv.z)};
 }
 
+void toRowMatrix(const Transform& t, float (&m)[4][3]) {
+  const Quat& q = t.rotation;
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  // Row k is the image of axis k.
+  m[0][0] = (1.0f - 2.0f * (yy + zz)) * t.scale.x;
+  m[0][1] = 2.0f * (xy + wz) * t.scale.x;
+  m[0][2] = 2.0f * (xz - wy) * t.scale.x;
+  m[1][0] = 2.0f * (xy - wz) * t.scale.y;
+  m[1][1] = (1.0f - 2.0f * (xx + zz)) * t.scale.y;
+  m[1][2] = 2.0f * (yz + wx) * t.scale.y;
+  m[2][0] = 2.0f * (xz + wy) * t.scale.z;
+  m[2][1] = 2.0f * (yz - wx) * t.scale.z;
+  m[2][2] = (1.0f - 2.0f * (xx + yy)) * t.scale.z;
+  m[3][0] = t.translation.x;
+  m[3][1] = t.translation.y;
+  m[3][2] = t.translation.z;
+}
+
 Transform compose(const Transform& parent, const Transform& local) {
   Transform out;
   const Vec3 scaled{local.translation.x * parent.scale.x, local.translation.y * parent.scale.y,

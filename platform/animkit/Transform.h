@@ -30,6 +30,9 @@ Vec3 rotate(const Quat& q, const Vec3& v);
 Transform compose(const Transform& parent, const Transform& local);
 // The transform that undoes t (exact for uniform scale).
 Transform inverse(const Transform& t);
+// The transform as a row-vector matrix: rows 0 to 2 the rotated axes times
+// their scales, row 3 the translation.
+void toRowMatrix(const Transform& t, float (&m)[4][3]);
 // Linear blend at fraction f: translation and scale lerped, rotation
 // normalised-lerped along the shorter arc.
 Transform interpolate(const Transform& a, const Transform& b, float f);
