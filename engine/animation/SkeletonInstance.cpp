@@ -1,5 +1,6 @@
 #include "engine/animation/SkeletonInstance.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/animation/AnimationTransition.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
+#include "engine/core/string/StringFunctions.h"
 
 namespace qvl {
 
@@ -34,6 +36,13 @@ void writeVector(BinaryWriter_c* writer, const Vector3_s& v) {
 bool readVector(BinaryReader_c* reader, Vector3_s& v) {
   return readFiniteFloat(reader, v.x) && readFiniteFloat(reader, v.y) &&
          readFiniteFloat(reader, v.z);
+}
+
+void logRefusal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  debugPrintV(format, args);
+  va_end(args);
 }
 
 bool readSwitch(BinaryReader_c* reader, bool& value) {
@@ -261,7 +270,8 @@ bool SkeletonInstance_c::ReadState(BinaryReader_c* reader) {
   if (!reader) return false;
   Stop();
   RemoveTransitions();
-  const bool read = [&] {
+  // The reason the stream is refused, or null when it read whole.
+  const char* refused = [&]() -> const char* {
     if (!readSwitch(reader, m_legIkEnabled) || !readFiniteFloat(reader, m_legIkWeight) ||
         !readSwitch(reader, m_bodyAimEnabled) || !readVector(reader, m_aimDirection) ||
         !readFiniteFloat(reader, m_bodyAimWeight) || !readSwitch(reader, m_headLookEnabled) ||
@@ -275,21 +285,25 @@ bool SkeletonInstance_c::ReadState(BinaryReader_c* reader) {
         !readSwitch(reader, m_weaponShiftEnabled) ||
         !readFiniteFloat(reader, m_weaponShiftWeight) ||
         !readSwitch(reader, m_bodyShiftEnabled) || !readFiniteFloat(reader, m_bodyShiftWeight)) {
-      return false;
+      return "the pose controls are short or not finite";
     }
     const std::uint32_t events = reader->ReadU32();
-    if (!reader->IsOk() || events > bytesLeft(reader) / 8) return false;
+    if (!reader->IsOk() || events > bytesLeft(reader) / 8) {
+      return "the event count is beyond the bytes left";
+    }
     for (std::uint32_t i = 0; i < events; ++i) {
       AnimationFrameEvent_s event;
       event.m_eventId = reader->ReadU32();
-      if (!readFiniteFloat(reader, event.m_weight)) return false;
+      if (!readFiniteFloat(reader, event.m_weight)) return "an event weight is not finite";
       m_events.PushBack(event);
     }
     if (!readVector(reader, m_motionTranslation) || !readFiniteFloat(reader, m_motionRotation)) {
-      return false;
+      return "the root motion is short or not finite";
     }
     const std::uint32_t transitions = reader->ReadU32();
-    if (!reader->IsOk() || transitions > bytesLeft(reader) / kTransitionRecordBytes) return false;
+    if (!reader->IsOk() || transitions > bytesLeft(reader) / kTransitionRecordBytes) {
+      return "the transition count is beyond the bytes left";
+    }
     // Created first, so that the records can name one another.
     for (std::uint32_t i = 0; i < transitions; ++i) {
       auto* transition = new AnimationTransition_c(m_nodes.Count());
@@ -297,20 +311,25 @@ bool SkeletonInstance_c::ReadState(BinaryReader_c* reader) {
       m_transitions.PushBack(transition);
     }
     for (AnimationNode_c* transition : m_transitions) {
-      if (!transition->ReadState(reader, this)) return false;
+      if (!transition->ReadState(reader, this)) {
+        return "a transition's record is short, not finite or names a node outside the graph";
+      }
     }
     AnimationNode_c* root = nullptr;
-    if (!readNodeId(reader, this, root) || !root) return false;
+    if (!readNodeId(reader, this, root) || !root) return "the root is not a node of the graph";
     m_root = root;
     for (AnimationNode_c* node : m_nodes) {
       if (node->GetNodeType() != AnimationNode_c::kTransition && !node->ReadState(reader, this)) {
-        return false;
+        return "a node's record is short, not finite or names a node outside the graph";
       }
     }
-    return IsPlayableGraph();
+    if (!IsPlayableGraph()) return "a playing node lacks what it plays or plays itself";
+    return nullptr;
   }();
-  if (!read) DiscardReadState();
-  return read;
+  if (!refused) return true;
+  logRefusal("skeleton state stream: %s; the instance is left stopped\n", refused);
+  DiscardReadState();
+  return false;
 }
 
 void SkeletonInstance_c::DiscardReadState() {
