@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationStateMachine.h"
 #include "engine/animation/HavokAnimationTrack.h"
 #include "engine/animation/HavokSkeletonInstance.h"
+#include "engine/animation/SkeletonComponent.h"
 
 namespace qvl {
 namespace {
@@ -152,6 +153,16 @@ TEST_F(KitInstanceTest, NothingPlayingGivesTheReferencePoseAndIdentitySkinning) 
   instance.UpdateBoneMatrices();
   for (const Matrix44_s& m : instance.GetSkinMatrices()) EXPECT_TRUE(isIdentity(m));
   EXPECT_NEAR(instance.GetModelMatrices()[0].m[3][1], 12.5f, 1e-5f);
+}
+
+TEST_F(KitInstanceTest, TheSkeletonComponentOwnsAKitInstance) {
+  SkeletonComponent_c component;
+  EXPECT_EQ(component.GetInstance(), nullptr);
+  component.CreateInstance();
+  ASSERT_NE(dynamic_cast<HavokSkeletonInstance_c*>(component.GetInstance()), nullptr);
+  component.GetInstance()->BindSkeleton(skeleton());
+  component.OnDestroy();
+  EXPECT_EQ(component.GetInstance(), nullptr);
 }
 
 }  // namespace
