@@ -20,12 +20,15 @@ void Control::step(float dt) {
     return;
   }
   if (cycleLimit == 1) {
+    // Played once: the control stops at the end it reached.
     if (localTime >= end) {
       if (overflowCount == 0) overflowCount = 1;
       localTime = end;
+      speed = 0.0f;
     } else if (localTime < start) {
       if (underflowCount == 0) underflowCount = 1;
       localTime = start;
+      speed = 0.0f;
     }
     return;
   }

@@ -31,7 +31,8 @@ class Control {
   float masterWeight = 1.0f;
   int overflowCount = 0;
   int underflowCount = 0;
-  // -1 plays round forever, 1 plays once and stops at the ends.
+  // -1 plays round forever, 1 plays once and stops at the ends, where the
+  // speed becomes 0.
   int cycleLimit = -1;
   float cropStart = 0.0f;
   float cropEnd = 0.0f;

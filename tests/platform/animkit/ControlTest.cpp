@@ -28,6 +28,8 @@ TEST(ControlTest, SteppingWrapsClampsAndCountsCycles) {
     EXPECT_NEAR(control.localTime, c.time, 1e-5f) << c.cycleLimit << " " << c.speed << " " << c.dt;
     EXPECT_EQ(control.overflowCount, c.overflows);
     EXPECT_EQ(control.underflowCount, c.underflows);
+    const bool stopped = c.cycleLimit == 1 && (c.overflows != 0 || c.underflows != 0);
+    EXPECT_EQ(control.speed, stopped ? 0.0f : c.speed);
   }
 }
 
