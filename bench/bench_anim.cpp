@@ -44,7 +44,9 @@ struct Fixture {
     system = HavokAnimSystem_c::Create();
     skeleton = static_cast<HavokSkeleton_c*>(system->LoadSkeleton("fixture:biped"));
     const char* names[3] = {"fixture:walk", "fixture:run", "fixture:aim_forward"};
-    for (int i = 0; i < 3; ++i) clips[i] = static_cast<HavokAnimation_c*>(system->LoadAnimation(names[i]));
+    for (int i = 0; i < 3; ++i) {
+      clips[i] = static_cast<HavokAnimation_c*>(system->LoadAnimation(names[i]));
+    }
     if (!skeleton || !clips[0] || !clips[1] || !clips[2]) {
       std::fprintf(stderr, "bench_anim: the fixtures in tests/fixtures/anim are missing\n");
       std::abort();
@@ -67,7 +69,8 @@ struct Fixture {
     Vector_c<AnimationNode_c*> layers;
     layers.PushBack(locomotion);
     layers.PushBack(aim);
-    AnimationBlendTree_c* root = instance->AddBlendTree(layers, AnimationBlendTree_c::SYNC_NONE, false);
+    AnimationBlendTree_c* root =
+        instance->AddBlendTree(layers, AnimationBlendTree_c::SYNC_NONE, false);
     root->SetParameter(0.5f);
     instance->SetRoot(root);
     instance->SetLegIkEnabled(true);
@@ -131,16 +134,17 @@ void FrameBase(benchmark::State& state) {
         for (int c = 0; c < 3; ++c) {
           const animkit::Transform& t = sampled[s * 3 + c][b];
           const float w = weights[c];
-          sum.translation = {sum.translation.x + t.translation.x * w, sum.translation.y + t.translation.y * w,
+          sum.translation = {sum.translation.x + t.translation.x * w,
+                             sum.translation.y + t.translation.y * w,
                              sum.translation.z + t.translation.z * w};
-          sum.scale = {sum.scale.x + t.scale.x * w, sum.scale.y + t.scale.y * w, sum.scale.z + t.scale.z * w};
-          const float sign = sum.rotation.x * t.rotation.x + sum.rotation.y * t.rotation.y +
-                                         sum.rotation.z * t.rotation.z + sum.rotation.w * t.rotation.w <
-                                     0.0f
-                                 ? -w
-                                 : w;
-          sum.rotation = {sum.rotation.x + t.rotation.x * sign, sum.rotation.y + t.rotation.y * sign,
-                          sum.rotation.z + t.rotation.z * sign, sum.rotation.w + t.rotation.w * sign};
+          sum.scale = {sum.scale.x + t.scale.x * w, sum.scale.y + t.scale.y * w,
+                       sum.scale.z + t.scale.z * w};
+          const float dot = sum.rotation.x * t.rotation.x + sum.rotation.y * t.rotation.y +
+                            sum.rotation.z * t.rotation.z + sum.rotation.w * t.rotation.w;
+          const float sign = dot < 0.0f ? -w : w;
+          sum.rotation = {
+              sum.rotation.x + t.rotation.x * sign, sum.rotation.y + t.rotation.y * sign,
+              sum.rotation.z + t.rotation.z * sign, sum.rotation.w + t.rotation.w * sign};
         }
         sum.rotation = animkit::normalized(sum.rotation);
         local[b] = sum;

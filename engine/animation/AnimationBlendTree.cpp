@@ -17,13 +17,14 @@ int wholeOf(float value) {
   return static_cast<int>(value);
 }
 
-std::int32_t idOf(const AnimationNode_c* node) { return node ? node->GetId() : -1; }
+std::int32_t idOf(const AnimationNode_c* node) {
+  return node ? node->GetId() : -1;
+}
 
 }  // namespace
 
 void AnimationBlendTree_c::AddChildren(const Vector_c<AnimationNode_c*>& children,
-                                       const Vector_c<float>& thresholds, int syncMode,
-                                       bool wrap) {
+                                       const Vector_c<float>& thresholds, int syncMode, bool wrap) {
   m_syncMode = syncMode;
   m_wrap = wrap;
   const int count = children.Count();

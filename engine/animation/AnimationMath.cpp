@@ -5,7 +5,9 @@
 
 namespace qvl {
 
-float lerp(const float& a, const float& b, const float& t) { return a + (b - a) * t; }
+float lerp(const float& a, const float& b, const float& t) {
+  return a + (b - a) * t;
+}
 
 float wrapToRange(float x, float lo, float hi) {
   if (!(hi > lo) || !std::isfinite(x)) return lo;
@@ -17,7 +19,9 @@ float wrapToRange(float x, float lo, float hi) {
   return x;
 }
 
-float signOf(float x) { return x >= 0.0f ? 1.0f : -1.0f; }
+float signOf(float x) {
+  return x >= 0.0f ? 1.0f : -1.0f;
+}
 
 float mapRange(float out0, float out1, float x, float in0, float in1) {
   if (in0 == in1) return out0;

@@ -9,13 +9,17 @@
 namespace qvl {
 
 void AnimationNode_c::SetFlags(std::uint8_t mask, bool on) {
-  m_flags = on ? static_cast<std::uint8_t>(m_flags | mask)
-               : static_cast<std::uint8_t>(m_flags & ~mask);
+  m_flags =
+      on ? static_cast<std::uint8_t>(m_flags | mask) : static_cast<std::uint8_t>(m_flags & ~mask);
 }
 
-void AnimationNode_c::Activate(float /*syncPhase*/) { m_flags = ACTIVE; }
+void AnimationNode_c::Activate(float /*syncPhase*/) {
+  m_flags = ACTIVE;
+}
 
-void AnimationNode_c::Deactivate() { m_flags = 0; }
+void AnimationNode_c::Deactivate() {
+  m_flags = 0;
+}
 
 void AnimationNode_c::WriteState(BinaryWriter_c* writer) const {
   writer->WriteU8(m_flags);

@@ -115,7 +115,8 @@ bool AnimationStateMachine_c::ReadState(BinaryReader_c* reader, SkeletonInstance
   if (!AnimationNode_c::ReadState(reader, instance)) return false;
   if (!(m_flags & ACTIVE)) return true;
   const std::uint32_t count = reader->ReadU32();
-  if (!reader->IsOk() || count > static_cast<std::uint64_t>(reader->GetSize() - reader->Tell()) / 4) {
+  if (!reader->IsOk() ||
+      count > static_cast<std::uint64_t>(reader->GetSize() - reader->Tell()) / 4) {
     return false;
   }
   m_transitionStack.Clear();

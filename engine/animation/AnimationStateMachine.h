@@ -39,7 +39,9 @@ class AnimationStateMachine_c : public AnimationNode_c {
     return m_current ? m_current->PhaseToLocalTime(p) : 0.0f;
   }
   float TimeToPhase(float p) const override { return m_current ? m_current->TimeToPhase(p) : 0.0f; }
-  int GetSyncMarkerCount() const override { return m_current ? m_current->GetSyncMarkerCount() : 1; }
+  int GetSyncMarkerCount() const override {
+    return m_current ? m_current->GetSyncMarkerCount() : 1;
+  }
   float GetDuration() const override { return m_current ? m_current->GetDuration() : 0.0f; }
   void SetFlagsRecursive(std::uint8_t flags) override;
   void CollectEvents(float dt, Vector_c<AnimationFrameEvent_s>* out) override {

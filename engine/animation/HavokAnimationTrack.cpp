@@ -46,9 +46,13 @@ void HavokAnimationTrack_c::Deactivate() {
   m_owner->StopTrackControl(this);
 }
 
-void HavokAnimationTrack_c::SetSpeed(float speed) { m_control->speed = m_rate * speed; }
+void HavokAnimationTrack_c::SetSpeed(float speed) {
+  m_control->speed = m_rate * speed;
+}
 
-float HavokAnimationTrack_c::GetDuration() const { return m_clip ? m_clip->GetDuration() : 0.0f; }
+float HavokAnimationTrack_c::GetDuration() const {
+  return m_clip ? m_clip->GetDuration() : 0.0f;
+}
 
 float HavokAnimationTrack_c::PhaseToLocalTime(float phase) const {
   return m_clip ? m_clip->PhaseToTime(m_phaseOffset + phase) : 0.0f;

@@ -89,9 +89,8 @@ void HavokSkeletonInstance_c::ApplySightAlignment(::animkit::Pose& pose) {
 
 void HavokSkeletonInstance_c::ApplyRecoil(::animkit::Pose& pose) {
   if (m_recoilKick == 0.0f || m_rightHandBone < 0 || !m_rightArmIk) return;
-  m_rightArmIk->endTargetPosition =
-      m_rightArmIk->endTargetPosition -
-      axisOf(pose.model(m_rightHandBone).rotation, 0) * m_recoilKick;
+  m_rightArmIk->endTargetPosition = m_rightArmIk->endTargetPosition -
+                                    axisOf(pose.model(m_rightHandBone).rotation, 0) * m_recoilKick;
 }
 
 void HavokSkeletonInstance_c::ApplyWeaponShift(::animkit::Pose& pose, float weight) {
@@ -123,7 +122,8 @@ void HavokSkeletonInstance_c::ApplySupportHand(::animkit::Pose& pose) {
   if (!hasBones(arm) || m_supportWeaponBone < 0) return;
   setGains(*arm, m_supportHandWeight);
   const ::animkit::Transform weapon = pose.model(m_supportWeaponBone);
-  const PoseVector_t grip = weapon.translation + axisOf(weapon.rotation, 0) * m_supportHandOffset.x +
+  const PoseVector_t grip = weapon.translation +
+                            axisOf(weapon.rotation, 0) * m_supportHandOffset.x +
                             axisOf(weapon.rotation, 1) * m_supportHandOffset.y +
                             axisOf(weapon.rotation, 2) * m_supportHandOffset.z;
   const PoseVector_t xAxis = axisOf(pose.model(arm->endBone).rotation, 0);
@@ -168,7 +168,8 @@ void HavokSkeletonInstance_c::ApplyBodyShift(::animkit::Pose& pose, float weight
     if (j > 0.0f) {
       const float angle = clampedAcos((thighTo.y - kFloorHeight) / j);
       const PoseVector_t q = normalise(horizontal(footTo - thighTo));
-      footTo = thighTo + PoseVector_t{q.x * std::sin(angle), -std::cos(angle), q.z * std::sin(angle)} * j;
+      footTo = thighTo +
+               PoseVector_t{q.x * std::sin(angle), -std::cos(angle), q.z * std::sin(angle)} * j;
     }
   }
 
@@ -197,8 +198,8 @@ void HavokSkeletonInstance_c::ApplyBodyShift(::animkit::Pose& pose, float weight
             ::animkit::Pose::Children::Follow);
 }
 
-void HavokSkeletonInstance_c::ReaimRightLeg(::animkit::Pose& pose,
-                                            ::animkit::TwoJointsIkSetup* leg, float weight) {
+void HavokSkeletonInstance_c::ReaimRightLeg(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* leg,
+                                            float weight) {
   if (!hasBones(leg)) return;
   const ::animkit::Transform thigh = pose.model(leg->firstJoint);
   const ::animkit::Transform knee = pose.model(leg->secondJoint);

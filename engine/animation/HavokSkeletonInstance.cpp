@@ -117,7 +117,9 @@ void HavokSkeletonInstance_c::SetupSpineBones() {
   m_leftUpperArmBone = FindBone("Bip001 L UpperArm");
 }
 
-void HavokSkeletonInstance_c::SetupHeadBone() { m_headBone = FindBone("Bip001 Head"); }
+void HavokSkeletonInstance_c::SetupHeadBone() {
+  m_headBone = FindBone("Bip001 Head");
+}
 
 void HavokSkeletonInstance_c::SetupRifleBones() {
   m_supportWeaponBone = FindBone("Rifle_bone");
@@ -191,7 +193,8 @@ void HavokSkeletonInstance_c::ApplyPose(float dt) {
   if (m_sightAlignWeight > kOn) ApplySightAlignment(pose);
   if (m_recoilWeight > kOn) ApplyRecoil(pose);
   if (m_recoilKick != 0.0f || m_sightAlignWeight >= kOn || m_weaponShiftWeight >= kOn) {
-    SolveRightArmIk(pose, std::max(m_sightAlignWeight, std::max(m_weaponShiftWeight, m_recoilWeight)));
+    SolveRightArmIk(pose,
+                    std::max(m_sightAlignWeight, std::max(m_weaponShiftWeight, m_recoilWeight)));
   }
   if (m_supportHandWeight > kOn) ApplySupportHand(pose);
   if (m_armIkWeight > kOn) {

@@ -47,7 +47,9 @@ class HavokSkeletonInstance_c : public SkeletonInstance_c {
   void StartTrackControl(AnimationTrack_c* track, float localTime) override;
   void StopTrackControl(AnimationTrack_c* track) override;
 
-  const ::animkit::AnimatedSkeleton* GetAnimatedSkeleton() const { return m_animatedSkeleton.get(); }
+  const ::animkit::AnimatedSkeleton* GetAnimatedSkeleton() const {
+    return m_animatedSkeleton.get();
+  }
   ::animkit::Pose* GetPose() const { return m_pose.get(); }
   const ::animkit::TwoJointsIkSetup* GetLeftLegIk() const { return m_leftLegIk.get(); }
   const ::animkit::TwoJointsIkSetup* GetRightLegIk() const { return m_rightLegIk.get(); }
@@ -62,8 +64,7 @@ class HavokSkeletonInstance_c : public SkeletonInstance_c {
                       const PoseVector_t& direction, float weight, bool yawOnly);
   // Floor contact of one limb: an end below the floor is lifted onto it,
   // keeping its rotation. A straight limb is left alone.
-  static void SolveFloorIk(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* setup,
-                           float weight);
+  static void SolveFloorIk(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* setup, float weight);
   // The pose controls, each by its own weight member unless given one. The
   // right arm's end target, which ApplyPose first sets to the right hand,
   // is moved by the weapon shift, the sight alignment and the recoil.

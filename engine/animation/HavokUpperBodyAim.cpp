@@ -34,7 +34,7 @@ void HavokSkeletonInstance_c::AimBone(::animkit::Pose& pose, int bone, int refer
 }
 
 void HavokSkeletonInstance_c::ApplyBodyAim(::animkit::Pose& pose) {
-  const int bones[] = {m_spine1Bone, m_spine2Bone, m_spine3Bone, m_neckBone,
+  const int bones[] = {m_spine1Bone,       m_spine2Bone,    m_spine3Bone, m_neckBone,
                        m_rightForearmBone, m_rightHandBone, m_weaponBone};
   for (int bone : bones) {
     if (bone < 0) return;

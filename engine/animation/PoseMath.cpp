@@ -13,22 +13,30 @@ PoseVector_t operator-(const PoseVector_t& a, const PoseVector_t& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-PoseVector_t operator*(const PoseVector_t& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+PoseVector_t operator*(const PoseVector_t& a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
 
-float dot(const PoseVector_t& a, const PoseVector_t& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(const PoseVector_t& a, const PoseVector_t& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 PoseVector_t cross(const PoseVector_t& a, const PoseVector_t& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float length(const PoseVector_t& v) { return std::sqrt(dot(v, v)); }
+float length(const PoseVector_t& v) {
+  return std::sqrt(dot(v, v));
+}
 
 PoseVector_t normalise(const PoseVector_t& v) {
   const float l = length(v);
   return l > 0.0f ? v * (1.0f / l) : PoseVector_t{};
 }
 
-PoseVector_t horizontal(const PoseVector_t& v) { return {v.x, 0.0f, v.z}; }
+PoseVector_t horizontal(const PoseVector_t& v) {
+  return {v.x, 0.0f, v.z};
+}
 
 PoseVector_t axisOf(const PoseRotation_t& q, int k) {
   const PoseVector_t unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -80,6 +88,8 @@ PoseRotation_t slerp(const PoseRotation_t& a, const PoseRotation_t& b, float t) 
       {a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb, a.w * wa + to.w * wb});
 }
 
-float clampedAcos(float x) { return std::acos(std::min(1.0f, std::max(-1.0f, x))); }
+float clampedAcos(float x) {
+  return std::acos(std::min(1.0f, std::max(-1.0f, x)));
+}
 
 }  // namespace qvl

@@ -23,7 +23,8 @@ PoseVector_t horizontal(const PoseVector_t& v);
 // Axis 0, 1 or 2 of the rotation.
 PoseVector_t axisOf(const PoseRotation_t& q, int k);
 // The rotation whose axes 0, 1 and 2 are x, y and z.
-PoseRotation_t rotationFromAxes(const PoseVector_t& x, const PoseVector_t& y, const PoseVector_t& z);
+PoseRotation_t rotationFromAxes(const PoseVector_t& x, const PoseVector_t& y,
+                                const PoseVector_t& z);
 // The turn by angle about the unit axis.
 PoseRotation_t turnAbout(const PoseVector_t& axis, float angle);
 // Spherical interpolation along the shorter arc.

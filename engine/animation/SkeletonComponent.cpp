@@ -5,7 +5,9 @@
 
 namespace qvl {
 
-SkeletonComponent_c::~SkeletonComponent_c() { OnDestroy(); }
+SkeletonComponent_c::~SkeletonComponent_c() {
+  OnDestroy();
+}
 
 void SkeletonComponent_c::OnDestroy() {
   delete m_instance;

@@ -103,7 +103,9 @@ void SkeletonInstance_c::Update(float dt) {
 }
 
 void SkeletonInstance_c::MoveControlWeights() {
-  auto toward = [](float& weight, bool on, float rate) { weight = lerp(weight, on ? 1.0f : 0.0f, rate); };
+  auto toward = [](float& weight, bool on, float rate) {
+    weight = lerp(weight, on ? 1.0f : 0.0f, rate);
+  };
   toward(m_legIkWeight, m_legIkEnabled, 0.2f);
   toward(m_bodyAimWeight, m_bodyAimEnabled, 0.2f);
   toward(m_headLookWeight, m_headLookEnabled, 0.2f);
@@ -280,11 +282,10 @@ bool SkeletonInstance_c::ReadState(BinaryReader_c* reader) {
         !readFiniteFloat(reader, m_supportHandWeight) || !readSwitch(reader, m_armIkEnabled) ||
         !readFiniteFloat(reader, m_armIkWeight) || !readSwitch(reader, m_recoilEnabled) ||
         !readFiniteFloat(reader, m_recoilWeight) || !readFiniteFloat(reader, m_recoilKick) ||
-        !readSwitch(reader, m_sightAlignEnabled) ||
-        !readFiniteFloat(reader, m_sightAlignWeight) ||
+        !readSwitch(reader, m_sightAlignEnabled) || !readFiniteFloat(reader, m_sightAlignWeight) ||
         !readSwitch(reader, m_weaponShiftEnabled) ||
-        !readFiniteFloat(reader, m_weaponShiftWeight) ||
-        !readSwitch(reader, m_bodyShiftEnabled) || !readFiniteFloat(reader, m_bodyShiftWeight)) {
+        !readFiniteFloat(reader, m_weaponShiftWeight) || !readSwitch(reader, m_bodyShiftEnabled) ||
+        !readFiniteFloat(reader, m_bodyShiftWeight)) {
       return "the pose controls are short or not finite";
     }
     const std::uint32_t events = reader->ReadU32();

@@ -73,7 +73,8 @@ struct Kit {
 void build(qvl::HavokSkeletonInstance_c& instance, const Kit& kit) {
   instance.BindSkeleton(kit.skeleton);
   qvl::AnimationNode_c* tracks[4];
-  for (int i = 0; i < 4; ++i) tracks[i] = instance.AddTrack(kit.clips[i], 0.0f, true, i == 1 || i == 2);
+  for (int i = 0; i < 4; ++i)
+    tracks[i] = instance.AddTrack(kit.clips[i], 0.0f, true, i == 1 || i == 2);
   qvl::Vector_c<qvl::AnimationNode_c*> gaits;
   gaits.PushBack(tracks[1]);
   gaits.PushBack(tracks[2]);

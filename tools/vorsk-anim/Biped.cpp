@@ -85,9 +85,8 @@ animkit::Skeleton makeBiped() {
     model.push_back(t);
     s.bones.push_back({animkit::KitString(spec.name), false});
     s.parents.push_back(static_cast<std::int16_t>(spec.parent));
-    s.referencePose.push_back(spec.parent < 0
-                                  ? t
-                                  : animkit::compose(animkit::inverse(model[spec.parent]), t));
+    s.referencePose.push_back(
+        spec.parent < 0 ? t : animkit::compose(animkit::inverse(model[spec.parent]), t));
   }
   return s;
 }

@@ -50,7 +50,8 @@ animkit::Quat aboutX(float radians) {
 
 void turnBone(animkit::KitVector<animkit::Transform>& pose, int bone, float radians) {
   if (bone < 0) return;
-  pose[bone].rotation = animkit::normalized(animkit::multiply(pose[bone].rotation, aboutX(radians)));
+  pose[bone].rotation =
+      animkit::normalized(animkit::multiply(pose[bone].rotation, aboutX(radians)));
 }
 
 int find(const animkit::Skeleton& s, const char* name) {
@@ -102,7 +103,8 @@ bool makeClip(const std::string& name, const animkit::Skeleton& skeleton, animki
       turnBone(pose, thighs[side], -swing - bend * 0.5f);
       turnBone(pose, calves[side], bend);
     }
-    turnBone(pose, spine, table->spinePitch * kDegree * (table->frames > 2 ? std::sin(cycle) : 1.0f));
+    turnBone(pose, spine,
+             table->spinePitch * kDegree * (table->frames > 2 ? std::sin(cycle) : 1.0f));
     for (const animkit::Transform& t : pose) clip.transforms.push_back(t);
     if (table->rootSpeed != 0.0f) {
       animkit::Transform root;
@@ -113,10 +115,9 @@ bool makeClip(const std::string& name, const animkit::Skeleton& skeleton, animki
   for (const auto& [time, text] : table->annotations) {
     clip.annotations.push_back({0, time, animkit::KitString(text)});
   }
-  std::stable_sort(clip.annotations.begin(), clip.annotations.end(),
-                   [](const animkit::Annotation& a, const animkit::Annotation& b) {
-                     return a.time < b.time;
-                   });
+  std::stable_sort(
+      clip.annotations.begin(), clip.annotations.end(),
+      [](const animkit::Annotation& a, const animkit::Annotation& b) { return a.time < b.time; });
   out.bindings.emplace_back();
   return true;
 }

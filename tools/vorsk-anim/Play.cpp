@@ -11,10 +11,10 @@
 #include "engine/animation/HavokSkeleton.h"
 #include "engine/animation/HavokSkeletonInstance.h"
 #include "engine/components/ResourceSystem.h"
-#include "engine/files/MountManager.h"
-#include "engine/files/Win7FileSystem.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/StringStream.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/Win7FileSystem.h"
 #include "platform/animkit/AnimKit.h"
 
 namespace vorskanim {
@@ -49,7 +49,8 @@ Graph buildGraph(qvl::HavokSkeletonInstance_c& instance, qvl::HavokSkeleton_c* s
   Track* tracks = graph.tracks;
   instance.BindSkeleton(skeleton);
   skeleton->PartitionAnimation(clips[3], 1);
-  for (int i = 0; i < 4; ++i) tracks[i].node = instance.AddTrack(clips[i], 0.0f, true, i == 1 || i == 2);
+  for (int i = 0; i < 4; ++i)
+    tracks[i].node = instance.AddTrack(clips[i], 0.0f, true, i == 1 || i == 2);
   qvl::Vector_c<qvl::AnimationNode_c*> gaits;
   gaits.PushBack(tracks[1].node);
   gaits.PushBack(tracks[2].node);
@@ -142,7 +143,8 @@ int withFixture(const std::string& folder, Run run) {
     const char* const names[4] = {"idle", "walk", "run", "aim_forward"};
     qvl::Animation_c* clips[4] = {};
     bool loaded = skeleton != nullptr;
-    if (!skeleton) std::fprintf(stderr, "vorsk-anim: %s/biped.hkx could not be read\n", folder.c_str());
+    if (!skeleton)
+      std::fprintf(stderr, "vorsk-anim: %s/biped.hkx could not be read\n", folder.c_str());
     for (int i = 0; i < 4; ++i) {
       clips[i] = system->LoadAnimation((std::string("fixture:") + names[i]).c_str());
       if (!clips[i]) {

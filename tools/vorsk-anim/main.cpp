@@ -67,7 +67,7 @@ int makeFixtures(const std::filesystem::path& tests) {
   std::string state;
   if (!vorskanim::fixtureState(fixtures.string(), 40, state)) return 1;
   return writeFile(tests / "fuzz" / "seeds" / "fuzz_skeleton_state" / "walking.state", state) ? 0
-                                                                                                : 1;
+                                                                                              : 1;
 }
 
 }  // namespace

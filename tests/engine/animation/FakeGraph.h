@@ -31,9 +31,7 @@ class FakeTrack : public AnimationTrack_c {
   float GetWeight() const override { return m_weight; }
   float LocalTimeToPhase(float t) const override { return t / m_duration; }
   float GetSyncPhase() const override { return LocalTimeToPhase(m_time); }
-  float PhaseToLocalTime(float p) const override {
-    return (p - std::floor(p)) * m_duration;
-  }
+  float PhaseToLocalTime(float p) const override { return (p - std::floor(p)) * m_duration; }
   float TimeToPhase(float p) const override {
     const float target = PhaseToLocalTime(p);
     return target >= m_time ? target - m_time : m_duration - m_time + target;
@@ -78,7 +76,9 @@ class FakeInstance : public SkeletonInstance_c {
   bool RebuildPlayback() override { return true; }
   void ApplyPose(float) override {}
   void UpdateBoneMatrices() override {}
-  AnimationTrack_c* AddTrack(Animation_c*, float, bool, bool) override { return AddFakeTrack(1.0f); }
+  AnimationTrack_c* AddTrack(Animation_c*, float, bool, bool) override {
+    return AddFakeTrack(1.0f);
+  }
   void RetargetTrack(AnimationTrack_c*, HavokSkeleton_c*) override {}
   void StartTrackControl(AnimationTrack_c*, float) override {}
   void StopTrackControl(AnimationTrack_c*) override {}

@@ -36,15 +36,24 @@ struct KitBone {
 // facing.
 inline const std::vector<KitBone>& kitBiped() {
   static const std::vector<KitBone> bones = {
-      {"Bip001 Pelvis", -1, 0, 12.5f, 0},  {"Bip001 Spine1", 0, 0, 2, 0},
-      {"Bip001 L Thigh", 0, 1, 0, 0},      {"Bip001 L Calf", 2, 0, -5, 0.5f},
-      {"Bip001 L Foot", 3, 0, -5, -0.5f},  {"Bip001 R Thigh", 0, -1, 0, 0},
-      {"Bip001 R Calf", 5, 0, -5, 0.5f},   {"Bip001 R Foot", 6, 0, -5, -0.5f},
-      {"Bip001 R UpperArm", 1, -2, 3, 0},  {"Bip001 R Forearm", 8, -3, 0, 0.5f},
-      {"Bip001 R Hand", 9, -3, 0, 0},      {"Bip001 L UpperArm", 1, 2, 3, 0},
-      {"Bip001 L Forearm", 11, 3, 0, 0.5f}, {"Bip001 L Hand", 12, 3, 0, 0},
-      {"Bip001 Head", 1, 0, 5, 0},         {"Bip001 Spine2", 1, 0, 1, 0},
-      {"Bip001 Spine3", 15, 0, 1, 0},      {"Bip001 Neck", 16, 0, 1, 0},
+      {"Bip001 Pelvis", -1, 0, 12.5f, 0},
+      {"Bip001 Spine1", 0, 0, 2, 0},
+      {"Bip001 L Thigh", 0, 1, 0, 0},
+      {"Bip001 L Calf", 2, 0, -5, 0.5f},
+      {"Bip001 L Foot", 3, 0, -5, -0.5f},
+      {"Bip001 R Thigh", 0, -1, 0, 0},
+      {"Bip001 R Calf", 5, 0, -5, 0.5f},
+      {"Bip001 R Foot", 6, 0, -5, -0.5f},
+      {"Bip001 R UpperArm", 1, -2, 3, 0},
+      {"Bip001 R Forearm", 8, -3, 0, 0.5f},
+      {"Bip001 R Hand", 9, -3, 0, 0},
+      {"Bip001 L UpperArm", 1, 2, 3, 0},
+      {"Bip001 L Forearm", 11, 3, 0, 0.5f},
+      {"Bip001 L Hand", 12, 3, 0, 0},
+      {"Bip001 Head", 1, 0, 5, 0},
+      {"Bip001 Spine2", 1, 0, 1, 0},
+      {"Bip001 Spine3", 15, 0, 1, 0},
+      {"Bip001 Neck", 16, 0, 1, 0},
       {"Rifle_bone", 10, -1, 0, 1, -1.5707964f},
   };
   return bones;
@@ -122,10 +131,12 @@ class KitTest : public testing::Test {
   }
   HavokAnimation_c* clip(const char* name, const KitClipSpec& spec) {
     const std::string bytes = animkit::writeContainer(kitClip(spec));
-    std::unique_ptr<Stream_c> out(m_files.OpenWrite((std::string(name) + ".hkx").c_str(), false, 0));
+    std::unique_ptr<Stream_c> out(
+        m_files.OpenWrite((std::string(name) + ".hkx").c_str(), false, 0));
     out->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     out.reset();
-    auto* c = static_cast<HavokAnimation_c*>(m_system->LoadAnimation((std::string("kit:") + name).c_str()));
+    auto* c = static_cast<HavokAnimation_c*>(
+        m_system->LoadAnimation((std::string("kit:") + name).c_str()));
     EXPECT_NE(c, nullptr);
     m_held.push_back(c);
     return c;

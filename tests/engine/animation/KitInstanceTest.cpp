@@ -15,7 +15,8 @@ namespace {
 
 bool sameMatrices(const Vector_c<Matrix44_s>& a, const Vector_c<Matrix44_s>& b) {
   return a.Count() == b.Count() &&
-         std::memcmp(a.Data(), b.Data(), sizeof(Matrix44_s) * static_cast<std::size_t>(a.Count())) == 0;
+         std::memcmp(a.Data(), b.Data(),
+                     sizeof(Matrix44_s) * static_cast<std::size_t>(a.Count())) == 0;
 }
 
 bool isIdentity(const Matrix44_s& m) {

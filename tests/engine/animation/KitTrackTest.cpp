@@ -18,9 +18,8 @@ class KitTrackTest : public KitTest {
     m_instance.BindSkeleton(skeleton());
   }
   HavokAnimationTrack_c* track(const KitClipSpec& spec, bool looping = true) {
-    return static_cast<HavokAnimationTrack_c*>(
-        m_instance.AddTrack(clip(("c" + std::to_string(m_clips++)).c_str(), spec), 0.0f, looping,
-                            false));
+    return static_cast<HavokAnimationTrack_c*>(m_instance.AddTrack(
+        clip(("c" + std::to_string(m_clips++)).c_str(), spec), 0.0f, looping, false));
   }
   int m_clips = 0;
   HavokSkeletonInstance_c m_instance;
@@ -30,9 +29,7 @@ const KitClipSpec kTwoMarkers{1.0f, {{0.2f, " SyncEvent"}, {0.8f, " SyncEvent"}}
 
 TEST_F(KitTrackTest, ActivateStartsAtThePhasesLocalTime) {
   HavokAnimationTrack_c* t = track(kTwoMarkers);
-  const struct {
-    float phase, time;
-  } cases[] = {{-1.0f, 0.0f}, {0.5f, 0.5f}, {1.5f, 0.0f}};
+  const struct { float phase, time; } cases[] = {{-1.0f, 0.0f}, {0.5f, 0.5f}, {1.5f, 0.0f}};
   for (const auto& c : cases) {
     t->Activate(c.phase);
     EXPECT_NEAR(t->GetLocalTime(), c.time, 1e-6f) << c.phase;
@@ -62,8 +59,8 @@ TEST_F(KitTrackTest, TimeToAPhaseAlreadyPassed) {
 }
 
 TEST_F(KitTrackTest, EventsAcrossTheWrap) {
-  HavokAnimationTrack_c* t = track(
-      {1.0f, {{0.05f, " FootstepSound"}, {0.5f, " DeathFall"}, {0.95f, " FootstepSound"}}});
+  HavokAnimationTrack_c* t =
+      track({1.0f, {{0.05f, " FootstepSound"}, {0.5f, " DeathFall"}, {0.95f, " FootstepSound"}}});
   t->Activate(0.0f);
   t->SetLocalTime(0.9f);
   t->SetWeight(0.5f);

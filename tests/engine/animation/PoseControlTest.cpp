@@ -179,9 +179,7 @@ TEST_F(ArmControlTest, TheWeaponShiftStopsAtTheShouldersCircle) {
 TEST_F(ArmControlTest, TheBodyShiftBlendsInOverItsFirstTwoFifths) {
   m_instance.m_aimDirection = {0.0f, 0.0f, 1.0f};
   const int pelvis = bone("Bip001 Pelvis");
-  const struct {
-    float weight, blend;
-  } cases[] = {{0.2f, 0.5f}, {0.4f, 1.0f}, {0.8f, 1.0f}};
+  const struct { float weight, blend; } cases[] = {{0.2f, 0.5f}, {0.4f, 1.0f}, {0.8f, 1.0f}};
   for (const auto& c : cases) {
     pose().accessLocal() = m_skeleton->GetKitSkeleton()->referencePose;
     const float weaponX = pose().model(bone("Rifle_bone")).translation.x;
@@ -201,7 +199,8 @@ TEST_F(ArmControlTest, TheRightLegReaimsHalfwayAtAQuarter) {
   EXPECT_NEAR(pose().model(leg->endBone).translation.y, (foot.y + 2.5f) / 2, 1e-4f);
   const animkit::Quat knee = pose().model(leg->secondJoint).rotation;
   const animkit::Quat end = pose().model(leg->endBone).rotation;
-  EXPECT_NEAR(std::fabs(knee.x * end.x + knee.y * end.y + knee.z * end.z + knee.w * end.w), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(knee.x * end.x + knee.y * end.y + knee.z * end.z + knee.w * end.w), 1.0f,
+              1e-5f);
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST(SkeletonInstanceTest, ThePoolReusesFinishedTransitionsAndRemovesTheLastNode
   EXPECT_EQ(g.machine->GetCurrent(), first);
   EXPECT_EQ(g.instance.GetNodeCount(), 6);
   // Two more in use: the pool holds three, the last three nodes.
-  for (int i = 0; i < 2; ++i) g.instance.GetFreeTransition()->SetFlags(AnimationNode_c::ACTIVE, true);
+  for (int i = 0; i < 2; ++i)
+    g.instance.GetFreeTransition()->SetFlags(AnimationNode_c::ACTIVE, true);
   EXPECT_EQ(g.instance.GetTransitionCount(), 3);
   EXPECT_EQ(g.instance.GetNodeCount(), 8);
   g.instance.Stop();
