@@ -276,6 +276,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   Colour4 team2DrawColour;
   std::string team1ColourText;
   std::string team2ColourText;
+  const std::string& getTeam1ColourText() const { return team1ColourText; }
+  const std::string& getTeam2ColourText() const { return team2ColourText; }
   // Sets a side's draw colour and its packed text.
   void setSideColour(int side, const Colour4& colour);
   // The zone-name colour lists ("addZoneNameColor").

@@ -28,11 +28,12 @@ class MatchSurfaceTest : public MatchTest {
 TEST_F(MatchSurfaceTest, SideColoursFollowColourBlindModeAndTheAppliedChoice) {
   EXPECT_NEAR(number(Con::executef("getT1CRed")), 0.3411764f, 1e-5);
   EXPECT_NEAR(number(Con::executef("getT2CRed")), 1.0f, 1e-5);
+  EXPECT_EQ(manager->getTeam2ColourText(), "FFFF0000");
   manager->setTeam1Colour(0.25f, 0.5f, 0.75f);
   EXPECT_NEAR(number(Con::executef("getT1CGreen")), 1.0f, 1e-5);
   manager->applyTeamColours();
   EXPECT_NEAR(number(Con::executef("getT1CGreen")), 0.5f, 1e-5);
-  EXPECT_EQ(manager->team1ColourText, "FF4080BF");
+  EXPECT_EQ(manager->getTeam1ColourText(), "FF4080BF");
   manager->setDataField(StringTable::insert("team2Colour"), nullptr, "0.1 0.2 0.3 1");
   manager->setDataField(StringTable::insert("colourBlind"), nullptr, "1");
   EXPECT_NEAR(number(Con::executef("getT2CBlue")), 0.3f, 1e-5);
