@@ -60,7 +60,31 @@ class Device {
   // not compile.
   virtual Handle CreateVertexShader(const char* source) = 0;
   virtual Handle CreatePixelShader(const char* source) = 0;
-  // Frees a buffer, declaration or shader; 0 is ignored.
+  // A texture of the given levels (0: the full chain), 2D or a cube of edge
+  // width; 0 when the format, size or usage is refused. A level count beyond
+  // the full chain is cut to it. A back end without textures refuses them.
+  virtual Handle CreateTexture(int /*width*/, int /*height*/, int /*levels*/, Format /*format*/,
+                               bool /*cube*/, std::uint32_t /*usage*/, Pool /*pool*/) {
+    return 0;
+  }
+  virtual int GetTextureLevelCount(Handle /*texture*/) const { return 0; }
+  // The size of a level; false when there is no such texture or level.
+  virtual bool GetTextureLevelSize(Handle /*texture*/, int /*level*/, int& /*width*/,
+                                   int& /*height*/) const {
+    return false;
+  }
+  // The bytes of one level of one face (0 for 2D textures, 0 to 5 for
+  // cubes); false when the texture is locked already or has no such level.
+  virtual bool LockTexture(Handle /*texture*/, int /*face*/, int /*level*/,
+                           std::uint32_t /*flags*/, LockedRect_s& /*locked*/) {
+    return false;
+  }
+  virtual void UnlockTexture(Handle /*texture*/) {}
+  // Whether textures of the format can be made with the usage flags.
+  virtual bool IsFormatSupported(Format /*format*/, std::uint32_t /*usage*/) const {
+    return false;
+  }
+  // Frees a buffer, declaration, shader or texture; 0 is ignored.
   virtual void ReleaseObject(Handle object) = 0;
   // The pixels of a surface, row 0 at the top, each 0xAARRGGBB; false when
   // the device keeps no pixels for it.

@@ -156,4 +156,53 @@ struct VertexElement_s {
 
 enum class PresentResult : std::uint8_t { Ok, DeviceLost, DriverInternalError };
 
+// Texture and surface formats. The block-compressed ones store 4 x 4 pixel
+// blocks; Intz is a depth format that shaders can sample.
+enum Format : std::uint8_t {
+  FormatUnknown,
+  FormatDxt1,
+  FormatDxt2,
+  FormatDxt3,
+  FormatDxt4,
+  FormatDxt5,
+  FormatA8,
+  FormatL8,
+  FormatP8,
+  FormatL16,
+  FormatA8L8,
+  FormatR8G8B8,
+  FormatA8R8G8B8,
+  FormatA8B8G8R8,
+  FormatX8R8G8B8,
+  FormatX8B8G8R8,
+  FormatR16F,
+  FormatG16R16F,
+  FormatA16B16G16R16F,
+  FormatR32F,
+  FormatG32R32F,
+  FormatA32B32G32R32F,
+  FormatD16,
+  FormatD24S8,
+  FormatIntz,
+  FormatCount
+};
+
+// Bits per pixel of a format (0 for none).
+int FormatBits(Format format);
+bool IsBlockCompressed(Format format);
+
+// Where a texture's memory lives: managed textures survive a device reset,
+// default-pool ones are lost with the device, system-memory ones are only
+// written and read by the CPU.
+enum class Pool : std::uint8_t { Managed, Default, SystemMemory };
+
+// Texture usage flags.
+enum : std::uint32_t { UsageDynamic = 1, UsageRenderTarget = 2, UsageDepthStencil = 4 };
+
+// The bytes of one locked texture level.
+struct LockedRect_s {
+  void* data;
+  int pitch;
+};
+
 }  // namespace gfx

@@ -1,5 +1,6 @@
 #include "platform/gfx/NullDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gfx {
@@ -144,6 +145,114 @@ bool NullDevice::ReadSurface(Handle /*surface*/, int& width, int& height,
   width = height = 0;
   pixels.clear();
   return false;
+}
+
+namespace {
+
+int LevelPitch(Format format, int width) {
+  if (IsBlockCompressed(format)) return (width + 3) / 4 * (FormatBits(format) * 2);
+  return width * FormatBits(format) / 8;
+}
+
+int LevelRows(Format format, int height) {
+  return IsBlockCompressed(format) ? (height + 3) / 4 : height;
+}
+
+int FullChain(int width, int height) {
+  int levels = 1;
+  for (int size = width > height ? width : height; size > 1; size >>= 1) ++levels;
+  return levels;
+}
+
+}  // namespace
+
+Handle NullDevice::CreateTexture(int width, int height, int levels, Format format, bool cube,
+                                 std::uint32_t usage, Pool pool) {
+  constexpr int kMaxSize = 8192;
+  if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize || levels < 0 ||
+      (cube && width != height) || !IsFormatSupported(format, usage)) {
+    return 0;
+  }
+  // Render targets and dynamic textures live in the device's own pool.
+  if ((usage & (UsageDynamic | UsageRenderTarget | UsageDepthStencil)) && pool != Pool::Default) {
+    return 0;
+  }
+  const int chain = FullChain(width, height);
+  Object_s texture;
+  texture.width = width;
+  texture.height = height;
+  texture.faces = cube ? 6 : 1;
+  texture.levels = levels == 0 || levels > chain ? chain : levels;
+  texture.format = format;
+  // A level's bytes are made when it is first locked.
+  texture.levelBytes.resize(static_cast<std::size_t>(texture.faces * texture.levels));
+  const Handle handle = AddObject(std::move(texture));
+  Log(DeviceCall_s::CreateTexture,
+      {handle, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+       static_cast<std::uint32_t>(m_objects[handle].levels), format, cube ? 1u : 0u});
+  return handle;
+}
+
+const NullDevice::Object_s* NullDevice::FindTexture(Handle texture) const {
+  auto it = m_objects.find(texture);
+  return it == m_objects.end() || it->second.faces == 0 ? nullptr : &it->second;
+}
+
+int NullDevice::GetTextureLevelCount(Handle texture) const {
+  const Object_s* object = FindTexture(texture);
+  return object ? object->levels : 0;
+}
+
+bool NullDevice::GetTextureLevelSize(Handle texture, int level, int& width, int& height) const {
+  const Object_s* object = FindTexture(texture);
+  if (!object || level < 0 || level >= object->levels) return false;
+  width = std::max(1, object->width >> level);
+  height = std::max(1, object->height >> level);
+  return true;
+}
+
+bool NullDevice::LockTexture(Handle texture, int face, int level, std::uint32_t flags,
+                             LockedRect_s& locked) {
+  auto it = m_objects.find(texture);
+  if (it == m_objects.end() || it->second.faces == 0) return false;
+  Object_s& object = it->second;
+  if (object.locked || face < 0 || face >= object.faces || level < 0 || level >= object.levels) {
+    return false;
+  }
+  const int pitch = LevelPitch(object.format, std::max(1, object.width >> level));
+  std::vector<std::uint8_t>& bytes =
+      object.levelBytes[static_cast<std::size_t>(face * object.levels + level)];
+  if (bytes.empty()) {
+    bytes.assign(static_cast<std::size_t>(pitch) *
+                     LevelRows(object.format, std::max(1, object.height >> level)),
+                 0);
+  }
+  object.locked = true;
+  locked.data = bytes.data();
+  locked.pitch = pitch;
+  Log(DeviceCall_s::LockTexture, {texture, static_cast<std::uint32_t>(face),
+                                  static_cast<std::uint32_t>(level), flags});
+  return true;
+}
+
+void NullDevice::UnlockTexture(Handle texture) {
+  auto it = m_objects.find(texture);
+  if (it == m_objects.end() || it->second.faces == 0 || !it->second.locked) return;
+  it->second.locked = false;
+  Log(DeviceCall_s::UnlockTexture, {texture});
+}
+
+bool NullDevice::IsFormatSupported(Format format, std::uint32_t usage) const {
+  if (format <= FormatUnknown || format >= FormatCount || m_unsupported[format]) return false;
+  const bool depth = format == FormatD16 || format == FormatD24S8 || format == FormatIntz;
+  // Depth formats are only for depth-stencil use, and no block format is a target.
+  if (usage & UsageDepthStencil) return depth;
+  if (depth) return false;
+  return !(usage & UsageRenderTarget) || !IsBlockCompressed(format);
+}
+
+void NullDevice::SetFormatSupported(Format format, bool supported) {
+  if (format > FormatUnknown && format < FormatCount) m_unsupported[format] = !supported;
 }
 
 void NullDevice::ReleaseObject(Handle object) {

@@ -59,6 +59,9 @@ struct DeviceCall_s {
     LockBuffer,
     UnlockBuffer,
     CreateVertexDeclaration,
+    CreateTexture,
+    LockTexture,
+    UnlockTexture,
     ReleaseObject,
     CreateVertexShader,
     CreatePixelShader,
@@ -103,6 +106,16 @@ class NullDevice : public Device {
   // A shader keeps its source; any text that is not empty is taken.
   Handle CreateVertexShader(const char* source) override;
   Handle CreatePixelShader(const char* source) override;
+  Handle CreateTexture(int width, int height, int levels, Format format, bool cube,
+                       std::uint32_t usage, Pool pool) override;
+  int GetTextureLevelCount(Handle texture) const override;
+  bool GetTextureLevelSize(Handle texture, int level, int& width, int& height) const override;
+  bool LockTexture(Handle texture, int face, int level, std::uint32_t flags,
+                   LockedRect_s& locked) override;
+  void UnlockTexture(Handle texture) override;
+  // Every format but none is supported until a test says otherwise.
+  bool IsFormatSupported(Format format, std::uint32_t usage) const override;
+  void SetFormatSupported(Format format, bool supported);
   void ReleaseObject(Handle object) override;
   // This device keeps no pixels.
   bool ReadSurface(Handle surface, int& width, int& height,
@@ -161,12 +174,20 @@ class NullDevice : public Device {
   void LoseDeviceAtNextPresent() { m_loseAtPresent = true; }
 
  private:
-  // A buffer keeps its bytes, so that lock, write and read back work.
+  // A buffer keeps its bytes, so that lock, write and read back work. A
+  // texture keeps one block of bytes per face and level, face by face.
   struct Object_s {
     std::vector<std::uint8_t> bytes;
     std::vector<VertexElement_s> elements;
     bool locked = false;
+    int width = 0;
+    int height = 0;
+    int faces = 0;
+    int levels = 0;
+    Format format = FormatUnknown;
+    std::vector<std::vector<std::uint8_t>> levelBytes;
   };
+  const Object_s* FindTexture(Handle texture) const;
 
   NullDevice();
   Handle AddObject(Object_s object);
@@ -189,6 +210,7 @@ class NullDevice : public Device {
   bool m_resetFails = false;
   int m_resetCount = 0;
   int m_defaultMode = 0;
+  bool m_unsupported[FormatCount] = {};
   std::map<Handle, Object_s> m_objects;
   // Handles 1 to 3 are the back buffers.
   Handle m_nextHandle = kBackBufferCount + 1;
