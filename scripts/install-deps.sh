@@ -10,7 +10,7 @@ packages=(
   # clang builds the fuzz targets; libclang-rt-dev is the compiler runtime of
   # the same default clang version.
   clang libclang-rt-dev
-  zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev
+  zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window, and the OpenGL device on it (Mesa's software renderer draws
   # when there is no graphics card)
