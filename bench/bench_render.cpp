@@ -13,6 +13,8 @@
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DTexture.h"
+#include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/Material.h"
@@ -42,8 +44,9 @@ struct Scene {
     for (int i = 0; i < kMaterials; ++i) {
       programs.push_back(new D3DShaderProgram_c(10 + i, 100 + i));
       programs.back()->AddRef();
-      textures.push_back(new D3DTexture_c(200 + i));
+      textures.push_back(new D3DTexture_c());
       textures.back()->AddRef();
+      textures.back()->Create(4, 4, 1, kFormatA8R8G8B8, Texture_c::kKind2D, 0);
       buffers.push_back(new D3DVertexBuffer_c());
       buffers.back()->AddRef();
       buffers.back()->Create(24, 32, false);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/graphics/D3DResetHandler.h"
-#include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DResourceType.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/DeviceTypes.h"

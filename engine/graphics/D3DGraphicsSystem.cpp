@@ -10,6 +10,7 @@
 #include "engine/graphics/D3DResetHandler.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DTexture.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"

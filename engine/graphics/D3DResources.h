@@ -1,5 +1,5 @@
-// The device classes behind the engine's textures, targets, depth-stencil
-// surfaces and programs: each holds the device object (a gfx::Handle) that
+// The device classes behind the engine's targets, depth-stencil surfaces
+// and programs: each holds the device object (a gfx::Handle) that
 // the replay hands to the device. These are the least versions the replay
 // needs until the classes that make their device objects exist. The buffers
 // and declarations have their own files.
@@ -7,30 +7,13 @@
 
 #include <cstdint>
 
+#include "engine/graphics/D3DResourceType.h"
 #include "engine/graphics/DepthStencilSurface.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
-#include "engine/graphics/Texture.h"
 #include "platform/gfx/DeviceTypes.h"
 
 namespace qvl {
-
-// The resource-type index of a device class, set when the types are
-// registered (-1 before).
-template <typename T>
-struct D3DResourceType_s {
-  static inline int s_typeIndex = -1;
-};
-
-class D3DTexture_c : public Texture_c, public D3DResourceType_s<D3DTexture_c> {
- public:
-  explicit D3DTexture_c(gfx::Handle texture) : m_texture(texture) {}
-  int GetTypeIndex() const override { return s_typeIndex; }
-  gfx::Handle GetDeviceTexture() const { return m_texture; }
-
- private:
-  gfx::Handle m_texture;
-};
 
 class D3DRenderTarget_c : public RenderTarget_c, public D3DResourceType_s<D3DRenderTarget_c> {
  public:

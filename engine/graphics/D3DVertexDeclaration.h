@@ -2,7 +2,7 @@
 // pool resource: a device reset leaves it alone.
 #pragma once
 
-#include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DResourceType.h"
 #include "engine/graphics/VertexDeclaration.h"
 #include "platform/gfx/DeviceTypes.h"
 

@@ -10,6 +10,8 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DTexture.h"
+#include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -81,7 +83,8 @@ TEST_F(CommandReplayTest, NullTargetOnSlotZeroIsTheBackBufferAndOnSlotOneUnbinds
 }
 
 TEST_F(CommandReplayTest, SamplerStatesReachTheDeviceAtTheNextDraw) {
-  auto* texture = make<D3DTexture_c>(7u);
+  auto* texture = make<D3DTexture_c>();
+  ASSERT_TRUE(texture->Create(4, 4, 1, kFormatA8R8G8B8, Texture_c::kKind2D, 0));
   recorder->BeginScene(true);
   recorder->BindTexture(0, texture);
   recorder->SetTextureAddressingModes(0, 2, 2, 2);
@@ -103,7 +106,7 @@ TEST_F(CommandReplayTest, SamplerStatesReachTheDeviceAtTheNextDraw) {
   EXPECT_EQ(device->GetSamplerState(0, gfx::SamplerState::AddressW), gfx::AddressClamp);
   const auto textures = only(calls, Call::SetTexture);
   ASSERT_EQ(textures.size(), 1u);
-  EXPECT_EQ(textures[0].args[1], 7u);
+  EXPECT_EQ(textures[0].args[1], texture->GetDeviceTexture());
   texture->Release();
 }
 

@@ -1,0 +1,405 @@
+#include "engine/graphics/D3DTexture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/string/StringFunctions.h"
+#include "engine/files/MountManager.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/DdsFile.h"
+#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/TgaFile.h"
+#include "platform/gfx/ImageDecoder.h"
+#include "platform/os/DebugLog.h"
+
+namespace qvl {
+namespace {
+
+gfx::Device* device() {
+  D3DGraphicsSystem_c* graphics = D3DGraphicsSystem_c::GetD3DGraphicsSystem();
+  return graphics ? graphics->GetDevice() : nullptr;
+}
+
+bool IsPowerOfTwo(std::int32_t value) {
+  return value > 0 && (value & (value - 1)) == 0;
+}
+
+std::int32_t NextPowerOfTwo(std::int32_t value) {
+  std::int32_t power = 1;
+  while (power < value) power <<= 1;
+  return power;
+}
+
+// The text after the last '.' of the file name, or null.
+const char* ExtensionOf(const char* path) {
+  const char* dot = std::strrchr(path, '.');
+  const char* slash = std::max(std::strrchr(path, '/'), std::strrchr(path, '\\'));
+  return dot && dot > slash ? dot + 1 : nullptr;
+}
+
+// A whole file through the mount manager; empty when it cannot be read.
+std::unique_ptr<char[]> ReadWholeFile(const char* path, std::int64_t& size) {
+  size = 0;
+  MountManager_c* mounts = MountManager_c::GetInstance();
+  if (!mounts) return nullptr;
+  char* data = nullptr;
+  size = mounts->ReadFile(path, &data, false);
+  std::unique_ptr<char[]> owned(data);
+  if (size <= 0) return nullptr;
+  return owned;
+}
+
+// Averages 2 x 2 pixels of the level above into each pixel of the next.
+void HalveLevel(const std::vector<std::uint8_t>& source, std::int32_t width, std::int32_t height,
+                std::vector<std::uint8_t>& target) {
+  const std::int32_t w = std::max(1, width / 2);
+  const std::int32_t h = std::max(1, height / 2);
+  target.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < w; ++x) {
+      for (std::int32_t c = 0; c < 4; ++c) {
+        std::int32_t sum = 0;
+        for (std::int32_t dy = 0; dy < 2; ++dy) {
+          for (std::int32_t dx = 0; dx < 2; ++dx) {
+            const std::int32_t sx = std::min(width - 1, x * 2 + dx);
+            const std::int32_t sy = std::min(height - 1, y * 2 + dy);
+            sum += source[(static_cast<std::size_t>(sy) * width + sx) * 4 + c];
+          }
+        }
+        target[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+D3DTexture_c::~D3DTexture_c() {
+  ReleaseDeviceTexture();
+}
+
+void D3DTexture_c::Unload() {
+  ReleaseDeviceTexture();
+  m_size = 0;
+}
+
+void D3DTexture_c::ReleaseDeviceTexture() {
+  if (!m_texture) return;
+  if (gfx::Device* d = device()) d->ReleaseObject(m_texture);
+  m_texture = 0;
+}
+
+bool D3DTexture_c::Fail(const char* reason) {
+  m_loadError = reason;
+  return false;
+}
+
+void D3DTexture_c::EstimateSize() {
+  std::int64_t bytes = static_cast<std::int64_t>(GetTextureFormatBits(m_format)) * m_width *
+                       m_height / 8;
+  if (m_levelCount > 1) bytes = static_cast<std::int64_t>(static_cast<float>(bytes) * 1.333f);
+  m_size = static_cast<std::int32_t>(std::min<std::int64_t>(bytes, 0x7FFFFFFF));
+}
+
+bool D3DTexture_c::CreateDevice(std::int32_t width, std::int32_t height, std::int32_t levels,
+                                std::int32_t format, bool cube, std::uint32_t usage,
+                                gfx::Pool pool) {
+  gfx::Device* d = device();
+  const gfx::Format deviceFormat = GetDeviceFormat(format);
+  if (!d || deviceFormat == gfx::FormatUnknown) return false;
+  const gfx::Handle texture = d->CreateTexture(width, height, levels, deviceFormat, cube, usage,
+                                               pool);
+  if (!texture) return false;
+  ReleaseDeviceTexture();
+  m_texture = texture;
+  m_levelCount = d->GetTextureLevelCount(texture);
+  return true;
+}
+
+bool D3DTexture_c::Create(std::int32_t width, std::int32_t height, std::int32_t levels,
+                          std::int32_t format, std::int32_t kind, std::int32_t flags) {
+  if (kind != kKind2D && kind != kKindCube) return false;
+  if (width <= 0 || height <= 0 || levels < 0) return false;
+  const bool dynamic = (flags & kFlagDynamic) != 0;
+  const gfx::Pool pool = dynamic                        ? gfx::Pool::Default
+                         : (flags & kFlagSystemMemory) ? gfx::Pool::SystemMemory
+                                                       : gfx::Pool::Managed;
+  if (levels == 0) levels = GetFullChainLevels(width, height);
+  if (!CreateDevice(width, height, levels, format, kind == kKindCube,
+                    dynamic ? std::uint32_t{gfx::UsageDynamic} : 0u, pool)) {
+    return false;
+  }
+  m_width = width;
+  m_height = height;
+  m_kind = kind;
+  m_format = format;
+  m_flags = flags;
+  if (dynamic) Register();
+  EstimateSize();
+  return true;
+}
+
+bool D3DTexture_c::CreateRenderTargetTexture(std::int32_t width, std::int32_t height,
+                                             std::int32_t format, std::int32_t kind) {
+  if (width <= 0 || height <= 0) return false;
+  bool created = false;
+  if (kind == kKind2D && (format == kFormatD16 || format == kFormatD24S8)) {
+    // A depth texture in the format shaders can sample.
+    gfx::Device* d = device();
+    const gfx::Handle texture =
+        d ? d->CreateTexture(width, height, 1, gfx::FormatIntz, false, gfx::UsageDepthStencil,
+                             gfx::Pool::Default)
+          : 0;
+    if (texture) {
+      ReleaseDeviceTexture();
+      m_texture = texture;
+      m_levelCount = 1;
+      created = true;
+    }
+  } else if (kind == kKind2D || kind == kKindCube) {
+    created = CreateDevice(width, height, 1, format, kind == kKindCube, gfx::UsageRenderTarget,
+                           gfx::Pool::Default);
+  }
+  if (!created) return false;
+  m_width = width;
+  m_height = height;
+  m_format = format;
+  m_levelCount = 1;
+  m_kind = kind;
+  EstimateSize();
+  return true;
+}
+
+bool D3DTexture_c::CopyLevel(std::int32_t face, std::int32_t level, const std::uint8_t* data,
+                             std::int32_t pitch, std::int32_t rows) {
+  gfx::Device* d = device();
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  gfx::LockedRect_s locked{};
+  if (!d || !d->GetTextureLevelSize(m_texture, level, width, height) ||
+      !d->LockTexture(m_texture, face, level, 0, locked)) {
+    return false;
+  }
+  const gfx::Format format = GetDeviceFormat(m_format);
+  const std::int32_t deviceRows = gfx::IsBlockCompressed(format) ? (height + 3) / 4 : height;
+  const std::int32_t copyRows = std::min(rows, deviceRows);
+  auto* target = static_cast<std::uint8_t*>(locked.data);
+  if (locked.pitch == pitch) {
+    std::memcpy(target, data, static_cast<std::size_t>(pitch) * copyRows);
+  } else {
+    const std::size_t rowBytes = static_cast<std::size_t>(std::min(pitch, locked.pitch));
+    for (std::int32_t row = 0; row < copyRows; ++row) {
+      std::memcpy(target + static_cast<std::size_t>(row) * locked.pitch,
+                  data + static_cast<std::size_t>(row) * pitch, rowBytes);
+    }
+  }
+  d->UnlockTexture(m_texture);
+  return true;
+}
+
+bool D3DTexture_c::LoadFromStream(BinaryReader_c& reader, std::int32_t fileKind) {
+  m_loadError = "";
+  if (fileKind == kFileDds) return LoadDds(reader);
+  if (fileKind == kFileTga) return LoadTga(reader);
+  return Fail("unknown file kind");
+}
+
+bool D3DTexture_c::LoadDds(BinaryReader_c& reader) {
+  DdsImage_s image;
+  const char* error = "";
+  if (!ReadDds(reader, image, error)) return Fail(error);
+  const bool cube = image.kind == kKindCube;
+  if (!CreateDevice(image.width, image.height, image.levelCount, image.format, cube, 0,
+                    gfx::Pool::Managed)) {
+    return Fail("the device refused the texture");
+  }
+  const std::size_t faceBytes = image.data.size() / (cube ? 6 : 1);
+  for (std::int32_t face = 0; face < (cube ? 6 : 1); ++face) {
+    std::size_t offset = faceBytes * static_cast<std::size_t>(face);
+    for (std::int32_t level = 0; level < m_levelCount; ++level) {
+      const TextureLevelLayout_s layout =
+          GetTextureLevelLayout(image.format, image.width, image.height, level);
+      if (offset + static_cast<std::size_t>(layout.bytes) > image.data.size()) break;
+      CopyLevel(face, level, image.data.data() + offset, layout.pitch, layout.rows);
+      offset += static_cast<std::size_t>(layout.bytes);
+    }
+  }
+  m_width = image.width;
+  m_height = image.height;
+  m_format = image.format;
+  m_kind = image.kind;
+  m_flags = 0;
+  EstimateSize();
+  return true;
+}
+
+bool D3DTexture_c::LoadTga(BinaryReader_c& reader) {
+  const std::int64_t size = reader.GetSize() - reader.Tell();
+  if (size <= 0 || size > 0x7FFFFFFF) return Fail("no data");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!reader.ReadBytes(bytes.data(), static_cast<std::int32_t>(size))) return Fail("short read");
+  TgaImage_s image;
+  const char* error = "";
+  if (!DecodeTga(bytes.data(), size, image, error)) return Fail(error);
+  if (!CreateDevice(image.width, image.height, 1, kFormatA8R8G8B8, false, 0,
+                    gfx::Pool::Managed)) {
+    return Fail("the device refused the texture");
+  }
+  gfx::Device* d = device();
+  gfx::LockedRect_s locked{};
+  if (d->LockTexture(m_texture, 0, 0, 0, locked)) {
+    const std::size_t row = static_cast<std::size_t>(image.imageWidth) * 4;
+    for (std::int32_t y = 0; y < image.imageHeight; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(locked.data) + static_cast<std::size_t>(y) * locked.pitch,
+                  image.pixels.data() + row * static_cast<std::size_t>(y), row);
+    }
+    d->UnlockTexture(m_texture);
+  }
+  m_width = image.width;
+  m_height = image.height;
+  m_format = kFormatA8R8G8B8;
+  m_kind = kKind2D;
+  m_flags = 0;
+  m_levelCount = 1;
+  EstimateSize();
+  return true;
+}
+
+bool D3DTexture_c::LoadImage(const void* data, std::int64_t size) {
+  gfx::DecodedImage_s image;
+  std::string error;
+  if (!gfx::DecodeImage(data, static_cast<std::size_t>(size), image, error)) {
+    return Fail("not an image the platform decodes");
+  }
+  // A side that is not a power of two sits unscaled in the next larger
+  // power-of-two texture.
+  const std::int32_t width = IsPowerOfTwo(image.width) ? image.width : NextPowerOfTwo(image.width);
+  const std::int32_t height =
+      IsPowerOfTwo(image.height) ? image.height : NextPowerOfTwo(image.height);
+  const std::int32_t format = image.hasAlpha ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
+  if (!CreateDevice(width, height, GetFullChainLevels(width, height), format, false, 0,
+                    gfx::Pool::Managed)) {
+    return Fail("the device refused the texture");
+  }
+  std::vector<std::uint8_t> level(static_cast<std::size_t>(width) * height * 4, 0);
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    std::memcpy(level.data() + static_cast<std::size_t>(y) * width * 4,
+                image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4,
+                static_cast<std::size_t>(image.width) * 4);
+  }
+  std::vector<std::uint8_t> next;
+  for (std::int32_t i = 0, w = width, h = height; i < m_levelCount; ++i) {
+    CopyLevel(0, i, level.data(), w * 4, h);
+    HalveLevel(level, w, h, next);
+    level.swap(next);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
+  m_width = image.width;
+  m_height = image.height;
+  m_format = format;
+  m_kind = kKind2D;
+  m_flags = 0;
+  EstimateSize();
+  return true;
+}
+
+bool D3DTexture_c::LoadFromFile(const char* path) {
+  m_loadError = "";
+  if (!path) return Fail("no path");
+  const char* extension = ExtensionOf(path);
+  std::string loadPath = path;
+  std::int32_t fileKind = 0;
+  if (extension && stringCompareNoCase(extension, "dds") == 0) {
+    fileKind = kFileDds;
+  } else {
+    const std::string sibling =
+        (extension ? std::string(path, static_cast<std::size_t>(extension - path)) : loadPath + ".") +
+        "dds";
+    MountManager_c* mounts = MountManager_c::GetInstance();
+    if (mounts && mounts->Exists(sibling.c_str())) {
+      loadPath = sibling;
+      fileKind = kFileDds;
+    } else if (extension && stringCompareNoCase(extension, "tga") == 0) {
+      fileKind = kFileTga;
+    }
+  }
+  std::int64_t size = 0;
+  std::unique_ptr<char[]> data = ReadWholeFile(loadPath.c_str(), size);
+  bool loaded;
+  if (!data || size > 0x7FFFFFFF) {
+    loaded = Fail("cannot be read");
+  } else if (fileKind == 0) {
+    loaded = LoadImage(data.get(), size);
+  } else {
+    MemStream_c stream(data.get(), static_cast<std::int32_t>(size), false);
+    BinaryReader_c reader(&stream, kHostOrder);
+    loaded = LoadFromStream(reader, fileKind);
+  }
+  if (!loaded) os::debugLogLine("texture %s: %s", loadPath.c_str(), m_loadError);
+  return loaded;
+}
+
+void D3DTexture_c::WriteLevel(std::int32_t level, const void* data) {
+  gfx::Device* d = device();
+  if (!d || !data || !m_texture || m_kind != kKind2D || level < 0 || level >= m_levelCount) return;
+  gfx::LockedRect_s locked{};
+  const std::uint32_t flags = IsRegisteredForReset() ? std::uint32_t{gfx::LockDiscard} : 0u;
+  if (!d->LockTexture(m_texture, 0, level, flags, locked)) return;
+  const gfx::Format format = GetDeviceFormat(m_format);
+  const std::int32_t width = std::max(1, m_width >> level);
+  const std::int32_t height = std::max(1, m_height >> level);
+  const bool blocks = gfx::IsBlockCompressed(format);
+  const std::int32_t rows = blocks ? (height + 3) / 4 : height;
+  const std::int32_t rowBytes = blocks ? (width + 3) / 4 * gfx::FormatBits(format) * 2
+                                       : width * gfx::FormatBits(format) / 8;
+  const auto* source = static_cast<const std::uint8_t*>(data);
+  auto* target = static_cast<std::uint8_t*>(locked.data);
+  if (locked.pitch == rowBytes) {
+    std::memcpy(target, source, static_cast<std::size_t>(rowBytes) * rows);
+  } else {
+    for (std::int32_t row = 0; row < rows; ++row) {
+      std::memcpy(target + static_cast<std::size_t>(row) * locked.pitch,
+                  source + static_cast<std::size_t>(row) * rowBytes,
+                  static_cast<std::size_t>(std::min(rowBytes, locked.pitch)));
+    }
+  }
+  d->UnlockTexture(m_texture);
+}
+
+bool D3DTexture_c::LockLevel(LockedLevel_s& locked, std::int32_t level) {
+  gfx::Device* d = device();
+  gfx::LockedRect_s rect{};
+  if (!d || !m_texture || m_kind != kKind2D || !d->LockTexture(m_texture, 0, level, 0, rect)) {
+    return false;
+  }
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  d->GetTextureLevelSize(m_texture, level, width, height);
+  const std::int32_t rows =
+      gfx::IsBlockCompressed(GetDeviceFormat(m_format)) ? (height + 3) / 4 : height;
+  locked.data = rect.data;
+  locked.pitch = rect.pitch;
+  locked.size = rect.pitch * std::max(rows, 1);
+  return true;
+}
+
+void D3DTexture_c::UnlockLevel(std::int32_t) {
+  gfx::Device* d = device();
+  if (d && m_texture && m_kind == kKind2D) d->UnlockTexture(m_texture);
+}
+
+void D3DTexture_c::OnLostDevice() {
+  ReleaseDeviceTexture();
+}
+
+void D3DTexture_c::OnResetDevice() {
+  Create(m_width, m_height, m_levelCount, m_format, m_kind, m_flags);
+}
+
+}  // namespace qvl
