@@ -1,0 +1,392 @@
+#include "tools/vorsk-tex/Fixtures.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <functional>
+
+#include "tools/vorsk-tex/DxtEncoder.h"
+
+namespace vorsk_tex {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put32(Bytes& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void Put16(Bytes& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+Bytes Pattern(int width, int height, int seed = 0) {
+  Bytes pixels(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      PatternPixel(x + seed, y, pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4);
+    }
+  }
+  return pixels;
+}
+
+// ---- DDS ----------------------------------------------------------------
+
+struct DdsHeader_s {
+  std::uint32_t flags = 0x1007;  // caps, height, width, pixel format
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint32_t mipMaps = 0;
+  std::uint32_t pixelFlags = 0;
+  std::uint32_t fourCc = 0;
+  std::uint32_t rgbBits = 0;
+  std::uint32_t masks[4] = {};  // red, green, blue, alpha
+  std::uint32_t caps = 0x1000;
+  std::uint32_t caps2 = 0;
+};
+
+Bytes DdsFile(const DdsHeader_s& h, const Bytes& data) {
+  Bytes out = {'D', 'D', 'S', ' '};
+  Put32(out, 124);
+  Put32(out, h.flags | (h.mipMaps ? 0x20000u : 0u));
+  Put32(out, h.height);
+  Put32(out, h.width);
+  Put32(out, 0);  // pitch or linear size
+  Put32(out, 0);  // depth
+  Put32(out, h.mipMaps);
+  for (int i = 0; i < 11; ++i) Put32(out, 0);
+  Put32(out, 32);
+  Put32(out, h.pixelFlags);
+  Put32(out, h.fourCc);
+  Put32(out, h.rgbBits);
+  for (std::uint32_t mask : h.masks) Put32(out, mask);
+  Put32(out, h.caps);
+  Put32(out, h.caps2);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 0);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+constexpr std::uint32_t FourCc(const char* code) {
+  return static_cast<std::uint32_t>(code[0]) | static_cast<std::uint32_t>(code[1]) << 8 |
+         static_cast<std::uint32_t>(code[2]) << 16 | static_cast<std::uint32_t>(code[3]) << 24;
+}
+
+// The pattern of one level packed by bytes per pixel from its BGRA bytes
+// (1: the green byte; 2: two bytes of a 16-bit pixel; 3: blue, green, red;
+// 4: all four).
+Bytes Packed(int width, int height, int bytesPerPixel, int seed = 0) {
+  const Bytes pixels = Pattern(width, height, seed);
+  Bytes out;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    for (int b = 0; b < bytesPerPixel; ++b) {
+      out.push_back(bytesPerPixel == 1 ? pixels[i + 1] : pixels[i + static_cast<std::size_t>(b)]);
+    }
+  }
+  return out;
+}
+
+// An uncompressed DDS of one level with the flags, bits and masks.
+Bytes UncompressedDds(std::uint32_t pixelFlags, std::uint32_t bits, std::uint32_t red,
+                      std::uint32_t alpha) {
+  DdsHeader_s h;
+  h.width = 4;
+  h.height = 4;
+  h.pixelFlags = pixelFlags;
+  h.rgbBits = bits;
+  h.masks[0] = red;
+  h.masks[3] = alpha;
+  return DdsFile(h, Packed(4, 4, static_cast<int>(bits ? bits / 8 : 1)));
+}
+
+// A DXT file of a mip chain down to 1 x 1.
+Bytes DxtDds(int variant, int size) {
+  DdsHeader_s h;
+  h.width = static_cast<std::uint32_t>(size);
+  h.height = static_cast<std::uint32_t>(size);
+  h.pixelFlags = 0x4;
+  const char code[5] = {'D', 'X', 'T', static_cast<char>('0' + variant), 0};
+  h.fourCc = FourCc(code);
+  h.caps |= 0x400008;  // mip map, complex
+  Bytes data;
+  int levels = 0;
+  for (int s = size; s >= 1; s /= 2, ++levels) {
+    const Bytes level = EncodeDxt(Pattern(s, s, levels), s, s, variant);
+    data.insert(data.end(), level.begin(), level.end());
+  }
+  h.mipMaps = static_cast<std::uint32_t>(levels);
+  return DdsFile(h, data);
+}
+
+// A 32-bit cube of 4 x 4 faces with two levels; each face shows the
+// pattern moved by its number.
+Bytes CubeDds(std::uint32_t faceBits) {
+  DdsHeader_s h;
+  h.width = 4;
+  h.height = 4;
+  h.pixelFlags = 0x41;
+  h.rgbBits = 32;
+  h.masks[0] = 0xFF0000;
+  h.masks[3] = 0xFF000000;
+  h.caps |= 0x400008;
+  h.caps2 = 0x200 | faceBits;
+  h.mipMaps = 2;
+  Bytes data;
+  for (int face = 0; face < 6; ++face) {
+    for (int s = 4; s >= 2; s /= 2) {
+      const Bytes level = Packed(s, s, 4, face * 16);
+      data.insert(data.end(), level.begin(), level.end());
+    }
+  }
+  return DdsFile(h, data);
+}
+
+Bytes VolumeDds() {
+  DdsHeader_s h;
+  h.width = 4;
+  h.height = 4;
+  h.pixelFlags = 0x41;
+  h.rgbBits = 32;
+  h.masks[0] = 0xFF0000;
+  h.masks[3] = 0xFF000000;
+  h.caps |= 0x8;
+  h.caps2 = 0x200000;
+  return DdsFile(h, Packed(4, 4, 4));
+}
+
+// A 24-bit DDS with three levels.
+Bytes Rgb24Dds() {
+  DdsHeader_s h;
+  h.width = 4;
+  h.height = 4;
+  h.pixelFlags = 0x40;
+  h.rgbBits = 24;
+  h.masks[0] = 0xFF0000;
+  h.mipMaps = 3;
+  Bytes data;
+  for (int s = 4; s >= 1; s /= 2) {
+    const Bytes level = Packed(s, s, 3, s);
+    data.insert(data.end(), level.begin(), level.end());
+  }
+  return DdsFile(h, data);
+}
+
+// ---- TGA ----------------------------------------------------------------
+
+struct TgaHeader_s {
+  int mapType = 0;
+  int imageType = 2;
+  int mapLength = 0;
+  int mapBits = 0;
+  int width = 4;
+  int height = 4;
+  int bits = 32;
+  int descriptor = 0x20;
+};
+
+Bytes TgaFile(const TgaHeader_s& h, const Bytes& map, const Bytes& pixels) {
+  Bytes out;
+  out.push_back(0);  // no id field
+  out.push_back(static_cast<std::uint8_t>(h.mapType));
+  out.push_back(static_cast<std::uint8_t>(h.imageType));
+  Put16(out, 0);
+  Put16(out, static_cast<std::uint32_t>(h.mapLength));
+  out.push_back(static_cast<std::uint8_t>(h.mapBits));
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, static_cast<std::uint32_t>(h.width));
+  Put16(out, static_cast<std::uint32_t>(h.height));
+  out.push_back(static_cast<std::uint8_t>(h.bits));
+  out.push_back(static_cast<std::uint8_t>(h.descriptor));
+  out.insert(out.end(), map.begin(), map.end());
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+// The pattern in file order: bottom row first unless the descriptor sets
+// the top-left origin.
+Bytes TgaPixels(int width, int height, int bytesPerPixel, int descriptor) {
+  const Bytes top = Packed(width, height, bytesPerPixel);
+  if (descriptor & 0x20) return top;
+  Bytes out;
+  const std::size_t row = static_cast<std::size_t>(width) * bytesPerPixel;
+  for (int y = height - 1; y >= 0; --y) {
+    out.insert(out.end(), top.begin() + static_cast<std::ptrdiff_t>(row * y),
+               top.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)));
+  }
+  return out;
+}
+
+// A colour map of entries from the pattern's first row (entry i is the
+// pattern at (i, 0)), and the indices i = (x + 4y) mod entries.
+Bytes ColourMap(int entries, int entryBytes) {
+  return Packed(entries, 1, entryBytes);
+}
+
+Bytes MappedTga(int indexBits, int imageType) {
+  TgaHeader_s h;
+  h.mapType = 1;
+  h.imageType = imageType;
+  h.mapLength = indexBits == 4 ? 16 : 256;
+  h.mapBits = 24;
+  h.bits = indexBits;
+  Bytes indices;
+  for (int i = 0; i < 16; ++i) {
+    const int index = (i * 5) % h.mapLength;
+    if (indexBits == 8) {
+      indices.push_back(static_cast<std::uint8_t>(index));
+    } else if (i % 2 == 0) {
+      indices.push_back(static_cast<std::uint8_t>(index));
+    } else {
+      indices.back() = static_cast<std::uint8_t>(indices.back() | index << 4);
+    }
+  }
+  if (imageType == 9) {
+    // One literal packet of all sixteen indices.
+    indices.insert(indices.begin(), 15);
+  }
+  return TgaFile(h, ColourMap(h.mapLength, 3), indices);
+}
+
+// Run-length true colour: a run of four, then literals, then a run that
+// overruns the image when overrun is set.
+Bytes RunLengthTga(bool overrun) {
+  TgaHeader_s h;
+  h.imageType = 10;
+  const Bytes pixels = Packed(4, 4, 4);
+  Bytes data;
+  data.push_back(0x83);  // four times the first pixel
+  data.insert(data.end(), pixels.begin(), pixels.begin() + 4);
+  data.push_back(overrun ? 7 : 11);  // literals
+  const int literals = overrun ? 8 : 12;
+  data.insert(data.end(), pixels.begin() + 16, pixels.begin() + 16 + literals * 4);
+  if (overrun) {
+    data.push_back(0xFF);  // 128 repeats, of which four fit
+    data.insert(data.end(), pixels.begin() + 48, pixels.begin() + 52);
+  }
+  return TgaFile(h, {}, data);
+}
+
+// ---- PNG ----------------------------------------------------------------
+
+Bytes PngFile(int width, int height, bool alpha) {
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+  const Bytes pixels = Packed(width, height, alpha ? 4 : 3);
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  Bytes out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+Bytes Truncated(Bytes bytes, std::size_t keep) {
+  bytes.resize(std::min(keep, bytes.size()));
+  return bytes;
+}
+
+Bytes WithWord(Bytes bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  return bytes;
+}
+
+}  // namespace
+
+void PatternPixel(int x, int y, std::uint8_t* pixel) {
+  pixel[0] = static_cast<std::uint8_t>(x * 40 + 3);
+  pixel[1] = static_cast<std::uint8_t>(y * 50 + 7);
+  pixel[2] = static_cast<std::uint8_t>((x + y) * 20 + 11);
+  pixel[3] = static_cast<std::uint8_t>(255 - x * 8 - y);
+}
+
+std::vector<Fixture_s> MakeTextureFixtures() {
+  // Header words are counted from the magic: word k sits at byte 4 + 4k.
+  constexpr std::size_t kMipMapWord = 4 + 4 * 6;
+  constexpr std::size_t kWidthWord = 4 + 4 * 3;
+  constexpr std::size_t kFourCcWord = 4 + 4 * 20;
+  TgaHeader_s bottomUp24;
+  bottomUp24.bits = 24;
+  bottomUp24.descriptor = 0;
+  TgaHeader_s topDown32;
+  TgaHeader_s sixteen;
+  sixteen.bits = 16;
+  TgaHeader_s descriptor28;
+  descriptor28.descriptor = 0x28;
+  return {
+      {"l8.dds", UncompressedDds(0x20000, 8, 0xFF, 0)},
+      {"p8.dds", UncompressedDds(0x40, 8, 0, 0)},
+      {"a8.dds", UncompressedDds(0x2, 8, 0, 0xFF)},
+      {"a1r5g5b5.dds", UncompressedDds(0x41, 16, 0x7C00, 0x8000)},
+      {"a4r4g4b4.dds", UncompressedDds(0x41, 16, 0x0F00, 0xF000)},
+      {"r5g6b5.dds", UncompressedDds(0x40, 16, 0xF800, 0)},
+      {"x1r5g5b5.dds", UncompressedDds(0x40, 16, 0x7C00, 0)},
+      {"x4r4g4b4.dds", UncompressedDds(0x40, 16, 0x0F00, 0)},
+      {"x8r8g8b8.dds", UncompressedDds(0x40, 32, 0xFF0000, 0)},
+      {"x8b8g8r8.dds", UncompressedDds(0x40, 32, 0xFF, 0)},
+      {"a8r8g8b8.dds", UncompressedDds(0x41, 32, 0xFF0000, 0xFF000000)},
+      {"a8b8g8r8.dds", UncompressedDds(0x41, 32, 0xFF, 0xFF000000)},
+      // An alpha mask without the alpha flag does not count.
+      {"alpha_mask_unflagged.dds", UncompressedDds(0x40, 32, 0xFF0000, 0xFF000000)},
+      {"r8g8b8.dds", Rgb24Dds()},
+      {"dxt1.dds", DxtDds(1, 16)},
+      {"dxt2.dds", DxtDds(2, 16)},
+      {"dxt3.dds", DxtDds(3, 16)},
+      {"dxt4.dds", DxtDds(4, 16)},
+      {"dxt5.dds", DxtDds(5, 16)},
+      {"cube.dds", CubeDds(0xFC00)},
+      {"cube_five_faces.dds", CubeDds(0x7C00)},
+      {"volume.dds", VolumeDds()},
+      {"bad_truncated.dds", Truncated(DxtDds(5, 16), 200)},
+      {"bad_zero_size.dds", WithWord(UncompressedDds(0x40, 32, 0xFF0000, 0), kWidthWord, 0)},
+      {"bad_too_many_levels.dds", WithWord(DxtDds(1, 16), kMipMapWord, 9)},
+      {"bad_unknown_fourcc.dds", WithWord(DxtDds(1, 16), kFourCcWord, FourCc("ATI2"))},
+      {"bad_header.dds", Truncated(DxtDds(1, 16), 60)},
+      {"mapped8.tga", MappedTga(8, 1)},
+      {"mapped4.tga", MappedTga(4, 1)},
+      {"mapped8_rle.tga", MappedTga(8, 9)},
+      {"bottom_up24.tga", TgaFile(bottomUp24, {}, TgaPixels(4, 4, 3, 0))},
+      {"top_down32.tga", TgaFile(topDown32, {}, TgaPixels(4, 4, 4, 0x20))},
+      {"rle32.tga", RunLengthTga(false)},
+      {"rle32_overrun.tga", RunLengthTga(true)},
+      {"bad_16bit.tga", TgaFile(sixteen, {}, Packed(4, 4, 2))},
+      {"bad_descriptor28.tga", TgaFile(descriptor28, {}, TgaPixels(4, 4, 4, 0x20))},
+      {"bad_truncated.tga", Truncated(TgaFile(topDown32, {}, TgaPixels(4, 4, 4, 0x20)), 40)},
+      {"bad_rle_truncated.tga", Truncated(RunLengthTga(false), 30)},
+      {"rgba16.png", PngFile(16, 16, true)},
+      {"npot.png", PngFile(20, 12, false)},
+      // The DDS beside a PNG of the same name wins.
+      {"sibling.png", PngFile(16, 16, true)},
+      {"sibling.dds", UncompressedDds(0x41, 32, 0xFF0000, 0xFF000000)},
+      {"bad_damaged.png", Truncated(PngFile(16, 16, true), 50)},
+  };
+}
+
+std::vector<Fixture_s> MakeDefaultTextures() {
+  DdsHeader_s h;
+  h.width = 8;
+  h.height = 8;
+  h.pixelFlags = 0x41;
+  h.rgbBits = 32;
+  h.masks[0] = 0xFF0000;
+  h.masks[3] = 0xFF000000;
+  Bytes checker;
+  Bytes white;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t grey = ((x / 4 + y / 4) % 2) ? 0xFF : 0x80;
+      checker.insert(checker.end(), {grey, grey, grey, 0xFF});
+      white.insert(white.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    }
+  }
+  return {{"Default.dds", DdsFile(h, checker)}, {"White.dds", DdsFile(h, white)}};
+}
+
+}  // namespace vorsk_tex
