@@ -124,6 +124,10 @@ Handle NullDevice::CreateVertexDeclaration(const VertexElement_s* elements) {
 
 Handle NullDevice::CreateVertexShader(const char* source) {
   if (!source || !*source) return 0;
+  if (m_refusedShaders > 0) {
+    --m_refusedShaders;
+    return 0;
+  }
   Object_s shader;
   shader.bytes.assign(source, source + std::strlen(source));
   const Handle handle = AddObject(std::move(shader));
@@ -133,6 +137,10 @@ Handle NullDevice::CreateVertexShader(const char* source) {
 
 Handle NullDevice::CreatePixelShader(const char* source) {
   if (!source || !*source) return 0;
+  if (m_refusedShaders > 0) {
+    --m_refusedShaders;
+    return 0;
+  }
   Object_s shader;
   shader.bytes.assign(source, source + std::strlen(source));
   const Handle handle = AddObject(std::move(shader));
@@ -253,6 +261,12 @@ bool NullDevice::IsFormatSupported(Format format, std::uint32_t usage) const {
 
 void NullDevice::SetFormatSupported(Format format, bool supported) {
   if (format > FormatUnknown && format < FormatCount) m_unsupported[format] = !supported;
+}
+
+std::string NullDevice::GetShaderText(Handle shader) const {
+  auto it = m_objects.find(shader);
+  if (it == m_objects.end()) return std::string();
+  return std::string(it->second.bytes.begin(), it->second.bytes.end());
 }
 
 void NullDevice::ReleaseObject(Handle object) {

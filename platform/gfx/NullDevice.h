@@ -103,7 +103,8 @@ class NullDevice : public Device {
                    std::uint32_t flags) override;
   void UnlockBuffer(Handle buffer) override;
   Handle CreateVertexDeclaration(const VertexElement_s* elements) override;
-  // A shader keeps its source; any text that is not empty is taken.
+  // A shader keeps its source; any text that is not empty is taken unless
+  // a test asked for refusals.
   Handle CreateVertexShader(const char* source) override;
   Handle CreatePixelShader(const char* source) override;
   Handle CreateTexture(int width, int height, int levels, Format format, bool cube,
@@ -116,6 +117,11 @@ class NullDevice : public Device {
   // Every format but none is supported until a test says otherwise.
   bool IsFormatSupported(Format format, std::uint32_t usage) const override;
   void SetFormatSupported(Format format, bool supported);
+  // The next count shaders are refused, as a device refuses a program it
+  // cannot build.
+  void RefuseNextShaders(int count) { m_refusedShaders = count; }
+  // The text the shader was made from, empty when the handle is none.
+  std::string GetShaderText(Handle shader) const;
   void ReleaseObject(Handle object) override;
   // This device keeps no pixels.
   bool ReadSurface(Handle surface, int& width, int& height,
@@ -211,6 +217,7 @@ class NullDevice : public Device {
   int m_resetCount = 0;
   int m_defaultMode = 0;
   bool m_unsupported[FormatCount] = {};
+  int m_refusedShaders = 0;
   std::map<Handle, Object_s> m_objects;
   // Handles 1 to 3 are the back buffers.
   Handle m_nextHandle = kBackBufferCount + 1;
