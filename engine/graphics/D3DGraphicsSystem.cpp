@@ -10,6 +10,7 @@
 #include "engine/graphics/D3DResetHandler.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/D3DShaders.h"
 #include "engine/graphics/D3DTexture.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/Material.h"
@@ -40,6 +41,20 @@ T* CreateResource(const char* name) {
     resources->AddResource(resource, name);
   }
   return resource;
+}
+
+// The resource of the path, loaded at most once however many threads ask;
+// null when it cannot be loaded. Without a resource system (or before the
+// types are registered) each call loads its own.
+template <typename T>
+T* LoadOnce(const char* path) {
+  if (!path) return nullptr;
+  if (ResourceSystem_c::GetInstance() && T::s_typeIndex >= 0) return loadResource<T>(path);
+  T* resource = new T();
+  resource->AddRef();
+  if (resource->Load(path)) return resource;
+  resource->Release();
+  return nullptr;
 }
 
 template <typename T>
@@ -74,8 +89,8 @@ const ResourceType_s kResourceTypes[] = {
     {"D3DIndexBuffer_c", &D3DResourceType_s<D3DIndexBuffer_c>::s_typeIndex},
     {"D3DVertexDeclaration_c", &D3DResourceType_s<D3DVertexDeclaration_c>::s_typeIndex},
     {"D3DVertexBuffer_c", &D3DResourceType_s<D3DVertexBuffer_c>::s_typeIndex},
-    {"D3DVertexShader_c", nullptr},
-    {"D3DPixelShader_c", nullptr},
+    {"D3DVertexShader_c", &D3DResourceType_s<D3DVertexShader_c>::s_typeIndex},
+    {"D3DPixelShader_c", &D3DResourceType_s<D3DPixelShader_c>::s_typeIndex},
     {"D3DShaderProgram_c", &D3DResourceType_s<D3DShaderProgram_c>::s_typeIndex},
     {"D3DTexture_c", &D3DResourceType_s<D3DTexture_c>::s_typeIndex},
     {"Material_c", &Material_c::s_typeIndex},
@@ -155,6 +170,51 @@ IndexBuffer_c* D3DGraphicsSystem_c::CreateIndexBuffer(const char* name) {
 
 IndexBuffer_c* D3DGraphicsSystem_c::FindIndexBuffer(const char* name) {
   return FindResource<D3DIndexBuffer_c>(name);
+}
+
+bool D3DGraphicsSystem_c::HasTexture(const char* name) {
+  ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
+  return resources && name && D3DTexture_c::s_typeIndex >= 0 &&
+         resources->HasResource(D3DTexture_c::s_typeIndex, name);
+}
+
+int D3DGraphicsSystem_c::GetTextureType() const {
+  return D3DTexture_c::s_typeIndex;
+}
+
+int D3DGraphicsSystem_c::GetShaderProgramType() const {
+  return D3DShaderProgram_c::s_typeIndex;
+}
+
+ShaderProgram_c* D3DGraphicsSystem_c::CreateShaderProgram(const char* name) {
+  return CreateResource<D3DShaderProgram_c>(name);
+}
+
+VertexShader_c* D3DGraphicsSystem_c::CreateVertexShader(const char* name) {
+  return CreateResource<D3DVertexShader_c>(name);
+}
+
+PixelShader_c* D3DGraphicsSystem_c::CreatePixelShader(const char* name) {
+  return CreateResource<D3DPixelShader_c>(name);
+}
+
+Texture_c* D3DGraphicsSystem_c::CreateTexture(const char* name) {
+  return CreateResource<D3DTexture_c>(name);
+}
+
+VertexShader_c* D3DGraphicsSystem_c::LoadVertexShader(const char* path) {
+  VertexShader_c* shader = LoadOnce<D3DVertexShader_c>(path);
+  return shader ? shader : GetDefaultVertexShader();
+}
+
+PixelShader_c* D3DGraphicsSystem_c::LoadPixelShader(const char* path) {
+  PixelShader_c* shader = LoadOnce<D3DPixelShader_c>(path);
+  return shader ? shader : GetDefaultPixelShader();
+}
+
+Texture_c* D3DGraphicsSystem_c::LoadTexture(const char* path, bool useDefault) {
+  Texture_c* texture = LoadOnce<D3DTexture_c>(path);
+  return texture || !useDefault ? texture : GetDefaultTexture();
 }
 
 D3DGraphicsSystem_c* D3DGraphicsSystem_c::GetD3DGraphicsSystem() {

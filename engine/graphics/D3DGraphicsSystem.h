@@ -112,6 +112,16 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   VertexBuffer_c* FindVertexBuffer(const char* name) override;
   IndexBuffer_c* CreateIndexBuffer(const char* name) override;
   IndexBuffer_c* FindIndexBuffer(const char* name) override;
+  bool HasTexture(const char* name) override;
+  int GetTextureType() const override;
+  int GetShaderProgramType() const override;
+  ShaderProgram_c* CreateShaderProgram(const char* name) override;
+  VertexShader_c* CreateVertexShader(const char* name) override;
+  VertexShader_c* LoadVertexShader(const char* path) override;
+  PixelShader_c* CreatePixelShader(const char* name) override;
+  PixelShader_c* LoadPixelShader(const char* path) override;
+  Texture_c* CreateTexture(const char* name) override;
+  Texture_c* LoadTexture(const char* path, bool useDefault) override;
 
   // Unbinds every shader, declaration, index buffer, stream and texture.
   void UnbindAll();

@@ -7,6 +7,7 @@ namespace qvl {
 template <typename T>
 struct D3DResourceType_s {
   static inline int s_typeIndex = -1;
+  static int StaticTypeIndex() { return s_typeIndex; }
 };
 
 }  // namespace qvl

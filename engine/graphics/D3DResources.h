@@ -47,9 +47,13 @@ class D3DDepthStencilSurface_c : public DepthStencilSurface_c,
 
 class D3DShaderProgram_c : public ShaderProgram_c, public D3DResourceType_s<D3DShaderProgram_c> {
  public:
+  D3DShaderProgram_c() = default;
+  // A program over device shaders made elsewhere.
   D3DShaderProgram_c(gfx::Handle vertexShader, gfx::Handle pixelShader)
       : m_vertexShader(vertexShader), m_pixelShader(pixelShader) {}
   int GetTypeIndex() const override { return s_typeIndex; }
+  // Also takes the device shaders of shaders made on the device.
+  bool Link(VertexShader_c* vertexShader, PixelShader_c* pixelShader) override;
   ShaderParameter_c* CloneParameter(const ShaderParameter_c& parameter) override {
     return new ShaderParameter_c(parameter);
   }
@@ -57,8 +61,8 @@ class D3DShaderProgram_c : public ShaderProgram_c, public D3DResourceType_s<D3DS
   gfx::Handle GetDevicePixelShader() const { return m_pixelShader; }
 
  private:
-  gfx::Handle m_vertexShader;
-  gfx::Handle m_pixelShader;
+  gfx::Handle m_vertexShader = 0;
+  gfx::Handle m_pixelShader = 0;
 };
 
 }  // namespace qvl

@@ -23,6 +23,8 @@ class D3DTexture_c : public Texture_c,
   ~D3DTexture_c() override;
   int GetTypeIndex() const override { return s_typeIndex; }
   void Unload() override;
+  // The factory's load: LoadFromFile.
+  bool Load(const char* path) override { return LoadFromFile(path); }
 
   bool Create(std::int32_t width, std::int32_t height, std::int32_t levels, std::int32_t format,
               std::int32_t kind, std::int32_t flags) override;

@@ -1,9 +1,16 @@
 #include "engine/graphics/ResourceInterface.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/core/string/String.h"
+#include "engine/components/ResourceSystem.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/VertexBuffer.h"
 
@@ -114,6 +121,65 @@ VertexDeclaration_c* ResourceInterface_c::GetMatchingVertexDeclaration(
   return GetVertexDeclaration(count, records.data());
 }
 
+ShaderProgram_c* ResourceInterface_c::GetShaderProgram(const char* vertexPath,
+                                                       const char* pixelPath) {
+  if (!vertexPath || !pixelPath) return nullptr;
+  std::string name = std::string(vertexPath) + "|" + pixelPath;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
+  if (resources && GetShaderProgramType() >= 0) {
+    if (Resource_c* found = resources->GetResource(GetShaderProgramType(), name.c_str())) {
+      return static_cast<ShaderProgram_c*>(found);
+    }
+  }
+  ShaderProgram_c* program = CreateShaderProgram(name.c_str());
+  if (!program->Load(vertexPath, pixelPath)) {
+    program->Release();
+    return nullptr;
+  }
+  program->SetConstantBufferLayout(m_vertexLayout0);
+  program->SetConstantBufferLayout(m_vertexLayout2);
+  program->SetConstantBufferLayout(m_boneLayout3);
+  program->SetConstantBufferLayout(m_pixelLayout2);
+  return program;
+}
+
+VertexShader_c* ResourceInterface_c::GetDefaultVertexShader() const {
+  if (m_defaultVertexShader) m_defaultVertexShader->AddRef();
+  return m_defaultVertexShader;
+}
+
+PixelShader_c* ResourceInterface_c::GetDefaultPixelShader() const {
+  if (m_defaultPixelShader) m_defaultPixelShader->AddRef();
+  return m_defaultPixelShader;
+}
+
+Texture_c* ResourceInterface_c::GetDefaultTexture() const {
+  if (m_defaultTexture) m_defaultTexture->AddRef();
+  return m_defaultTexture;
+}
+
+void ResourceInterface_c::CreateDefaultVertexShader() {
+  ReleaseAndClear(m_defaultVertexShader);
+  m_defaultVertexShader = CreateVertexShader("Shaders/vs_Default.hlsl");
+  m_defaultVertexShader->Load("Shaders/vs_Default.hlsl", 0);
+}
+
+void ResourceInterface_c::CreateDefaultPixelShader() {
+  ReleaseAndClear(m_defaultPixelShader);
+  m_defaultPixelShader = CreatePixelShader("Shaders/ps_Default.hlsl");
+  m_defaultPixelShader->Load("Shaders/ps_Default.hlsl", 0);
+}
+
+void ResourceInterface_c::CreateDefaultTextures() {
+  ReleaseAndClear(m_defaultTexture);
+  ReleaseAndClear(m_whiteTexture);
+  m_defaultTexture = CreateTexture("_Default");
+  m_defaultTexture->LoadFromFile("Textures/Default.dds");
+  m_whiteTexture = CreateTexture("_White");
+  m_whiteTexture->LoadFromFile("Textures/White.dds");
+}
+
 void ResourceInterface_c::CreateStandardVertexDeclarations() {
   for (const VertexFormat_s& format : kVertexFormats) {
     VertexDeclaration_c* declaration = CreateVertexDeclaration(format.name);
@@ -125,6 +191,9 @@ void ResourceInterface_c::CreateStandardVertexDeclarations() {
 
 void ResourceInterface_c::CreateDefaultResources() {
   CreateStandardVertexDeclarations();
+  CreateDefaultVertexShader();
+  CreateDefaultPixelShader();
+  CreateDefaultTextures();
   InitGlobalLayouts();
   Material_c::InitMaterialConstantLayouts();
   m_position2Declaration = FindVertexDeclaration("+Position2");
@@ -143,6 +212,10 @@ void ResourceInterface_c::ReleaseResources() {
   m_declarations.RemoveAll();
   ReleaseAndClear(m_sequentialIndices);
   ReleaseAndClear(m_position2Declaration);
+  ReleaseAndClear(m_defaultVertexShader);
+  ReleaseAndClear(m_defaultPixelShader);
+  ReleaseAndClear(m_whiteTexture);
+  ReleaseAndClear(m_defaultTexture);
   ReleaseAndClear(m_position2TexCoordDeclaration);
 }
 

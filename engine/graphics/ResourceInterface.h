@@ -18,7 +18,11 @@
 namespace qvl {
 
 class IndexBuffer_c;
+class PixelShader_c;
+class ShaderProgram_c;
+class Texture_c;
 class VertexBuffer_c;
+class VertexShader_c;
 
 class ResourceInterface_c {
  public:
@@ -29,6 +33,21 @@ class ResourceInterface_c {
   ResourceInterface_c& operator=(const ResourceInterface_c&) = delete;
   virtual ~ResourceInterface_c();
 
+  virtual bool HasTexture(const char* name) = 0;
+  // The resource-type index of the device's texture and program classes.
+  virtual int GetTextureType() const = 0;
+  virtual int GetShaderProgramType() const = 0;
+  virtual ShaderProgram_c* CreateShaderProgram(const char* name) = 0;
+  virtual VertexShader_c* CreateVertexShader(const char* name) = 0;
+  // Loaded once however many callers ask at the same time; the default
+  // vertex shader (one more reference) when it cannot be loaded.
+  virtual VertexShader_c* LoadVertexShader(const char* path) = 0;
+  virtual PixelShader_c* CreatePixelShader(const char* name) = 0;
+  virtual PixelShader_c* LoadPixelShader(const char* path) = 0;
+  virtual Texture_c* CreateTexture(const char* name) = 0;
+  // Loaded once like the shaders; when it cannot be loaded, the default
+  // texture (one more reference) with useDefault, else null.
+  virtual Texture_c* LoadTexture(const char* path, bool useDefault) = 0;
   // Also kept in the shared declarations, with one more reference.
   virtual VertexDeclaration_c* CreateVertexDeclaration(const char* name) = 0;
   virtual VertexDeclaration_c* FindVertexDeclaration(const char* name) = 0;
@@ -46,6 +65,20 @@ class ResourceInterface_c {
                                             const VertexElementRecord_s* records);
   VertexDeclaration_c* GetMatchingVertexDeclaration(std::int32_t count,
                                                     const VertexElement_s* elements);
+  // The program of the two shaders, shared by the lower-case pair of paths
+  // and told the global layouts; one reference for the caller, null when a
+  // shader is missing even after the defaults.
+  ShaderProgram_c* GetShaderProgram(const char* vertexPath, const char* pixelPath);
+  // The default resources with one more reference (null when missing).
+  VertexShader_c* GetDefaultVertexShader() const;
+  PixelShader_c* GetDefaultPixelShader() const;
+  Texture_c* GetDefaultTexture() const;
+  // Creates "Shaders/vs_Default.hlsl", "Shaders/ps_Default.hlsl", and the
+  // textures "_Default" and "_White" from "Textures/Default.dds" and
+  // "Textures/White.dds".
+  void CreateDefaultVertexShader();
+  void CreateDefaultPixelShader();
+  void CreateDefaultTextures();
   // Creates and commits the named vertex formats ("+Position2" ...).
   void CreateStandardVertexDeclarations();
   // The default resources that exist so far: the named vertex formats, the
@@ -70,6 +103,10 @@ class ResourceInterface_c {
   VertexDeclaration_c* m_position2Declaration = nullptr;
   VertexDeclaration_c* m_position2TexCoordDeclaration = nullptr;
   IndexBuffer_c* m_sequentialIndices = nullptr;
+  VertexShader_c* m_defaultVertexShader = nullptr;
+  PixelShader_c* m_defaultPixelShader = nullptr;
+  Texture_c* m_defaultTexture = nullptr;
+  Texture_c* m_whiteTexture = nullptr;
   ConstantBufferLayout_c m_vertexLayout0;
   ConstantBufferLayout_c m_vertexLayout2;
   ConstantBufferLayout_c m_boneLayout3;

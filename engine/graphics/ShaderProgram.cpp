@@ -1,6 +1,8 @@
 #include "engine/graphics/ShaderProgram.h"
 
 #include <algorithm>
+
+#include "engine/graphics/GraphicsSystem.h"
 #include <vector>
 
 namespace qvl {
@@ -54,6 +56,17 @@ void ShaderProgram_c::Clear() {
   if (m_pixelShader) m_pixelShader->Release();
   m_vertexShader = nullptr;
   m_pixelShader = nullptr;
+}
+
+bool ShaderProgram_c::Load(const char* vertexPath, const char* pixelPath) {
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  if (!factory) return false;
+  VertexShader_c* vertexShader = factory->LoadVertexShader(vertexPath);
+  PixelShader_c* pixelShader = factory->LoadPixelShader(pixelPath);
+  const bool linked = vertexShader && pixelShader && Link(vertexShader, pixelShader);
+  if (vertexShader) vertexShader->Release();
+  if (pixelShader) pixelShader->Release();
+  return linked;
 }
 
 bool ShaderProgram_c::Link(VertexShader_c* vertexShader, PixelShader_c* pixelShader) {

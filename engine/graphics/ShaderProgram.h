@@ -27,6 +27,10 @@ class ShaderProgram_c : public Resource_c {
   ~ShaderProgram_c() override;
   void Unload() override;
 
+  // Obtains both shaders from the factory (a missing one gives its stage's
+  // default) and links them; false when either is still missing.
+  bool Load(const char* vertexPath, const char* pixelPath);
+  using Resource_c::Load;
   // Holds both shaders, copies their parameters (the pixel shader's copy
   // wins for a name both declare) and builds the layouts. True.
   virtual bool Link(VertexShader_c* vertexShader, PixelShader_c* pixelShader);
