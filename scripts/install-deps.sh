@@ -11,6 +11,8 @@ packages=(
   # the same default clang version.
   clang libclang-rt-dev
   zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev libpng-dev
+  # glslang-tools checks the GLSL shaders under data/Shaders.
+  glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window, and the OpenGL device on it (Mesa's software renderer draws
   # when there is no graphics card)
