@@ -84,6 +84,29 @@ class Device {
   virtual bool IsFormatSupported(Format /*format*/, std::uint32_t /*usage*/) const {
     return false;
   }
+  // Surfaces to draw into: a colour target or a depth-stencil surface of
+  // 1, 2 or 4 samples; 0 when refused.
+  virtual Handle CreateRenderTargetSurface(int /*width*/, int /*height*/, Format /*format*/,
+                                           int /*samples*/) {
+    return 0;
+  }
+  virtual Handle CreateDepthStencilSurface(int /*width*/, int /*height*/, Format /*format*/,
+                                           int /*samples*/) {
+    return 0;
+  }
+  // The depth-stencil surface the device made with its back buffers.
+  virtual Handle GetDepthStencilSurface() const { return 0; }
+  // The surface of a texture's level, to draw into it; 0 when there is none.
+  virtual Handle GetTextureSurface(Handle /*texture*/, int /*level*/) const { return 0; }
+  // Copies the rectangle (0, 0, width, height) of a surface into the same
+  // rectangle of level 0 of a 2D texture, filtered; false when refused.
+  virtual bool StretchRect(Handle /*surface*/, Handle /*texture*/, int /*width*/,
+                           int /*height*/) {
+    return false;
+  }
+  // Copies a colour target into a system-memory texture of its size.
+  virtual bool GetRenderTargetData(Handle /*surface*/, Handle /*texture*/) { return false; }
+  virtual bool IsMultiSampleSupported(Format /*format*/, int /*samples*/) const { return false; }
   // Frees a buffer, declaration, shader or texture; 0 is ignored.
   virtual void ReleaseObject(Handle object) = 0;
   // The pixels of a surface, row 0 at the top, each 0xAARRGGBB; false when

@@ -263,6 +263,110 @@ void NullDevice::SetFormatSupported(Format format, bool supported) {
   if (format > FormatUnknown && format < FormatCount) m_unsupported[format] = !supported;
 }
 
+Handle NullDevice::AddSurface(int width, int height, Format format) {
+  Object_s surface;
+  surface.width = width;
+  surface.height = height;
+  surface.faces = 1;
+  surface.levels = 1;
+  surface.format = format;
+  surface.levelBytes.resize(1);
+  return AddObject(std::move(surface));
+}
+
+Handle NullDevice::CreateRenderTargetSurface(int width, int height, Format format, int samples) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
+      !IsFormatSupported(format, UsageRenderTarget) ||
+      (samples > 1 && !IsMultiSampleSupported(format, samples))) {
+    return 0;
+  }
+  const Handle handle = AddSurface(width, height, format);
+  Log(DeviceCall_s::CreateRenderTargetSurface,
+      {handle, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), format,
+       static_cast<std::uint32_t>(samples)});
+  return handle;
+}
+
+Handle NullDevice::CreateDepthStencilSurface(int width, int height, Format format, int samples) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
+      !IsFormatSupported(format, UsageDepthStencil) ||
+      (samples > 1 && !IsMultiSampleSupported(format, samples))) {
+    return 0;
+  }
+  const Handle handle = AddSurface(width, height, format);
+  Log(DeviceCall_s::CreateDepthStencilSurface,
+      {handle, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), format,
+       static_cast<std::uint32_t>(samples)});
+  return handle;
+}
+
+Handle NullDevice::GetTextureSurface(Handle texture, int level) const {
+  const Object_s* object = FindTexture(texture);
+  return object && level >= 0 && level < object->levels ? texture : 0;
+}
+
+std::vector<std::uint8_t>* NullDevice::FirstLevel(Handle object) {
+  auto it = m_objects.find(object);
+  if (it == m_objects.end() || it->second.faces == 0) return nullptr;
+  Object_s& o = it->second;
+  std::vector<std::uint8_t>& bytes = o.levelBytes[0];
+  if (bytes.empty()) {
+    bytes.assign(static_cast<std::size_t>(LevelPitch(o.format, o.width)) * LevelRows(o.format, o.height),
+                 0);
+  }
+  return &bytes;
+}
+
+bool NullDevice::StretchRect(Handle surface, Handle texture, int width, int height) {
+  auto target = m_objects.find(texture);
+  if (target == m_objects.end() || target->second.faces != 1 || width <= 0 || height <= 0 ||
+      width > target->second.width || height > target->second.height) {
+    return false;
+  }
+  Log(DeviceCall_s::StretchRect, {surface, texture, static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height)});
+  // A back buffer holds no bytes here: what it shows copies as zeros.
+  std::vector<std::uint8_t>* to = FirstLevel(texture);
+  std::vector<std::uint8_t>* from = surface > kDepthStencilSurface ? FirstLevel(surface) : nullptr;
+  const Object_s& t = target->second;
+  const int pitch = LevelPitch(t.format, t.width);
+  const int rowBytes = std::min(pitch, LevelPitch(t.format, width));
+  for (int row = 0; row < LevelRows(t.format, height); ++row) {
+    std::uint8_t* out = to->data() + static_cast<std::size_t>(row) * pitch;
+    const std::size_t fromOffset = static_cast<std::size_t>(row) * pitch;
+    if (from && surface != texture && m_objects[surface].format == t.format && m_objects[surface].width == t.width &&
+        fromOffset + rowBytes <= from->size()) {
+      std::memcpy(out, from->data() + fromOffset, static_cast<std::size_t>(rowBytes));
+    } else {
+      std::memset(out, 0, static_cast<std::size_t>(rowBytes));
+    }
+  }
+  return true;
+}
+
+bool NullDevice::GetRenderTargetData(Handle surface, Handle texture) {
+  auto target = m_objects.find(texture);
+  if (target == m_objects.end() || target->second.faces != 1) return false;
+  Log(DeviceCall_s::GetRenderTargetData, {surface, texture});
+  std::vector<std::uint8_t>* to = FirstLevel(texture);
+  std::vector<std::uint8_t>* from = surface > kDepthStencilSurface ? FirstLevel(surface) : nullptr;
+  if (from && from->size() == to->size()) {
+    *to = *from;
+  } else {
+    std::fill(to->begin(), to->end(), 0);
+  }
+  return true;
+}
+
+bool NullDevice::IsMultiSampleSupported(Format format, int samples) const {
+  if (format <= FormatUnknown || format >= FormatCount || IsBlockCompressed(format)) return false;
+  return (samples == 2 || samples == 4) && !m_noMultiSample[samples];
+}
+
+void NullDevice::SetMultiSampleSupported(int samples, bool supported) {
+  if (samples == 2 || samples == 4) m_noMultiSample[samples] = !supported;
+}
+
 std::string NullDevice::GetShaderText(Handle shader) const {
   auto it = m_objects.find(shader);
   if (it == m_objects.end()) return std::string();

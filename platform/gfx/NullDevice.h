@@ -62,6 +62,10 @@ struct DeviceCall_s {
     CreateTexture,
     LockTexture,
     UnlockTexture,
+    CreateRenderTargetSurface,
+    CreateDepthStencilSurface,
+    StretchRect,
+    GetRenderTargetData,
     ReleaseObject,
     CreateVertexShader,
     CreatePixelShader,
@@ -74,6 +78,9 @@ struct DeviceCall_s {
 class NullDevice : public Device {
  public:
   static constexpr int kBackBufferCount = 3;
+  // Handles 1 to 3 are the back buffers, 4 the device's depth-stencil
+  // surface.
+  static constexpr Handle kDepthStencilSurface = kBackBufferCount + 1;
 
   // The device, or null when starting it fails: with fail set the device
   // refuses to start, as a missing display adapter would.
@@ -117,6 +124,17 @@ class NullDevice : public Device {
   // Every format but none is supported until a test says otherwise.
   bool IsFormatSupported(Format format, std::uint32_t usage) const override;
   void SetFormatSupported(Format format, bool supported);
+  Handle CreateRenderTargetSurface(int width, int height, Format format, int samples) override;
+  Handle CreateDepthStencilSurface(int width, int height, Format format, int samples) override;
+  Handle GetDepthStencilSurface() const override { return kDepthStencilSurface; }
+  // A texture's level 0 is drawn into through the texture's own handle.
+  Handle GetTextureSurface(Handle texture, int level) const override;
+  bool StretchRect(Handle surface, Handle texture, int width, int height) override;
+  bool GetRenderTargetData(Handle surface, Handle texture) override;
+  // 2 and 4 samples of every colour and depth format, until a test says
+  // otherwise.
+  bool IsMultiSampleSupported(Format format, int samples) const override;
+  void SetMultiSampleSupported(int samples, bool supported);
   // The next count shaders are refused, as a device refuses a program it
   // cannot build.
   void RefuseNextShaders(int count) { m_refusedShaders = count; }
@@ -194,6 +212,9 @@ class NullDevice : public Device {
     std::vector<std::vector<std::uint8_t>> levelBytes;
   };
   const Object_s* FindTexture(Handle texture) const;
+  // The bytes of level 0 of a texture or surface, made when first asked.
+  std::vector<std::uint8_t>* FirstLevel(Handle object);
+  Handle AddSurface(int width, int height, Format format);
 
   NullDevice();
   Handle AddObject(Object_s object);
@@ -218,9 +239,9 @@ class NullDevice : public Device {
   int m_defaultMode = 0;
   bool m_unsupported[FormatCount] = {};
   int m_refusedShaders = 0;
+  bool m_noMultiSample[5] = {};
   std::map<Handle, Object_s> m_objects;
-  // Handles 1 to 3 are the back buffers.
-  Handle m_nextHandle = kBackBufferCount + 1;
+  Handle m_nextHandle = kDepthStencilSurface + 1;
 };
 
 }  // namespace gfx
