@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/components/ComponentSystem.h"
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/components/TransformComponent.h"
 #include "engine/graphics/ConstantBufferLayout.h"
 #include "engine/graphics/D3DRenderInterface.h"
 #include "engine/graphics/D3DResetHandler.h"
 #include "engine/graphics/D3DBuffers.h"
+#include "engine/graphics/D3DRenderTargets.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/D3DShaders.h"
 #include "engine/graphics/D3DTexture.h"
@@ -132,6 +134,12 @@ D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
   D3DGraphicsSystem_c* system = new D3DGraphicsSystem_c(device);
   system->Register(true);
   registerGraphicsTypes();
+  if (ConfigSystem_c* config = ConfigSystem_c::GetInstance()) {
+    system->SetBackBufferCount(
+        config->GetInt("DisplayBufferCount", "Graphics", 2, false, false)->GetInt());
+    system->SetCreateDepthStencil(
+        config->GetBool("CreateDepthStencil", "Graphics", false, false, false)->GetBool());
+  }
   system->CreateDefaultResources();
   system->CreateCommandLists(1);
   return system;
@@ -170,6 +178,22 @@ IndexBuffer_c* D3DGraphicsSystem_c::CreateIndexBuffer(const char* name) {
 
 IndexBuffer_c* D3DGraphicsSystem_c::FindIndexBuffer(const char* name) {
   return FindResource<D3DIndexBuffer_c>(name);
+}
+
+DepthStencilSurface_c* D3DGraphicsSystem_c::CreateDepthStencilSurface(const char* name) {
+  return CreateResource<D3DDepthStencilSurface_c>(name);
+}
+
+DepthStencilSurface_c* D3DGraphicsSystem_c::FindDepthStencilSurface(const char* name) {
+  return FindResource<D3DDepthStencilSurface_c>(name);
+}
+
+RenderTarget_c* D3DGraphicsSystem_c::CreateRenderTarget(const char* name) {
+  return CreateResource<D3DRenderTarget_c>(name);
+}
+
+RenderTarget_c* D3DGraphicsSystem_c::FindRenderTarget(const char* name) {
+  return FindResource<D3DRenderTarget_c>(name);
 }
 
 bool D3DGraphicsSystem_c::HasTexture(const char* name) {

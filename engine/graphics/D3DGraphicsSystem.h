@@ -113,6 +113,10 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   IndexBuffer_c* CreateIndexBuffer(const char* name) override;
   IndexBuffer_c* FindIndexBuffer(const char* name) override;
   bool HasTexture(const char* name) override;
+  DepthStencilSurface_c* CreateDepthStencilSurface(const char* name) override;
+  DepthStencilSurface_c* FindDepthStencilSurface(const char* name) override;
+  RenderTarget_c* CreateRenderTarget(const char* name) override;
+  RenderTarget_c* FindRenderTarget(const char* name) override;
   int GetTextureType() const override;
   int GetShaderProgramType() const override;
   ShaderProgram_c* CreateShaderProgram(const char* name) override;

@@ -1,49 +1,16 @@
-// The device classes behind the engine's targets, depth-stencil surfaces
-// and programs: each holds the device object (a gfx::Handle) that
-// the replay hands to the device. These are the least versions the replay
-// needs until the classes that make their device objects exist. The buffers
-// and declarations have their own files.
+// qvl::D3DShaderProgram_c: a shader program on the device, with the device
+// shaders the replay binds. The device targets, surfaces, textures, shaders,
+// buffers and declarations have their own files.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/graphics/D3DResourceType.h"
-#include "engine/graphics/DepthStencilSurface.h"
-#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/D3DRenderTargets.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "platform/gfx/DeviceTypes.h"
 
 namespace qvl {
-
-class D3DRenderTarget_c : public RenderTarget_c, public D3DResourceType_s<D3DRenderTarget_c> {
- public:
-  D3DRenderTarget_c(gfx::Handle surface, std::int32_t width, std::int32_t height)
-      : m_surface(surface) {
-    m_width = width;
-    m_height = height;
-  }
-  int GetTypeIndex() const override { return s_typeIndex; }
-  gfx::Handle GetDeviceSurface() const { return m_surface; }
-
- private:
-  gfx::Handle m_surface;
-};
-
-class D3DDepthStencilSurface_c : public DepthStencilSurface_c,
-                                 public D3DResourceType_s<D3DDepthStencilSurface_c> {
- public:
-  D3DDepthStencilSurface_c(gfx::Handle surface, std::int32_t width, std::int32_t height)
-      : m_surface(surface), m_width(width), m_height(height) {}
-  int GetTypeIndex() const override { return s_typeIndex; }
-  gfx::Handle GetDeviceSurface() const { return m_surface; }
-  std::int32_t GetWidth() const { return m_width; }
-  std::int32_t GetHeight() const { return m_height; }
-
- private:
-  gfx::Handle m_surface;
-  std::int32_t m_width;
-  std::int32_t m_height;
-};
 
 class D3DShaderProgram_c : public ShaderProgram_c, public D3DResourceType_s<D3DShaderProgram_c> {
  public:

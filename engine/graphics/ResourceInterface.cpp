@@ -2,12 +2,15 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/string/String.h"
 #include "engine/components/ResourceSystem.h"
+#include "engine/graphics/DepthStencilSurface.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
@@ -189,7 +192,23 @@ void ResourceInterface_c::CreateStandardVertexDeclarations() {
   }
 }
 
+void ResourceInterface_c::SetBackBufferCount(std::int32_t count) {
+  // Only three back-buffer targets are kept.
+  m_backBufferCount = count < 1 ? 1 : count > kMaxBackBuffers ? kMaxBackBuffers : count;
+}
+
 void ResourceInterface_c::CreateDefaultResources() {
+  if (m_createDepthStencil) {
+    m_depthStencilSurface = CreateDepthStencilSurface("+DepthStencil");
+    m_depthStencilSurface->Create(0, 0, 0, 0);
+  }
+  for (std::int32_t i = 0; i < m_backBufferCount; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "+Backbuffer%d", i);
+    m_backBuffers[i] = CreateRenderTarget(name);
+    m_backBuffers[i]->Create(0, 0, 0, 0, 1, 1, 0);
+    m_lastBackBuffer = i;
+  }
   CreateStandardVertexDeclarations();
   CreateDefaultVertexShader();
   CreateDefaultPixelShader();
@@ -216,7 +235,10 @@ void ResourceInterface_c::ReleaseResources() {
   ReleaseAndClear(m_defaultPixelShader);
   ReleaseAndClear(m_whiteTexture);
   ReleaseAndClear(m_defaultTexture);
+  ReleaseAndClear(m_depthStencilSurface);
   ReleaseAndClear(m_position2TexCoordDeclaration);
+  for (RenderTarget_c*& backBuffer : m_backBuffers) ReleaseAndClear(backBuffer);
+  m_lastBackBuffer = -1;
 }
 
 bool ScreenPointToRay(float width, float height, const Matrix44_s& camera,

@@ -17,7 +17,9 @@
 
 namespace qvl {
 
+class DepthStencilSurface_c;
 class IndexBuffer_c;
+class RenderTarget_c;
 class PixelShader_c;
 class ShaderProgram_c;
 class Texture_c;
@@ -33,7 +35,13 @@ class ResourceInterface_c {
   ResourceInterface_c& operator=(const ResourceInterface_c&) = delete;
   virtual ~ResourceInterface_c();
 
+  static constexpr int kMaxBackBuffers = 3;
+
   virtual bool HasTexture(const char* name) = 0;
+  virtual DepthStencilSurface_c* CreateDepthStencilSurface(const char* name) = 0;
+  virtual DepthStencilSurface_c* FindDepthStencilSurface(const char* name) = 0;
+  virtual RenderTarget_c* CreateRenderTarget(const char* name) = 0;
+  virtual RenderTarget_c* FindRenderTarget(const char* name) = 0;
   // The resource-type index of the device's texture and program classes.
   virtual int GetTextureType() const = 0;
   virtual int GetShaderProgramType() const = 0;
@@ -81,10 +89,20 @@ class ResourceInterface_c {
   void CreateDefaultTextures();
   // Creates and commits the named vertex formats ("+Position2" ...).
   void CreateStandardVertexDeclarations();
-  // The default resources that exist so far: the named vertex formats, the
-  // global layouts and the shared index buffer of 0, 1, 2 .. 65534.
+  // The default resources: "+DepthStencil" when asked for, the back-buffer
+  // targets "+Backbuffer0" ..., the named vertex formats, the default
+  // shaders and textures, the global layouts and the shared index buffer of
+  // 0, 1, 2 .. 65534.
   void CreateDefaultResources();
 
+  // The back-buffer targets CreateDefaultResources makes, 1 to 3.
+  void SetBackBufferCount(std::int32_t count);
+  std::int32_t GetBackBufferCount() const { return m_backBufferCount; }
+  void SetCreateDepthStencil(bool create) { m_createDepthStencil = create; }
+  RenderTarget_c* GetBackBuffer(std::int32_t index) const {
+    return index >= 0 && index < kMaxBackBuffers ? m_backBuffers[index] : nullptr;
+  }
+  DepthStencilSurface_c* GetDepthStencilSurface() const { return m_depthStencilSurface; }
   const ConstantBufferLayout_c& GetVertexLayout0() const { return m_vertexLayout0; }
   const ConstantBufferLayout_c& GetVertexLayout2() const { return m_vertexLayout2; }
   const ConstantBufferLayout_c& GetBoneLayout3() const { return m_boneLayout3; }
@@ -99,6 +117,11 @@ class ResourceInterface_c {
  protected:
   void InitGlobalLayouts();
 
+  std::int32_t m_backBufferCount = 2;
+  bool m_createDepthStencil = true;
+  RenderTarget_c* m_backBuffers[kMaxBackBuffers] = {};
+  std::int32_t m_lastBackBuffer = -1;
+  DepthStencilSurface_c* m_depthStencilSurface = nullptr;
   Vector_c<VertexDeclaration_c*> m_declarations;
   VertexDeclaration_c* m_position2Declaration = nullptr;
   VertexDeclaration_c* m_position2TexCoordDeclaration = nullptr;

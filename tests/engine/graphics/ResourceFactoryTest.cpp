@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DRenderInterface.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -205,6 +207,24 @@ TEST_F(ResourceFactoryTest, ViewConstantsAndTheBonePalette) {
   EXPECT_FLOAT_EQ(recorder->GetBoneMatrices()[0], 1.0f);
   EXPECT_FLOAT_EQ(recorder->GetBoneMatrices()[5 * 12 + 3], 5.0f);
   recorder->ResetCommands();
+}
+
+TEST_F(ResourceFactoryTest, TheBackBufferTargetsExistAndAreFound) {
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "+Backbuffer" + std::to_string(i);
+    RenderTarget_c* found = factory->FindRenderTarget(name.c_str());
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found, factory->GetBackBuffer(i));
+    EXPECT_TRUE(found->IsBackBuffer());
+    found->Release();
+  }
+  EXPECT_EQ(factory->FindRenderTarget("+Backbuffer2"), nullptr);
+  // No "+DepthStencil" unless the settings ask for it.
+  EXPECT_EQ(factory->FindDepthStencilSurface("+DepthStencil"), nullptr);
+  for (const auto& [asked, kept] : {std::pair{0, 1}, std::pair{3, 3}, std::pair{7, 3}}) {
+    factory->SetBackBufferCount(asked);
+    EXPECT_EQ(factory->GetBackBufferCount(), kept);
+  }
 }
 
 }  // namespace

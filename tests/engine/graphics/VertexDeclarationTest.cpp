@@ -8,6 +8,9 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DRenderTargets.h"
+#include "engine/graphics/D3DTexture.h"
+#include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -147,6 +150,118 @@ TEST_F(DeviceResourceTest, AHandlerDeletedBeforeTheResetIsNotTold) {
   graphics->RequestReset();
   EXPECT_TRUE(graphics->HandleDeviceReset());
   EXPECT_EQ(device->GetObjectCount(), objects - 1);
+}
+
+TEST_F(DeviceResourceTest, TargetsRenderIntoTexturesSurfacesOrTheBackBuffer) {
+  D3DRenderTarget_c texture;
+  ASSERT_TRUE(texture.Create(64, 32, kFormatA8R8G8B8, 0, 0, 0, RenderTarget_c::kFlagReadBack));
+  ASSERT_NE(texture.GetTexture(), nullptr);
+  EXPECT_EQ(texture.GetDeviceSurface(),
+            static_cast<D3DTexture_c*>(texture.GetTexture())->GetDeviceTexture());
+  ASSERT_NE(texture.GetReadBackTexture(), nullptr);
+  // The read-back texture counts once more.
+  EXPECT_EQ(texture.GetSize(), 64 * 32 * 4 * 2);
+  EXPECT_TRUE(texture.IsRegisteredForReset());
+
+  D3DRenderTarget_c plain;
+  ASSERT_TRUE(plain.Create(64, 32, kFormatA8R8G8B8, 0, 0, 0, 0));
+  EXPECT_EQ(plain.GetSize(), 64 * 32 * 4);
+  LockedLevel_s locked;
+  EXPECT_FALSE(plain.LockContents(locked));
+
+  device->ClearLog();
+  D3DRenderTarget_c multisampled;
+  ASSERT_TRUE(multisampled.Create(64, 32, kFormatA8R8G8B8, 1, 0, 0, 0));
+  ASSERT_EQ(device->GetLog().size(), 1u);
+  EXPECT_EQ(device->GetLog()[0].kind, gfx::DeviceCall_s::CreateRenderTargetSurface);
+  EXPECT_EQ(device->GetLog()[0].args[4], 2u);
+  EXPECT_EQ(multisampled.GetTexture(), nullptr);
+
+  D3DRenderTarget_c back;
+  ASSERT_TRUE(back.Create(0, 0, 0, 0, 1, 1, 0));
+  EXPECT_TRUE(back.IsBackBuffer());
+  EXPECT_EQ(back.GetDeviceSurface(), device->GetBackBuffer(0));
+  EXPECT_EQ(back.GetWidth(), device->GetBackBufferWidth());
+
+  EXPECT_FALSE(D3DRenderTarget_c().Create(64, 32, kFormatDXT1, 0, 0, 0, 0));
+}
+
+TEST_F(DeviceResourceTest, ReadBackAndResolvesGoThroughTheDevicesCopies) {
+  D3DRenderTarget_c target;
+  ASSERT_TRUE(target.Create(8, 8, kFormatA8R8G8B8, 0, 0, 0, RenderTarget_c::kFlagReadBack));
+  LockedLevel_s drawn;
+  ASSERT_TRUE(target.GetTexture()->LockLevel(drawn, 0));
+  std::memset(drawn.data, 0x5A, static_cast<std::size_t>(drawn.size));
+  target.GetTexture()->UnlockLevel(0);
+  device->ClearLog();
+  LockedLevel_s read;
+  ASSERT_TRUE(target.LockContents(read));
+  EXPECT_EQ(device->GetLog()[0].kind, gfx::DeviceCall_s::GetRenderTargetData);
+  EXPECT_EQ(static_cast<const std::uint8_t*>(read.data)[8 * 8 * 4 - 1], 0x5A);
+  target.UnlockContents();
+
+  D3DTexture_c flat;
+  ASSERT_TRUE(flat.Create(8, 8, 1, kFormatA8R8G8B8, Texture_c::kKind2D, 0));
+  D3DTexture_c cube;
+  ASSERT_TRUE(cube.Create(8, 8, 1, kFormatA8R8G8B8, Texture_c::kKindCube, 0));
+  device->ClearLog();
+  target.ResolveToRect(&cube, 8, 8);
+  EXPECT_TRUE(device->GetLog().empty());
+  target.ResolveTo(&flat);
+  ASSERT_EQ(device->GetLog().size(), 1u);
+  EXPECT_EQ(device->GetLog()[0].kind, gfx::DeviceCall_s::StretchRect);
+  LockedLevel_s copied;
+  ASSERT_TRUE(flat.LockLevel(copied, 0));
+  EXPECT_EQ(static_cast<const std::uint8_t*>(copied.data)[5], 0x5A);
+  flat.UnlockLevel(0);
+}
+
+TEST_F(DeviceResourceTest, DepthSurfacesAreSampledTexturesUnlessMultisampled) {
+  device->ClearLog();
+  D3DDepthStencilSurface_c sampled;
+  ASSERT_TRUE(sampled.Create(256, 128, kFormatD24S8, 0));
+  ASSERT_NE(sampled.GetTexture(), nullptr);
+  ASSERT_EQ(device->GetLog().size(), 1u);
+  EXPECT_EQ(device->GetLog()[0].kind, gfx::DeviceCall_s::CreateTexture);
+  EXPECT_EQ(device->GetLog()[0].args[4], gfx::FormatIntz);
+  EXPECT_EQ(sampled.GetSize(), 256 * 128 * 4);
+
+  D3DDepthStencilSurface_c multisampled;
+  ASSERT_TRUE(multisampled.Create(256, 128, kFormatD16, 2));
+  EXPECT_EQ(multisampled.GetTexture(), nullptr);
+  EXPECT_EQ(device->GetLog().back().kind, gfx::DeviceCall_s::CreateDepthStencilSurface);
+  EXPECT_EQ(device->GetLog().back().args[4], 4u);
+
+  D3DDepthStencilSurface_c own;
+  ASSERT_TRUE(own.Create(0, 0, 0, 0));
+  EXPECT_EQ(own.GetDeviceSurface(), device->GetDepthStencilSurface());
+  EXPECT_EQ(own.GetFormat(), kFormatD24S8);
+
+  // After a reset every one has a surface again; the device's own comes
+  // back as a depth texture of its size.
+  graphics->RequestReset();
+  ASSERT_TRUE(graphics->HandleDeviceReset());
+  EXPECT_NE(sampled.GetDeviceSurface(), 0u);
+  EXPECT_NE(multisampled.GetDeviceSurface(), 0u);
+  EXPECT_NE(own.GetDeviceSurface(), 0u);
+  EXPECT_NE(own.GetTexture(), nullptr);
+}
+
+TEST_F(DeviceResourceTest, TargetsComeBackAfterAReset) {
+  D3DRenderTarget_c target;
+  ASSERT_TRUE(target.Create(16, 16, kFormatA8R8G8B8, 0, 0, 0, RenderTarget_c::kFlagReadBack));
+  D3DRenderTarget_c back;
+  ASSERT_TRUE(back.Create(0, 0, 0, 0, 1, 1, 0));
+  Texture_c* readBack = target.GetReadBackTexture();
+  readBack->AddRef();
+  graphics->RequestReset();
+  ASSERT_TRUE(graphics->HandleDeviceReset());
+  EXPECT_NE(target.GetDeviceSurface(), 0u);
+  EXPECT_NE(target.GetReadBackTexture(), nullptr);
+  EXPECT_NE(target.GetReadBackTexture(), readBack);
+  EXPECT_EQ(back.GetDeviceSurface(), device->GetBackBuffer(0));
+  EXPECT_EQ(target.GetSize(), 16 * 16 * 4 * 2);
+  readBack->Release();
 }
 
 }  // namespace
