@@ -55,6 +55,7 @@ D3DVertexBuffer_c::~D3DVertexBuffer_c() {
 
 void D3DVertexBuffer_c::Unload() {
   DropBuffer(m_buffer, m_lockedData);
+  m_statistic.Remove();
 }
 
 bool D3DVertexBuffer_c::Create(std::int32_t vertexCount, std::int32_t stride, bool dynamic) {
@@ -69,6 +70,7 @@ bool D3DVertexBuffer_c::Create(std::int32_t vertexCount, std::int32_t stride, bo
   m_stride = stride;
   m_dynamic = dynamic;
   if (dynamic) Register();
+  m_statistic.AddBytes(static_cast<std::int64_t>(vertexCount) * stride);
   return true;
 }
 
@@ -94,6 +96,7 @@ D3DIndexBuffer_c::~D3DIndexBuffer_c() {
 
 void D3DIndexBuffer_c::Unload() {
   DropBuffer(m_buffer, m_lockedData);
+  m_statistic.Remove();
 }
 
 bool D3DIndexBuffer_c::Create(std::int32_t indexCount, bool sixteenBit, bool dynamic) {
@@ -109,6 +112,7 @@ bool D3DIndexBuffer_c::Create(std::int32_t indexCount, bool sixteenBit, bool dyn
   m_indexSize = indexSize;
   m_dynamic = dynamic;
   if (dynamic) Register();
+  m_statistic.AddBytes(static_cast<std::int64_t>(indexCount) * indexSize);
   return true;
 }
 

@@ -210,6 +210,26 @@ int D3DGraphicsSystem_c::GetShaderProgramType() const {
   return D3DShaderProgram_c::s_typeIndex;
 }
 
+int D3DGraphicsSystem_c::GetVertexShaderType() const {
+  return D3DVertexShader_c::s_typeIndex;
+}
+
+int D3DGraphicsSystem_c::GetPixelShaderType() const {
+  return D3DPixelShader_c::s_typeIndex;
+}
+
+int D3DGraphicsSystem_c::GetVertexBufferType() const {
+  return D3DVertexBuffer_c::s_typeIndex;
+}
+
+int D3DGraphicsSystem_c::GetIndexBufferType() const {
+  return D3DIndexBuffer_c::s_typeIndex;
+}
+
+int D3DGraphicsSystem_c::GetVertexDeclarationType() const {
+  return D3DVertexDeclaration_c::s_typeIndex;
+}
+
 ShaderProgram_c* D3DGraphicsSystem_c::CreateShaderProgram(const char* name) {
   return CreateResource<D3DShaderProgram_c>(name);
 }

@@ -119,6 +119,11 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   RenderTarget_c* FindRenderTarget(const char* name) override;
   int GetTextureType() const override;
   int GetShaderProgramType() const override;
+  int GetVertexShaderType() const override;
+  int GetPixelShaderType() const override;
+  int GetVertexBufferType() const override;
+  int GetIndexBufferType() const override;
+  int GetVertexDeclarationType() const override;
   ShaderProgram_c* CreateShaderProgram(const char* name) override;
   VertexShader_c* CreateVertexShader(const char* name) override;
   VertexShader_c* LoadVertexShader(const char* path) override;

@@ -99,6 +99,7 @@ bool D3DRenderTarget_c::Create(std::int32_t width, std::int32_t height, std::int
   if (first) {
     Register();
     m_size = SurfaceBytes(m_format, m_width, m_height) * (m_readBack ? 2 : 1);
+    m_statistic.AddBytes(m_size);
   }
   return true;
 }
@@ -205,6 +206,7 @@ bool D3DDepthStencilSurface_c::Create(std::int32_t width, std::int32_t height,
   if (first) {
     Register();
     m_size = SurfaceBytes(m_format, m_width, m_height);
+    m_statistic.AddBytes(m_size);
   }
   return true;
 }

@@ -85,6 +85,7 @@ D3DTexture_c::~D3DTexture_c() {
 
 void D3DTexture_c::Unload() {
   ReleaseDeviceTexture();
+  m_statistic.Remove();
   m_size = 0;
 }
 
@@ -104,6 +105,7 @@ void D3DTexture_c::EstimateSize() {
                        m_height / 8;
   if (m_levelCount > 1) bytes = static_cast<std::int64_t>(static_cast<float>(bytes) * 1.333f);
   m_size = static_cast<std::int32_t>(std::min<std::int64_t>(bytes, 0x7FFFFFFF));
+  m_statistic.AddBytes(m_size);
 }
 
 bool D3DTexture_c::CreateDevice(std::int32_t width, std::int32_t height, std::int32_t levels,

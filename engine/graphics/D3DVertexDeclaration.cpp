@@ -24,6 +24,7 @@ void D3DVertexDeclaration_c::Release() {
 
 void D3DVertexDeclaration_c::Unload() {
   Release();
+  m_statistic.Remove();
 }
 
 bool D3DVertexDeclaration_c::Commit() {

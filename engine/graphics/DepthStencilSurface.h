@@ -13,6 +13,7 @@ namespace qvl {
 
 class DepthStencilSurface_c : public Surface_c {
  public:
+  DepthStencilSurface_c() : Surface_c(ResourceStatistic_c::kDepthStencilSurface) {}
   ~DepthStencilSurface_c() override;
   void Unload() override;
   // width, height and format all nonzero: a surface of its own; otherwise

@@ -29,6 +29,9 @@ GraphicsSystem_c::~GraphicsSystem_c() {
 }
 
 void GraphicsSystem_c::Shutdown() {
+  // The destructors run it again, when the device class is gone already.
+  if (m_shutDown) return;
+  m_shutDown = true;
   if (m_debugMenu) {
     m_debugMenu->Release();
     m_debugMenu->ClearRows();
@@ -106,6 +109,7 @@ void GraphicsSystem_c::ExecuteCommandList() {
   m_replayStats.primitives = 0;
   replayCommandList(*recorder->GetCommandList(), *this, m_replayStats);
   recorder->ResetCommands();
+  PublishStats();
 }
 
 void GraphicsSystem_c::DumpCommands() {

@@ -99,6 +99,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   virtual void ResetDeviceState() = 0;
   void ClearResetPending() { m_resetPending = false; }
 
+  bool m_shutDown = false;
   ::gfx::Device* m_device;
   ReplayStats_s m_replayStats;
 

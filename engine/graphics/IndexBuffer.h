@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/components/Resource.h"
+#include "engine/graphics/ResourceStatistic.h"
 
 namespace qvl {
 
@@ -30,6 +31,7 @@ class IndexBuffer_c : public Resource_c {
   void* m_lockedData = nullptr;
   std::int32_t m_lockOffset = 0;
   std::int32_t m_lockSize = 0;
+  ResourceStatistic_c m_statistic{ResourceStatistic_c::kIndexBuffer};
 };
 
 }  // namespace qvl

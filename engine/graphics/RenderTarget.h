@@ -16,6 +16,7 @@ class RenderTarget_c : public Surface_c {
   // Creation flags: a read-back texture for LockContents.
   enum Flags_e : std::int32_t { kFlagReadBack = 0x1 };
 
+  RenderTarget_c() : Surface_c(ResourceStatistic_c::kRenderTarget) {}
   ~RenderTarget_c() override;
   void Unload() override;
   // width, height or format 0: the device's back buffer. multisampleLevel 1

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/core/string/String.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/graphics/DepthStencilSurface.h"
@@ -61,7 +63,99 @@ bool SameElement(const VertexElement_s& element, std::int32_t usage, std::int32_
 
 }  // namespace
 
+namespace {
+
+struct StatInfo_s {
+  const char* name;
+  const char* format;  // null: no size variable
+  float scale;
+};
+const StatInfo_s kStatInfo[ResourceInterface_c::kStatTypes] = {
+    {"DepthStencilSurface", "%.3fMB", 0.000001f}, {"RenderTarget", "%.3fMB", 0.000001f},
+    {"PixelShader", "%.3fKB", 0.001f},           {"VertexShader", "%.3fKB", 0.001f},
+    {"ShaderProgram", "%.3fKB", 0.001f},         {"VertexBuffer", "%.3fMB", 0.000001f},
+    {"IndexBuffer", "%.3fMB", 0.000001f},        {"Texture", "%.3fMB", 0.000001f},
+    {"VertexDeclaration", nullptr, 0.0f},
+};
+
+bool IsStatType(std::int32_t type) {
+  return type >= 0 && type < ResourceInterface_c::kStatTypes;
+}
+
+std::int32_t ClampToInt(std::int64_t value) {
+  return static_cast<std::int32_t>(value > 0x7FFFFFFF ? 0x7FFFFFFF : value);
+}
+
+constexpr const char* kStatsGroup = "Graphics/Stats";
+constexpr const char* kCountsGroup = "Graphics/Stats/Resource counts";
+constexpr const char* kSizesGroup = "Graphics/Stats/Resource sizes";
+
+void SetStat(ConfigSystem_c& config, const char* name, const char* group, std::int64_t value) {
+  if (ConfigVar_c* variable = config.FindVariable(name, group)) variable->SetInt(ClampToInt(value));
+}
+
+}  // namespace
+
+ResourceInterface_c::ResourceInterface_c() {
+  ConfigSystem_c* config = ConfigSystem_c::GetInstance();
+  if (!config) return;
+  ConfigVar_c* count = config->GetInt("ResourceCount", kStatsGroup, 0, true, false);
+  count->SetDescription("Total number of graphics resources");
+  ConfigVar_c* size = config->GetInt("ResourceSize", kStatsGroup, 0, true, false);
+  size->SetDescription("Total GPU resource memory used");
+  size->SetFormat("%.3fMB");
+  size->SetScale(0.000001f);
+  for (const StatInfo_s& info : kStatInfo) {
+    config->GetInt(info.name, kCountsGroup, 0, true, false);
+    if (!info.format) continue;
+    ConfigVar_c* bytes = config->GetInt(info.name, kSizesGroup, 0, true, false);
+    bytes->SetFormat(info.format);
+    bytes->SetScale(info.scale);
+  }
+}
+
 ResourceInterface_c::~ResourceInterface_c() = default;
+
+void ResourceInterface_c::CountResource(std::int32_t type) {
+  if (IsStatType(type)) ++m_stats[type].count;
+}
+
+void ResourceInterface_c::UncountResource(std::int32_t type) {
+  if (IsStatType(type)) --m_stats[type].count;
+}
+
+void ResourceInterface_c::AddResourceBytes(std::int32_t type, std::int64_t bytes) {
+  if (IsStatType(type)) m_stats[type].bytes += bytes;
+}
+
+void ResourceInterface_c::RemoveResourceBytes(std::int32_t type, std::int64_t bytes) {
+  if (IsStatType(type)) m_stats[type].bytes -= bytes;
+}
+
+std::int32_t ResourceInterface_c::GetResourceCount(std::int32_t type) const {
+  return IsStatType(type) ? m_stats[type].count : 0;
+}
+
+std::int64_t ResourceInterface_c::GetResourceBytes(std::int32_t type) const {
+  return IsStatType(type) ? m_stats[type].bytes : 0;
+}
+
+void ResourceInterface_c::PublishStats() {
+  // The variables are looked up each time: the configuration system may
+  // be gone before the factory.
+  ConfigSystem_c* config = ConfigSystem_c::GetInstance();
+  if (!config) return;
+  std::int32_t count = 0;
+  std::int64_t bytes = 0;
+  for (int i = 0; i < kStatTypes; ++i) {
+    SetStat(*config, kStatInfo[i].name, kCountsGroup, m_stats[i].count);
+    if (kStatInfo[i].format) SetStat(*config, kStatInfo[i].name, kSizesGroup, m_stats[i].bytes);
+    count += m_stats[i].count;
+    bytes += m_stats[i].bytes;
+  }
+  SetStat(*config, "ResourceCount", kStatsGroup, count);
+  SetStat(*config, "ResourceSize", kStatsGroup, bytes);
+}
 
 void ResourceInterface_c::InitGlobalLayouts() {
   const ConstantBufferEntry_s view[] = {
@@ -239,6 +333,14 @@ void ResourceInterface_c::ReleaseResources() {
   ReleaseAndClear(m_position2TexCoordDeclaration);
   for (RenderTarget_c*& backBuffer : m_backBuffers) ReleaseAndClear(backBuffer);
   m_lastBackBuffer = -1;
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    for (int type : {Material_c::s_typeIndex, GetTextureType(), GetShaderProgramType(),
+                     GetPixelShaderType(), GetVertexShaderType(), GetVertexBufferType(),
+                     GetVertexDeclarationType(), GetIndexBufferType()}) {
+      if (type >= 0) resources->FlushType(type);
+    }
+  }
+  PublishStats();
 }
 
 bool ScreenPointToRay(float width, float height, const Matrix44_s& camera,

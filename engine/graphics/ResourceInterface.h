@@ -30,7 +30,11 @@ class ResourceInterface_c {
  public:
   static constexpr int kSequentialIndexCount = 65535;
 
-  ResourceInterface_c() = default;
+  static constexpr int kStatTypes = 9;
+
+  // Creates the statistics variables under "Graphics/Stats" when a
+  // configuration system exists.
+  ResourceInterface_c();
   ResourceInterface_c(const ResourceInterface_c&) = delete;
   ResourceInterface_c& operator=(const ResourceInterface_c&) = delete;
   virtual ~ResourceInterface_c();
@@ -45,6 +49,11 @@ class ResourceInterface_c {
   // The resource-type index of the device's texture and program classes.
   virtual int GetTextureType() const = 0;
   virtual int GetShaderProgramType() const = 0;
+  virtual int GetVertexShaderType() const = 0;
+  virtual int GetPixelShaderType() const = 0;
+  virtual int GetVertexBufferType() const = 0;
+  virtual int GetIndexBufferType() const = 0;
+  virtual int GetVertexDeclarationType() const = 0;
   virtual ShaderProgram_c* CreateShaderProgram(const char* name) = 0;
   virtual VertexShader_c* CreateVertexShader(const char* name) = 0;
   // Loaded once however many callers ask at the same time; the default
@@ -63,7 +72,8 @@ class ResourceInterface_c {
   virtual VertexBuffer_c* FindVertexBuffer(const char* name) = 0;
   virtual IndexBuffer_c* CreateIndexBuffer(const char* name) = 0;
   virtual IndexBuffer_c* FindIndexBuffer(const char* name) = 0;
-  // Releases what the factory holds.
+  // Releases what the factory holds, drops the graphics resource types
+  // from the resource system's tables and publishes the statistics.
   virtual void ReleaseResources();
 
   // The first shared declaration with the same elements in the same order
@@ -95,6 +105,18 @@ class ResourceInterface_c {
   // 0, 1, 2 .. 65534.
   void CreateDefaultResources();
 
+  // The statistics of live resources and their bytes per type (the types
+  // of ResourceStatistic_c).
+  void CountResource(std::int32_t type);
+  void UncountResource(std::int32_t type);
+  void AddResourceBytes(std::int32_t type, std::int64_t bytes);
+  void RemoveResourceBytes(std::int32_t type, std::int64_t bytes);
+  std::int32_t GetResourceCount(std::int32_t type) const;
+  std::int64_t GetResourceBytes(std::int32_t type) const;
+  // Copies the statistics into their variables, with the totals in
+  // "ResourceCount" and "ResourceSize".
+  void PublishStats();
+
   // The back-buffer targets CreateDefaultResources makes, 1 to 3.
   void SetBackBufferCount(std::int32_t count);
   std::int32_t GetBackBufferCount() const { return m_backBufferCount; }
@@ -117,6 +139,11 @@ class ResourceInterface_c {
  protected:
   void InitGlobalLayouts();
 
+  struct Stat_s {
+    std::int32_t count = 0;
+    std::int64_t bytes = 0;
+  };
+  Stat_s m_stats[kStatTypes];
   std::int32_t m_backBufferCount = 2;
   bool m_createDepthStencil = true;
   RenderTarget_c* m_backBuffers[kMaxBackBuffers] = {};

@@ -49,6 +49,16 @@ void Shader_c::AddParameter(ShaderParameter_c* parameter) {
   m_parameters.PushBack(parameter);
 }
 
+void VertexShader_c::Unload() {
+  Shader_c::Unload();
+  m_statistic.Remove();
+}
+
+void PixelShader_c::Unload() {
+  Shader_c::Unload();
+  m_statistic.Remove();
+}
+
 bool Shader_c::Load(const char* path, std::int32_t flags) {
   return LoadSource(path, flags);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/components/Resource.h"
 #include "engine/core/memory/Vector.h"
+#include "engine/graphics/ResourceStatistic.h"
 #include "engine/graphics/ShaderParameter.h"
 
 namespace qvl {
@@ -38,8 +39,21 @@ class Shader_c : public Resource_c {
   Vector_c<ShaderParameter_c*> m_parameters;
 };
 
-class VertexShader_c : public Shader_c {};
-class PixelShader_c : public Shader_c {};
+class VertexShader_c : public Shader_c {
+ public:
+  void Unload() override;
+
+ private:
+  ResourceStatistic_c m_statistic{ResourceStatistic_c::kVertexShader};
+};
+
+class PixelShader_c : public Shader_c {
+ public:
+  void Unload() override;
+
+ private:
+  ResourceStatistic_c m_statistic{ResourceStatistic_c::kPixelShader};
+};
 
 // The folder part of a path, up to and including its last '/' or '\\'.
 std::string ShaderFolderOf(const char* path);

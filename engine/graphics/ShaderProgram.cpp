@@ -44,6 +44,7 @@ ShaderProgram_c::~ShaderProgram_c() {
 
 void ShaderProgram_c::Unload() {
   Clear();
+  m_statistic.Remove();
 }
 
 void ShaderProgram_c::Clear() {

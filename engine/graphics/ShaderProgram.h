@@ -11,6 +11,7 @@
 #include "engine/components/Resource.h"
 #include "engine/core/memory/Vector.h"
 #include "engine/graphics/ConstantBufferLayout.h"
+#include "engine/graphics/ResourceStatistic.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderParameter.h"
 
@@ -63,6 +64,7 @@ class ShaderProgram_c : public Resource_c {
   Vector_c<ConstantBufferLayout_c> m_vertexLayouts;
   Vector_c<ConstantBufferLayout_c> m_pixelLayouts;
   ConstantBufferLayout_c m_vertexBuffer16Layout;
+  ResourceStatistic_c m_statistic{ResourceStatistic_c::kShaderProgram};
 };
 
 }  // namespace qvl

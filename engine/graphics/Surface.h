@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "engine/components/Resource.h"
+#include "engine/graphics/ResourceStatistic.h"
 
 namespace qvl {
 
 class Surface_c : public Resource_c {
  public:
+  explicit Surface_c(ResourceStatistic_c::Type_e type) : m_statistic(type) {}
   std::int32_t GetWidth() const { return m_width; }
   std::int32_t GetHeight() const { return m_height; }
   std::int32_t GetFormat() const { return m_format; }
@@ -23,6 +25,7 @@ class Surface_c : public Resource_c {
   std::int32_t m_format = 0;
   std::int32_t m_flags = 0;
   std::int32_t m_size = 0;
+  ResourceStatistic_c m_statistic;
 };
 
 }  // namespace qvl

@@ -9,6 +9,7 @@ RenderTarget_c::~RenderTarget_c() {
 
 void RenderTarget_c::Unload() {
   ReleaseTexture();
+  m_statistic.Remove();
   m_size = 0;
 }
 
@@ -40,6 +41,7 @@ DepthStencilSurface_c::~DepthStencilSurface_c() {
 
 void DepthStencilSurface_c::Unload() {
   ReleaseTexture();
+  m_statistic.Remove();
   m_size = 0;
 }
 

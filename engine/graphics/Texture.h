@@ -30,6 +30,8 @@ class Texture_c : public Surface_c {
   enum Flags_e : std::int32_t { kFlagDynamic = 0x2, kFlagSystemMemory = 0x10 };
   static constexpr std::int32_t kMaxLevels = 13;
 
+  Texture_c() : Surface_c(ResourceStatistic_c::kTexture) {}
+
   // levels 0 asks for the full chain.
   virtual bool Create(std::int32_t width, std::int32_t height, std::int32_t levels,
                       std::int32_t format, std::int32_t kind, std::int32_t flags);

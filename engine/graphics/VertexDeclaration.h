@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/components/Resource.h"
+#include "engine/graphics/ResourceStatistic.h"
 #include "platform/gfx/DeviceTypes.h"
 
 namespace qvl {
@@ -94,6 +95,7 @@ class VertexDeclaration_c : public Resource_c {
   std::int32_t m_streamStrides[kStreams] = {};
   std::int32_t m_streamCount = 0;
   std::int32_t m_firstElementOfUsage[kUsages] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  ResourceStatistic_c m_statistic{ResourceStatistic_c::kVertexDeclaration};
 };
 
 }  // namespace qvl

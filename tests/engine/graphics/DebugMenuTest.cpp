@@ -20,11 +20,13 @@ namespace {
 class DebugMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config = ConfigSystem_c::Create();
     input.keyboard = new DXKeyboard_c(keys);
     device = ::gfx::NullDevice::Create(false);
     graphics.reset(D3DGraphicsSystem_c::Create(device));
     ASSERT_NE(graphics, nullptr);
+    // The configuration starts after the graphics system, so that the
+    // graphics statistics stay out of the menus these tests read.
+    config = ConfigSystem_c::Create();
     g2d.reset(Graphics2DSystem_c::Create());
     fonts.reset(FontSystem_c::Create());
   }

@@ -11,7 +11,11 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DRenderInterface.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/ResourceStatistic.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
@@ -225,6 +229,51 @@ TEST_F(ResourceFactoryTest, TheBackBufferTargetsExistAndAreFound) {
     factory->SetBackBufferCount(asked);
     EXPECT_EQ(factory->GetBackBufferCount(), kept);
   }
+}
+
+TEST_F(ResourceFactoryTest, StatisticsCountLiveResourcesAndTheirBytes) {
+  auto stat = [this](const char* group, const char* name) {
+    return config->GetInt(name, group, -1, true, false)->GetInt();
+  };
+  const char* counts = "Graphics/Stats/Resource counts";
+  const char* sizes = "Graphics/Stats/Resource sizes";
+  factory->PublishStats();
+  const std::int32_t targetBytes = stat(sizes, "RenderTarget");
+  RenderTarget_c* target = factory->CreateRenderTarget("readable");
+  ASSERT_TRUE(target->Create(32, 16, kFormatA8R8G8B8, 0, 0, 0, RenderTarget_c::kFlagReadBack));
+  Texture_c* texture = factory->CreateTexture("dynamic");
+  ASSERT_TRUE(texture->Create(64, 64, 1, kFormatA8R8G8B8, Texture_c::kKind2D,
+                              Texture_c::kFlagDynamic));
+  factory->PublishStats();
+  // The read-back texture counts the target's bytes twice.
+  EXPECT_EQ(target->GetSize(), 32 * 16 * 4 * 2);
+  EXPECT_EQ(stat(sizes, "RenderTarget") - targetBytes, 32 * 16 * 4 * 2);
+  const std::int32_t texturesBefore = stat(counts, "Texture");
+  EXPECT_GE(texturesBefore, 3);  // the defaults, the target's two and ours
+
+  const std::int64_t textureBytes = factory->GetResourceBytes(ResourceStatistic_c::kTexture);
+  texture->Release();
+  resources->Update(0.0f);
+  factory->PublishStats();
+  EXPECT_EQ(stat(counts, "Texture"), texturesBefore - 1);
+  EXPECT_EQ(factory->GetResourceBytes(ResourceStatistic_c::kTexture), textureBytes - 64 * 64 * 4);
+
+  target->Release();
+  resources->Update(0.0f);
+  factory->ReleaseResources();
+  int sum = 0;
+  for (const char* type : {"DepthStencilSurface", "RenderTarget", "PixelShader", "VertexShader",
+                           "ShaderProgram", "VertexBuffer", "IndexBuffer", "Texture",
+                           "VertexDeclaration"}) {
+    sum += stat(counts, type);
+  }
+  EXPECT_EQ(stat("Graphics/Stats", "ResourceCount"), sum);
+  // The factory's own shaders, declarations and textures are gone; the
+  // recorder's frame buffers stay.
+  EXPECT_EQ(stat(counts, "VertexShader"), 0);
+  EXPECT_EQ(stat(counts, "PixelShader"), 0);
+  EXPECT_EQ(stat(counts, "VertexDeclaration"), 0);
+  EXPECT_EQ(stat(counts, "Texture"), 0);
 }
 
 }  // namespace
