@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "engine/components/ResourceSystem.h"
@@ -12,6 +15,8 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DRenderInterface.h"
 #include "engine/core/config/ConfigVar.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/ResourceStatistic.h"
 #include "engine/graphics/Texture.h"
@@ -274,6 +279,47 @@ TEST_F(ResourceFactoryTest, StatisticsCountLiveResourcesAndTheirBytes) {
   EXPECT_EQ(stat(counts, "PixelShader"), 0);
   EXPECT_EQ(stat(counts, "VertexDeclaration"), 0);
   EXPECT_EQ(stat(counts, "Texture"), 0);
+}
+
+// The texture fixtures, counting how often a file is opened; each open
+// waits a little, so that a second loader arrives during the first load.
+class CountingFileSystem : public FileSystem_c {
+ public:
+  CountingFileSystem() : FileSystem_c(false) {}
+  Stream_c* OpenRead(const char* path, uint32_t shareFlags, uint32_t reserved) override {
+    ++opens;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return disk.OpenRead(path, shareFlags, reserved);
+  }
+  bool Exists(const char* path) override { return disk.Exists(path); }
+  int64_t GetSize(const char* path) override { return disk.GetSize(path); }
+
+  Win7FileSystem_c disk{VORSK_SOURCE_DIR "/tests/fixtures/gfx/textures"};
+  std::atomic<int> opens{0};
+};
+
+TEST_F(ResourceFactoryTest, ATexturePathIsLoadedOnceForTwoThreads) {
+  CountingFileSystem files;
+  MountManager_c::Create()->Mount("tex:", &files, true);
+  const std::int32_t before = factory->GetResourceCount(ResourceStatistic_c::kTexture);
+  Texture_c* loaded[2] = {};
+  std::thread first([&] { loaded[0] = factory->LoadTexture("tex:dxt5.dds", false); });
+  std::thread second([&] { loaded[1] = factory->LoadTexture("tex:dxt5.dds", false); });
+  first.join();
+  second.join();
+  MountManager_c::GetInstance()->RemoveFileSystem(&files);
+  ASSERT_NE(loaded[0], nullptr);
+  EXPECT_EQ(loaded[0], loaded[1]);
+  EXPECT_EQ(files.opens.load(), 1);
+  EXPECT_EQ(factory->GetResourceCount(ResourceStatistic_c::kTexture), before + 1);
+  EXPECT_EQ(loaded[0]->GetWidth(), 16);
+  // A missing path gives null, or the default texture when asked for it.
+  EXPECT_EQ(factory->LoadTexture("tex:absent.dds", false), nullptr);
+  Texture_c* fallback = factory->LoadTexture("tex:absent.dds", true);
+  EXPECT_EQ(fallback, factory->GetDefaultTexture());
+  for (Texture_c* texture : {loaded[0], loaded[1], fallback, fallback}) {
+    if (texture) texture->Release();
+  }
 }
 
 }  // namespace
