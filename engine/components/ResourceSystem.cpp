@@ -40,6 +40,10 @@ int ResourceSystem_c::RegisterResourceType(const char* typeName) {
   return m_typeNames.Count() - 1;
 }
 
+Material_c* ResourceSystem_c::CreateMaterial(const char* name) {
+  return m_materialMaker ? m_materialMaker(*this, name) : nullptr;
+}
+
 int ResourceSystem_c::GetTypeCount() {
   ScopedLock_c hold(&m_lock);
   return m_typeNames.Count();

@@ -16,9 +16,15 @@
 
 namespace qvl {
 
+class Material_c;
+
 class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
  public:
   static constexpr std::int32_t kReleaseBudget = 100;
+  // Makes an empty material with one reference for the caller and
+  // registers it under the name; the graphics system gives it, since the
+  // material class lives above this floor.
+  using MaterialMaker_t = Material_c* (*)(ResourceSystem_c& resources, const char* name);
 
   using NameTable_t = THashTable_c<std::uint32_t, Resource_c*, PreHashedKeyHash_s>;
   using HandleTable_t = THashTable_c<std::uint32_t, ResourceHandle_c*, PreHashedKeyHash_s>;
@@ -31,6 +37,10 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   // The index of a new type (0, 1, 2 ... in registration order), or -1 when
   // a type of that name exists already.
   int RegisterResourceType(const char* typeName);
+  // An empty material registered under the name, with one reference for the
+  // caller; null before the graphics system gave its maker.
+  Material_c* CreateMaterial(const char* name);
+  void SetMaterialMaker(MaterialMaker_t maker) { m_materialMaker = maker; }
   int GetTypeCount();
 
   // Names the resource (null: "UnnamedResource::<n>") and enters it in the
@@ -85,6 +95,7 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   Vector_c<String_c> m_typeNames;
   CriticalSection_c m_lock;
   std::int32_t m_unnamedCount = 0;
+  MaterialMaker_t m_materialMaker = nullptr;
 };
 
 // The loading protocol of every typed loader. T derives from Resource_c, can

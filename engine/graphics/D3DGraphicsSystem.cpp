@@ -102,11 +102,20 @@ const ResourceType_s kResourceTypes[] = {
     {"TextureAtlas_c", nullptr},
 };
 
+Material_c* MakeMaterial(ResourceSystem_c& resources, const char* name) {
+  auto* material = new Material_c();
+  material->AddRef();
+  material->AddRef();
+  resources.AddResource(material, name);
+  return material;
+}
+
 // The resource types and the component pools the graphics system brings.
 // Of its pools only the transform's class exists so far; the others join
 // this list with their classes.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    resources->SetMaterialMaker(&MakeMaterial);
     // A type registered already keeps the index it has.
     for (const ResourceType_s& type : kResourceTypes) {
       const int index = resources->RegisterResourceType(type.name);

@@ -18,6 +18,7 @@
 #include "engine/files/MountManager.h"
 #include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/ResourceStatistic.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureFormat.h"
@@ -320,6 +321,18 @@ TEST_F(ResourceFactoryTest, ATexturePathIsLoadedOnceForTwoThreads) {
   for (Texture_c* texture : {loaded[0], loaded[1], fallback, fallback}) {
     if (texture) texture->Release();
   }
+}
+
+TEST_F(ResourceFactoryTest, TheResourceSystemMakesEmptyRegisteredMaterials) {
+  Material_c* material = resources->CreateMaterial("Graphics/testMaterial");
+  ASSERT_NE(material, nullptr);
+  // The caller's reference and the name table's.
+  EXPECT_EQ(material->GetRefCount(), 2);
+  Resource_c* found = resources->GetResource(Material_c::s_typeIndex, "Graphics/testMaterial");
+  EXPECT_EQ(found, material);
+  EXPECT_EQ(material->GetTexture(0), nullptr);
+  found->Release();
+  material->Release();
 }
 
 }  // namespace
