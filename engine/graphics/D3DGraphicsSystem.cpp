@@ -149,7 +149,7 @@ D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
     system->SetCreateDepthStencil(
         config->GetBool("CreateDepthStencil", "Graphics", false, false, false)->GetBool());
   }
-  system->CreateDefaultResources();
+  system->SetUpAfterDevice();
   system->CreateCommandLists(1);
   return system;
 }

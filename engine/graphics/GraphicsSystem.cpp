@@ -3,6 +3,9 @@
 #include "engine/core/math/Colour.h"
 #include "engine/core/string/String.h"
 #include "engine/graphics/DebugMenu.h"
+#include "engine/graphics/DebugRenderer.h"
+#include "engine/graphics/LightingManager.h"
+#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "platform/os/DebugLog.h"
 
@@ -32,6 +35,14 @@ void GraphicsSystem_c::Shutdown() {
   // The destructors run it again, when the device class is gone already.
   if (m_shutDown) return;
   m_shutDown = true;
+  if (m_renderScene) m_renderScene->Shutdown();
+  delete m_renderScene;
+  m_renderScene = nullptr;
+  delete m_lightingManager;
+  m_lightingManager = nullptr;
+  if (m_debugRenderer) m_debugRenderer->Shutdown();
+  delete m_debugRenderer;
+  m_debugRenderer = nullptr;
   if (m_debugMenu) {
     m_debugMenu->Release();
     m_debugMenu->ClearRows();
@@ -42,6 +53,32 @@ void GraphicsSystem_c::Shutdown() {
   m_recorders.RemoveAll();
   m_currentInterface = this;
   ResourceInterface_c::ReleaseResources();
+}
+
+void GraphicsSystem_c::SetUpAfterDevice() {
+  CreateDefaultResources();
+  m_renderTargets[0] = GetBackBuffer(0);
+  m_depthStencil = GetDepthStencilSurface();
+  m_lightingManager = new LightingManager_c();
+  m_debugRenderer = new DebugRenderer_c();
+  m_debugRenderer->Init();
+  m_renderScene = new RenderScene_c();
+  m_renderScene->Init();
+}
+
+LightingManager_c* GraphicsSystem_c::GetLightingManager() {
+  GraphicsSystem_c* graphics = GetInstance();
+  return graphics ? graphics->m_lightingManager : nullptr;
+}
+
+DebugRenderer_c* GraphicsSystem_c::GetDebugRenderer() {
+  GraphicsSystem_c* graphics = GetInstance();
+  return graphics ? graphics->m_debugRenderer : nullptr;
+}
+
+RenderScene_c* GraphicsSystem_c::GetRenderScene() {
+  GraphicsSystem_c* graphics = GetInstance();
+  return graphics ? graphics->m_renderScene : nullptr;
 }
 
 RenderInterface_c* GraphicsSystem_c::GetRenderInterface() {
@@ -92,6 +129,7 @@ void GraphicsSystem_c::CreateCommandLists(int count) {
   }
   m_currentRecorder = 0;
   m_currentInterface = m_recorders[0];
+  if (m_debugRenderer) m_debugRenderer->SetRecorderCount(count);
 }
 
 void GraphicsSystem_c::AdvanceCommandList() {

@@ -19,6 +19,10 @@
 
 namespace qvl {
 
+class DebugRenderer_c;
+class LightingManager_c;
+class RenderScene_c;
+
 class DebugMenu_c;
 
 struct DisplayMode_s {
@@ -65,6 +69,11 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   virtual void GetFullScreenMode(int& width, int& height, int& refreshRate) const = 0;
 
   DebugMenu_c* GetDebugMenu() const { return m_debugMenu; }
+  // What the set-up after the device made; null before and without a
+  // graphics system.
+  static LightingManager_c* GetLightingManager();
+  static DebugRenderer_c* GetDebugRenderer();
+  static RenderScene_c* GetRenderScene();
   // The colour packed in the vertex-colour order (0xAARRGGBB on this
   // device); each channel is clamped to [0, 1] and rounded.
   std::uint32_t PackColour(float r, float g, float b, float a) const;
@@ -98,6 +107,11 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   // Sets the device's defaults at the start of a frame.
   virtual void ResetDeviceState() = 0;
   void ClearResetPending() { m_resetPending = false; }
+  // Once the device exists: the factory's default resources, the first
+  // back-buffer target and the depth-stencil surface as the immediate
+  // bindings, then the lighting manager, the debug line renderer and the
+  // render scene.
+  void SetUpAfterDevice();
 
   bool m_shutDown = false;
   ::gfx::Device* m_device;
@@ -105,6 +119,9 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
 
  private:
   DebugMenu_c* m_debugMenu = nullptr;
+  LightingManager_c* m_lightingManager = nullptr;
+  DebugRenderer_c* m_debugRenderer = nullptr;
+  RenderScene_c* m_renderScene = nullptr;
   Vector_c<RenderInterface_c*> m_recorders;
   int m_currentRecorder = 0;
   RenderInterface_c* m_currentInterface = nullptr;

@@ -17,7 +17,10 @@
 #include "engine/core/config/ConfigVar.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/Win7FileSystem.h"
+#include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/LightingManager.h"
+#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/ResourceStatistic.h"
 #include "engine/graphics/Texture.h"
@@ -333,6 +336,19 @@ TEST_F(ResourceFactoryTest, TheResourceSystemMakesEmptyRegisteredMaterials) {
   EXPECT_EQ(material->GetTexture(0), nullptr);
   found->Release();
   material->Release();
+}
+
+TEST_F(ResourceFactoryTest, TheSetUpAfterTheDeviceMakesTheLightingDebugLinesAndScene) {
+  ASSERT_NE(GraphicsSystem_c::GetLightingManager(), nullptr);
+  EXPECT_EQ(GraphicsSystem_c::GetLightingManager()->GetActivePointLightCount(), 0);
+  ASSERT_NE(GraphicsSystem_c::GetDebugRenderer(), nullptr);
+  EXPECT_EQ(GraphicsSystem_c::GetDebugRenderer()->GetRecorderCount(), 1);
+  ASSERT_NE(GraphicsSystem_c::GetRenderScene(), nullptr);
+  EXPECT_TRUE(GraphicsSystem_c::GetRenderScene()->IsInitialised());
+  // The immediate bindings start on the first back buffer.
+  EXPECT_EQ(graphics->GetRenderTarget(0), factory->GetBackBuffer(0));
+  graphics.reset();
+  EXPECT_EQ(GraphicsSystem_c::GetLightingManager(), nullptr);
 }
 
 }  // namespace
