@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/components/TransformComponent.h"
+#include "engine/core/math/Aabb.h"
 #include "engine/core/math/AffineMath.h"
 #include "engine/core/math/ViewMath.h"
 #include "engine/graphics/ConstantBufferLayout.h"
@@ -11,6 +12,7 @@
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/LightingManager.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
@@ -592,14 +594,45 @@ void RenderInterface_c::ClearDrawCaches() {
   m_lastMaterial = nullptr;
 }
 
+void RenderInterface_c::GatherDrawItemLights(const DrawItem_c& item) {
+  LightingManager_c* lighting = GraphicsSystem_c::GetLightingManager();
+  if (!lighting || lighting->GetActivePointLightCount() == 0 ||
+      !(item.flags & DrawItem_c::kFlagPointLit)) {
+    return;
+  }
+  Aabb_c box(item.boundsMin, item.boundsMax);
+  if (item.transform) box.Transform(item.transform->GetWorldMatrix());
+  lighting->FindPointLights(box, m_lights);
+  if (m_lights.size() > 2) m_lights.resize(2);
+  m_lightCount = static_cast<std::int32_t>(m_lights.size());
+}
+
 void RenderInterface_c::WriteDrawItemLightConstants(float* objectArea) {
   ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
   if (!factory) return;
   float* pixelArea = static_cast<float*>(BindPixelConstants(factory->GetPixelLayout2(), 32));
-  // No lights reach the items yet: both lights are written as none, so that
-  // no bytes of an earlier frame are read as lights.
+  // A light that is not there is written as zeros, so that no bytes of an
+  // earlier frame are read as a light.
   if (objectArea) std::memset(objectArea + 16, 0, 8 * sizeof(float));
   if (pixelArea) std::memset(pixelArea, 0, 8 * sizeof(float));
+  for (std::int32_t i = 0; i < m_lightCount; ++i) {
+    const PointLight_s& light = *m_lights[static_cast<std::size_t>(i)];
+    if (objectArea) {
+      float* position = objectArea + 16 + i * 4;
+      position[0] = light.position.x;
+      position[1] = light.position.y;
+      position[2] = light.position.z;
+      position[3] = light.radius;
+    }
+    if (pixelArea) {
+      float* colour = pixelArea + i * 4;
+      const float k = light.colour[3];
+      colour[0] = light.colour[0] * k;
+      colour[1] = light.colour[1] * k;
+      colour[2] = light.colour[2] * k;
+      colour[3] = 1.0f;
+    }
+  }
 }
 
 void RenderInterface_c::Draw(DrawItem_c& item) {
@@ -614,6 +647,10 @@ void RenderInterface_c::Draw(DrawItem_c& item) {
     SetWorldMatrix(affine);
   }
   m_lightCount = 0;
+  m_lights.clear();
+  const bool lit = m_materialPassOverride < 0 && !(item.flags & DrawItem_c::kFlagsNeverLit) &&
+                   (item.flags & DrawItem_c::kFlagPointLit);
+  if (lit) GatherDrawItemLights(item);
   const std::int32_t pass = m_materialPassOverride >= 0 ? m_materialPassOverride : m_lightCount;
   if (!item.material->GetShaderProgram(pass)) {
     ++m_skippedDraws;
@@ -627,10 +664,7 @@ void RenderInterface_c::Draw(DrawItem_c& item) {
       }
     }
   }
-  if (m_materialPassOverride < 0 && !(item.flags & DrawItem_c::kFlagsNeverLit) &&
-      (item.flags & DrawItem_c::kFlagPointLit)) {
-    WriteDrawItemLightConstants(objectArea);
-  }
+  if (lit) WriteDrawItemLightConstants(objectArea);
   m_lastTransform = item.transform;
   // The cache compares the pass actually bound: a pass override that changes
   // between two items of one material must bind the other pass's program.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/Colour.h"
 #include "engine/core/math/MathTypes.h"
@@ -20,6 +21,8 @@
 #include "engine/graphics/RenderOpcodes.h"
 
 namespace qvl {
+
+struct PointLight_s;
 
 class ConstantBufferLayout_c;
 class DrawItem_c;
@@ -218,6 +221,9 @@ class RenderInterface_c {
   // Writes bytes into the dynamic vertex buffer at the frame's offset; the
   // offset written at, or -1 when they do not fit.
   std::int32_t WriteUserVertices(const void* data, std::int32_t bytes);
+  // The first two point lights of the lighting manager that touch the
+  // item's box (moved by its transform), when the item is point-lit.
+  void GatherDrawItemLights(const DrawItem_c& item);
   // Writes the gathered lights (zeros for none) into the object and pixel
   // light constants.
   void WriteDrawItemLightConstants(float* objectArea);
@@ -255,8 +261,8 @@ class RenderInterface_c {
   Material_c* m_lastMaterial = nullptr;
   std::int32_t m_lastMaterialPass = 0;
   std::int32_t m_materialPassOverride = -1;
-  // The point lights gathered for the current item; none until the lighting
-  // manager provides them.
+  // The point lights gathered for the current item.
+  std::vector<const PointLight_s*> m_lights;
   std::int32_t m_lightCount = 0;
   std::int32_t m_skippedDraws = 0;
   float* m_boneMatrices = nullptr;

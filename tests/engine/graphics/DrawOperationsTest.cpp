@@ -9,6 +9,7 @@
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/LightingManager.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
@@ -126,6 +127,46 @@ TEST_F(DrawOperationsTest, ALitItemWithoutLightsGetsZeroLightConstants) {
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object[0], 1.0f);  // identity world, transposed
   for (int i = 16; i < 24; ++i) EXPECT_EQ(object[i], 0.0f) << i;
+}
+
+// Three point lights that touch every box, in a fixed order.
+class ThreeLights : public PointLightSource_c {
+ public:
+  ThreeLights() {
+    for (int i = 0; i < 3; ++i) {
+      lights[i].position = {static_cast<float>(i + 1), 2.0f, 3.0f};
+      lights[i].radius = 10.0f * static_cast<float>(i + 1);
+      lights[i].colour[0] = 0.5f;
+      lights[i].colour[3] = 2.0f;
+    }
+  }
+  std::int32_t GetActiveLightCount() const override { return 3; }
+  void FindLights(const Aabb_c&, std::vector<const PointLight_s*>& out) const override {
+    for (const PointLight_s& light : lights) out.push_back(&light);
+  }
+  PointLight_s lights[3];
+};
+
+TEST_F(DrawOperationsTest, WithThreeLightsTheFirstTwoAreUsedAndThePassIsTwo) {
+  ThreeLights source;
+  GraphicsSystem_c::GetLightingManager()->SetPointLightSource(&source);
+  item.flags |= DrawItem_c::kFlagPointLit;
+  recorder->Draw(item);
+  GraphicsSystem_c::GetLightingManager()->SetPointLightSource(nullptr);
+  EXPECT_EQ(recorder->GetLightCount(), 2);
+  EXPECT_EQ(boundPrograms(), std::vector<Resource_c*>{programs[2]});
+  const auto* object = static_cast<const float*>(recorder->GetVertexConstants(2).data);
+  const auto* pixel = static_cast<const float*>(recorder->GetPixelConstants(2).data);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(pixel, nullptr);
+  EXPECT_EQ(object[16], 1.0f);
+  EXPECT_EQ(object[19], 10.0f);
+  EXPECT_EQ(object[20], 2.0f);
+  EXPECT_EQ(object[23], 20.0f);
+  // Colour times intensity, alpha 1.
+  EXPECT_EQ(pixel[0], 1.0f);
+  EXPECT_EQ(pixel[3], 1.0f);
+  EXPECT_EQ(pixel[4], 1.0f);
 }
 
 TEST_F(DrawOperationsTest, AnItemWithoutAProgramForItsPassIsSkippedAndCounted) {
