@@ -87,6 +87,18 @@ TEST_F(KitInstanceTest, ASkeletonWithoutTheRifleBoneStillAnimates) {
   EXPECT_NEAR(instance.GetModelMatrices()[0].m[3][1], 13.5f, 1e-4f);
 }
 
+TEST_F(KitInstanceTest, ARetargetedTrackPlaysThroughTheMapper) {
+  HavokSkeletonInstance_c instance;
+  instance.BindSkeleton(skeleton(false));
+  AnimationTrack_c* rise = instance.AddTrack(clip("rise", {1.0f, {}, 2.0f}), 0.0f, true, false);
+  instance.RetargetTrack(rise, skeleton(true));
+  instance.SetRoot(rise);
+  instance.Update(0.5f);
+  instance.UpdateBoneMatrices();
+  // The mapper carries rotations; the pelvis keeps its own translation.
+  EXPECT_NEAR(instance.GetModelMatrices()[0].m[3][1], 12.5f, 1e-4f);
+}
+
 TEST_F(KitInstanceTest, StoppingTheFirstOfThreeControlsMovesTheLastIntoItsPlace) {
   HavokSkeletonInstance_c instance;
   instance.BindSkeleton(skeleton());
