@@ -35,6 +35,23 @@ GraphicsChoice_e graphicsChoice(std::string& value) {
   return GraphicsChoice_e::Unknown;
 }
 
+// The "Graphics" setting "VSyncInterval" (a float truncated), 0 without it.
+int swapInterval() {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  qvl::ConfigVar_c* setting = config ? config->FindVariable("VSyncInterval", "Graphics") : nullptr;
+  if (!setting) return 0;
+  switch (setting->GetType()) {
+    case qvl::CONFIGVAR_INT:
+      return setting->GetInt();
+    case qvl::CONFIGVAR_UINT:
+      return static_cast<int>(setting->GetUInt());
+    case qvl::CONFIGVAR_FLOAT:
+      return static_cast<int>(setting->GetFloat());
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 bool makeMainWindow(os::Window*& window) {
@@ -62,7 +79,9 @@ gfx::Device* makeGraphicsDevice(os::Window* window) {
     case GraphicsChoice_e::Gl: {
       std::string error = "the main window is not an SDL window";
       gfx::Device* device = nullptr;
-      if (auto* sdl = dynamic_cast<os::SdlWindow*>(window)) device = gfx::GlDevice::Create(sdl, error);
+      if (auto* sdl = dynamic_cast<os::SdlWindow*>(window)) {
+        device = gfx::GlDevice::Create(sdl, swapInterval(), error);
+      }
       if (!device) std::fprintf(stderr, "vorsk: the OpenGL device cannot start: %s\n", error.c_str());
       return device;
     }

@@ -34,7 +34,7 @@ void ColourOf(std::uint32_t argb, float out[4]) {
 
 }  // namespace
 
-GlDevice* GlDevice::Create(os::SdlWindow* window, std::string& error) {
+GlDevice* GlDevice::Create(os::SdlWindow* window, int swapInterval, std::string& error) {
   if (!window || !window->GetSdlWindow() || !window->HasOpenGl()) {
     error = "the window cannot carry OpenGL";
     return nullptr;
@@ -48,6 +48,9 @@ GlDevice* GlDevice::Create(os::SdlWindow* window, std::string& error) {
     error = "the OpenGL context is older than 4.5";
     SDL_GL_DeleteContext(context);
     return nullptr;
+  }
+  if (SDL_GL_SetSwapInterval(swapInterval) != 0) {
+    os::debugLogLine("gfx: the display keeps its own swap interval: %s", SDL_GetError());
   }
   GlDevice* device = new GlDevice(window, context);
   if (!device->MakeBackBuffer()) {

@@ -28,8 +28,9 @@ class GlDevice : public Device {
  public:
   // The device over the window (which must have been opened for OpenGL), or
   // null when no OpenGL 4.5 core context can be made; the reason is then in
-  // error.
-  static GlDevice* Create(os::SdlWindow* window, std::string& error);
+  // error. Presents wait for swapInterval vertical blanks (0: none); a
+  // display that refuses the interval keeps its own.
+  static GlDevice* Create(os::SdlWindow* window, int swapInterval, std::string& error);
   ~GlDevice() override;
 
   const std::vector<DisplayMode_s>& GetDisplayModes() const override { return m_modes; }

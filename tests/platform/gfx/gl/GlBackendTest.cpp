@@ -53,7 +53,7 @@ class GlBackendTest : public testing::Test {
     window.reset(os::SdlWindow::Create(error));
     if (!window) GTEST_SKIP() << "no window can be made here: " << error;
     ASSERT_TRUE(window->Open("test", kSize, kSize, 0, 0));
-    device.reset(gfx::GlDevice::Create(window.get(), error));
+    device.reset(gfx::GlDevice::Create(window.get(), 1, error));
     if (!device) GTEST_SKIP() << "no OpenGL 4.5 core context here: " << error;
 
     vertexShader = device->CreateVertexShader(kVertexShader);
