@@ -28,14 +28,26 @@ int JobQueue_c::PushTarget() {
   return static_cast<int>(turn++ % static_cast<unsigned>(m_laneCount));
 }
 
+void JobQueue_c::Grow(Lane_s& lane) {
+  const std::uint32_t capacity = lane.capacity == 0 ? kFirstCapacity : lane.capacity * 2;
+  std::unique_ptr<Job_s[]> ring(new Job_s[capacity]);
+  for (std::uint32_t i = 0; i < lane.count; ++i) ring[i] = lane.At(i);
+  lane.ring = std::move(ring);
+  lane.capacity = capacity;
+  lane.first = 0;
+}
+
+void JobQueue_c::Insert(Lane_s& lane, const Job_s& job) {
+  if (lane.count == lane.capacity) Grow(lane);
+  // Jobs of a lower priority move back one place to make room.
+  std::uint32_t at = lane.count;
+  for (; at > 0 && lane.At(at - 1).priority < job.priority; --at) lane.At(at) = lane.At(at - 1);
+  lane.At(at) = job;
+  ++lane.count;
+}
+
 void JobQueue_c::PublishTop(Lane_s& lane) {
-  std::int64_t top = kEmpty;
-  for (const Level_s& level : lane.levels) {
-    if (!level.IsEmpty()) {
-      top = level.priority;
-      break;
-    }
-  }
+  const std::int64_t top = lane.count > 0 ? lane.At(0).priority : kEmpty;
   // Workers looking for work read every top; a top that stays as it was is
   // not written, so their copies of its line stay valid.
   if (lane.top.load(std::memory_order_relaxed) != top) {
@@ -47,12 +59,7 @@ bool JobQueue_c::Push(const Job_s& job) {
   if (job.counter) job.counter->JobAdded();
   Lane_s& lane = m_lanes[PushTarget()];
   lane.lock.Lock();
-  auto level = std::find_if(lane.levels.begin(), lane.levels.end(),
-                            [&job](const Level_s& l) { return l.priority <= job.priority; });
-  if (level == lane.levels.end() || level->priority != job.priority) {
-    level = lane.levels.insert(level, Level_s{job.priority, {}});
-  }
-  level->jobs.push_back(job);
+  Insert(lane, job);
   PublishTop(lane);
   // Read under the lane's lock: a worker about to sleep counts itself before
   // it looks into every lane under its lock, so either it finds this job or
@@ -82,16 +89,13 @@ bool JobQueue_c::ClaimSleeper() {
 
 bool JobQueue_c::TakeBack(Lane_s& lane, const Job_s& job) {
   SpinLockGuard_c hold(lane.lock);
-  for (Level_s& level : lane.levels) {
-    auto first = level.jobs.begin() + static_cast<std::ptrdiff_t>(level.next);
-    auto found = std::find_if(first, level.jobs.end(),
-                              [&job](const Job_s& queued) { return sameJob(queued, job); });
-    if (found == level.jobs.end()) continue;
-    level.jobs.erase(found);
-    PublishTop(lane);
-    return true;
-  }
-  return false;
+  std::uint32_t at = 0;
+  while (at < lane.count && !sameJob(lane.At(at), job)) ++at;
+  if (at == lane.count) return false;
+  for (; at + 1 < lane.count; ++at) lane.At(at) = lane.At(at + 1);
+  --lane.count;
+  PublishTop(lane);
+  return true;
 }
 
 bool JobQueue_c::TryTake(int home, Job_s* job) {
@@ -110,20 +114,10 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     Lane_s& lane = m_lanes[best];
     SpinLockGuard_c hold(lane.lock);
     // Another worker may have emptied the lane since it was looked at.
-    auto level = std::find_if(lane.levels.begin(), lane.levels.end(),
-                              [](const Level_s& l) { return !l.IsEmpty(); });
-    if (level == lane.levels.end()) continue;
-    *job = level->jobs[level->next++];
-    if (level->IsEmpty()) {
-      level->jobs.clear();
-      level->next = 0;
-    } else if (level->next > 64 && level->next * 2 > level->jobs.size()) {
-      // The taken front is dropped once it is the larger part, so a lane
-      // that never runs empty does not grow without bound.
-      level->jobs.erase(level->jobs.begin(),
-                        level->jobs.begin() + static_cast<std::ptrdiff_t>(level->next));
-      level->next = 0;
-    }
+    if (lane.count == 0) continue;
+    *job = lane.At(0);
+    lane.first = (lane.first + 1) & (lane.capacity - 1);
+    --lane.count;
     PublishTop(lane);
     return true;
   }
@@ -159,9 +153,7 @@ int JobQueue_c::GetQueuedCount() {
   int queued = 0;
   for (int i = 0; i < m_laneCount; ++i) {
     SpinLockGuard_c hold(m_lanes[i].lock);
-    for (const Level_s& level : m_lanes[i].levels) {
-      queued += static_cast<int>(level.jobs.size() - level.next);
-    }
+    queued += static_cast<int>(m_lanes[i].count);
   }
   return queued;
 }

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/core/thread/JobCounter.h"
 #include "engine/core/thread/Semaphore.h"
@@ -65,25 +64,27 @@ class JobQueue_c {
   static constexpr int kSpinsBetweenYields = 64;
   // The top priority of an empty lane.
   static constexpr std::int64_t kEmpty = INT64_MIN;
+  // Jobs a lane's ring holds when it is first needed.
+  static constexpr std::uint32_t kFirstCapacity = 64;
 
-  // The jobs of one priority in a lane, oldest first from next on.
-  struct Level_s {
-    int priority;
-    std::vector<Job_s> jobs;
-    std::size_t next = 0;
-
-    bool IsEmpty() const { return next == jobs.size(); }
-  };
-
-  // Each lane on its own cache lines, its top priority on a line of its
-  // own, so that workers looking for work read one line per lane and do not
-  // stand in the way of the thread that holds the lock.
-  struct alignas(64) Lane_s {
+  // A lane keeps its jobs in one ring, highest priority first and, within a
+  // priority, oldest first: a job of a priority no higher than the last one
+  // (the usual case, since a program uses few priorities) is appended. The
+  // lock and the ring's place share one cache line; the top priority, which
+  // workers looking for work read without the lock, has a line of its own,
+  // so that their looking does not stand in the way of the lock's holder.
+  // Lines are kept apart in pairs, since processors fetch a line's neighbour
+  // along with it.
+  struct alignas(128) Lane_s {
     std::atomic<std::int64_t> top{kEmpty};
-    alignas(64) SpinLock_c lock;
-    // Highest priority first; a level stays when it runs empty, since a
-    // program uses few priorities.
-    std::vector<Level_s> levels;
+    alignas(128) SpinLock_c lock;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    // A power of two; 0 until the first job comes.
+    std::uint32_t capacity = 0;
+    std::unique_ptr<Job_s[]> ring;
+
+    Job_s& At(std::uint32_t index) { return ring[(first + index) & (capacity - 1)]; }
   };
 
   // The lane a job pushed by the calling thread goes to.
@@ -94,6 +95,10 @@ class JobQueue_c {
   static bool TakeBack(Lane_s& lane, const Job_s& job);
   // Takes one sleeping worker off the count; false when none is left.
   bool ClaimSleeper();
+  // Queues the job in its place (the lane's lock held).
+  static void Insert(Lane_s& lane, const Job_s& job);
+  // Doubles the lane's ring (its lock held).
+  static void Grow(Lane_s& lane);
   // Stores the lane's top priority (its lock held).
   static void PublishTop(Lane_s& lane);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/thread/JobQueue.h"
 #include "engine/core/thread/Thread.h"
@@ -68,6 +71,33 @@ TEST(JobQueue, PopsByPriority) {
   }
   const int expected[] = {6, 4, 4, 3, 1, 0};
   for (int priority : expected) EXPECT_EQ(queue.Pop().priority, priority);
+  EXPECT_EQ(queue.GetQueuedCount(), 0);
+}
+
+TEST(JobQueue, KeepsPriorityAndAddingOrderWhileItGrowsAndWrapsAround) {
+  // Jobs are told apart by their first user pointer, numbered as added.
+  qvl::JobQueue_c queue;
+  std::intptr_t added = 0;
+  auto push = [&queue, &added](int priority) {
+    queue.Push(Job_s{nullptr, priority, countJob, reinterpret_cast<void*>(added++), nullptr, "Job"});
+  };
+  auto pop = [&queue] {
+    Job_s job = queue.Pop();
+    return std::pair<int, std::intptr_t>(job.priority, reinterpret_cast<std::intptr_t>(job.user1));
+  };
+  // Forty jobs taken and forty more added move the front round the ring;
+  // the next three hundred make it grow more than once.
+  for (int i = 0; i < 40; ++i) push(3);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(pop(), std::make_pair(3, std::intptr_t{i}));
+  for (int i = 0; i < 300; ++i) push(i % 3 == 0 ? 5 : 2);
+  push(4);
+  std::vector<std::pair<int, std::intptr_t>> expected;
+  for (int i = 0; i < 300; i += 3) expected.emplace_back(5, 40 + i);
+  expected.emplace_back(4, 340);
+  for (int i = 0; i < 300; ++i) {
+    if (i % 3 != 0) expected.emplace_back(2, 40 + i);
+  }
+  for (const auto& next : expected) EXPECT_EQ(pop(), next);
   EXPECT_EQ(queue.GetQueuedCount(), 0);
 }
 
