@@ -46,9 +46,11 @@ class SpinLock {
       }
     }
   }
+  // Fails without writing when the lock is seen held.
   bool TryLock() {
     std::uint32_t expected = 1;
-    return m_word.compare_exchange_strong(expected, 0, std::memory_order_acquire,
+    return m_word.load(std::memory_order_relaxed) == 1 &&
+           m_word.compare_exchange_strong(expected, 0, std::memory_order_acquire,
                                           std::memory_order_relaxed);
   }
   void Unlock() { m_word.store(1, std::memory_order_release); }

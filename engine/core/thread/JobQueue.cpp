@@ -112,14 +112,22 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     }
     if (best < 0) return false;
     Lane_s& lane = m_lanes[best];
-    SpinLockGuard_c hold(lane.lock);
+    // A held lane is being added to or taken from: rather than queue for its
+    // lock behind the other workers that saw the same job, look again.
+    if (!lane.lock.TryLock()) {
+      os::cpuRelax();
+      continue;
+    }
     // Another worker may have emptied the lane since it was looked at.
-    if (lane.count == 0) continue;
-    *job = lane.At(0);
-    lane.first = (lane.first + 1) & (lane.capacity - 1);
-    --lane.count;
-    PublishTop(lane);
-    return true;
+    const bool taken = lane.count > 0;
+    if (taken) {
+      *job = lane.At(0);
+      lane.first = (lane.first + 1) & (lane.capacity - 1);
+      --lane.count;
+      PublishTop(lane);
+    }
+    lane.lock.Unlock();
+    if (taken) return true;
   }
 }
 

@@ -12,6 +12,8 @@ class SpinLock_c {
   SpinLock_c& operator=(const SpinLock_c&) = delete;
 
   void Lock() { m_lock.Lock(); }
+  // False at once when the lock is held.
+  bool TryLock() { return m_lock.TryLock(); }
   void Unlock() { m_lock.Unlock(); }
 
  private:
