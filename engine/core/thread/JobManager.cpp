@@ -51,7 +51,10 @@ void JobManager_c::WorkerLoop() {
   // Jobs of one counter that ran one after another are reported to it at
   // once: before a job of another counter runs and before the worker waits
   // for work, so a group is never reported late, and the counter is not
-  // fought over once per job.
+  // fought over once per job. With jobs not yet reported, a worker that
+  // finds the lanes empty looks a few microseconds longer before it reports
+  // them, since the thread adding the group is often about to add the next
+  // job: the counter then stays with that thread.
   JobCounter_c* ran = nullptr;
   int ranCount = 0;
   auto report = [&ran, &ranCount] {
@@ -61,7 +64,8 @@ void JobManager_c::WorkerLoop() {
   };
   while (!m_stopping.load(std::memory_order_acquire)) {
     Job_s job;
-    if (!m_queue.TryPop(home, &job)) {
+    const bool found = m_queue.TryPop(home, &job) || (ran && m_queue.TryPopSoon(home, &job));
+    if (!found) {
       report();
       job = m_queue.Pop(home);
     }

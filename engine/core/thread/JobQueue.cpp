@@ -131,6 +131,14 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
   }
 }
 
+bool JobQueue_c::TryPopSoon(int home, Job_s* job) {
+  for (int spin = 0; spin < kSpinsForSoon; ++spin) {
+    os::cpuRelax();
+    if (TryTake(home, job)) return true;
+  }
+  return false;
+}
+
 Job_s JobQueue_c::Pop(int home) {
   home = std::clamp(home, 0, m_laneCount - 1);
   Job_s job;
