@@ -217,6 +217,69 @@ TEST_F(JobManagerTest, JobAddedWhileAThreadWaitsStaysCounted) {
   EXPECT_FALSE(counter.IsBusy());
 }
 
+TEST_F(JobManagerTest, EveryJobRunsOnceWhileSeveralThreadsAndJobsAddJobs) {
+  // Threads beside the main one add jobs of two priorities, and every job of
+  // the higher one adds a job of its own from its worker; each job marks its
+  // slot once.
+  constexpr int kThreads = 4;
+  constexpr int kJobsPerThread = 5000;
+  struct Shared {
+    JobManager_c* jobs;
+    std::vector<std::atomic<int>> runs;
+    JobCounter_c counters[kThreads];
+    std::atomic<int> started{0};
+  } shared{m_jobs, std::vector<std::atomic<int>>(2 * kThreads * kJobsPerThread), {}, {}};
+  struct Adder {
+    Shared* shared;
+    int index;
+  };
+  static constexpr qvl::JobFunction_t mark = [](void* run, void*) {
+    static_cast<std::atomic<int>*>(run)->fetch_add(1);
+  };
+  Adder adders[kThreads];
+  qvl::ThreadHandle_t threads[kThreads];
+  for (int t = 0; t < kThreads; ++t) {
+    adders[t] = Adder{&shared, t};
+    threads[t] = qvl::createThread(
+        "Adder",
+        [](void* a) {
+          Adder* adder = static_cast<Adder*>(a);
+          Shared* of = adder->shared;
+          JobCounter_c* counter = &of->counters[adder->index];
+          of->started.fetch_add(1);
+          while (of->started.load() < kThreads) qvl::sleepMicroseconds(0);
+          for (int i = 0; i < kJobsPerThread; ++i) {
+            const int slot = 2 * (adder->index * kJobsPerThread + i);
+            if (i % 2 == 0) {
+              of->jobs->AddJob(3, mark, &of->runs[slot], nullptr, counter, "Mark");
+              mark(&of->runs[slot + 1], nullptr);
+              continue;
+            }
+            // The job adds its partner to the same counter while it still
+            // counts itself, so the group cannot finish in between.
+            of->jobs->AddJob(
+                4,
+                [](void* run, void* c) {
+                  std::atomic<int>* mine = static_cast<std::atomic<int>*>(run);
+                  JobManager_c::GetInstance()->AddJob(3, mark, mine + 1, nullptr,
+                                                      static_cast<JobCounter_c*>(c), "Partner");
+                  mark(mine, nullptr);
+                },
+                &of->runs[slot], counter, counter, "Adding");
+          }
+          counter->Wait();
+        },
+        &adders[t], 0, qvl::kThreadPriorityNormal, 0);
+    ASSERT_NE(threads[t], nullptr);
+  }
+  for (qvl::ThreadHandle_t thread : threads) qvl::waitForThread(thread);
+  for (JobCounter_c& counter : shared.counters) EXPECT_FALSE(counter.IsBusy());
+  int wrong = 0;
+  for (const std::atomic<int>& run : shared.runs) wrong += run.load() != 1;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(m_jobs->GetQueuedCount(), 0);
+}
+
 TEST(JobManagerShutdown, JobsStillQueuedNeverRun) {
   JobManager_c* jobs = JobManager_c::Create(1);
   Gate gate;
