@@ -28,29 +28,30 @@ class SpinLock {
   SpinLock(const SpinLock&) = delete;
   SpinLock& operator=(const SpinLock&) = delete;
 
+  // A free lock is taken with one compare-exchange, so that its cache line,
+  // when another processor has it, moves once.
   void Lock() {
     std::uint32_t failures = 0;
     for (;;) {
       std::uint32_t expected = 1;
-      if (m_word.load(std::memory_order_relaxed) == 1 &&
-          m_word.compare_exchange_weak(expected, 0, std::memory_order_acquire,
+      if (m_word.compare_exchange_weak(expected, 0, std::memory_order_acquire,
                                        std::memory_order_relaxed)) {
         return;
       }
-      // Failed tries only read the word, so the holder's cache line is not
-      // fought over while it works.
-      cpuRelax();
-      if (++failures == kSpinsBeforeYield) {
-        failures = 0;
-        yieldThread();
-      }
+      // Until the word reads free again, failed tries only read it, so the
+      // holder's cache line is not fought over while it works.
+      do {
+        cpuRelax();
+        if (++failures == kSpinsBeforeYield) {
+          failures = 0;
+          yieldThread();
+        }
+      } while (m_word.load(std::memory_order_relaxed) != 1);
     }
   }
-  // Fails without writing when the lock is seen held.
   bool TryLock() {
     std::uint32_t expected = 1;
-    return m_word.load(std::memory_order_relaxed) == 1 &&
-           m_word.compare_exchange_strong(expected, 0, std::memory_order_acquire,
+    return m_word.compare_exchange_strong(expected, 0, std::memory_order_acquire,
                                           std::memory_order_relaxed);
   }
   void Unlock() { m_word.store(1, std::memory_order_release); }
