@@ -14,10 +14,15 @@ bool sameJob(const Job_s& a, const Job_s& b) {
          a.user1 == b.user1 && a.user2 == b.user2 && a.name == b.name;
 }
 
+// Lanes the calling thread saw holding jobs when it last looked.
+thread_local std::uint64_t t_lanesSeenBusy = 0;
+
 }  // namespace
 
 JobQueue_c::JobQueue_c(int laneCount)
-    : m_lanes(new Lane_s[std::max(laneCount, 1)]), m_laneCount(std::max(laneCount, 1)), m_wake(0) {}
+    : m_lanes(new Lane_s[std::clamp(laneCount, 1, kMaxLanes)]),
+      m_laneCount(std::clamp(laneCount, 1, kMaxLanes)),
+      m_wake(0) {}
 
 int JobQueue_c::PushTarget() {
   const int worker = getCurrentWorkerIndex();
@@ -102,15 +107,20 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
   for (;;) {
     int best = -1;
     std::int64_t bestPriority = kEmpty;
+    std::uint64_t busy = 0;
     for (int step = 0; step < m_laneCount; ++step) {
       const int at = (home + step) % m_laneCount;
       const std::int64_t top = m_lanes[at].top.load(std::memory_order_relaxed);
+      if (top != kEmpty) busy |= std::uint64_t{1} << at;
       if (top > bestPriority) {
         best = at;
         bestPriority = top;
       }
     }
+    const std::uint64_t seenBefore = t_lanesSeenBusy;
+    t_lanesSeenBusy = busy;
     if (best < 0) return false;
+    if (best != home && (seenBefore & (std::uint64_t{1} << best)) == 0) return false;
     Lane_s& lane = m_lanes[best];
     // A held lane is being added to or taken from: rather than queue for its
     // lock behind the other workers that saw the same job, look again.

@@ -5,8 +5,10 @@
 // sent has a worker to take it.
 //
 // A worker always takes the job of the highest priority it can see across
-// every lane, its own lane first among equals. Within a lane, jobs of one
-// priority come out in the order they were added.
+// every lane, its own lane first among equals. A job in another worker's
+// lane is left to that worker for one look, so that idle workers do not all
+// fall on each new job; it is taken on the next look if it is still there.
+// Within a lane, jobs of one priority come out in the order they were added.
 #pragma once
 
 #include <atomic>
@@ -30,7 +32,9 @@ struct Job_s {
 
 class JobQueue_c {
  public:
-  // One lane per worker; at least one.
+  static constexpr int kMaxLanes = 64;
+
+  // One lane per worker; at least one, at most kMaxLanes.
   explicit JobQueue_c(int laneCount = 1);
   virtual ~JobQueue_c() = default;
   JobQueue_c(const JobQueue_c&) = delete;
@@ -94,7 +98,8 @@ class JobQueue_c {
 
   // The lane a job pushed by the calling thread goes to.
   int PushTarget();
-  // Takes the best job in sight without sleeping; false when there is none.
+  // Takes the best job in sight without sleeping; false when there is none,
+  // or when it has just come into another worker's lane.
   bool TryTake(int home, Job_s* job);
   // Removes the record from its lane; false when a worker took it already.
   static bool TakeBack(Lane_s& lane, const Job_s& job);
