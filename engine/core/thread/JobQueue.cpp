@@ -61,8 +61,12 @@ void JobQueue_c::PublishTop(Lane_s& lane) {
 }
 
 bool JobQueue_c::Push(const Job_s& job) {
-  if (job.counter) job.counter->JobAdded();
   Lane_s& lane = m_lanes[PushTarget()];
+  // The lane's two lines are most likely with the worker that took its last
+  // job: both are asked for at once, while the job is counted.
+  __builtin_prefetch(&lane.lock, 1);
+  __builtin_prefetch(&lane.top, 1);
+  if (job.counter) job.counter->JobAdded();
   lane.lock.Lock();
   Insert(lane, job);
   PublishTop(lane);
@@ -122,6 +126,9 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     if (best < 0) return false;
     if (best != home && (seenBefore & (std::uint64_t{1} << best)) == 0) return false;
     Lane_s& lane = m_lanes[best];
+    // Taking the lane's last job changes its top: that line is asked for
+    // together with the lock's.
+    __builtin_prefetch(&lane.top, 1);
     // A held lane is being added to or taken from: rather than queue for its
     // lock behind the other workers that saw the same job, look again.
     if (!lane.lock.TryLock()) {
