@@ -26,6 +26,13 @@ bool JobCounter_c::WaitFor(int milliseconds) {
 }
 
 bool JobCounter_c::WaitUntilDone(std::uint32_t limitMilliseconds) {
+  m_waitedFor.store(true, std::memory_order_relaxed);
+  const bool done = WaitForGroup(limitMilliseconds);
+  m_waitedFor.store(false, std::memory_order_relaxed);
+  return done;
+}
+
+bool JobCounter_c::WaitForGroup(std::uint32_t limitMilliseconds) {
   if (limitMilliseconds > 0) {
     for (int spin = 0; spin < kSpinsBeforeSleep; ++spin) {
       if (m_pending.load(std::memory_order_acquire) <= 0) break;

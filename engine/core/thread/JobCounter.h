@@ -33,6 +33,10 @@ class JobCounter_c {
   void SetFollowUp(int priority, JobFunction_t function, void* user1, void* user2, const char* name,
                    JobCounter_c* next);
 
+  // True while a thread waits for the group: a worker holding jobs of the
+  // group not yet reported then reports them at once.
+  bool IsWaitedFor() const { return m_waitedFor.load(std::memory_order_relaxed); }
+
   // Counts one more job of the group (called when the job is queued).
   void JobAdded();
   // Called after each job of the group has run.
@@ -44,6 +48,8 @@ class JobCounter_c {
   // Waits for the group, at most the limit (kInfinite: without one, writing
   // a warning every 5 s); false when the limit ran out.
   bool WaitUntilDone(std::uint32_t limitMilliseconds);
+  // The same without marking the counter as waited for.
+  bool WaitForGroup(std::uint32_t limitMilliseconds);
 
   std::atomic<int> m_pending{0};
   // Guards the step to zero, the waiter and the follow-up against a thread
@@ -61,6 +67,9 @@ class JobCounter_c {
     JobCounter_c* next = nullptr;
   };
   FollowUp_s m_followUp;
+  // On a line of its own: workers read it while the adding thread counts
+  // jobs on the line of the pending count.
+  alignas(64) std::atomic<bool> m_waitedFor{false};
 };
 
 }  // namespace qvl

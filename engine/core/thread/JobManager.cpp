@@ -52,9 +52,10 @@ void JobManager_c::WorkerLoop() {
   // once: before a job of another counter runs and before the worker waits
   // for work, so a group is never reported late, and the counter is not
   // fought over once per job. With jobs not yet reported, a worker that
-  // finds the lanes empty looks a few microseconds longer before it reports
-  // them, since the thread adding the group is often about to add the next
-  // job: the counter then stays with that thread.
+  // finds the lanes empty looks a while longer before it reports them, since
+  // the thread adding the group is often about to add the next job: the
+  // counter then stays with that thread. A thread that starts waiting for the
+  // counter cuts that short.
   JobCounter_c* ran = nullptr;
   int ranCount = 0;
   auto report = [&ran, &ranCount] {
@@ -64,7 +65,7 @@ void JobManager_c::WorkerLoop() {
   };
   while (!m_stopping.load(std::memory_order_acquire)) {
     Job_s job;
-    const bool found = m_queue.TryPop(home, &job) || (ran && m_queue.TryPopSoon(home, &job));
+    const bool found = m_queue.TryPop(home, &job) || (ran && m_queue.TryPopSoon(home, &job, *ran));
     if (!found) {
       report();
       job = m_queue.Pop(home);

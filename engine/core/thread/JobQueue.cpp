@@ -148,8 +148,8 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
   }
 }
 
-bool JobQueue_c::TryPopSoon(int home, Job_s* job) {
-  for (int spin = 0; spin < kSpinsForSoon; ++spin) {
+bool JobQueue_c::TryPopSoon(int home, Job_s* job, const JobCounter_c& unreported) {
+  for (int spin = 0; spin < kSpinsForSoon && !unreported.IsWaitedFor(); ++spin) {
     os::cpuRelax();
     if (TryTake(home, job)) return true;
   }

@@ -50,9 +50,10 @@ class JobQueue_c {
   Job_s Pop(int home = 0);
   // The same without waiting; false when no job is queued.
   bool TryPop(int home, Job_s* job) { return TryTake(home, job); }
-  // The same, looking again for a short while (a few microseconds at most)
-  // before it gives up.
-  bool TryPopSoon(int home, Job_s* job);
+  // The same, looking again for a while (some tens of microseconds at most)
+  // before it gives up; at once when a thread starts waiting for the
+  // counter, whose jobs the caller has run and not yet reported.
+  bool TryPopSoon(int home, Job_s* job, const JobCounter_c& unreported);
 
   // Workers sleeping until a job comes that no wake-up has been sent to.
   int GetSleepingCount() const { return m_sleeping.load(std::memory_order_acquire); }
@@ -70,7 +71,7 @@ class JobQueue_c {
   static constexpr int kSpinsBeforeSleep = 4000;
   static constexpr int kSpinsBetweenYields = 64;
   // Rounds of looking at the lanes in TryPopSoon.
-  static constexpr int kSpinsForSoon = 64;
+  static constexpr int kSpinsForSoon = 1024;
   // The top priority of an empty lane.
   static constexpr std::int64_t kEmpty = INT64_MIN;
   // Jobs a lane's ring holds when it is first needed.
