@@ -16,6 +16,10 @@ bool sameJob(const Job_s& a, const Job_s& b) {
 
 // Lanes the calling thread saw holding jobs when it last looked.
 thread_local std::uint64_t t_lanesSeenBusy = 0;
+// The lane a thread that is not a worker adds its jobs to, its own so that
+// adding threads share no counter: it keeps to one lane while that lane's
+// worker keeps up, and moves on once jobs back up there.
+thread_local unsigned t_pushTurn = 0;
 
 }  // namespace
 
@@ -27,10 +31,7 @@ JobQueue_c::JobQueue_c(int laneCount)
 int JobQueue_c::PushTarget() {
   const int worker = getCurrentWorkerIndex();
   if (worker >= 1 && worker <= m_laneCount) return worker - 1;
-  // Any other thread spreads its jobs over the lanes; the turn is its own,
-  // so that adding threads share no counter.
-  thread_local unsigned turn = 0;
-  return static_cast<int>(turn++ % static_cast<unsigned>(m_laneCount));
+  return static_cast<int>(t_pushTurn % static_cast<unsigned>(m_laneCount));
 }
 
 void JobQueue_c::Grow(Lane_s& lane) {
@@ -69,6 +70,7 @@ bool JobQueue_c::Push(const Job_s& job) {
   if (job.counter) job.counter->JobAdded();
   lane.lock.Lock();
   Insert(lane, job);
+  if (lane.count >= kBacklog) ++t_pushTurn;
   PublishTop(lane);
   // Read under the lane's lock: a worker about to sleep counts itself before
   // it looks into every lane under its lock, so either it finds this job or

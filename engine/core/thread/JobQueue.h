@@ -74,6 +74,9 @@ class JobQueue_c {
   static constexpr int kSpinsForSoon = 1024;
   // The top priority of an empty lane.
   static constexpr std::int64_t kEmpty = INT64_MIN;
+  // Jobs queued in a lane from which a thread that is not a worker moves its
+  // jobs on to the next lane.
+  static constexpr std::uint32_t kBacklog = 2;
   // Jobs a lane's ring holds when it is first needed.
   static constexpr std::uint32_t kFirstCapacity = 64;
 
