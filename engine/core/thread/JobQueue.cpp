@@ -163,14 +163,20 @@ Job_s JobQueue_c::Pop(int home) {
   Job_s job;
   for (;;) {
     // A worker that finds no job watches the lanes a little before it goes
-    // to sleep, so that a steady stream of jobs costs no wake-ups.
-    for (int spin = 1; spin <= kSpinsBeforeSleep; ++spin) {
+    // to sleep, so that a steady stream of jobs costs no wake-ups. It looks
+    // less and less often, so that idle workers do not keep fetching the
+    // lines the threads adding and taking jobs write.
+    int pauses = 1;
+    int paused = 0;
+    for (int look = 1; paused < kPausesBeforeSleep; ++look) {
       if (TryTake(home, &job)) return job;
-      if (spin % kSpinsBetweenYields == 0) {
+      if (look % kLooksBetweenYields == 0) {
         os::yieldThread();
-      } else {
-        os::cpuRelax();
+        continue;
       }
+      for (int i = 0; i < pauses; ++i) os::cpuRelax();
+      paused += pauses;
+      pauses = std::min(pauses * 2, kMostPausesBetweenLooks);
     }
     m_sleeping.fetch_add(1, std::memory_order_acq_rel);
     if (GetQueuedCount() > 0) {

@@ -65,11 +65,14 @@ class JobQueue_c {
   virtual bool Wake() { return m_wake.Signal(); }
 
  private:
-  // Rounds of looking at the lanes before a worker sleeps, and how often it
-  // gives up its time slice meanwhile, so that on a busy machine a worker
-  // without work does not keep the threads with work from running.
-  static constexpr int kSpinsBeforeSleep = 4000;
-  static constexpr int kSpinsBetweenYields = 64;
+  // Processor pauses (some tens of nanoseconds each) a worker without work
+  // spends looking at the lanes before it sleeps, the most it makes between
+  // two looks, and how many looks it makes between giving up its time slice,
+  // so that on a busy machine a worker without work does not keep the
+  // threads with work from running.
+  static constexpr int kPausesBeforeSleep = 8000;
+  static constexpr int kMostPausesBetweenLooks = 32;
+  static constexpr int kLooksBetweenYields = 64;
   // Rounds of looking at the lanes in TryPopSoon.
   static constexpr int kSpinsForSoon = 1024;
   // The top priority of an empty lane.
