@@ -110,6 +110,12 @@ bool DecodeTga(const std::uint8_t* data, std::int64_t size, TgaImage_s& image,
     error = "pixel data shorter than the header says";
     return false;
   }
+  // A packet of at least two bytes makes at most 128 pixels: more pixels
+  // than that from the data left cannot be there, and are not allocated.
+  if (runLength && pixelBytes > (size - pixelStart) * 128) {
+    error = "run-length data ends before the image";
+    return false;
+  }
 
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(pixelBytes));
   if (runLength) {

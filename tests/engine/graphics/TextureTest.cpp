@@ -289,6 +289,15 @@ TEST_F(TextureTest, TgaHeadersOutsideWhatTheDecoderTakesAreRefused) {
       {"image type 3", header(0, 3, 0, 0, 0, 8, 0), false},
       {"image type 11", header(0, 11, 0, 0, 0, 32, 0), false},
   };
+  // A run-length image of 65535 x 65535 pixels from a few bytes is refused
+  // before anything of its size is allocated.
+  Bytes huge = header(0, 10, 0, 0, 0, 32, 0x20);
+  huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;
+  huge.resize(18 + 64);
+  TgaImage_s none;
+  const char* reason = "";
+  EXPECT_FALSE(DecodeTga(huge.data(), static_cast<std::int64_t>(huge.size()), none, reason));
+  EXPECT_STREQ(reason, "run-length data ends before the image");
   for (const Case& c : cases) {
     TgaImage_s image;
     const char* error = "";
