@@ -308,6 +308,11 @@ bool ReadShaderContainer(const void* data, std::size_t size, CompiledShader_s& s
     shader.constants.push_back(constant);
   }
   shader.text = in.Text();
+  if (in.ok && in.at != in.size) {
+    shader = CompiledShader_s{};
+    error = "bytes after the shader text";
+    return false;
+  }
   if (!in.ok) {
     shader = CompiledShader_s{};
     error = "constant table or text shorter than announced";

@@ -98,7 +98,7 @@ bool CompileShader(const std::string& source, ShaderStage stage, ShaderIncludeHa
 // the constant table and the text, all little-endian.
 std::vector<std::uint8_t> WriteShaderContainer(const CompiledShader_s& shader);
 // False, with the reason in error, for a wrong magic or version, an unknown
-// stage, a table or text shorter than announced.
+// stage, a table or text shorter than announced, or bytes after the text.
 bool ReadShaderContainer(const void* data, std::size_t size, CompiledShader_s& shader,
                          std::string& error);
 

@@ -96,6 +96,7 @@ TEST_F(ShaderTest, APrecompiledShaderIsTakenFirstAndARefusedOneFallsBackToTheSou
       {"Stage", Container("// precompiled\n", gfx::ShaderStage::Pixel), 0},
       {"Short", Container("//@constant c3 float4 tint\n", gfx::ShaderStage::Vertex).substr(0, 20),
        0},
+      {"Trailing", Container("// precompiled\n", gfx::ShaderStage::Vertex) + "extra", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
