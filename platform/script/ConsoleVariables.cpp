@@ -30,6 +30,10 @@ class VariableTable {
     return k.empty() ? nullptr : &m_variables.findOrCreate(k);
   }
 
+  VariableArray* findArray(std::string_view stem, bool create) {
+    return create ? &m_variables.findOrCreateArray(key(stem)) : m_variables.findArray(key(stem));
+  }
+
   template <typename T>
   bool bind(std::string_view name, VariableType_e type, T* binding) {
     Variable* variable = create(name);
@@ -221,6 +225,19 @@ Variable* findVariable(std::string_view name) {
 
 Variable* findOrCreateVariable(std::string_view name) {
   return VariableTable::get().create(name);
+}
+
+VariableArray* findVariableArray(std::string_view stem, bool create) {
+  return VariableTable::get().findArray(stem, create);
+}
+
+Variable* findElement(const VariableArray& array, uint32_t index) {
+  return script::VariableMap<Variable>::findElement(array, index);
+}
+
+Variable* findOrCreateElement(VariableArray& array, std::string_view stem, uint32_t index) {
+  return &VariableTable::get().m_variables.findOrCreateElement(array, VariableTable::key(stem),
+                                                               index);
 }
 
 void setVariable(std::string_view name, std::string_view value) {

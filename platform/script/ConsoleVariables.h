@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/script/ScriptValue.h"
+#include "platform/script/VariableMap.h"
 
 namespace Con {
 
@@ -57,6 +58,18 @@ class Variable {
 Variable* findVariable(std::string_view name);
 // The variable, created free and empty when it does not exist.
 Variable* findOrCreateVariable(std::string_view name);
+
+// The variables named by a stem and a number ("$flag" and 12 name "$flag12"), found without
+// making their names: the same variables findVariable and findOrCreateVariable find. The
+// stem (with or without "$") must not end in a digit, the number must be below
+// kMaxElementIndex. An array pointer stays valid until getVariableGeneration() changes.
+using VariableArray = script::VariableMap<Variable>::Array_s;
+constexpr uint32_t kMaxElementIndex = script::VariableMap<Variable>::kMaxIndex;
+// The array of a stem: null when it has no elements, unless create is set.
+VariableArray* findVariableArray(std::string_view stem, bool create);
+Variable* findElement(const VariableArray& array, uint32_t index);
+// The element, made free and empty; the stem is the array's, in the spelling it keeps.
+Variable* findOrCreateElement(VariableArray& array, std::string_view stem, uint32_t index);
 
 void setVariable(std::string_view name, std::string_view value);
 void setIntVariable(std::string_view name, int32_t value);

@@ -1,29 +1,35 @@
 // A table of variables keyed by their own names, compared without regard to case.
 //
-// Each entry is one allocation holding its hash, its value and its name (in the spelling
-// it was first stored with), so that an array element such as $flag[12] costs about as
-// much as a hash-table entry, and its memory goes back to the heap when it is erased.
-// Entries never move: a pointer to a value stays valid until that entry is erased.
+// A name made of a stem and a number ("flag12": stem "flag", number 12, the number written
+// without leading zeros and below kMaxIndex) is an element of the stem's array: elements
+// sit in blocks indexed by their number, so that a script array such as $flag[%i] costs a
+// few bytes per element and is reached by its number without building its name. Every
+// other name is an entry of a hashed table. Either way a name has exactly one place, so
+// "flag12" and the element 12 of "flag" are the same variable, whatever the case.
 //
-// Entries are chained from buckets. Names that differ only in the number they end with
-// (the elements of one array) hash to consecutive values and so fill consecutive
-// buckets: a loop over an array walks memory in order instead of jumping about.
+// A name keeps the spelling it was first stored with (an element the spelling its stem
+// had when the element was made). A block's memory goes back to the heap when its last
+// element is erased. Values never move: a pointer to one stays valid until it is erased.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <new>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/script/StringTable.h"
+#include "platform/script/NameTable.h"
 
 namespace script {
 
 template <typename T>
 class VariableMap {
  public:
+  // Elements are numbered below this; larger numbers name hashed entries.
+  static constexpr uint32_t kMaxIndex = 1u << 24;
+
   VariableMap() = default;
   VariableMap(const VariableMap& other) { *this = other; }
   VariableMap& operator=(const VariableMap& other) {
@@ -33,169 +39,249 @@ class VariableMap {
     }
     return *this;
   }
-  ~VariableMap() { clear(); }
 
-  std::size_t size() const { return m_count; }
+  std::size_t size() const { return m_names.size() + m_elementCount; }
+  // Whether any name is an element of an array.
+  bool hasElements() const { return m_elementCount != 0; }
 
   // The value stored under the name, or null.
   T* find(std::string_view name) const {
-    if (m_count == 0) return nullptr;
-    const uint32_t hash = Hash(name);
-    for (Entry_s* e = m_buckets[hash & m_mask]; e; e = e->next) {
-      if (e->Matches(hash, name)) return &e->value;
-    }
-    return nullptr;
+    std::string_view stem;
+    uint32_t index;
+    if (SplitElement(name, stem, index)) return findElement(stem, index);
+    return m_names.find(name);
   }
 
   // The value stored under the name, made with T's default when there is none.
   T& findOrCreate(std::string_view name) {
-    const uint32_t hash = Hash(name);
-    if (m_count != 0) {
-      for (Entry_s* e = m_buckets[hash & m_mask]; e; e = e->next) {
-        if (e->Matches(hash, name)) return e->value;
-      }
-    }
-    // Up to two entries a bucket on average before the buckets double.
-    if (m_count >= m_buckets.size() * 2) Rebucket(m_buckets.empty() ? 8 : m_buckets.size() * 2);
-    Entry_s* e = Entry_s::Make(hash, name);
-    Link(e);
-    ++m_count;
-    return e->value;
+    std::string_view stem;
+    uint32_t index;
+    if (SplitElement(name, stem, index)) return findOrCreateElement(stem, index);
+    return m_names.findOrCreate(name);
   }
 
   bool erase(std::string_view name) {
-    if (m_count == 0) return false;
-    const uint32_t hash = Hash(name);
-    for (Entry_s** at = &m_buckets[hash & m_mask]; *at; at = &(*at)->next) {
-      Entry_s* e = *at;
-      if (!e->Matches(hash, name)) continue;
-      *at = e->next;
-      Entry_s::Destroy(e);
-      --m_count;
-      ShrinkIfSparse();
-      return true;
-    }
-    return false;
+    std::string_view stem;
+    uint32_t index;
+    if (!SplitElement(name, stem, index)) return m_names.erase(name);
+    std::unique_ptr<Array_s>* array = m_arrays.find(stem);
+    if (!array || !(*array)->Erase(index)) return false;
+    --m_elementCount;
+    if ((*array)->count == 0) m_arrays.erase(stem);
+    return true;
+  }
+
+  // Whether a text can be the stem of an element: not empty, not ending in a digit.
+  static bool IsStem(std::string_view stem) {
+    return !stem.empty() && !IsDigit(stem.back());
+  }
+
+  // The elements of one stem. A pointer to an array stays valid until an element is erased
+  // or the table cleared.
+  struct Array_s;
+
+  // The array of a stem (IsStem), or null.
+  Array_s* findArray(std::string_view stem) const {
+    if (m_elementCount == 0) return nullptr;
+    std::unique_ptr<Array_s>* array = m_arrays.find(stem);
+    return array ? array->get() : nullptr;
+  }
+  // The array of a stem, made empty when there is none (to be given an element at once:
+  // an array goes when its last element is erased).
+  Array_s& findOrCreateArray(std::string_view stem) {
+    std::unique_ptr<Array_s>& array = m_arrays.findOrCreate(stem);
+    if (!array) array = std::make_unique<Array_s>();
+    return *array;
+  }
+
+  // The element of an array and a number below kMaxIndex, or null.
+  static T* findElement(const Array_s& array, uint32_t index) { return array.Find(index); }
+  // The element, made with T's default when there is none; the stem is the array's, in
+  // the spelling the element keeps.
+  T& findOrCreateElement(Array_s& array, std::string_view stem, uint32_t index) {
+    bool made = false;
+    T& value = array.FindOrCreate(index, stem, made);
+    if (made) ++m_elementCount;
+    return value;
+  }
+
+  T* findElement(std::string_view stem, uint32_t index) const {
+    Array_s* array = findArray(stem);
+    return array ? array->Find(index) : nullptr;
+  }
+  T& findOrCreateElement(std::string_view stem, uint32_t index) {
+    return findOrCreateElement(findOrCreateArray(stem), stem, index);
   }
 
   // Erases every entry for which keep(name, value) is false; returns how many went.
   template <typename Keep>
   std::size_t eraseUnless(Keep keep) {
-    std::size_t erased = 0;
-    for (Entry_s*& bucket : m_buckets) {
-      for (Entry_s** at = &bucket; *at;) {
-        Entry_s* e = *at;
-        if (keep(e->Name(), e->value)) {
-          at = &e->next;
-        } else {
-          *at = e->next;
-          Entry_s::Destroy(e);
-          ++erased;
-        }
-      }
-    }
-    m_count -= erased;
-    if (erased) ShrinkIfSparse();
-    return erased;
+    std::size_t erased = m_names.eraseUnless(keep);
+    if (m_arrays.size() == 0) return erased;
+    std::size_t elements = 0;
+    m_arrays.eraseUnless([&](std::string_view, std::unique_ptr<Array_s>& array) {
+      elements += array->EraseUnless(keep);
+      return array->count != 0;
+    });
+    m_elementCount -= elements;
+    return erased + elements;
   }
+
 
   // Calls visit(name, value) for every entry, in no particular order.
   template <typename Visit>
   void forEach(Visit visit) const {
-    for (Entry_s* bucket : m_buckets) {
-      for (Entry_s* e = bucket; e; e = e->next) visit(e->Name(), e->value);
-    }
+    m_names.forEach(visit);
+    m_arrays.forEach([&](std::string_view, const std::unique_ptr<Array_s>& array) {
+      array->ForEach(visit);
+    });
   }
 
   void clear() {
-    for (Entry_s* bucket : m_buckets) {
-      while (bucket) {
-        Entry_s* next = bucket->next;
-        Entry_s::Destroy(bucket);
-        bucket = next;
-      }
-    }
-    std::vector<Entry_s*>().swap(m_buckets);
-    m_mask = 0;
-    m_count = 0;
+    m_names.clear();
+    m_arrays.clear();
+    m_elementCount = 0;
   }
 
  private:
-  struct Entry_s {
-    Entry_s* next;
-    uint32_t hash;
-    uint32_t length;
-    T value;
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-    std::string_view Name() const {
-      return std::string_view(reinterpret_cast<const char*>(this + 1), length);
+  // Splits a name into its stem and number when it names an element.
+  static bool SplitElement(std::string_view name, std::string_view& stem, uint32_t& index) {
+    std::size_t length = name.size();
+    while (length > 0 && IsDigit(name[length - 1])) --length;
+    const std::size_t digits = name.size() - length;
+    // Eight digits hold every number below kMaxIndex; "07" is not the number 7's text.
+    if (length == 0 || digits == 0 || digits > 8 || (digits > 1 && name[length] == '0'))
+      return false;
+    uint32_t number = 0;
+    for (std::size_t i = length; i < name.size(); ++i)
+      number = number * 10 + static_cast<uint32_t>(name[i] - '0');
+    if (number >= kMaxIndex) return false;
+    stem = name.substr(0, length);
+    index = number;
+    return true;
+  }
+
+ public:
+  // Elements of one stem, in blocks of kBlock consecutive numbers.
+  struct Array_s {
+    static constexpr uint32_t kBlockBits = 8;
+    static constexpr uint32_t kBlock = 1u << kBlockBits;
+
+    // An element's value beside its spelling, so that reaching it touches one place.
+    struct Slot_s {
+      T value{};
+      uint16_t spelling = 0;  // 0: no element; else 1 + index into spellings
+    };
+    struct Block_s {
+      Slot_s slots[kBlock];
+      uint32_t count = 0;
+    };
+
+    std::vector<std::unique_ptr<Block_s>> blocks;
+    std::vector<std::string> spellings;  // the stem as each element was first written
+    std::size_t count = 0;
+
+    T* Find(uint32_t index) const {
+      const uint32_t b = index >> kBlockBits;
+      if (b >= blocks.size() || !blocks[b]) return nullptr;
+      Slot_s& slot = blocks[b]->slots[index & (kBlock - 1)];
+      return slot.spelling ? &slot.value : nullptr;
     }
-    bool Matches(uint32_t h, std::string_view name) const {
-      return hash == h && length == name.size() && StringTable::equalNoCase(Name(), name);
+
+    T& FindOrCreate(uint32_t index, std::string_view stem, bool& made) {
+      const uint32_t b = index >> kBlockBits;
+      if (b >= blocks.size()) blocks.resize(b + 1);
+      if (!blocks[b]) blocks[b] = std::make_unique<Block_s>();
+      Block_s& block = *blocks[b];
+      Slot_s& slot = block.slots[index & (kBlock - 1)];
+      if (!slot.spelling) {
+        slot.spelling = SpellingOf(stem);
+        ++block.count;
+        ++count;
+        made = true;
+      }
+      return slot.value;
     }
-    static Entry_s* Make(uint32_t hash, std::string_view name) {
-      void* memory = ::operator new(sizeof(Entry_s) + name.size());
-      Entry_s* e = new (memory) Entry_s{nullptr, hash, static_cast<uint32_t>(name.size()), T()};
-      if (!name.empty()) std::memcpy(reinterpret_cast<char*>(e + 1), name.data(), name.size());
-      return e;
+
+    bool Erase(uint32_t index) {
+      const uint32_t b = index >> kBlockBits;
+      if (b >= blocks.size() || !blocks[b]) return false;
+      const uint32_t i = index & (kBlock - 1);
+      if (!blocks[b]->slots[i].spelling) return false;
+      EraseAt(b, i);
+      Trim();
+      return true;
     }
-    static void Destroy(Entry_s* e) {
-      e->~Entry_s();
-      ::operator delete(e);
+
+    template <typename Keep>
+    std::size_t EraseUnless(Keep& keep) {
+      std::size_t erased = 0;
+      std::string name;
+      for (uint32_t b = 0; b < blocks.size(); ++b) {
+        for (uint32_t i = 0; i < kBlock && blocks[b]; ++i) {
+          Slot_s& slot = blocks[b]->slots[i];
+          if (!slot.spelling || keep(NameOf(b, i, name), std::as_const(slot.value))) continue;
+          EraseAt(b, i);
+          ++erased;
+        }
+      }
+      Trim();
+      return erased;
+    }
+
+    template <typename Visit>
+    void ForEach(Visit& visit) const {
+      std::string name;
+      for (uint32_t b = 0; b < blocks.size(); ++b) {
+        if (!blocks[b]) continue;
+        for (uint32_t i = 0; i < kBlock; ++i) {
+          const Slot_s& slot = blocks[b]->slots[i];
+          if (slot.spelling) visit(NameOf(b, i, name), slot.value);
+        }
+      }
+    }
+
+   private:
+    // The element's name, made in out: its stem's spelling and its number.
+    std::string_view NameOf(uint32_t b, uint32_t i, std::string& out) const {
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits, (b << kBlockBits) | i).ptr;
+      out = spellings[blocks[b]->slots[i].spelling - 1u];
+      out.append(digits, static_cast<std::size_t>(end - digits));
+      return out;
+    }
+
+    uint16_t SpellingOf(std::string_view stem) {
+      for (std::size_t s = 0; s < spellings.size(); ++s) {
+        if (spellings[s] == stem) return static_cast<uint16_t>(s + 1);
+      }
+      // More spellings of one stem than an element can tell apart: the first one serves.
+      if (spellings.size() >= 0xFFFF) return 1;
+      spellings.emplace_back(stem);
+      return static_cast<uint16_t>(spellings.size());
+    }
+
+    // Empties a slot; a block left empty goes.
+    void EraseAt(uint32_t b, uint32_t i) {
+      Block_s& block = *blocks[b];
+      block.slots[i] = Slot_s();
+      --count;
+      if (--block.count == 0) blocks[b].reset();
+    }
+
+    // Drops the places of the blocks gone from the end.
+    void Trim() {
+      while (!blocks.empty() && !blocks.back()) blocks.pop_back();
+      if (blocks.empty()) std::vector<std::unique_ptr<Block_s>>().swap(blocks);
     }
   };
 
-  // The hash of the name without its trailing number (up to nine digits), plus that
-  // number: equal names (in any case) hash alike, an array's elements consecutively.
-  static uint32_t Hash(std::string_view name) {
-    std::size_t stem = name.size();
-    uint32_t digits = 0;
-    while (stem > 0 && digits < 9 && name[stem - 1] >= '0' && name[stem - 1] <= '9') {
-      --stem;
-      ++digits;
-    }
-    uint32_t number = 0;
-    for (std::size_t i = stem; i < name.size(); ++i)
-      number = number * 10 + static_cast<uint32_t>(name[i] - '0');
-    std::size_t h = StringTable::hashText(name.substr(0, stem)) + digits * 0x9E3779B9u;
-    h *= 0xFF51AFD7ED558CCDull;
-    return static_cast<uint32_t>(h ^ (h >> 32)) + number;
-  }
-
-  void Link(Entry_s* e) {
-    Entry_s*& bucket = m_buckets[e->hash & m_mask];
-    e->next = bucket;
-    bucket = e;
-  }
-
-  // Moves every entry into a new array of buckets (a power of two).
-  void Rebucket(std::size_t buckets) {
-    std::vector<Entry_s*> old(buckets, nullptr);
-    old.swap(m_buckets);
-    m_mask = buckets - 1;
-    for (Entry_s* bucket : old) {
-      while (bucket) {
-        Entry_s* next = bucket->next;
-        Link(bucket);
-        bucket = next;
-      }
-    }
-  }
-
-  void ShrinkIfSparse() {
-    if (m_count == 0) {
-      std::vector<Entry_s*>().swap(m_buckets);
-      m_mask = 0;
-      return;
-    }
-    std::size_t buckets = m_buckets.size();
-    while (buckets > 8 && m_count * 8 < buckets) buckets /= 2;
-    if (buckets != m_buckets.size()) Rebucket(buckets);
-  }
-
-  std::vector<Entry_s*> m_buckets;  // a power of two in size, or empty
-  std::size_t m_mask = 0;
-  std::size_t m_count = 0;
+ private:
+  NameTable<T> m_names;                          // names that are not elements
+  NameTable<std::unique_ptr<Array_s>> m_arrays;  // by stem
+  std::size_t m_elementCount = 0;
 };
 
 }  // namespace script

@@ -149,3 +149,34 @@ TEST_F(Variables, ManyElementsCostAboutAHashEntryAndGiveTheirMemoryBack) {
   EXPECT_EQ(Con::deleteVariables("cell*"), static_cast<std::size_t>(kCount));
   EXPECT_LT(HeapInUse() - before, full / 20);
 }
+
+TEST_F(Variables, ElementsOfAnArrayAreTheVariablesOfTheirJoinedNames) {
+  Con::setVariable("$Row12", "a");
+  Con::VariableArray* row = Con::findVariableArray("row", false);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Con::findVariableArray("$ROW", false), row);
+  EXPECT_EQ(Con::findElement(*row, 12), Con::findVariable("$ROW12"));
+  EXPECT_EQ(Con::findElement(*row, 1), nullptr);
+  Con::findOrCreateElement(*row, "$rOw", 5)->setText("b");
+  EXPECT_STREQ(Con::getVariable("row5"), "b");
+  Con::setVariable("$row07", "c");  // not the text of a number: a name of its own
+  EXPECT_EQ(Con::findElement(*row, 7), nullptr);
+  int32_t bound = 9;
+  ASSERT_TRUE(Con::addVariable("$row3", &bound));
+  EXPECT_EQ(Con::findElement(*row, 3)->getType(), Con::VariableType_e::Int);
+
+  auto found = Con::findVariables("ROW*");
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found[0].name, "$row07");
+  EXPECT_EQ(found[1].name, "$Row12");  // each element in its own first spelling
+  EXPECT_EQ(found[2].name, "$row3");
+  EXPECT_EQ(found[2].value, "9");
+  EXPECT_EQ(found[3].name, "$rOw5");
+
+  EXPECT_EQ(Con::deleteVariables("$row1*"), 1u);
+  EXPECT_EQ(Con::findVariable("row12"), nullptr);
+  EXPECT_EQ(Con::deleteVariables("$row*"), 2u);  // the bound element stays
+  EXPECT_EQ(Con::findVariables("row*").size(), 1u);
+  EXPECT_TRUE(Con::removeVariable("$ROW3"));
+  EXPECT_EQ(Con::findVariableArray("row", false), nullptr);
+}
