@@ -8,14 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptValue.h"
 #include "platform/script/VariableMap.h"
 
 class ConsoleClass;
 class Namespace;
-namespace Con {
-class Variable;
-}
 class NamespaceEntry;
 struct ConsoleField_s;
 
@@ -103,7 +101,13 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(EqualNum, Num, None, None, 1, 1)                                                   \
   X(NotEqualNum, Num, None, None, 1, 1)                                                \
   X(LoadLocal2, Slot, Slot, None, 0, 2) /* the two operands of a binary operation */    \
-  X(JumpIfLocalLessNum, Slot, Num, Jump, 0, 0) /* a loop's test repeated at its end */
+  X(JumpIfLocalLessNum, Slot, Num, Jump, 0, 0) /* a loop's test repeated at its end */   \
+  X(LoadGlobalIndex, Str, None, None, 1, 1) /* $base[index]: pops the index */          \
+  X(StoreGlobalIndex, Str, None, None, 2, 0)                                           \
+  X(StoreGlobalIndexKeep, Str, None, None, 2, 1)                                       \
+  X(LoadLocalIndex, Str, None, None, 1, 1) /* %base[index] */                         \
+  X(StoreLocalIndex, Str, None, None, 2, 0)                                            \
+  X(StoreLocalIndexKeep, Str, None, None, 2, 1)
 
 enum class Op : uint32_t {
 #define SCRIPT_OP_ENUM(name, a, b, c, pops, pushes) name,
@@ -167,10 +171,13 @@ struct FieldCache_s {
   char lastText[kNumberTextSize] = "";
 };
 
-// The global variable a name found last, valid while the variables' generation is the same.
+// The global variable a name found last, and the array it found as the stem of elements,
+// each valid while the variables' generation is the same.
 struct GlobalCache_s {
   Con::Variable* variable = nullptr;
   uint32_t generation = 0;
+  Con::VariableArray* array = nullptr;
+  uint32_t arrayGeneration = 0;
 };
 
 struct LineEntry_s {

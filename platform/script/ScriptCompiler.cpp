@@ -5,6 +5,7 @@
 
 #include "platform/script/AsciiCase.h"
 #include "platform/script/ScriptParser.h"
+#include "platform/script/VariableMap.h"
 
 namespace script {
 namespace {
@@ -204,6 +205,10 @@ class Compiler {
   bool Condition(const Node& cond, std::vector<uint32_t>& falseJumps);
   bool Expression(const Node& n, bool keep);
   bool Subscripts(const Node& n, size_t first, const std::string& base);
+  // Pushes what names a subscripted variable: its one subscript when the element
+  // instructions apply (one subscript, a name that can be an array's stem; element is
+  // set), else the joined name.
+  bool ElementOrName(const Node& n, const std::string& base, bool& element);
   bool Assignment(const Node& n, bool keep);
   bool TryAppend(const Node& n);
   bool Call(const Node& n, bool keep);
@@ -431,6 +436,11 @@ bool Compiler::Subscripts(const Node& n, size_t first, const std::string& base) 
   return true;
 }
 
+bool Compiler::ElementOrName(const Node& n, const std::string& base, bool& element) {
+  element = n.kids.size() == 1 && VariableMap<int>::IsStem(n.text);
+  return element ? Expression(*n.kids[0], true) : Subscripts(n, 0, base);
+}
+
 bool Compiler::Expression(const Node& n, bool keep) {
   switch (n.kind) {
     case NodeKind::Number:
@@ -446,16 +456,28 @@ bool Compiler::Expression(const Node& n, bool keep) {
         Emit(Op::LoadLocal, Slot(n.text));
       } else {
         m_fn->dynamicLocals = true;
-        if (!Subscripts(n, 0, Con::lowerAscii(n.text))) return false;
-        Emit(Op::LoadLocalDyn);
+        std::string base = Con::lowerAscii(n.text);
+        bool element;
+        if (!ElementOrName(n, base, element)) return false;
+        if (element) {
+          Emit(Op::LoadLocalIndex, Str(base));
+        } else {
+          Emit(Op::LoadLocalDyn);
+        }
       }
       return Finish(keep);
     case NodeKind::Global:
       if (n.kids.empty()) {
         Emit(Op::LoadGlobal, Str("$" + n.text));
       } else {
-        if (!Subscripts(n, 0, "$" + n.text)) return false;
-        Emit(Op::LoadGlobalDyn);
+        std::string base = "$" + n.text;
+        bool element;
+        if (!ElementOrName(n, base, element)) return false;
+        if (element) {
+          Emit(Op::LoadGlobalIndex, Str(base));
+        } else {
+          Emit(Op::LoadGlobalDyn);
+        }
       }
       return Finish(keep);
     case NodeKind::Field:
@@ -609,17 +631,30 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         Emit(keep ? Op::StoreLocalKeep : Op::StoreLocal, slot);
         return true;
       }
-      m_fn->dynamicLocals = true;
-      if (!Subscripts(target, 0, Con::lowerAscii(target.text))) return false;
-      if (compound) {
-        Emit(Op::Dup);
-        Emit(Op::LoadLocalDyn);
-        if (!combine()) return false;
-      } else if (!value()) {
-        return false;
+      {
+        m_fn->dynamicLocals = true;
+        std::string base = Con::lowerAscii(target.text);
+        bool element;
+        if (!ElementOrName(target, base, element)) return false;
+        uint32_t name = element ? Str(base) : 0;
+        if (compound) {
+          Emit(Op::Dup);
+          if (element) {
+            Emit(Op::LoadLocalIndex, name);
+          } else {
+            Emit(Op::LoadLocalDyn);
+          }
+          if (!combine()) return false;
+        } else if (!value()) {
+          return false;
+        }
+        if (element) {
+          Emit(keep ? Op::StoreLocalIndexKeep : Op::StoreLocalIndex, name);
+        } else {
+          Emit(keep ? Op::StoreLocalDynKeep : Op::StoreLocalDyn);
+        }
+        return true;
       }
-      Emit(keep ? Op::StoreLocalDynKeep : Op::StoreLocalDyn);
-      return true;
     case NodeKind::Global:
       if (target.kids.empty()) {
         uint32_t name = Str("$" + target.text);
@@ -632,16 +667,29 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         Emit(keep ? Op::StoreGlobalKeep : Op::StoreGlobal, name);
         return true;
       }
-      if (!Subscripts(target, 0, "$" + target.text)) return false;
-      if (compound) {
-        Emit(Op::Dup);
-        Emit(Op::LoadGlobalDyn);
-        if (!combine()) return false;
-      } else if (!value()) {
-        return false;
+      {
+        std::string base = "$" + target.text;
+        bool element;
+        if (!ElementOrName(target, base, element)) return false;
+        uint32_t name = element ? Str(base) : 0;
+        if (compound) {
+          Emit(Op::Dup);
+          if (element) {
+            Emit(Op::LoadGlobalIndex, name);
+          } else {
+            Emit(Op::LoadGlobalDyn);
+          }
+          if (!combine()) return false;
+        } else if (!value()) {
+          return false;
+        }
+        if (element) {
+          Emit(keep ? Op::StoreGlobalIndexKeep : Op::StoreGlobalIndex, name);
+        } else {
+          Emit(keep ? Op::StoreGlobalDynKeep : Op::StoreGlobalDyn);
+        }
+        return true;
       }
-      Emit(keep ? Op::StoreGlobalDynKeep : Op::StoreGlobalDyn);
-      return true;
     default: {  // Field
       const Node& object = *target.kids[0];
       if (!keep && !compound && target.kids.size() == 1 && object.kind == NodeKind::Local &&

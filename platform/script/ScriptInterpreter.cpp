@@ -66,15 +66,96 @@ double FloatNumber(float value) {
   return number;
 }
 
-// The slot of a local named at run time (a subscripted local such as %a[1] is %a1).
-uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, std::string_view name) {
+// The slots of a function's locals by name, for locals named at run time (a subscripted
+// local such as %a[1] is %a1).
+VariableMap<uint32_t>& SlotIndex(CodeBlock& block, uint32_t fnIndex) {
   VariableMap<uint32_t>& index = block.m_slotIndex[fnIndex];
   const FunctionInfo_s& f = block.m_functions[fnIndex];
   if (index.size() == 0) {
     for (uint32_t i = 0; i < f.slotCount; ++i)
       index.findOrCreate(block.m_strings[f.slotNames[i]]) = i;
   }
-  return index.find(name);
+  return index;
+}
+
+uint32_t* FindSlot(CodeBlock& block, uint32_t fnIndex, std::string_view name) {
+  return SlotIndex(block, fnIndex).find(name);
+}
+
+// The element number a subscript stands for, when it is a whole number an array holds
+// (its text is then the number's digits, as the element's name has them).
+inline bool ElementIndex(const Value& v, uint32_t& index) {
+  if (!v.IsNumber()) return false;
+  const double d = v.Number();
+  if (!(d >= 0 && d < Con::kMaxElementIndex)) return false;
+  index = static_cast<uint32_t>(d);
+  return index == d;
+}
+
+// A name joined with one subscript, as the subscript instruction joins them: in the
+// caller's buffer (kJoinSize bytes) when it fits, else in heap.
+constexpr size_t kJoinSize = 256;
+std::string_view JoinName(std::string_view base, const Value& subscript, char* joined,
+                          std::string& heap) {
+  char buf[kNumberTextSize];
+  std::string_view index = subscript.Text(buf);
+  if (base.size() + index.size() <= kJoinSize) {
+    std::memcpy(joined, base.data(), base.size());
+    std::memcpy(joined + base.size(), index.data(), index.size());
+    return std::string_view(joined, base.size() + index.size());
+  }
+  heap.assign(base);
+  heap.append(index);
+  return heap;
+}
+
+// A subscripted local's value, named by its base and one subscript: a local of the
+// function when one has that name, else a dynamic one (created when create is set).
+Value* LocalElement(CodeBlock& block, uint32_t fnIndex, Value* slots,
+                    std::unique_ptr<VariableMap<Value>>& dynamicLocals, std::string_view base,
+                    const Value& subscript, bool create) {
+  uint32_t index;
+  if (ElementIndex(subscript, index)) {
+    VariableMap<uint32_t>& slotIndex = SlotIndex(block, fnIndex);
+    if (slotIndex.hasElements()) {
+      if (uint32_t* slot = slotIndex.findElement(base, index)) return &slots[*slot];
+    }
+    if (!create) return dynamicLocals ? dynamicLocals->findElement(base, index) : nullptr;
+    if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
+    return &dynamicLocals->findOrCreateElement(base, index);
+  }
+  char joined[kJoinSize];
+  std::string heap;
+  std::string_view name = JoinName(base, subscript, joined, heap);
+  if (uint32_t* slot = SlotIndex(block, fnIndex).find(name)) return &slots[*slot];
+  if (!create) return dynamicLocals ? dynamicLocals->find(name) : nullptr;
+  if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
+  return &dynamicLocals->findOrCreate(name);
+}
+
+// A subscripted global, named by a name of the block and one subscript (made when create
+// is set).
+Con::Variable* GlobalElement(CodeBlock& block, uint32_t base, const Value& subscript,
+                             bool create) {
+  const std::string& stem = block.m_strings[base];
+  uint32_t index;
+  if (ElementIndex(subscript, index)) {
+    GlobalCache_s& c = block.m_globalCache[base];
+    const uint32_t generation = Con::getVariableGeneration();
+    Con::VariableArray* array = c.array;
+    if (!array || c.arrayGeneration != generation) {
+      array = Con::findVariableArray(stem, create);
+      if (!array) return nullptr;
+      c.array = array;
+      c.arrayGeneration = generation;
+    }
+    return create ? Con::findOrCreateElement(*array, stem, index)
+                  : Con::findElement(*array, index);
+  }
+  char joined[kJoinSize];
+  std::string heap;
+  std::string_view name = JoinName(stem, subscript, joined, heap);
+  return create ? Con::findOrCreateVariable(name) : Con::findVariable(name);
 }
 
 // The global variable a name of the block stands for (made when create is set), or null.
@@ -660,6 +741,39 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
     if (Con::Variable* v = Con::findOrCreateVariable(sp[-2].Text(buf))) v->setValue(sp[-1]);
     sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalDyn);
     NEXT(1);
+  }
+  op_LoadLocalIndex : {
+    if (const Value* found = LocalElement(block, fnIndex, slots, dynamicLocals,
+                                          block.m_strings[pc[1]], sp[-1], false)) {
+      sp[-1] = *found;
+    } else {
+      sp[-1].SetEmpty();
+    }
+    NEXT(2);
+  }
+  op_StoreLocalIndex:
+  op_StoreLocalIndexKeep : {
+    *LocalElement(block, fnIndex, slots, dynamicLocals, block.m_strings[pc[1]], sp[-2], true) =
+        sp[-1];
+    sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalIndex);
+    NEXT(2);
+  }
+  op_LoadGlobalIndex : {
+    // Named at run time: bound variables give their text.
+    const Con::Variable* v = GlobalElement(block, pc[1], sp[-1], false);
+    if (v && v->getType() == Con::VariableType_e::Free) {
+      sp[-1] = v->getValue();
+    } else {
+      sp[-1].SetText(v ? v->getText() : "");
+    }
+    NEXT(2);
+  }
+  op_StoreGlobalIndex:
+  op_StoreGlobalIndexKeep : {
+    if (Con::Variable* v = GlobalElement(block, pc[1], sp[-2], true))
+      v->setValue(sp[-1]);
+    sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalIndex);
+    NEXT(2);
   }
   op_LoadLocalField : {
     m_sp = sp;

@@ -47,3 +47,47 @@ $gone = 7;
 assertEq(readGone(), 7);
 deleteVariables("KEPT");
 assertEq($kept, "");
+
+// An element of an array is the variable of its joined name, whichever way it is named.
+$cells[12] = "twelve";
+assertEq($cells12, "twelve");
+assertEq($CELLS["12"], "twelve");
+assertEq($cells[6 * 2], "twelve");
+$cells1[2] = "again";
+assertEq($cells[12], "again");
+$cells["x"] = "ex";
+assertEq($cellsX, "ex");
+$cells["07"] = "text";
+$cells[7] = "number";
+assertEq($cells07, "text");
+assertEq($cells["7"], "number");
+$cells[-1] = "minus";
+assertEq($cells["-1"], "minus");
+$cells[2.5] = "half";
+assertEq($cells["2.5"], "half");
+$cells[0 * -1] = "zero";
+assertEq($cells0, "zero");
+$cells[16777216] = "beyond";
+assertEq($cells16777216, "beyond");
+$cells[3] += 5;
+$cells[3]++;
+assertEq($cells3, 6);
+assertEq($cells[4] = "kept", "kept");
+deleteVariables("$CELLS1*");
+assertEq($cells[12], "");
+assertEq($cells[16777216], "");
+assertEq($cells[7], "number");
+$cells[12] = "back";
+assertEq($cells12, "back");
+
+// A subscripted local finds the local of its joined name, declared or not.
+function elements(%n) {
+  %p1 = "one";
+  %p[2] = "two";
+  %out = %p[1] @ %p2 @ %p["1"];
+  %p[1] = "uno";
+  for (%i = 0; %i < %n; %i++) %sq[%i] = %i * %i;
+  %sq[3] += 1;
+  return %out SPC %p1 SPC %sq[%n - 1] SPC %sq3 SPC %sq["3"] SPC %sq[-3];
+}
+assertEq(elements(5), "onetwoone uno 16 10 10 ");
