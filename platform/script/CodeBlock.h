@@ -162,13 +162,9 @@ struct CallCache_s {
 };
 
 // A field name's meaning for the class last seen: a persistent field, or (null) a dynamic one.
-// Also the number last written under the name with its text, so that reading that same
-// text back gives the number without converting it again.
 struct FieldCache_s {
   const ConsoleClass* cls = nullptr;
   const ConsoleField_s* field = nullptr;
-  double lastNumber = 0;
-  char lastText[kNumberTextSize] = "";
 };
 
 // The global variable a name found last, and the array it found as the stem of elements,

@@ -251,6 +251,33 @@ class Interpreter {
     }
     return c;
   }
+  // A field of an object (none: the empty text): a persistent field's text, or the value a
+  // dynamic field holds. out may be the value that named the object.
+  static void LoadField(CodeBlock& block, SimObject* obj, uint32_t name, Value& out) {
+    if (!obj) {
+      out.SetEmpty();
+      return;
+    }
+    const FieldCache_s& c = FieldOf(block, obj, name);
+    if (c.field) {
+      const char* text = c.field->get(obj, 0);
+      out.SetText(text ? text : "");
+    } else if (const Value* value = obj->findDynamicField(Interned(block, name))) {
+      out = *value;
+    } else {
+      out.SetEmpty();
+    }
+  }
+  static void StoreField(CodeBlock& block, SimObject* obj, uint32_t name, const Value& value) {
+    if (!obj) return;
+    const FieldCache_s& c = FieldOf(block, obj, name);
+    if (c.field) {
+      char buf[kNumberTextSize];
+      c.field->set(obj, 0, value.CText(buf));
+    } else {
+      obj->setDynamicField(Interned(block, name), value);
+    }
+  }
   // Enters the script function or method a call site found last time, when the lookup
   // would find it again and its frame has room; false (nothing done) otherwise.
   bool CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result);
@@ -775,67 +802,25 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
     sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreGlobalIndex);
     NEXT(2);
   }
-  op_LoadLocalField : {
+  op_LoadLocalField:
     m_sp = sp;
-    SimObject* obj = Resolve(slots[pc[1]]);
-    const char* text = "";
-    if (obj) {
-      FieldCache_s& c = FieldOf(block, obj, pc[2]);
-      text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[2]));
-      if (text && c.lastText[0] && std::strcmp(text, c.lastText) == 0) {
-        (sp++)->SetNumber(c.lastNumber);
-        NEXT(3);
-      }
-    }
-    (sp++)->SetText(text ? text : "");
+    LoadField(block, Resolve(slots[pc[1]]), pc[2], *sp++);
     NEXT(3);
-  }
-  op_StoreLocalField : {
+  op_StoreLocalField:
     m_sp = sp;
-    SimObject* obj = Resolve(slots[pc[1]]);
-    if (obj) {
-      FieldCache_s& c = FieldOf(block, obj, pc[2]);
-      const char* text = sp[-1].CText(buf);
-      if (c.field) {
-        c.field->set(obj, 0, text);
-      } else {
-        obj->setDynamicField(Interned(block, pc[2]), text);
-        // A number's own text reads back as the same number.
-        if (sp[-1].IsNumber()) {
-          std::memcpy(c.lastText, buf, sizeof c.lastText);
-          c.lastNumber = sp[-1].Number() == 0 ? 0.0 : sp[-1].Number();  // -0 reads back as 0
-        }
-      }
-    }
+    StoreField(block, Resolve(slots[pc[1]]), pc[2], sp[-1]);
     (--sp)->SetEmpty();
     NEXT(3);
-  }
-  op_LoadField : {
+  op_LoadField:
     m_sp = sp;
-    SimObject* obj = Resolve(sp[-1]);
-    const char* text = "";
-    if (obj) {
-      const FieldCache_s& c = FieldOf(block, obj, pc[1]);
-      text = c.field ? c.field->get(obj, 0) : obj->getDynamicField(Interned(block, pc[1]));
-    }
-    sp[-1].SetText(text ? text : "");
+    LoadField(block, Resolve(sp[-1]), pc[1], sp[-1]);
     NEXT(2);
-  }
   op_StoreField:
-  op_StoreFieldKeep : {
+  op_StoreFieldKeep:
     m_sp = sp;
-    SimObject* obj = Resolve(sp[-2]);
-    if (obj) {
-      const FieldCache_s& c = FieldOf(block, obj, pc[1]);
-      if (c.field) {
-        c.field->set(obj, 0, sp[-1].CText(buf));
-      } else {
-        obj->setDynamicField(Interned(block, pc[1]), sp[-1].CText(buf));
-      }
-    }
+    StoreField(block, Resolve(sp[-2]), pc[1], sp[-1]);
     sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreField);
     NEXT(2);
-  }
   op_LoadFieldDyn : {
     m_sp = sp;
     SimObject* obj = Resolve(sp[-2]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/script/AsciiCase.h"
@@ -235,27 +236,47 @@ void SimObject::setDataField(std::string_view slotName, const char* value) {
   setDataField(StringTable::insert(slotName), nullptr, value);
 }
 
-const char* SimObject::getDynamicField(StringTableEntry name) const {
-  if (!m_dynamicFields || !name) return "";
+const script::Value* SimObject::findDynamicField(StringTableEntry name) const {
+  if (!m_dynamicFields || !name) return nullptr;
   auto it = m_dynamicFields->find(name);
-  return it == m_dynamicFields->end() ? "" : it->second.c_str();
+  return it == m_dynamicFields->end() ? nullptr : &it->second;
+}
+
+const char* SimObject::getDynamicField(StringTableEntry name) const {
+  const script::Value* value = findDynamicField(name);
+  if (!value) return "";
+  // Kept as text from now on, so that the pointer lives as long as the value.
+  if (value->IsNumber()) const_cast<script::Value*>(value)->SetText(value->ToString());
+  return value->CText(nullptr);
 }
 
 void SimObject::setDynamicField(StringTableEntry name, const char* value) {
+  setDynamicField(name, script::Value(std::string_view(value ? value : "")));
+}
+
+void SimObject::setDynamicField(StringTableEntry name, const script::Value& value) {
   if (!name || !*name) return;
-  if (!value || !*value) {
+  if (!value.IsNumber() && value.TextIfText().empty()) {
     if (m_dynamicFields) m_dynamicFields->erase(name);
     return;
   }
   if (!m_dynamicFields)
-    m_dynamicFields = std::make_unique<std::unordered_map<StringTableEntry, std::string>>();
-  (*m_dynamicFields)[name] = value;
+    m_dynamicFields = std::make_unique<std::unordered_map<StringTableEntry, script::Value>>();
+  script::Value& field = (*m_dynamicFields)[name];
+  if (!value.IsNumber()) {
+    field = value;
+  } else if (!std::isfinite(value.Number())) {
+    field.SetText(value.ToString());  // "inf" and "nan" read back as the texts they are
+  } else {
+    field.SetNumber(value.Number() == 0 ? 0.0 : value.Number());  // -0 reads back as 0
+  }
 }
 
 std::vector<std::pair<StringTableEntry, std::string>> SimObject::getDynamicFields() const {
   std::vector<std::pair<StringTableEntry, std::string>> out;
   if (!m_dynamicFields) return out;
-  out.assign(m_dynamicFields->begin(), m_dynamicFields->end());
+  out.reserve(m_dynamicFields->size());
+  for (const auto& [name, value] : *m_dynamicFields) out.emplace_back(name, value.ToString());
   std::sort(out.begin(), out.end(),
             [](const auto& a, const auto& b) { return Con::compareNoCase(a.first, b.first) < 0; });
   return out;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/script/ConsoleClass.h"
+#include "platform/script/ScriptValue.h"
 #include "platform/script/StringTable.h"
 
 class Namespace;
@@ -89,9 +90,13 @@ class SimObject {
   void setDataField(StringTableEntry slotName, const char* array, const char* value);
   const char* getDataField(std::string_view slotName) const;
   void setDataField(std::string_view slotName, const char* value);
-  // Dynamic fields only (setting the empty text removes the field).
+  // Dynamic fields only (setting the empty text removes the field). A field keeps the value
+  // it was given: a number stays a number until its text is asked for.
   const char* getDynamicField(StringTableEntry name) const;
   void setDynamicField(StringTableEntry name, const char* value);
+  // The field's value, or null when there is none.
+  const script::Value* findDynamicField(StringTableEntry name) const;
+  void setDynamicField(StringTableEntry name, const script::Value& value);
   // The dynamic fields sorted by name (without regard to case).
   std::vector<std::pair<StringTableEntry, std::string>> getDynamicFields() const;
 
@@ -137,7 +142,7 @@ class SimObject {
     uint32_t slot;
   };
   std::vector<Membership_s> m_sets;
-  std::unique_ptr<std::unordered_map<StringTableEntry, std::string>> m_dynamicFields;
+  std::unique_ptr<std::unordered_map<StringTableEntry, script::Value>> m_dynamicFields;
   SimObjectRefBase* m_references = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/script/Namespace.h"
@@ -138,6 +139,33 @@ TEST_F(Classes, DynamicFieldsAfterPersistentOnes) {
   object->setDataField("score", "");  // the empty text removes a dynamic field
   EXPECT_EQ(object->getDynamicFields().size(), 2u);
   EXPECT_STREQ(object->getDataField("missingField"), "");
+  object->deleteObject();
+}
+
+TEST_F(Classes, DynamicFieldsKeepTheValuesTheyAreGiven) {
+  SimObject* object = new ScriptObject;
+  ASSERT_TRUE(object->registerObject());
+  const StringTableEntry count = StringTable::insert("count");
+  struct Case_s {
+    script::Value value;
+    bool number;  // read back as a number
+    const char* text;
+  } cases[] = {
+      {script::Value(41.5), true, "41.5"},
+      {script::Value(-0.0), true, "0"},
+      {script::Value(std::numeric_limits<double>::infinity()), false, "inf"},
+      {script::Value(std::string_view("007")), false, "007"},
+  };
+  for (const Case_s& c : cases) {
+    object->setDynamicField(count, c.value);
+    const script::Value* stored = object->findDynamicField(count);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->IsNumber(), c.number) << c.text;
+    EXPECT_STREQ(object->getDynamicField(count), c.text);
+    EXPECT_STREQ(object->getDataField("COUNT"), c.text);
+  }
+  object->setDynamicField(count, script::Value());
+  EXPECT_EQ(object->findDynamicField(count), nullptr);
   object->deleteObject();
 }
 
