@@ -9,12 +9,24 @@ IMPLEMENT_CONSOLE_CLASS(ScriptObject, SimObject);
 
 namespace {
 
+// Whether a namespace chain has a callback, as last looked up; namespaces live as long as
+// the program, and a change to any chain changes the namespaces' generation.
+struct CallbackLookup_s {
+  const Namespace* ns = nullptr;
+  uint32_t generation = 0;
+  bool found = false;
+};
+
 // Calls a script callback on the object when its namespace chain has one: most objects
-// have none, and looking the name up in the chain costs less than a console call.
-void notify(SimObject* object, StringTableEntry callback) {
+// have none, and objects made together mostly share one chain, so the last lookup of
+// that chain answers again.
+void notify(SimObject* object, StringTableEntry callback, CallbackLookup_s& last) {
   Namespace* ns = object->getNamespace();
   if (!ns) ns = object->getClassRep()->getNamespace();
-  if (ns && ns->lookup(callback)) Con::executef(object, callback);
+  if (!ns) return;
+  if (ns != last.ns || last.generation != Namespace::getGeneration())
+    last = CallbackLookup_s{ns, Namespace::getGeneration(), ns->lookup(callback) != nullptr};
+  if (last.found) Con::executef(object, callback);
 }
 
 }  // namespace
@@ -58,13 +70,15 @@ bool ScriptObject::onAdd() {
   setNamespace(
       m_links.link(getClassRep()->getNamespace(), m_superClassName, m_className, getName()));
   static const StringTableEntry kOnAdd = StringTable::insert("onAdd");
-  notify(this, kOnAdd);
+  static CallbackLookup_s lastOnAdd;
+  notify(this, kOnAdd, lastOnAdd);
   return true;
 }
 
 void ScriptObject::onRemove() {
   static const StringTableEntry kOnRemove = StringTable::insert("onRemove");
-  notify(this, kOnRemove);
+  static CallbackLookup_s lastOnRemove;
+  notify(this, kOnRemove, lastOnRemove);
   m_links.unlink();
   Parent::onRemove();
 }
