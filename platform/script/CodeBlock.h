@@ -107,7 +107,8 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(StoreGlobalIndexKeep, Str, None, None, 2, 1)                                       \
   X(LoadLocalIndex, Str, None, None, 1, 1) /* %base[index] */                         \
   X(StoreLocalIndex, Str, None, None, 2, 0)                                            \
-  X(StoreLocalIndexKeep, Str, None, None, 2, 1)
+  X(StoreLocalIndexKeep, Str, None, None, 2, 1)                                        \
+  X(IncLocalJumpIfLessNum, Slot, Num, Jump, 0, 0) /* %x++ and a loop's test at its end */
 
 enum class Op : uint32_t {
 #define SCRIPT_OP_ENUM(name, a, b, c, pops, pushes) name,

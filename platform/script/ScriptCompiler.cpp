@@ -356,7 +356,18 @@ bool Compiler::Statement(const Node& n) {
       const bool fusedTest = cond.kind != NodeKind::Empty && exits.size() == 1 &&
                              exits[0] == top + 3 &&
                              m_fn->code[top] == static_cast<uint32_t>(Op::JumpIfLocalNotLessNum);
-      if (fusedTest) {
+      // A step of "%x++" on the tested local is one instruction with the repeated test.
+      const uint32_t stepLength = OpLength(Op::AddLocalNum);
+      const bool fusedStep = fusedTest && Pc() == continueAt + stepLength &&
+                             m_fn->code[continueAt] == static_cast<uint32_t>(Op::AddLocalNum) &&
+                             m_fn->code[continueAt + 1] == m_fn->code[top + 1] &&
+                             m_block.m_numbers[m_fn->code[continueAt + 2]] == 1;
+      if (fusedStep) {
+        const uint32_t slot = m_fn->code[top + 1];
+        m_fn->code.resize(continueAt);
+        Emit(Op::IncLocalJumpIfLessNum, slot, m_fn->code[top + 2]);
+        m_fn->code.push_back(top + OpLength(Op::JumpIfLocalNotLessNum));
+      } else if (fusedTest) {
         // The fused test is repeated here: true goes back into the body, false falls
         // through to the exit, so an iteration takes no jump to the top.
         Emit(Op::JumpIfLocalLessNum, m_fn->code[top + 1], m_fn->code[top + 2]);

@@ -952,6 +952,16 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
       goto* kLabels[*pc];
     }
     NEXT(4);
+  op_IncLocalJumpIfLessNum : {
+    Value& v = slots[pc[1]];
+    const double next = v.Number() + 1;
+    v.SetNumber(next);
+    if (next < nums[pc[2]]) {
+      pc = code + pc[3];
+      goto* kLabels[*pc];
+    }
+    NEXT(4);
+  }
   op_JumpIfLocalLessNum:
     if (slots[pc[1]].Number() < nums[pc[2]]) {
       pc = code + pc[3];

@@ -95,3 +95,16 @@ while (strlen(%s) > 0) {
   %n++;
 }
 assertEq(%n, "3");
+
+// A counted loop steps its local and tests it at the end; continue goes to the step.
+%seen = "";
+for (%i = 0; %i < 6; %i++) {
+  if (%i % 2) continue;
+  %seen = %seen @ %i;
+}
+assertEq(%seen @ ":" @ %i, "024:6");
+%n = 0;
+for (%i = "2x"; %i < 4.5; %i++) %n++;
+assertEq(%n @ ":" @ %i, "3:5");
+for (%i = 0; %i < 3; %i++) %i++;
+assertEq(%i, "4");
