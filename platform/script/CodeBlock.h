@@ -108,7 +108,12 @@ enum class Operand : uint8_t { None, Num, Str, Slot, Jump, Call, Func, Imm };
   X(LoadLocalIndex, Str, None, None, 1, 1) /* %base[index] */                         \
   X(StoreLocalIndex, Str, None, None, 2, 0)                                            \
   X(StoreLocalIndexKeep, Str, None, None, 2, 1)                                        \
-  X(IncLocalJumpIfLessNum, Slot, Num, Jump, 0, 0) /* %x++ and a loop's test at its end */
+  X(IncLocalJumpIfLessNum, Slot, Num, Jump, 0, 0) /* %x++ and a loop's test at its end */ \
+  X(AddLocals, Slot, Slot, None, 0, 1) /* two locals' sum */                           \
+  X(SubLocals, Slot, Slot, None, 0, 1)                                                 \
+  X(MulLocals, Slot, Slot, None, 0, 1)                                                 \
+  X(AddLocal, Slot, None, None, 1, 1) /* a local plus the top value */                 \
+  X(MulLocal, Slot, None, None, 1, 1)
 
 enum class Op : uint32_t {
 #define SCRIPT_OP_ENUM(name, a, b, c, pops, pushes) name,

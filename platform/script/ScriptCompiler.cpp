@@ -83,6 +83,41 @@ Op BinaryOp(Tok t) {
 
 // The form of an arithmetic or comparison operation whose right operand is a constant
 // number, or Count when it has none.
+// The instruction of an operation on two locals, or Count when there is none.
+Op LocalsOp(Op op) {
+  switch (op) {
+    case Op::Add:
+      return Op::AddLocals;
+    case Op::Sub:
+      return Op::SubLocals;
+    case Op::Mul:
+      return Op::MulLocals;
+    default:
+      return Op::Count;
+  }
+}
+
+// Whether an expression only reads constants and plain locals: evaluating it changes
+// nothing and calls nothing.
+bool ReadsOnlyLocals(const Node& n) {
+  switch (n.kind) {
+    case NodeKind::Number:
+    case NodeKind::String:
+      return true;
+    case NodeKind::Local:
+      return n.kids.empty();
+    case NodeKind::Unary:
+    case NodeKind::Binary:
+    case NodeKind::Conditional:
+      for (const NodePtr& k : n.kids) {
+        if (!ReadsOnlyLocals(*k)) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 Op NumberOperandOp(Op op) {
   switch (op) {
     case Op::Add:
@@ -533,10 +568,24 @@ bool Compiler::Expression(const Node& n, bool keep) {
       }
       const Node& left = *n.kids[0];
       const Node& right = *n.kids[1];
+      // A local plus (or times) a value that reads nothing it could change: the value
+      // first, then the local, which gives the same number in either order.
+      if ((n.op == Tok::Plus || n.op == Tok::Star) && left.kind == NodeKind::Local &&
+          left.kids.empty() && ReadsOnlyLocals(right) && right.kind != NodeKind::Local) {
+        uint32_t a = Slot(left.text);
+        if (!Expression(right, true)) return false;
+        Emit(n.op == Tok::Plus ? Op::AddLocal : Op::MulLocal, a);
+        return Finish(keep);
+      }
       if (left.kind == NodeKind::Local && left.kids.empty() && right.kind == NodeKind::Local &&
           right.kids.empty()) {
         uint32_t a = Slot(left.text);  // in this order, as two loads would make them
-        Emit(Op::LoadLocal2, a, Slot(right.text));
+        uint32_t b = Slot(right.text);
+        if (Op both = LocalsOp(BinaryOp(n.op)); both != Op::Count && !IsConcat(n.op)) {
+          Emit(both, a, b);
+          return Finish(keep);
+        }
+        Emit(Op::LoadLocal2, a, b);
       } else if (!Expression(left, true) || !Expression(right, true)) {
         return false;
       }

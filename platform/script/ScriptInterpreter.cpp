@@ -872,6 +872,23 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
     INTOP(op_Shr, a >> (b & 31))
 #undef ARITH
 #undef INTOP
+#define ARITH_LOCALS(label, expr)         \
+  label : {                               \
+    const double a = slots[pc[1]].Number(); \
+    const double b = slots[pc[2]].Number(); \
+    (sp++)->SetNumber(expr);              \
+    NEXT(3);                              \
+  }
+    ARITH_LOCALS(op_AddLocals, a + b)
+    ARITH_LOCALS(op_SubLocals, a - b)
+    ARITH_LOCALS(op_MulLocals, a * b)
+#undef ARITH_LOCALS
+  op_AddLocal:
+    sp[-1].SetNumber(slots[pc[1]].Number() + sp[-1].Number());
+    NEXT(2);
+  op_MulLocal:
+    sp[-1].SetNumber(slots[pc[1]].Number() * sp[-1].Number());
+    NEXT(2);
 #define ARITH_NUM(label, expr)  \
   label : {                     \
     double a = sp[-1].Number(); \

@@ -108,3 +108,17 @@ assertEq('tagged', "tagged");
 /* block comment
    over lines */
 assertEq(1, 1); // trailing comment
+
+// Operations on locals give what the operations on their values give.
+%a = "3 apples";
+%b = 4;
+%c = "";
+assertEq(%a + %b, "7");
+assertEq(%b - %a, "1");
+assertEq(%a * %c, "0");
+assertEq(%b + %b * %a, "16");
+assertEq(%b * (%a - 1), "8");
+assertEq(%b + (%c @ "5"), "9");
+assertEq(%b * -%b, "-16");
+%x = 1;
+assertEq(%x + (%x = 5), "6");  // the left operand is read first
