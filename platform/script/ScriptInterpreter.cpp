@@ -149,8 +149,8 @@ Con::Variable* GlobalElement(CodeBlock& block, uint32_t base, const Value& subsc
       c.array = array;
       c.arrayGeneration = generation;
     }
-    return create ? Con::findOrCreateElement(*array, stem, index)
-                  : Con::findElement(*array, index);
+    if (Con::Variable* v = VariableMap<Con::Variable>::findElement(*array, index)) return v;
+    return create ? Con::findOrCreateElement(*array, stem, index) : nullptr;
   }
   char joined[kJoinSize];
   std::string heap;
