@@ -17,8 +17,6 @@ packages=(
   # the window, and the OpenGL device on it (Mesa's software renderer draws
   # when there is no graphics card)
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
-  # the screenshot tests' images
-  libpng-dev
 )
 
 missing=()
