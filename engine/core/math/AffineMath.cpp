@@ -64,6 +64,14 @@ Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a) {
   return out;
 }
 
+AffineMatrix_s affineFromMatrix44(const Matrix44_s& m) {
+  AffineMatrix_s out;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) out.m[row][column] = m.m[row][column];
+  }
+  return out;
+}
+
 Matrix44_s multiplyAffineByMatrix44(const AffineMatrix_s& a, const Matrix44_s& b) {
   const Matrix44_s expanded = expandAffineToMatrix44(a);
   Matrix44_s out;

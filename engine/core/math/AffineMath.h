@@ -24,6 +24,8 @@ AffineMatrix_s invertAffine(const AffineMatrix_s& a);
 AffineMatrix_s invertOrthonormalAffine(const AffineMatrix_s& a);
 // The 4x4 matrix with the fourth column (0, 0, 0, 1).
 Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a);
+// The first three columns of a 4x4 matrix whose fourth is (0, 0, 0, 1).
+AffineMatrix_s affineFromMatrix44(const Matrix44_s& m);
 // The 4x4 product a x b.
 Matrix44_s multiplyAffineByMatrix44(const AffineMatrix_s& a, const Matrix44_s& b);
 // Copies the 3x3 rotation into the matrix, keeping its translation.

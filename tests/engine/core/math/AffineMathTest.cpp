@@ -66,6 +66,9 @@ TEST(AffineMathTest, ProductsInRowVectorOrder) {
   setAffineRotation(keep, rotation);
   EXPECT_FLOAT_EQ(keep.m[0][1], 1.0f);
   EXPECT_FLOAT_EQ(keep.m[3][0], 5.0f);
+
+  // Back from 4x4 form, the fourth column dropped.
+  expectNear(affineFromMatrix44(expandAffineToMatrix44(both)), both);
 }
 
 TEST(AffineMathTest, InsertionSort) {
