@@ -18,6 +18,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
+#include "engine/graphics/ViewComponent.h"
 #include "engine/graphics/Win7WindowSystem.h"
 
 namespace qvl {
@@ -111,8 +112,8 @@ Material_c* MakeMaterial(ResourceSystem_c& resources, const char* name) {
 }
 
 // The resource types and the component pools the graphics system brings.
-// Of its pools only the transform's class exists so far; the others join
-// this list with their classes.
+// Of its pools only those of the transform and the view exist so far; the
+// others join this list with their classes.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     resources->SetMaterialMaker(&MakeMaterial);
@@ -125,6 +126,7 @@ void registerGraphicsTypes() {
   if (ComponentSystem_c* components = ComponentSystem_c::GetInstance()) {
     components->RegisterPool("TransformComponent_c", &TransformComponent_c::Pool_t::Instance(), 16,
                              false);
+    components->RegisterPool("ViewComponent_c", &ViewComponent_c::Pool_t::Instance(), 4, false);
   }
 }
 

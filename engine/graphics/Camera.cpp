@@ -1,0 +1,16 @@
+#include "engine/graphics/Camera.h"
+
+#include "engine/components/TransformComponent.h"
+#include "engine/graphics/ViewComponent.h"
+
+namespace qvl {
+
+Camera_c::Camera_c() {
+  m_transform = static_cast<TransformComponent_c*>(
+      AddComponent(TransformComponent_c::Pool_t::Instance().GetTypeId()));
+  m_view =
+      static_cast<ViewComponent_c*>(AddComponent(ViewComponent_c::Pool_t::Instance().GetTypeId()));
+  InitialiseComponents();
+}
+
+}  // namespace qvl
