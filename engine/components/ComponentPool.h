@@ -40,6 +40,7 @@ class ComponentPool_c {
   int GetTypeId() const { return m_typeId; }
   bool GetUpdateFlag() const { return m_update; }
   void SetParallel(bool parallel) { m_parallel = parallel; }
+  bool IsParallel() const { return m_parallel; }
   std::int32_t GetSlotCount() const { return m_slotCount; }
   std::int32_t GetInUseCount() const { return m_inUse; }
   const Vector_c<Component_c*>* GetLive() const { return m_live; }

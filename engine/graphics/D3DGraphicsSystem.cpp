@@ -15,6 +15,7 @@
 #include "engine/graphics/D3DShaders.h"
 #include "engine/graphics/D3DTexture.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
+#include "engine/graphics/DebugCameraControlComponent.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
@@ -112,7 +113,7 @@ Material_c* MakeMaterial(ResourceSystem_c& resources, const char* name) {
 }
 
 // The resource types and the component pools the graphics system brings.
-// Of its pools only those of the transform and the view exist so far; the
+// Of its pools only those of the transform and the cameras exist so far; the
 // others join this list with their classes.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
@@ -127,6 +128,8 @@ void registerGraphicsTypes() {
     components->RegisterPool("TransformComponent_c", &TransformComponent_c::Pool_t::Instance(), 16,
                              false);
     components->RegisterPool("ViewComponent_c", &ViewComponent_c::Pool_t::Instance(), 4, false);
+    components->RegisterPool("DebugCameraControlComponent_c",
+                             &DebugCameraControlComponent_c::Pool_t::Instance(), 4, true);
   }
 }
 
