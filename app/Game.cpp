@@ -254,7 +254,7 @@ void Game::initOnlineServices() {
 
 void Game::postInit() {
   if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->LoadEffectTable();
-  qvl::VisualEffects_c::Create(nullptr);
+  qvl::CreateVisualEffects(nullptr);
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadShadersAndMaterials();
   m_initialised = true;
 }
