@@ -95,6 +95,7 @@ std::int32_t VisualEffects_c::NextCreationIndex() {
 }
 
 void VisualEffects_c::Update(float dt) {
+  m_segmentBuilder.EndFrame();
   m_blockAllocator.Update();
   if (dt > kShortestStep) UpdateLinkages(0, dt);
   DeleteDeadInstances();

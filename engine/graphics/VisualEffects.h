@@ -3,7 +3,8 @@
 // buffer in one region taken at creation), the lists through which effects
 // are ticked (list 0 with the frame time, list 2 with game-time steps), the
 // list of started effects, the named effect materials, the camera basis
-// effects face the viewer with, and the effects' vertex format.
+// effects face the viewer with, the effects' vertex format and the one
+// builder of generated meshes.
 #pragma once
 
 #include <atomic>
@@ -11,6 +12,7 @@
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/graphics/GeneratedSegmentBuilder.h"
 #include "engine/graphics/VfxBlockAllocator.h"
 #include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VfxInstance.h"
@@ -44,7 +46,8 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
 
   ~VisualEffects_c() override;
 
-  // Once per frame: merges free effect memory, ticks list 0 (not for steps
+  // Once per frame: ends the generated meshes' frame, merges free effect
+  // memory, ticks list 0 (not for steps
   // of 0.0001 s or less), deletes the dead effects and flips the scratch.
   void Update(float dt) override;
   // The game time of the frame: a step forward ticks list 2 (by at most one
@@ -88,6 +91,7 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
   const VfxList_c<VfxInstance_c>& GetInstances() const { return m_instances; }
   const VfxList_c<VfxLinkage_c>& GetLinkageList(int list) const { return m_linkageLists[list]; }
   VertexDeclaration_c* GetVertexDeclaration() const { return m_vertexDeclaration; }
+  GeneratedSegmentBuilder_c* GetSegmentBuilder() { return &m_segmentBuilder; }
 
  private:
   friend VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
@@ -96,6 +100,7 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
   Allocator_c* m_allocator;
   VfxList_c<VfxLinkage_c> m_linkageLists[kLinkageLists];
   VfxList_c<VfxInstance_c> m_instances;
+  GeneratedSegmentBuilder_c m_segmentBuilder;
   std::atomic<std::int32_t> m_creationCounter{0};
   float m_lastTime = 0.0f;
   Vector3_s m_cameraUp;
