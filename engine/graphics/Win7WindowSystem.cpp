@@ -135,7 +135,7 @@ WindowRect_s Win7WindowSystem_c::GetClientRect() const {
   return {0, 0, width, height};
 }
 
-void Win7WindowSystem_c::SetWindowPos(int x, int y, int width, int height, int /*flags*/) {
+void Win7WindowSystem_c::PlaceOuter(int x, int y, int width, int height) {
   const os::ScreenRect_s outer = m_window->GetOuterRect();
   int clientWidth = 0;
   int clientHeight = 0;
@@ -144,6 +144,12 @@ void Win7WindowSystem_c::SetWindowPos(int x, int y, int width, int height, int /
   const int frameHeight = (outer.bottom - outer.top) - clientHeight;
   m_window->Place(x, y, std::max(width - frameWidth, m_limits.minWidth),
                   std::max(height - frameHeight, m_limits.minHeight));
+}
+
+void Win7WindowSystem_c::SetWindowPos(int x, int y, int width, int height, int /*flags*/) {
+  PlaceOuter(x, y, width, height);
+  int clientWidth = 0;
+  int clientHeight = 0;
   m_window->GetClientSize(clientWidth, clientHeight);
   if (clientWidth == m_clientWidth && clientHeight == m_clientHeight) return;
   m_clientWidth = clientWidth;
@@ -265,15 +271,8 @@ bool Win7WindowSystem_c::RestorePlacement() {
     if (ReadWindowPlacement(bytes.data(), bytes.size(), m_window->GetDisplayBounds(), placement,
                             reason)) {
       m_placement = placement;
-      const os::ScreenRect_s outer = m_window->GetOuterRect();
-      int clientWidth = 0;
-      int clientHeight = 0;
-      m_window->GetClientSize(clientWidth, clientHeight);
-      const int frameWidth = (outer.right - outer.left) - clientWidth;
-      const int frameHeight = (outer.bottom - outer.top) - clientHeight;
       const os::ScreenRect_s& r = placement.normal;
-      m_window->Place(r.left, r.top, std::max(r.right - r.left - frameWidth, m_limits.minWidth),
-                      std::max(r.bottom - r.top - frameHeight, m_limits.minHeight));
+      PlaceOuter(r.left, r.top, r.right - r.left, r.bottom - r.top);
       restored = true;
     } else {
       os::debugLogLine("window: %s/%s is refused: %s", m_store.GetFolder().c_str(),

@@ -145,6 +145,9 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
       : m_window(window), m_store(application) {}
 
   void HandleEvent(const os::WindowEvent_s& event);
+  // Places the window with its frame at (x, y) and the frame's outer size
+  // width x height; the client area keeps the sizing limits' minimum.
+  void PlaceOuter(int x, int y, int width, int height);
   // Applies the sizing limits to a resize the platform made, which has no
   // dragged edge of its own: the one the client size changed on.
   void LimitResize(int width, int height);
