@@ -122,7 +122,7 @@ Handle NullDevice::CreateVertexDeclaration(const VertexElement_s* elements) {
   return handle;
 }
 
-Handle NullDevice::CreateVertexShader(const char* source) {
+Handle NullDevice::CreateShader(const char* source, DeviceCall_s::Kind_e kind) {
   if (!source || !*source) return 0;
   if (m_refusedShaders > 0) {
     --m_refusedShaders;
@@ -131,21 +131,16 @@ Handle NullDevice::CreateVertexShader(const char* source) {
   Object_s shader;
   shader.bytes.assign(source, source + std::strlen(source));
   const Handle handle = AddObject(std::move(shader));
-  Log(DeviceCall_s::CreateVertexShader, {handle});
+  Log(kind, {handle});
   return handle;
 }
 
+Handle NullDevice::CreateVertexShader(const char* source) {
+  return CreateShader(source, DeviceCall_s::CreateVertexShader);
+}
+
 Handle NullDevice::CreatePixelShader(const char* source) {
-  if (!source || !*source) return 0;
-  if (m_refusedShaders > 0) {
-    --m_refusedShaders;
-    return 0;
-  }
-  Object_s shader;
-  shader.bytes.assign(source, source + std::strlen(source));
-  const Handle handle = AddObject(std::move(shader));
-  Log(DeviceCall_s::CreatePixelShader, {handle});
-  return handle;
+  return CreateShader(source, DeviceCall_s::CreatePixelShader);
 }
 
 bool NullDevice::ReadSurface(Handle /*surface*/, int& width, int& height,

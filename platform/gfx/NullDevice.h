@@ -218,6 +218,8 @@ class NullDevice : public Device {
 
   NullDevice();
   Handle AddObject(Object_s object);
+  // A shader of the source text, logged as the call kind.
+  Handle CreateShader(const char* source, DeviceCall_s::Kind_e kind);
   void Log(DeviceCall_s::Kind_e kind, std::initializer_list<std::uint32_t> args,
            const char* text = nullptr);
 
