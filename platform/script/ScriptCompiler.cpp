@@ -677,6 +677,33 @@ bool Compiler::Assignment(const Node& n, bool keep) {
     Emit(BinaryOp(n.op));
     return true;
   };
+  // A subscripted variable: the element instructions when its one subscript
+  // names an array's element, else the instructions on its joined name.
+  struct SubscriptedOps {
+    Op loadIndex, loadDyn, storeIndex, storeIndexKeep, storeDyn, storeDynKeep;
+  };
+  auto subscripted = [&](const std::string& base, const SubscriptedOps& ops) {
+    bool element;
+    if (!ElementOrName(target, base, element)) return false;
+    const uint32_t name = element ? Str(base) : 0;
+    if (compound) {
+      Emit(Op::Dup);
+      if (element) {
+        Emit(ops.loadIndex, name);
+      } else {
+        Emit(ops.loadDyn);
+      }
+      if (!combine()) return false;
+    } else if (!value()) {
+      return false;
+    }
+    if (element) {
+      Emit(keep ? ops.storeIndexKeep : ops.storeIndex, name);
+    } else {
+      Emit(keep ? ops.storeDynKeep : ops.storeDyn);
+    }
+    return true;
+  };
 
   switch (target.kind) {
     case NodeKind::Local:
@@ -691,30 +718,10 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         Emit(keep ? Op::StoreLocalKeep : Op::StoreLocal, slot);
         return true;
       }
-      {
-        m_fn->dynamicLocals = true;
-        std::string base = Con::lowerAscii(target.text);
-        bool element;
-        if (!ElementOrName(target, base, element)) return false;
-        uint32_t name = element ? Str(base) : 0;
-        if (compound) {
-          Emit(Op::Dup);
-          if (element) {
-            Emit(Op::LoadLocalIndex, name);
-          } else {
-            Emit(Op::LoadLocalDyn);
-          }
-          if (!combine()) return false;
-        } else if (!value()) {
-          return false;
-        }
-        if (element) {
-          Emit(keep ? Op::StoreLocalIndexKeep : Op::StoreLocalIndex, name);
-        } else {
-          Emit(keep ? Op::StoreLocalDynKeep : Op::StoreLocalDyn);
-        }
-        return true;
-      }
+      m_fn->dynamicLocals = true;
+      return subscripted(Con::lowerAscii(target.text),
+                         {Op::LoadLocalIndex, Op::LoadLocalDyn, Op::StoreLocalIndex,
+                          Op::StoreLocalIndexKeep, Op::StoreLocalDyn, Op::StoreLocalDynKeep});
     case NodeKind::Global:
       if (target.kids.empty()) {
         uint32_t name = Str("$" + target.text);
@@ -727,29 +734,9 @@ bool Compiler::Assignment(const Node& n, bool keep) {
         Emit(keep ? Op::StoreGlobalKeep : Op::StoreGlobal, name);
         return true;
       }
-      {
-        std::string base = "$" + target.text;
-        bool element;
-        if (!ElementOrName(target, base, element)) return false;
-        uint32_t name = element ? Str(base) : 0;
-        if (compound) {
-          Emit(Op::Dup);
-          if (element) {
-            Emit(Op::LoadGlobalIndex, name);
-          } else {
-            Emit(Op::LoadGlobalDyn);
-          }
-          if (!combine()) return false;
-        } else if (!value()) {
-          return false;
-        }
-        if (element) {
-          Emit(keep ? Op::StoreGlobalIndexKeep : Op::StoreGlobalIndex, name);
-        } else {
-          Emit(keep ? Op::StoreGlobalDynKeep : Op::StoreGlobalDyn);
-        }
-        return true;
-      }
+      return subscripted("$" + target.text,
+                         {Op::LoadGlobalIndex, Op::LoadGlobalDyn, Op::StoreGlobalIndex,
+                          Op::StoreGlobalIndexKeep, Op::StoreGlobalDyn, Op::StoreGlobalDynKeep});
     default: {  // Field
       const Node& object = *target.kids[0];
       if (!keep && !compound && target.kids.size() == 1 && object.kind == NodeKind::Local &&
