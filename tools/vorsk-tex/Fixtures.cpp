@@ -46,6 +46,18 @@ struct DdsHeader_s {
   std::uint32_t caps2 = 0;
 };
 
+// The header of an uncompressed 32-bit ARGB image of the size.
+DdsHeader_s Argb32Header(std::uint32_t width, std::uint32_t height) {
+  DdsHeader_s h;
+  h.width = width;
+  h.height = height;
+  h.pixelFlags = 0x41;
+  h.rgbBits = 32;
+  h.masks[0] = 0xFF0000;
+  h.masks[3] = 0xFF000000;
+  return h;
+}
+
 Bytes DdsFile(const DdsHeader_s& h, const Bytes& data) {
   Bytes out = {'D', 'D', 'S', ' '};
   Put32(out, 124);
@@ -124,13 +136,7 @@ Bytes DxtDds(int variant, int size) {
 // A 32-bit cube of 4 x 4 faces with two levels; each face shows the
 // pattern moved by its number.
 Bytes CubeDds(std::uint32_t faceBits) {
-  DdsHeader_s h;
-  h.width = 4;
-  h.height = 4;
-  h.pixelFlags = 0x41;
-  h.rgbBits = 32;
-  h.masks[0] = 0xFF0000;
-  h.masks[3] = 0xFF000000;
+  DdsHeader_s h = Argb32Header(4, 4);
   h.caps |= 0x400008;
   h.caps2 = 0x200 | faceBits;
   h.mipMaps = 2;
@@ -145,13 +151,7 @@ Bytes CubeDds(std::uint32_t faceBits) {
 }
 
 Bytes VolumeDds() {
-  DdsHeader_s h;
-  h.width = 4;
-  h.height = 4;
-  h.pixelFlags = 0x41;
-  h.rgbBits = 32;
-  h.masks[0] = 0xFF0000;
-  h.masks[3] = 0xFF000000;
+  DdsHeader_s h = Argb32Header(4, 4);
   h.caps |= 0x8;
   h.caps2 = 0x200000;
   return DdsFile(h, Packed(4, 4, 4));
@@ -370,13 +370,7 @@ std::vector<Fixture_s> MakeTextureFixtures() {
 }
 
 std::vector<Fixture_s> MakeDefaultTextures() {
-  DdsHeader_s h;
-  h.width = 8;
-  h.height = 8;
-  h.pixelFlags = 0x41;
-  h.rgbBits = 32;
-  h.masks[0] = 0xFF0000;
-  h.masks[3] = 0xFF000000;
+  DdsHeader_s h = Argb32Header(8, 8);
   Bytes checker;
   Bytes white;
   for (int y = 0; y < 8; ++y) {
