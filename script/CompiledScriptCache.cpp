@@ -277,7 +277,9 @@ bool exec(const char* fileName, bool noCalls) {
   if (!useCache) return RunSource(text, s, noCalls);
   if (!compileToFile(cacheName.c_str(), s.c_str(), text, 0)) return false;
   std::unique_ptr<CodeBlock> written = ReadCache(cacheName.c_str(), s, false);
-  if (!written) return false;
+  // Another run of the program in the same folder may be rewriting this cache
+  // right now; the source is at hand, so the script runs from it.
+  if (!written) return RunSource(text, s, noCalls);
   return RunBlock(std::move(written), s, noCalls);
 }
 
