@@ -1,6 +1,6 @@
 // What the match benchmarks share: deterministic draws for their levels and
-// units, and a registered match manager with every console entry of the
-// match in place.
+// units, walls scattered by those draws, and a registered match manager with
+// every console entry of the match in place.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include "engine/core/config/RttiManager.h"
 #include "game/ai/ConsoleRegistration.h"
 #include "game/encounter/ConsoleRegistration.h"
+#include "game/encounter/WallBlock.h"
+#include "game/encounter/WallSet.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
 #include "game/units/ConsoleRegistration.h"
@@ -23,6 +25,20 @@ struct Draws {
     return static_cast<float>(state % 1000000u) / 1000000.0f;
   }
 };
+
+// Adds count walls of 20-80 units by 8, each lying either way, at drawn
+// places: x in [left, left + xSpan), y in [0, ySpan); every fifth is low.
+inline void addScatteredWalls(WallSet& walls, Draws& d, int count, float left, float xSpan,
+                              float ySpan) {
+  for (int i = 0; i < count; ++i) {
+    auto* wall = new WallBlock(i % 5 == 0);
+    const bool horizontal = d.next() < 0.5f;
+    const float length = 20.0f + 60.0f * d.next();
+    wall->setRect({left + d.next() * xSpan, d.next() * ySpan, horizontal ? length : 8.0f,
+                   horizontal ? 8.0f : length});
+    walls.addWall(wall);
+  }
+}
 
 // Registers the match's console entries, starts the object system and
 // returns a registered match manager (deleted by Sim::shutdown).

@@ -51,14 +51,7 @@ class PlannerFixture {
     auto* world = new WorldState;
     manager->setCurrentWorld(world);
     Draws d;
-    for (int i = 0; i < 300; ++i) {
-      auto* wall = new WallBlock(i % 5 == 0);
-      const bool horizontal = d.next() < 0.5f;
-      const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({120.0f + d.next() * (kLevel - 330.0f), d.next() * (kLevel - 90.0f),
-                     horizontal ? length : 8.0f, horizontal ? 8.0f : length});
-      world->getWalls()->addWall(wall);
-    }
+    addScatteredWalls(*world->getWalls(), d, 300, 120.0f, kLevel - 330.0f, kLevel - 90.0f);
     for (int side = 1; side <= 2; ++side) {
       for (int i = 0; i < unitsPerSide; ++i) {
         const float x = side == 1 ? 60.0f : kLevel - 60.0f;

@@ -46,14 +46,7 @@ class RatingFixture {
     zone->setRect({0.0f, 0.0f, kLevel, kLevel});
     manager->setGameZone(zone.get());
     Draws d;
-    for (int i = 0; i < 300; ++i) {
-      auto* wall = new WallBlock(i % 5 == 0);
-      const bool horizontal = d.next() < 0.5f;
-      const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({d.next() * (kLevel - 90.0f), d.next() * (kLevel - 90.0f),
-                     horizontal ? length : 8.0f, horizontal ? 8.0f : length});
-      world->getWalls()->addWall(wall);
-    }
+    addScatteredWalls(*world->getWalls(), d, 300, 0.0f, kLevel - 90.0f, kLevel - 90.0f);
     world->getWalls()->buildGrid(0.0f, 0.0f, kLevel, kLevel, *world);
     unit = addUnit(450.0f, 450.0f, 2);
     for (int i = 0; i < kEnemies; ++i) addUnit(100.0f + 170.0f * static_cast<float>(i), 800.0f, 1);

@@ -45,14 +45,7 @@ class ThrowFixture {
     world = new WorldState;
     manager->setCurrentWorld(world);
     Draws d;
-    for (int i = 0; i < 300; ++i) {
-      auto* wall = new WallBlock(i % 5 == 0);
-      const bool horizontal = d.next() < 0.5f;
-      const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({d.next() * (kLevel - 90.0f), d.next() * (kLevel - 90.0f),
-                     horizontal ? length : 8.0f, horizontal ? 8.0f : length});
-      world->getWalls()->addWall(wall);
-    }
+    addScatteredWalls(*world->getWalls(), d, 300, 0.0f, kLevel - 90.0f, kLevel - 90.0f);
     world->getWalls()->buildGrid(0, 0, kLevel, kLevel, *world);
     for (int i = 0; i < kThrowers; ++i) {
       const float x = 100.0f + d.next() * (kLevel - 200.0f);

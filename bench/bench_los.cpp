@@ -55,14 +55,7 @@ class LosFixture {
     world = new WorldState;
     manager->setCurrentWorld(world);
     Draws d;
-    for (int i = 0; i < 500; ++i) {
-      auto* wall = new WallBlock(i % 5 == 0);
-      const bool horizontal = d.next() < 0.5f;
-      const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({d.next() * (kLevel - 90.0f), d.next() * (kLevel - 90.0f),
-                     horizontal ? length : 8.0f, horizontal ? 8.0f : length});
-      world->getWalls()->addWall(wall);
-    }
+    addScatteredWalls(*world->getWalls(), d, 500, 0.0f, kLevel - 90.0f, kLevel - 90.0f);
     for (int side = 1; side <= 2; ++side) {
       for (int i = 0; i < 10; ++i) {
         const float x = side == 1 ? 60.0f : kLevel - 60.0f;

@@ -72,14 +72,7 @@ class SimFixture {
     manager->setCurrentWorld(world);
     Draws d;
     const int walls = static_cast<int>(500.0f * (level / kLevel) * (level / kLevel));
-    for (int i = 0; i < walls; ++i) {
-      auto* wall = new WallBlock(i % 5 == 0);
-      const bool horizontal = d.next() < 0.5f;
-      const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({d.next() * (level - 90.0f), d.next() * (level - 90.0f),
-                     horizontal ? length : 8.0f, horizontal ? 8.0f : length});
-      world->getWalls()->addWall(wall);
-    }
+    addScatteredWalls(*world->getWalls(), d, walls, 0.0f, level - 90.0f, level - 90.0f);
     for (int side = 1; side <= 2; ++side) {
       for (int i = 0; i < unitsPerSide; ++i) {
         const float x = side == 1 ? 60.0f : level - 60.0f;

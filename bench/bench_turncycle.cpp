@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/Encounter.h"
@@ -30,17 +31,6 @@ constexpr float kLevel = 900.0f;
 constexpr float kTurn = 4992.0f;
 constexpr int kTurns = 10;
 constexpr int kUnitsPerSide = 5;
-
-// Deterministic draws in [0, 1).
-struct Draws {
-  std::uint32_t state = 2463534242u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state % 1000000u) / 1000000.0f;
-  }
-};
 
 // A registered match manager playing an encounter of 300 walls with five
 // units a side, each on a route of 40 legs (longer than ten turns' walk).
@@ -64,14 +54,7 @@ class TurnCycleFixture {
     zone->setRect({0.0f, 0.0f, kLevel, kLevel});
     encounter->addTrigger(zone);
     Draws d;
-    for (int i = 0; i < 300; ++i) {
-      auto* wall = new WallBlock(i % 5 == 0);
-      const bool horizontal = d.next() < 0.5f;
-      const float length = 20.0f + 60.0f * d.next();
-      wall->setRect({d.next() * (kLevel - 90.0f), d.next() * (kLevel - 90.0f),
-                     horizontal ? length : 8.0f, horizontal ? 8.0f : length});
-      encounter->getWalls().addWall(wall);
-    }
+    addScatteredWalls(encounter->getWalls(), d, 300, 0.0f, kLevel - 90.0f, kLevel - 90.0f);
     for (int side = 1; side <= 2; ++side) {
       for (int i = 0; i < kUnitsPerSide; ++i) {
         const float x = side == 1 ? 60.0f : kLevel - 60.0f;
