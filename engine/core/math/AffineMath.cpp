@@ -4,19 +4,6 @@
 
 namespace qvl {
 
-void multiplyAffine(const AffineMatrix_s& a, AffineMatrix_s& out, const AffineMatrix_s& other) {
-  AffineMatrix_s result;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      float value = other.m[row][0] * a.m[0][column] + other.m[row][1] * a.m[1][column] +
-                    other.m[row][2] * a.m[2][column];
-      if (row == 3) value += a.m[3][column];
-      result.m[row][column] = value;
-    }
-  }
-  out = result;
-}
-
 AffineMatrix_s invertAffine(const AffineMatrix_s& a) {
   const float (&m)[4][3] = a.m;
   const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
@@ -53,15 +40,6 @@ AffineMatrix_s invertOrthonormalAffine(const AffineMatrix_s& a) {
                              a.m[3][2] * inverse.m[2][column]);
   }
   return inverse;
-}
-
-Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a) {
-  Matrix44_s out;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 3; ++column) out.m[row][column] = a.m[row][column];
-    out.m[row][3] = row == 3 ? 1.0f : 0.0f;
-  }
-  return out;
 }
 
 AffineMatrix_s affineFromMatrix44(const Matrix44_s& m) {

@@ -14,8 +14,21 @@ struct AffineMatrix_s {
   float m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
 };
 
-// out = other applied first, then a.
-void multiplyAffine(const AffineMatrix_s& a, AffineMatrix_s& out, const AffineMatrix_s& other);
+// out = other applied first, then a. Inline: posing skeletons calls it for
+// every bone of every frame.
+inline void multiplyAffine(const AffineMatrix_s& a, AffineMatrix_s& out,
+                           const AffineMatrix_s& other) {
+  AffineMatrix_s result;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      float value = other.m[row][0] * a.m[0][column] + other.m[row][1] * a.m[1][column] +
+                    other.m[row][2] * a.m[2][column];
+      if (row == 3) value += a.m[3][column];
+      result.m[row][column] = value;
+    }
+  }
+  out = result;
+}
 // The general inverse; a singular matrix gives the identity rotation with
 // the negated translation.
 AffineMatrix_s invertAffine(const AffineMatrix_s& a);
@@ -23,7 +36,14 @@ AffineMatrix_s invertAffine(const AffineMatrix_s& a);
 // rotation, translation -t x R^T.
 AffineMatrix_s invertOrthonormalAffine(const AffineMatrix_s& a);
 // The 4x4 matrix with the fourth column (0, 0, 0, 1).
-Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a);
+inline Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a) {
+  Matrix44_s out;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 3; ++column) out.m[row][column] = a.m[row][column];
+    out.m[row][3] = row == 3 ? 1.0f : 0.0f;
+  }
+  return out;
+}
 // The first three columns of a 4x4 matrix whose fourth is (0, 0, 0, 1).
 AffineMatrix_s affineFromMatrix44(const Matrix44_s& m);
 // The 4x4 product a x b.
