@@ -5,44 +5,6 @@
 
 namespace qvl {
 
-PoseVector_t operator+(const PoseVector_t& a, const PoseVector_t& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-PoseVector_t operator-(const PoseVector_t& a, const PoseVector_t& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-PoseVector_t operator*(const PoseVector_t& a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-
-float dot(const PoseVector_t& a, const PoseVector_t& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-PoseVector_t cross(const PoseVector_t& a, const PoseVector_t& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float length(const PoseVector_t& v) {
-  return std::sqrt(dot(v, v));
-}
-
-PoseVector_t normalise(const PoseVector_t& v) {
-  const float l = length(v);
-  return l > 0.0f ? v * (1.0f / l) : PoseVector_t{};
-}
-
-PoseVector_t horizontal(const PoseVector_t& v) {
-  return {v.x, 0.0f, v.z};
-}
-
-PoseVector_t axisOf(const PoseRotation_t& q, int k) {
-  const PoseVector_t unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  return ::animkit::rotate(q, unit[k]);
-}
-
 PoseRotation_t rotationFromAxes(const PoseVector_t& x, const PoseVector_t& y,
                                 const PoseVector_t& z) {
   // m[row][column], the axes as columns.

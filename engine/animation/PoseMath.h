@@ -1,7 +1,10 @@
 // Vector and rotation helpers of the pose controls, on the kit's types. Axis
 // k of a rotation is the rotation's image of the k-th unit vector; turns are
-// right-handed about their axis.
+// right-handed about their axis. The small helpers are inline: the pose
+// controls call them for many bones every frame.
 #pragma once
+
+#include <cmath>
 
 #include "platform/animkit/Transform.h"
 
@@ -10,18 +13,38 @@ namespace qvl {
 using PoseVector_t = ::animkit::Vec3;
 using PoseRotation_t = ::animkit::Quat;
 
-PoseVector_t operator+(const PoseVector_t& a, const PoseVector_t& b);
-PoseVector_t operator-(const PoseVector_t& a, const PoseVector_t& b);
-PoseVector_t operator*(const PoseVector_t& a, float s);
-float dot(const PoseVector_t& a, const PoseVector_t& b);
-PoseVector_t cross(const PoseVector_t& a, const PoseVector_t& b);
-float length(const PoseVector_t& v);
+inline PoseVector_t operator+(const PoseVector_t& a, const PoseVector_t& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline PoseVector_t operator-(const PoseVector_t& a, const PoseVector_t& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline PoseVector_t operator*(const PoseVector_t& a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline float dot(const PoseVector_t& a, const PoseVector_t& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline PoseVector_t cross(const PoseVector_t& a, const PoseVector_t& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float length(const PoseVector_t& v) {
+  return std::sqrt(dot(v, v));
+}
 // The unit vector along v; the zero vector for a zero-length v.
-PoseVector_t normalise(const PoseVector_t& v);
+inline PoseVector_t normalise(const PoseVector_t& v) {
+  const float l = length(v);
+  return l > 0.0f ? v * (1.0f / l) : PoseVector_t{};
+}
 // v with y set to 0.
-PoseVector_t horizontal(const PoseVector_t& v);
+inline PoseVector_t horizontal(const PoseVector_t& v) {
+  return {v.x, 0.0f, v.z};
+}
 // Axis 0, 1 or 2 of the rotation.
-PoseVector_t axisOf(const PoseRotation_t& q, int k);
+inline PoseVector_t axisOf(const PoseRotation_t& q, int k) {
+  const PoseVector_t unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  return ::animkit::rotate(q, unit[k]);
+}
 // The rotation whose axes 0, 1 and 2 are x, y and z.
 PoseRotation_t rotationFromAxes(const PoseVector_t& x, const PoseVector_t& y,
                                 const PoseVector_t& z);
