@@ -24,7 +24,12 @@ const Transform& Pose::model(int bone) {
 
 const KitVector<Transform>& Pose::allModel() {
   // Parents come first, so each bone finds its parent computed.
-  for (std::size_t bone = 0; bone < m_model.size(); ++bone) model(static_cast<int>(bone));
+  for (std::size_t bone = 0; bone < m_model.size(); ++bone) {
+    if (m_modelValid[bone]) continue;
+    const int parent = m_skeleton->parents[bone];
+    m_model[bone] = parent < 0 ? m_local[bone] : compose(m_model[parent], m_local[bone]);
+    m_modelValid[bone] = 1;
+  }
   return m_model;
 }
 
@@ -38,18 +43,14 @@ void Pose::setModel(int bone, const Transform& newModel, Children children) {
   const int parent = m_skeleton->parents[bone];
   m_local[bone] = parent < 0 ? newModel : compose(inverse(model(parent)), newModel);
   // The bone and everything below it (later in bone order) may have moved.
-  // Parents come first, so one pass marks the descendants.
+  // Parents come first, so one pass marks the descendants: a bone under a
+  // stale parent is stale already, so marking it again changes nothing.
   m_model[bone] = newModel;
-  m_modelValid[bone] = 1;
-  m_below.assign(static_cast<std::size_t>(count), 0);
-  m_below[bone] = 1;
   for (int other = bone + 1; other < count; ++other) {
     const int parent = m_skeleton->parents[other];
-    if (parent >= bone && m_below[parent]) {
-      m_below[other] = 1;
-      m_modelValid[other] = 0;
-    }
+    if (parent == bone || (parent > bone && !m_modelValid[parent])) m_modelValid[other] = 0;
   }
+  m_modelValid[bone] = 1;
 }
 
 }  // namespace animkit

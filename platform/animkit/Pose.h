@@ -35,9 +35,8 @@ class Pose {
   const Skeleton* m_skeleton;
   KitVector<Transform> m_local;
   KitVector<Transform> m_model;
+  // A bone's model transform is only ever valid when its parent's is.
   KitVector<char> m_modelValid;
-  // Scratch of setModel: the bones below the one set.
-  KitVector<char> m_below;
 };
 
 }  // namespace animkit
