@@ -83,7 +83,10 @@ Vector3_s HavokAnimation_c::GetMotionTranslation(float fromTime, float toTime) c
 }
 
 float HavokAnimation_c::GetMotionYaw(float fromTime, float toTime) const {
-  const ::animkit::Transform delta = GetMotionDelta(fromTime, toTime);
+  return YawOf(GetMotionDelta(fromTime, toTime));
+}
+
+float HavokAnimation_c::YawOf(const ::animkit::Transform& delta) {
   const ::animkit::Vec3 axis = ::animkit::rotate(delta.rotation, {0.0f, 0.0f, 1.0f});
   const float angle = std::acos(std::min(1.0f, std::max(-1.0f, axis.z)));
   return axis.x < 0.0f ? -angle : angle;

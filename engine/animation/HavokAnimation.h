@@ -41,6 +41,8 @@ class HavokAnimation_c : public Animation_c {
   // The root motion from fromTime to toTime; a toTime past the duration
   // counts whole cycles.
   ::animkit::Transform GetMotionDelta(float fromTime, float toTime) const;
+  // The turn about the y axis that a root motion delta makes.
+  static float YawOf(const ::animkit::Transform& delta);
   // The whole cycles GetMotionDelta counts for toTime, and the rest of it.
   int CountCycles(float& toTime) const;
 

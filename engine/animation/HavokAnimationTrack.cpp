@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationMath.h"
+#include "engine/animation/HavokAnimation.h"
 #include "engine/animation/HavokSkeleton.h"
 #include "engine/animation/SkeletonInstance.h"
 #include "engine/core/io/BinaryReader.h"
@@ -115,11 +116,13 @@ void HavokAnimationTrack_c::AccumulateMotion(float dt, Vector3_s* translation, f
   const float t0 = GetLocalTime();
   float t1 = GetSpeed() * dt + t0;
   if (!m_looping && t1 > GetDuration()) t1 = GetDuration();
-  const Vector3_s move = m_clip->GetMotionTranslation(t0, t1);
-  translation->x += weight * move.x;
-  translation->y += weight * move.y;
-  translation->z += weight * move.z;
-  *rotation += weight * m_clip->GetMotionYaw(t0, t1);
+  // One delta gives both the move and the turn. The kit instance makes its
+  // tracks on kit clips only.
+  const ::animkit::Transform delta = static_cast<const HavokAnimation_c*>(m_clip)->GetMotionDelta(t0, t1);
+  translation->x += weight * delta.translation.x;
+  translation->y += weight * delta.translation.y;
+  translation->z += weight * delta.translation.z;
+  *rotation += weight * HavokAnimation_c::YawOf(delta);
 }
 
 void HavokAnimationTrack_c::WriteState(BinaryWriter_c* writer) const {
