@@ -4,6 +4,28 @@
 
 namespace animkit {
 
+namespace {
+
+// Adds w times t to the sum: translation and scale weighed, the rotation
+// weighed in the sum's hemisphere.
+inline void accumulate(Transform& acc, const Transform& t, float w) {
+  acc.translation.x += t.translation.x * w;
+  acc.translation.y += t.translation.y * w;
+  acc.translation.z += t.translation.z * w;
+  acc.scale.x += t.scale.x * w;
+  acc.scale.y += t.scale.y * w;
+  acc.scale.z += t.scale.z * w;
+  const float dot = acc.rotation.x * t.rotation.x + acc.rotation.y * t.rotation.y +
+                    acc.rotation.z * t.rotation.z + acc.rotation.w * t.rotation.w;
+  const float signedW = dot < 0.0f ? -w : w;
+  acc.rotation.x += t.rotation.x * signedW;
+  acc.rotation.y += t.rotation.y * signedW;
+  acc.rotation.z += t.rotation.z * signedW;
+  acc.rotation.w += t.rotation.w * signedW;
+}
+
+}  // namespace
+
 void bonesOfTracks(const Clip& clip, const Binding* binding, const Skeleton& skeleton,
                    KitVector<int>& out) {
   out.assign(clip.trackCount, -1);
@@ -44,16 +66,38 @@ void AnimatedSkeleton::mapSampled(const Control& control, KitVector<int>& bones)
   }
 }
 
-void AnimatedSkeleton::addControl(Control* control) { m_controls.push_back(control); }
+void AnimatedSkeleton::addControl(Control* control) {
+  m_controls.push_back(control);
+  m_trackBones.emplace_back();
+  trackBones(m_controls.size() - 1);
+}
 
 void AnimatedSkeleton::removeControl(Control* control) {
   for (std::size_t i = 0; i < m_controls.size(); ++i) {
     if (m_controls[i] == control) {
       m_controls[i] = m_controls.back();
       m_controls.pop_back();
+      m_trackBones[i] = std::move(m_trackBones.back());
+      m_trackBones.pop_back();
       return;
     }
   }
+}
+
+const KitVector<int>& AnimatedSkeleton::trackBones(std::size_t index) {
+  const Control& control = *m_controls[index];
+  TrackBones& cached = m_trackBones[index];
+  const std::uint32_t revision = control.binding() ? control.binding()->revision : 0;
+  const std::size_t tracks = control.clip() ? control.clip()->trackCount : 0;
+  if (cached.bones.size() != tracks || cached.revision != revision) {
+    if (control.clip()) {
+      bonesOfTracks(*control.clip(), control.binding(), *m_skeleton, cached.bones);
+    } else {
+      cached.bones.clear();
+    }
+    cached.revision = revision;
+  }
+  return cached.bones;
 }
 
 void AnimatedSkeleton::step(float dt) {
@@ -63,72 +107,69 @@ void AnimatedSkeleton::step(float dt) {
 void AnimatedSkeleton::sampleAndBlend(Pose& pose, KitVector<float>& floatSlots) {
   const int boneCount = m_skeleton->boneCount();
   const std::size_t slotCount = m_skeleton->floatSlots.size();
-  // The scratch arrays are kept between calls: no block is taken per frame.
-  KitVector<Transform>& sum = m_sum;
-  KitVector<float>& weights = m_weights;
-  KitVector<float>& floatSum = m_floatSum;
-  KitVector<float>& floatWeights = m_floatWeights;
-  KitVector<int>& bones = m_bones;
   Transform zero;
   zero.rotation = {0.0f, 0.0f, 0.0f, 0.0f};
   zero.scale = {0.0f, 0.0f, 0.0f};
-  sum.assign(static_cast<std::size_t>(boneCount), zero);
-  weights.assign(static_cast<std::size_t>(boneCount), 0.0f);
-  floatSum.assign(slotCount, 0.0f);
-  floatWeights.assign(slotCount, 0.0f);
-  for (const Control* control : m_controls) {
+  m_sum.assign(static_cast<std::size_t>(boneCount), zero);
+  m_weights.assign(static_cast<std::size_t>(boneCount), 0.0f);
+  m_floatSum.assign(slotCount, 0.0f);
+  m_floatWeights.assign(slotCount, 0.0f);
+  for (std::size_t index = 0; index < m_controls.size(); ++index) {
+    const Control* control = m_controls[index];
     const float w = control->weight();
-    if (!(w > 0.0f) || !control->clip()) continue;
+    // A clip without frames drives nothing.
+    if (!(w > 0.0f) || !control->clip() || control->clip()->frameCount == 0) continue;
     const Clip& clip = *control->clip();
-    clip.sample(control->localTime, m_sampled, &m_sampledFloats);
+    std::uint32_t frame, next;
+    float fraction;
+    clip.locate(control->localTime, frame, next, fraction);
     if (control->mapper) {
-      mapSampled(*control, bones);
+      clip.sample(control->localTime, m_sampled, nullptr);
+      mapSampled(*control, m_bones);
+      for (std::size_t track = 0; track < m_bones.size(); ++track) {
+        const int bone = m_bones[track];
+        if (bone < 0) continue;
+        accumulate(m_sum[bone], m_sampled[track], w);
+        m_weights[bone] += w;
+      }
     } else {
-      bonesOfTracks(clip, control->binding(), *m_skeleton, bones);
+      // Sampled straight into the sums, track by track.
+      const KitVector<int>& bones = trackBones(index);
+      for (std::size_t track = 0; track < bones.size(); ++track) {
+        const int bone = bones[track];
+        if (bone < 0) continue;
+        accumulate(m_sum[bone], clip.trackAt(static_cast<std::uint32_t>(track), frame, next, fraction),
+                   w);
+        m_weights[bone] += w;
+      }
     }
-    for (std::size_t track = 0; track < bones.size(); ++track) {
-      const int bone = bones[track];
-      if (bone < 0) continue;
-      const Transform& t = m_sampled[track];
-      Transform& acc = sum[bone];
-      acc.translation.x += t.translation.x * w;
-      acc.translation.y += t.translation.y * w;
-      acc.translation.z += t.translation.z * w;
-      acc.scale.x += t.scale.x * w;
-      acc.scale.y += t.scale.y * w;
-      acc.scale.z += t.scale.z * w;
-      const float dot = acc.rotation.x * t.rotation.x + acc.rotation.y * t.rotation.y +
-                        acc.rotation.z * t.rotation.z + acc.rotation.w * t.rotation.w;
-      const float signedW = dot < 0.0f ? -w : w;
-      acc.rotation.x += t.rotation.x * signedW;
-      acc.rotation.y += t.rotation.y * signedW;
-      acc.rotation.z += t.rotation.z * signedW;
-      acc.rotation.w += t.rotation.w * signedW;
-      weights[bone] += w;
-    }
-    const std::size_t floats = std::min<std::size_t>(m_sampledFloats.size(), slotCount);
+    const std::size_t floats = std::min<std::size_t>(clip.floatTrackCount, slotCount);
     for (std::size_t slot = 0; slot < floats; ++slot) {
-      floatSum[slot] += m_sampledFloats[slot] * w;
-      floatWeights[slot] += w;
+      const float a = clip.floats[frame * clip.floatTrackCount + slot];
+      const float b = clip.floats[next * clip.floatTrackCount + slot];
+      m_floatSum[slot] += (a + (b - a) * fraction) * w;
+      m_floatWeights[slot] += w;
     }
   }
   KitVector<Transform>& local = pose.accessLocal();
   for (int bone = 0; bone < boneCount; ++bone) {
-    const float w = weights[bone];
+    const float w = m_weights[bone];
     if (w <= kReferencePoseWeightThreshold) {
       local[bone] = m_skeleton->referencePose[bone];
       continue;
     }
-    const Transform& acc = sum[bone];
-    local[bone].translation = {acc.translation.x / w, acc.translation.y / w, acc.translation.z / w};
-    local[bone].scale = {acc.scale.x / w, acc.scale.y / w, acc.scale.z / w};
+    const Transform& acc = m_sum[bone];
+    const float inverseW = 1.0f / w;
+    local[bone].translation = {acc.translation.x * inverseW, acc.translation.y * inverseW,
+                               acc.translation.z * inverseW};
+    local[bone].scale = {acc.scale.x * inverseW, acc.scale.y * inverseW, acc.scale.z * inverseW};
     local[bone].rotation = normalized(acc.rotation);
   }
   floatSlots.resize(slotCount);
   for (std::size_t slot = 0; slot < slotCount; ++slot) {
-    floatSlots[slot] = floatWeights[slot] <= kReferencePoseWeightThreshold
+    floatSlots[slot] = m_floatWeights[slot] <= kReferencePoseWeightThreshold
                            ? m_skeleton->floatSlots[slot].reference
-                           : floatSum[slot] / floatWeights[slot];
+                           : m_floatSum[slot] / m_floatWeights[slot];
   }
 }
 

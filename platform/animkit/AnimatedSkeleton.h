@@ -34,6 +34,14 @@ class AnimatedSkeleton {
   void sampleAndBlend(Pose& pose, KitVector<float>& floatSlots);
 
  private:
+  // A control's track-to-bone table, made when it is added and made again
+  // when its binding or its clip's track count changes.
+  struct TrackBones {
+    std::uint32_t revision = 0;
+    KitVector<int> bones;
+  };
+  const KitVector<int>& trackBones(std::size_t index);
+
   // Maps the sampled tracks of a control played through a mapper onto this
   // skeleton: m_sampled then holds one transform per bone and bones the
   // bones the mapper pairs.
@@ -41,8 +49,10 @@ class AnimatedSkeleton {
 
   const Skeleton* m_skeleton;
   KitVector<Control*> m_controls;
+  // One per control, in the same order.
+  KitVector<TrackBones> m_trackBones;
+  // Scratch arrays, kept between calls: no block is taken per frame.
   KitVector<Transform> m_sampled;
-  KitVector<float> m_sampledFloats;
   KitVector<Transform> m_mappedSource;
   KitVector<Transform> m_mappedTarget;
   KitVector<Transform> m_sum;

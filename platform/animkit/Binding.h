@@ -12,6 +12,9 @@ namespace animkit {
 struct Binding {
   KitVector<std::int16_t> trackToBone;
   KitVector<std::int16_t> partitionIndices;
+  // Raised whenever the tables above change, so that the track-to-bone
+  // tables made from them are made again.
+  std::uint32_t revision = 0;
 };
 
 }  // namespace animkit

@@ -24,8 +24,7 @@ void Clip::sample(float time, KitVector<Transform>& out, KitVector<float>* float
   float fraction;
   locate(time, frame, next, fraction);
   for (std::uint32_t track = 0; track < trackCount; ++track) {
-    out[track] = interpolate(transforms[frame * trackCount + track],
-                             transforms[next * trackCount + track], fraction);
+    out[track] = trackAt(track, frame, next, fraction);
   }
   if (!floatsOut) return;
   for (std::uint32_t track = 0; track < floatTrackCount; ++track) {

@@ -35,6 +35,16 @@ struct Clip {
   // Every track's transform at the local time (clamped into the clip):
   // out gets trackCount entries, floatsOut floatTrackCount.
   void sample(float time, KitVector<Transform>& out, KitVector<float>* floatsOut) const;
+  // The frames around the time and the fraction between them.
+  void locate(float time, std::uint32_t& frame, std::uint32_t& next, float& fraction) const;
+  // One track's transform between the located frames (identity without
+  // frames).
+  Transform trackAt(std::uint32_t track, std::uint32_t frame, std::uint32_t next,
+                    float fraction) const {
+    if (frameCount == 0) return Transform{};
+    return interpolate(transforms[frame * trackCount + track],
+                       transforms[next * trackCount + track], fraction);
+  }
   // Up to maxCount annotations whose time lies in [from, to], in time order.
   int annotationsBetween(float from, float to, const Annotation** out, int maxCount) const;
   // The root motion between the local times: the root's move from its place
@@ -45,8 +55,6 @@ struct Clip {
   Transform extractedMotion(float from, float to, int cycles, float cropStart, float cropEnd) const;
 
  private:
-  // The frames around the time and the fraction between them.
-  void locate(float time, std::uint32_t& frame, std::uint32_t& next, float& fraction) const;
   Transform rootAt(float time) const;
 };
 

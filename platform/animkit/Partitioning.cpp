@@ -28,6 +28,7 @@ void partitionClip(Clip& clip, Binding& binding, const Skeleton& skeleton, const
   clip.transforms = std::move(transforms);
   clip.trackCount = newCount;
   binding.trackToBone.clear();
+  ++binding.revision;
 }
 
 }  // namespace animkit
