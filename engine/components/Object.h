@@ -27,6 +27,11 @@ class Object_c {
   Component_c* FindComponent(int typeId) const;
   // The component under the id when its base type id or type id is typeId.
   Component_c* FindComponentById(int typeId, std::int32_t id) const;
+  // The component stored under the name hash (its id) when its base type id
+  // or type id is typeId.
+  Component_c* FindNamedComponent(int typeId, std::uint32_t nameHash) const {
+    return FindComponentById(typeId, static_cast<std::int32_t>(nameHash));
+  }
   // Attaches every component not attached yet.
   void InitialiseComponents();
   void DestroyComponents();
