@@ -1,6 +1,9 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/NodeAnimator.h"
+#include "engine/animation/NodeHierarchy.h"
+#include "engine/animation/NodeHierarchyAnimation.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkeletonComponent.h"
 #include "engine/components/ComponentSystem.h"
@@ -15,10 +18,17 @@ bool AnimationSystem_c::Init() {
     if (skeletonType != -1) Skeleton_c::s_typeIndex = skeletonType;
     const int animationType = resources->RegisterResourceType("Animation_c");
     if (animationType != -1) Animation_c::s_typeIndex = animationType;
+    const int hierarchyType = resources->RegisterResourceType("NodeHierarchy_c");
+    if (hierarchyType != -1) NodeHierarchy_c::s_typeIndex = hierarchyType;
+    const int nodeAnimationType = resources->RegisterResourceType("NodeHierarchyAnimation_c");
+    if (nodeAnimationType != -1) NodeHierarchyAnimation_c::s_typeIndex = nodeAnimationType;
   }
   if (ComponentSystem_c* components = ComponentSystem_c::GetInstance()) {
     components->RegisterPool("SkeletonComponent_c", &SkeletonComponent_c::Pool_t::Instance(), 1,
                              true);
+    // The node animators of rigid node hierarchies: the graphics system,
+    // which links nothing of animation, cannot bring their pool.
+    components->RegisterPool("NodeAnimator_c", &NodeAnimator_c::Pool_t::Instance(), 1, true);
   }
   return true;
 }
