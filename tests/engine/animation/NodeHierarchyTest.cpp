@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/NodeAnimator.h"
+#include "engine/animation/NodeHierarchy.h"
+#include "engine/animation/NodeHierarchyAnimation.h"
+#include "engine/components/ComponentSystem.h"
+#include "engine/components/Object.h"
+#include "engine/components/TransformComponent.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
+
+namespace qvl {
+namespace {
+
+// Little-endian bytes of the two file formats.
+struct Bytes {
+  std::string data;
+  Bytes& u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>(v >> (8 * i)));
+    return *this;
+  }
+  Bytes& f32(float f) {
+    std::uint32_t v;
+    std::memcpy(&v, &f, 4);
+    return u32(v);
+  }
+  Bytes& text(const std::string& s) {
+    u32(static_cast<std::uint32_t>(s.size()));
+    data += s;
+    return *this;
+  }
+};
+
+std::uint32_t hashOf(const char* name) { return HashedName_c(name).Hash(); }
+
+// A track of keys whose rotation x and translation x are the frame number
+// plus the track's offset.
+void appendTrack(Bytes& b, const char* node, int keys, float offset) {
+  b.u32(hashOf(node)).u32(static_cast<std::uint32_t>(keys));
+  for (int k = 0; k < keys; ++k) {
+    b.f32(offset + k).f32(0).f32(0).f32(1).f32(offset + k).f32(2).f32(3);
+  }
+}
+
+// A node record without children; the caller appends the child count.
+void appendNode(Bytes& b, const char* name, const std::string& mesh) {
+  b.u32(hashOf(name)).text(mesh);
+  for (int i = 0; i < 12; ++i) b.f32(static_cast<float>(i));
+}
+
+TEST(NodeHierarchyAnimationTest, ReadsTracksAndRefusesBadCounts) {
+  Bytes good;
+  good.u32(10).u32(2);
+  appendTrack(good, "Lid", 10, 0.0f);
+  appendTrack(good, "Base", 12, 100.0f);
+  NodeAnimationData_s data;
+  const char* reason = nullptr;
+  ASSERT_TRUE(NodeHierarchyAnimation_c::Parse(good.data.data(), good.data.size(), data, reason));
+  EXPECT_EQ(data.frameCount, 10);
+  ASSERT_EQ(data.tracks.size(), 2u);
+  EXPECT_EQ(data.tracks[1].name.Hash(), hashOf("Base"));
+  ASSERT_EQ(data.tracks[1].keys.size(), 12u);
+  EXPECT_FLOAT_EQ(data.tracks[1].keys[3].rotation.x, 103.0f);
+  EXPECT_FLOAT_EQ(data.tracks[1].keys[3].translation.z, 3.0f);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  Bytes noFrames, manyTracks, manyKeys, shortTrack, cut;
+  noFrames.u32(0).u32(0);
+  manyTracks.u32(1).u32(1000);
+  manyKeys.u32(1).u32(1).u32(hashOf("Lid")).u32(0x10000000);
+  shortTrack.u32(10).u32(1);
+  appendTrack(shortTrack, "Lid", 9, 0.0f);
+  cut.data = good.data.substr(0, good.data.size() - 1);
+  const Case cases[] = {{"empty", ""},
+                        {"no frames", noFrames.data},
+                        {"tracks beyond the data", manyTracks.data},
+                        {"keys beyond the data", manyKeys.data},
+                        {"fewer keys than frames", shortTrack.data},
+                        {"cut short", cut.data}};
+  for (const Case& c : cases) {
+    reason = nullptr;
+    EXPECT_FALSE(NodeHierarchyAnimation_c::Parse(c.bytes.data(), c.bytes.size(), data, reason))
+        << c.what;
+    EXPECT_NE(reason, nullptr) << c.what;
+  }
+}
+
+TEST(NodeHierarchyTest, ReadsTheTreeAndRefusesBadRecords) {
+  Bytes good;
+  appendNode(good, "Root", "base.qvlmesh");
+  good.u32(2);
+  appendNode(good, "Lid", "lid.qvlmesh");
+  good.u32(0);
+  appendNode(good, "Hinge", "");
+  good.u32(0);
+  const char* reason = nullptr;
+  std::unique_ptr<NodeHierarchy_c::Node_s> root =
+      NodeHierarchy_c::Parse(good.data.data(), good.data.size(), reason);
+  ASSERT_NE(root, nullptr) << reason;
+  EXPECT_EQ(root->name.Hash(), hashOf("Root"));
+  EXPECT_STREQ(root->meshName.Data(), "base.qvlmesh");
+  EXPECT_FLOAT_EQ(root->matrix.m[3][2], 11.0f);
+  EXPECT_FLOAT_EQ(root->matrix.m[3][3], 1.0f);
+  EXPECT_FLOAT_EQ(root->matrix.m[0][3], 0.0f);
+  ASSERT_EQ(root->children.size(), 2u);
+  EXPECT_EQ(root->children[1]->name.Hash(), hashOf("Hinge"));
+  EXPECT_TRUE(root->children[1]->meshName.IsEmpty());
+
+  Bytes deep, wide, longName;
+  for (int depth = 0; depth <= NodeHierarchy_c::kMaxDepth; ++depth) {
+    appendNode(deep, "Link", "");
+    deep.u32(depth == NodeHierarchy_c::kMaxDepth ? 0 : 1);
+  }
+  appendNode(wide, "Root", "");
+  wide.u32(2);
+  appendNode(wide, "Only", "");
+  wide.u32(0);
+  longName.u32(hashOf("Root")).u32(1000).data += "short";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } const cases[] = {{"empty", ""},
+                     {"nested too deeply", deep.data},
+                     {"more children than the data holds", wide.data},
+                     {"mesh name beyond the data", longName.data},
+                     {"cut short", good.data.substr(0, good.data.size() - 2)}};
+  for (const Case& c : cases) {
+    reason = nullptr;
+    EXPECT_EQ(NodeHierarchy_c::Parse(c.bytes.data(), c.bytes.size(), reason), nullptr) << c.what;
+    EXPECT_NE(reason, nullptr) << c.what;
+  }
+}
+
+class NodeAnimatorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_components = new ComponentSystem_c();
+    m_components->RegisterPool("TransformComponent_c", &TransformComponent_c::Pool_t::Instance(),
+                               16, false);
+    m_components->RegisterPool("NodeAnimator_c", &NodeAnimator_c::Pool_t::Instance(), 1, true);
+    MountManager_c::Create()->Mount("nodes:", &m_files, false);
+    Bytes file;
+    file.u32(10).u32(3);
+    appendTrack(file, "Lid", 10, 0.0f);
+    appendTrack(file, "Missing", 10, 50.0f);
+    appendTrack(file, "Base", 10, 100.0f);
+    std::unique_ptr<Stream_c> out(m_files.OpenWrite("open.qvlanim", false, 0));
+    out->Write(file.data.data(), static_cast<std::int32_t>(file.data.size()));
+    out.reset();
+    m_animation = new NodeHierarchyAnimation_c();
+    m_animation->AddRef();
+    ASSERT_TRUE(m_animation->Load("nodes:open.qvlanim"));
+    const int transformType = TransformComponent_c::Pool_t::Instance().GetTypeId();
+    m_lid = static_cast<TransformComponent_c*>(
+        m_object.AddComponentWithId(transformType, static_cast<std::int32_t>(hashOf("Lid"))));
+    m_base = static_cast<TransformComponent_c*>(
+        m_object.AddComponentWithId(transformType, static_cast<std::int32_t>(hashOf("Base"))));
+    m_animator = static_cast<NodeAnimator_c*>(
+        m_object.AddComponent(NodeAnimator_c::Pool_t::Instance().GetTypeId()));
+    ASSERT_NE(m_lid, nullptr);
+    ASSERT_NE(m_base, nullptr);
+    ASSERT_NE(m_animator, nullptr);
+  }
+  void TearDown() override {
+    m_object.DestroyComponents();
+    m_animation->Release();
+    m_components->Shutdown();
+    delete m_components;
+    MountManager_c::GetInstance()->RemoveFileSystem(&m_files);
+  }
+
+  RamFileSystem_c m_files;
+  ComponentSystem_c* m_components = nullptr;
+  NodeHierarchyAnimation_c* m_animation = nullptr;
+  Object_c m_object;
+  TransformComponent_c* m_lid = nullptr;
+  TransformComponent_c* m_base = nullptr;
+  NodeAnimator_c* m_animator = nullptr;
+};
+
+TEST_F(NodeAnimatorTest, StepsWholeFramesAndWrapsBothWays) {
+  m_animator->Play(m_animation, 1.0f);
+  EXPECT_EQ(m_animation->GetRefCount(), 2);
+  m_animator->Update(0.1f);
+  EXPECT_NEAR(m_animator->GetTime(), 3.0f, 1e-5f);
+  // From 9.5, three more frames wrap to 2.5: frame 2's keys, not blended.
+  m_animator->Play(m_animation, 1.0f);
+  m_animator->Update(9.5f / 30.0f);
+  EXPECT_NEAR(m_animator->GetTime(), 9.5f, 1e-4f);
+  m_animator->Update(0.1f);
+  EXPECT_NEAR(m_animator->GetTime(), 2.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(m_lid->GetRotation().x, 2.0f);
+  EXPECT_FLOAT_EQ(m_lid->GetPosition().x, 2.0f);
+  EXPECT_FLOAT_EQ(m_base->GetPosition().x, 102.0f);
+  EXPECT_FLOAT_EQ(m_base->GetPosition().y, 2.0f);
+  // Backwards from frame 0 by 3 frames gives 7, not a negative frame.
+  m_animator->Play(m_animation, -1.0f);
+  m_animator->Update(0.1f);
+  EXPECT_NEAR(m_animator->GetTime(), 7.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(m_lid->GetPosition().x, 7.0f);
+}
+
+TEST_F(NodeAnimatorTest, PlayingAgainRestartsAndThePoolRunsEnabledAnimators) {
+  m_animator->Play(m_animation, 1.0f);
+  m_animator->Update(0.1f);
+  m_animator->Play(m_animation, 2.0f);
+  EXPECT_FLOAT_EQ(m_animator->GetTime(), 0.0f);
+  EXPECT_EQ(m_animation->GetRefCount(), 2);
+  NodeAnimator_c::Pool_t::Instance().Update(0.1f);
+  EXPECT_NEAR(m_animator->GetTime(), 6.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(m_lid->GetPosition().x, 6.0f);
+  m_animator->SetEnabled(false);
+  NodeAnimator_c::Pool_t::Instance().Update(0.1f);
+  EXPECT_NEAR(m_animator->GetTime(), 6.0f, 1e-4f);
+  m_animator->Play(nullptr, 1.0f);
+  EXPECT_EQ(m_animation->GetRefCount(), 1);
+}
+
+}  // namespace
+}  // namespace qvl
