@@ -210,10 +210,17 @@ std::int32_t GeneratedSegmentBuilder_c::AddQuadIndices(GeneratedSegment_c* segme
   if (!segment || !HasIndexRoom(segment, count)) return m_remainingIndices;
   GeneratedIndexPool_s* pool = segment->indexPool;
   std::uint32_t* indices = AppendBlock(kIndexBlock, pool->id, pool->committed + pool->pending, count, count);
+  // Written one by one: a local array copied in would be read back before
+  // its stores reach the cache, which stalls every quad.
   for (std::int32_t quad = 0; quad < quadCount; ++quad) {
     const std::uint32_t v = static_cast<std::uint32_t>(m_baseVertex + firstVertex + 4 * quad);
-    const std::uint32_t order[6] = {v + 2, v + 1, v, v, v + 3, v + 2};
-    std::memcpy(indices + 6 * quad, order, sizeof order);
+    std::uint32_t* six = indices + 6 * quad;
+    six[0] = v + 2;
+    six[1] = v + 1;
+    six[2] = v;
+    six[3] = v;
+    six[4] = v + 3;
+    six[5] = v + 2;
   }
   pool->pending += count;
   segment->indexCount += count;
