@@ -39,7 +39,8 @@ class GeneratedMesh_c : public Resource_c {
   void SetFlags(std::uint32_t flags);
   void SetSortKey(std::uint32_t sortKey);
   // Room for vertexCount vertices of the declaration, with a budget of
-  // indexCount indices; null when no room can be made.
+  // indexCount indices; null when no room can be made. The room is not
+  // cleared: the caller writes every vertex.
   void* Allocate(std::int32_t vertexCount, std::int32_t indexCount);
   void AddTriangleIndices(std::int32_t a, std::int32_t b, std::int32_t c);
   void AddQuadIndices(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);

@@ -127,7 +127,8 @@ GeneratedIndexPool_s* GeneratedSegmentBuilder_c::FindIndexPool(std::int32_t coun
 std::uint32_t* GeneratedSegmentBuilder_c::AppendBlock(std::uint32_t kind, std::int32_t poolId, std::int32_t first,
                                                       std::int32_t count, std::int32_t words) {
   const std::int32_t start = m_commands.Count();
-  m_commands.SetCount(start + kHeaderWords + words);
+  // The caller writes every word of the block.
+  m_commands.SetCountUninitialised(start + kHeaderWords + words);
   std::uint32_t* block = m_commands.Data() + start;
   block[0] = kind;
   block[1] = static_cast<std::uint32_t>(poolId);
@@ -180,8 +181,11 @@ void* GeneratedSegmentBuilder_c::Allocate(std::int32_t vertexCount, std::int32_t
   segment->indexPool->lastSegment = segment;
   m_remainingIndices = indexCount;
   m_baseVertex = segment->firstVertex + segment->vertexCount;
-  std::uint32_t* vertices =
-      AppendBlock(kVertexBlock, pool->id, pool->committed + pool->pending, vertexCount, wordsFor(vertexCount * stride));
+  const std::int32_t words = wordsFor(vertexCount * stride);
+  std::uint32_t* vertices = AppendBlock(kVertexBlock, pool->id, pool->committed + pool->pending, vertexCount, words);
+  // The caller writes the vertices; the bytes that round them up to whole
+  // words are zero.
+  if (words > 0) vertices[words - 1] = 0;
   pool->pending += vertexCount;
   segment->vertexCount += vertexCount;
   return vertices;

@@ -75,6 +75,15 @@ class Vector_c {
     m_count = n;
   }
 
+  // Grows to n elements whose new ones are left unwritten, for a caller
+  // that writes them all at once (trivial element types only).
+  void SetCountUninitialised(std::int32_t n) {
+    static_assert(std::is_trivial_v<T>, "elements left unwritten must be trivial");
+    if (n < 0) n = 0;
+    Reserve(n);
+    m_count = n;
+  }
+
   // Destroys every element; the block is kept.
   void RemoveAll() {
     DestroyRange(0, m_count);
