@@ -19,6 +19,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
+#include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/ViewComponent.h"
 #include "engine/graphics/Win7WindowSystem.h"
 
@@ -208,6 +209,17 @@ RenderTarget_c* D3DGraphicsSystem_c::CreateRenderTarget(const char* name) {
 
 RenderTarget_c* D3DGraphicsSystem_c::FindRenderTarget(const char* name) {
   return FindResource<D3DRenderTarget_c>(name);
+}
+
+bool D3DGraphicsSystem_c::IsTextureFormatSupported(std::int32_t format,
+                                                   bool asRenderTarget) const {
+  return GetDevice() && GetDevice()->IsFormatSupported(
+                            GetDeviceFormat(format), asRenderTarget ? std::uint32_t{gfx::UsageRenderTarget} : 0u);
+}
+
+bool D3DGraphicsSystem_c::IsMultiSampleSupported(std::int32_t format, std::int32_t level) const {
+  return GetDevice() && GetDevice()->IsMultiSampleSupported(GetDeviceFormat(format),
+                                                            level == 1 ? 2 : 4);
 }
 
 bool D3DGraphicsSystem_c::HasTexture(const char* name) {

@@ -112,6 +112,8 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   VertexBuffer_c* FindVertexBuffer(const char* name) override;
   IndexBuffer_c* CreateIndexBuffer(const char* name) override;
   IndexBuffer_c* FindIndexBuffer(const char* name) override;
+  bool IsTextureFormatSupported(std::int32_t format, bool asRenderTarget) const override;
+  bool IsMultiSampleSupported(std::int32_t format, std::int32_t level) const override;
   bool HasTexture(const char* name) override;
   DepthStencilSurface_c* CreateDepthStencilSurface(const char* name) override;
   DepthStencilSurface_c* FindDepthStencilSurface(const char* name) override;

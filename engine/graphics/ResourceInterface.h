@@ -72,6 +72,12 @@ class ResourceInterface_c {
   virtual VertexBuffer_c* FindVertexBuffer(const char* name) = 0;
   virtual IndexBuffer_c* CreateIndexBuffer(const char* name) = 0;
   virtual IndexBuffer_c* FindIndexBuffer(const char* name) = 0;
+  // Whether textures of the engine format can be made, as render targets
+  // when asked.
+  virtual bool IsTextureFormatSupported(std::int32_t format, bool asRenderTarget) const = 0;
+  // Whether surfaces of the engine format can be multisampled: level 1 asks
+  // for 2 samples, any other level for 4.
+  virtual bool IsMultiSampleSupported(std::int32_t format, std::int32_t level) const = 0;
   // Releases what the factory holds, drops the graphics resource types
   // from the resource system's tables and publishes the statistics.
   virtual void ReleaseResources();
