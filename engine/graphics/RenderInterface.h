@@ -194,6 +194,9 @@ class RenderInterface_c {
 
   RenderCommandList_c* GetCommandList() const { return m_commandList; }
   std::int32_t GetFrameNumber() const { return m_frameNumber; }
+  // Between BeginScene and EndScene; within a frame not yet presented.
+  bool IsInScene() const { return m_inScene; }
+  bool IsInFrame() const { return m_inFrame; }
   void SetFrameNumber(std::int32_t frame) { m_frameNumber = frame; }
   float GetHalfPixelOffset() const { return m_halfPixelOffset; }
   float GetAnimationFrame() const { return m_animationFrame; }
