@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/GaussianBlur.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/RenderTargetRegion.h"
@@ -26,6 +27,22 @@ class ShadowMapTest : public ::testing::Test {
   NullGraphics systems;
   RenderInterface_c* recorder = systems.recorder;
 };
+
+TEST_F(ShadowMapTest, BlurWeightsFollowTheRadius) {
+  GaussianBlur_c blur;
+  const float* w = blur.GetWeights();
+  EXPECT_NEAR(w[3], 0.2161f, 1e-4f);
+  EXPECT_NEAR(w[2], 0.1907f, 1e-4f);
+  EXPECT_NEAR(w[1], 0.1311f, 1e-4f);
+  EXPECT_NEAR(w[0], 0.0702f, 1e-4f);
+  EXPECT_NEAR(w[3] + 2 * (w[0] + w[1] + w[2]), 1.0f, 1e-6f);
+  // No radius is an unblurred copy, not a division by zero.
+  for (float radius : {0.0f, -1.0f}) {
+    blur.SetRadius(radius);
+    EXPECT_EQ(w[3], 1.0f);
+    EXPECT_EQ(w[0] + w[1] + w[2], 0.0f);
+  }
+}
 
 TEST_F(ShadowMapTest, RegionsThatAreNotSeparateShareTwoTargets) {
   RenderTargetSet_c set;
