@@ -13,6 +13,7 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/LightingManager.h"
+#include "engine/graphics/Lights.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
@@ -616,7 +617,7 @@ void RenderInterface_c::WriteDrawItemLightConstants(float* objectArea) {
   if (objectArea) std::memset(objectArea + 16, 0, 8 * sizeof(float));
   if (pixelArea) std::memset(pixelArea, 0, 8 * sizeof(float));
   for (std::int32_t i = 0; i < m_lightCount; ++i) {
-    const PointLight_s& light = *m_lights[static_cast<std::size_t>(i)];
+    const PointLight_c& light = *m_lights[static_cast<std::size_t>(i)];
     if (objectArea) {
       float* position = objectArea + 16 + i * 4;
       position[0] = light.position.x;

@@ -22,11 +22,10 @@
 
 namespace qvl {
 
-struct PointLight_s;
-
 class ConstantBufferLayout_c;
 class DrawItem_c;
 class Material_c;
+class PointLight_c;
 class TransformComponent_c;
 class DepthStencilSurface_c;
 class IndexBuffer_c;
@@ -265,7 +264,7 @@ class RenderInterface_c {
   std::int32_t m_lastMaterialPass = 0;
   std::int32_t m_materialPassOverride = -1;
   // The point lights gathered for the current item.
-  std::vector<const PointLight_s*> m_lights;
+  std::vector<const PointLight_c*> m_lights;
   std::int32_t m_lightCount = 0;
   std::int32_t m_skippedDraws = 0;
   float* m_boneMatrices = nullptr;

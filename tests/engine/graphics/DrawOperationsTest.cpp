@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/components/ComponentSystem.h"
+#include "engine/components/Object.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
-#include "engine/graphics/LightingManager.h"
+#include "engine/graphics/Lights.h"
+#include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
@@ -22,6 +25,7 @@ class DrawOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config = ConfigSystem_c::Create();
+    components = ComponentSystem_c::Create();
     graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
     recorder = GraphicsSystem_c::GetRenderInterface();
     for (int pass = 0; pass < 7; ++pass) {
@@ -49,6 +53,8 @@ class DrawOperationsTest : public ::testing::Test {
     buffer->Release();
     indices->Release();
     graphics.reset();
+    components->Shutdown();
+    delete components;
     config->Shutdown();
     delete config;
   }
@@ -71,6 +77,7 @@ class DrawOperationsTest : public ::testing::Test {
   }
 
   ConfigSystem_c* config = nullptr;
+  ComponentSystem_c* components = nullptr;
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
   RenderInterface_c* recorder = nullptr;
   D3DShaderProgram_c* programs[7] = {};
@@ -129,30 +136,29 @@ TEST_F(DrawOperationsTest, ALitItemWithoutLightsGetsZeroLightConstants) {
   for (int i = 16; i < 24; ++i) EXPECT_EQ(object[i], 0.0f) << i;
 }
 
-// Three point lights that touch every box, in a fixed order.
-class ThreeLights : public PointLightSource_c {
- public:
+// Three point lights, filed in the grid, that reach the origin.
+struct ThreeLights {
   ThreeLights() {
     for (int i = 0; i < 3; ++i) {
-      lights[i].position = {static_cast<float>(i + 1), 2.0f, 3.0f};
-      lights[i].radius = 10.0f * static_cast<float>(i + 1);
-      lights[i].colour[0] = 0.5f;
-      lights[i].colour[3] = 2.0f;
+      lights[i] = static_cast<PointLight_c*>(
+          owner.AddComponent(PointLightingComponentPool_c::Instance().GetTypeId()));
+      lights[i]->SetPosition({static_cast<float>(i + 1), 2.0f, 3.0f});
+      lights[i]->radius = 10.0f * static_cast<float>(i + 1);
+      lights[i]->colour[0] = 0.5f;
+      lights[i]->colour[3] = 2.0f;
     }
+    PointLightingComponentPool_c::Instance().Update(0.0f);
   }
-  std::int32_t GetActiveLightCount() const override { return 3; }
-  void FindLights(const Aabb_c&, std::vector<const PointLight_s*>& out) const override {
-    for (const PointLight_s& light : lights) out.push_back(&light);
-  }
-  PointLight_s lights[3];
+  Object_c owner;
+  PointLight_c* lights[3] = {};
 };
 
 TEST_F(DrawOperationsTest, WithThreeLightsTheFirstTwoAreUsedAndThePassIsTwo) {
   ThreeLights source;
-  GraphicsSystem_c::GetLightingManager()->SetPointLightSource(&source);
   item.flags |= DrawItem_c::kFlagPointLit;
+  item.boundsMin = {-1.0f, -1.0f, -1.0f};
+  item.boundsMax = {1.0f, 1.0f, 1.0f};
   recorder->Draw(item);
-  GraphicsSystem_c::GetLightingManager()->SetPointLightSource(nullptr);
   EXPECT_EQ(recorder->GetLightCount(), 2);
   EXPECT_EQ(boundPrograms(), std::vector<Resource_c*>{programs[2]});
   const auto* object = static_cast<const float*>(recorder->GetVertexConstants(2).data);

@@ -1,0 +1,49 @@
+// The light components: qvl::PointLight_c, which game objects carry and
+// which the point-light pool files in its grid, on qvl::Light_c's colour and
+// intensity.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+
+#include "engine/components/Component.h"
+#include "engine/components/ComponentPool.h"
+#include "engine/core/math/Aabb.h"
+#include "engine/core/math/MathTypes.h"
+
+namespace qvl {
+
+class Light_c : public Component_c {
+ public:
+  // Red, green, blue and intensity.
+  float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class PointLight_c : public Light_c {
+ public:
+  PointLight_c();
+
+  int GetTypeId() const override;
+
+  void SetPosition(const Vector3_s& position) { this->position = position; }
+  // Lights are ordered by this number, given in creation order, wherever
+  // several of them are handed out.
+  std::uint64_t GetSerial() const { return m_serial; }
+  // The box the grid files the light under; inverted while not filed.
+  bool IsFiled() const {
+    return gridBounds.m_min.x <= gridBounds.m_max.x && gridBounds.m_min.y <= gridBounds.m_max.y &&
+           gridBounds.m_min.z <= gridBounds.m_max.z;
+  }
+
+  Aabb_c gridBounds{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+  Vector3_s position{0.0f, -1.0f, 0.0f};
+  float innerRadius = 1.0f;
+  float radius = 10.0f;
+  // 1 / (radius - innerRadius), kept by whoever sets the radii.
+  float falloffScale = 0.11111111f;
+
+ private:
+  std::uint64_t m_serial;
+};
+
+}  // namespace qvl
