@@ -1,5 +1,7 @@
 #include "engine/graphics/Lights.h"
 
+#include <cmath>
+
 #include "engine/graphics/PointLightingComponentPool.h"
 
 namespace qvl {
@@ -10,6 +12,13 @@ namespace {
 std::uint64_t g_pointLightSerial = 0;
 
 }  // namespace
+
+void DirectionalLight_c::SetDirection(const Vector3_s& direction) {
+  const float length = std::sqrt(dot(direction, direction));
+  m_direction = length > 0.0f
+                    ? Vector3_s{direction.x / length, direction.y / length, direction.z / length}
+                    : direction;
+}
 
 PointLight_c::PointLight_c() : m_serial(g_pointLightSerial++) {}
 

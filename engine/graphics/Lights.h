@@ -1,6 +1,7 @@
-// The light components: qvl::PointLight_c, which game objects carry and
-// which the point-light pool files in its grid, on qvl::Light_c's colour and
-// intensity.
+// The light components: qvl::DirectionalLight_c, of which the lighting
+// manager keeps two (light 0 is the sun), and qvl::PointLight_c, which game
+// objects carry and which the point-light pool files in its grid. Both share
+// qvl::Light_c's colour and intensity.
 #pragma once
 
 #include <cfloat>
@@ -17,6 +18,20 @@ class Light_c : public Component_c {
  public:
   // Red, green, blue and intensity.
   float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class DirectionalLight_c : public Light_c {
+ public:
+  using Pool_t = TComponentPool_c<DirectionalLight_c>;
+
+  int GetTypeId() const override { return Pool_t::Instance().GetTypeId(); }
+
+  // Stores the normalised direction (a zero vector is kept as it is).
+  void SetDirection(const Vector3_s& direction);
+  const Vector3_s& GetDirection() const { return m_direction; }
+
+ private:
+  Vector3_s m_direction{1.0f, -1.0f, 2.0f};
 };
 
 class PointLight_c : public Light_c {

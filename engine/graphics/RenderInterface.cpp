@@ -705,6 +705,9 @@ void RenderInterface_c::UploadViewConstants() {
   area[29] = camera.m[3][1];
   area[30] = camera.m[3][2];
   area[31] = 1.0f;
+  if (const LightingManager_c* lighting = GraphicsSystem_c::GetLightingManager()) {
+    lighting->UploadConstants();
+  }
 }
 
 void RenderInterface_c::SetBoneMatrices(std::int32_t count, const float* matrices) {

@@ -181,7 +181,8 @@ class RenderInterface_c {
   std::int32_t GetLightCount() const { return m_lightCount; }
   std::int32_t GetSkippedDraws() const { return m_skippedDraws; }
   // Writes the view constants of the camera (view-projection, the view's
-  // rotation and the camera position) into the factory's view layout.
+  // rotation and the camera position) into the factory's view layout, then
+  // the lighting manager's constants.
   void UploadViewConstants();
   // Writes a bone palette of 4x4 row matrices (16 floats apart; the fourth
   // column is not read) into the factory's bone layout, three transposed rows
@@ -207,6 +208,7 @@ class RenderInterface_c {
   std::int32_t GetCullMode() const { return m_cullMode; }
   std::int32_t GetStencilMode() const { return m_stencilMode; }
   const TextureSlot_s& GetTextureSlot(std::int32_t slot) const { return m_textureSlots[slot]; }
+  const Matrix44_s& GetViewMatrix() const { return m_viewMatrix; }
   const Matrix44_s& GetProjectionMatrix() const { return m_projectionMatrix; }
   void SetProjectionMatrix(const Matrix44_s& projection) { m_projectionMatrix = projection; }
   const float* GetBoneMatrices() const { return m_boneMatrices; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace {
 
 class LightingTest : public ::testing::Test {
  protected:
-  void SetUp() override { lighting = GraphicsSystem_c::GetLightingManager(); }
+  void SetUp() override {
+    lighting = GraphicsSystem_c::GetLightingManager();
+    recorder->BeginScene(true);
+  }
   void TearDown() override { owners.clear(); }
 
   // Each light on an object of its own, so that it can go alone.
@@ -44,9 +48,59 @@ class LightingTest : public ::testing::Test {
   }
 
   NullGraphics systems;
+  RenderInterface_c* recorder = systems.recorder;
   LightingManager_c* lighting = nullptr;
   std::vector<std::unique_ptr<Object_c>> owners;
 };
+
+TEST_F(LightingTest, FogPlanes) {
+  struct Case {
+    float start, end;
+    bool byHeight;
+    Vector4_s plane;
+  } cases[] = {
+      {10, 10, false, {0, 0, 0, 0}},
+      {20, 10, true, {0, 0, 0, 0}},
+      {10, 30, true, {0, -0.05f, 0, -0.5f}},
+      // The camera sits at the origin looking along +z.
+      {10, 30, false, {0, 0, 0.05f, -0.5f}},
+  };
+  for (const Case& c : cases) {
+    lighting->SetFog(c.start, c.end, c.byHeight);
+    const Vector4_s plane = lighting->ComputeFogPlane();
+    EXPECT_FLOAT_EQ(plane.x, c.plane.x);
+    EXPECT_FLOAT_EQ(plane.y, c.plane.y);
+    EXPECT_FLOAT_EQ(plane.z, c.plane.z);
+    EXPECT_FLOAT_EQ(plane.w, c.plane.w);
+  }
+}
+
+TEST_F(LightingTest, TheBlocksCarryTheLightsAndNoShadowWithoutAShadowMap) {
+  lighting->SetAmbientColour(0.5f, 0.25f, 1.0f);
+  lighting->SetAmbientIntensity(2.0f);
+  lighting->UploadConstants();
+  const auto vertex = recorder->GetVertexConstants(1);
+  const auto pixel = recorder->GetPixelConstants(0);
+  ASSERT_NE(vertex.data, nullptr);
+  ASSERT_NE(pixel.data, nullptr);
+  EXPECT_EQ(vertex.size, 128);
+  EXPECT_EQ(pixel.size, 96);
+  const auto* v = static_cast<const float*>(vertex.data);
+  const auto* p = static_cast<const float*>(pixel.data);
+  const float third = 1.0f / std::sqrt(3.0f);
+  // Minus the direction of light 0, normalise(-2, -2, -2).
+  EXPECT_NEAR(v[4], third, 1e-6f);
+  EXPECT_NEAR(v[6], third, 1e-6f);
+  EXPECT_EQ(v[7], 0.0f);
+  for (int i = 12; i < 16; ++i) EXPECT_EQ(v[i], 0.0f) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(v[16 + i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+  EXPECT_FLOAT_EQ(p[4], 1.0f);
+  EXPECT_FLOAT_EQ(p[5], 0.5f);
+  EXPECT_FLOAT_EQ(p[7], 4.0f);
+  EXPECT_FLOAT_EQ(p[8], 0.8f);
+  EXPECT_FLOAT_EQ(p[12], 0.2f);
+  for (int i = 16; i < 24; ++i) EXPECT_EQ(p[i], 0.0f) << i;
+}
 
 TEST_F(LightingTest, ALightIsFiledAtTheFirstUpdateAndRefiledOnlyBeyondTheTolerance) {
   PointLight_c* light = addLight({0, 0, 0}, 5);
