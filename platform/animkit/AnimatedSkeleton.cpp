@@ -1,6 +1,7 @@
 #include "platform/animkit/AnimatedSkeleton.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace animkit {
 
@@ -22,6 +23,43 @@ inline void accumulate(Transform& acc, const Transform& t, float w) {
   acc.rotation.y += t.rotation.y * signedW;
   acc.rotation.z += t.rotation.z * signedW;
   acc.rotation.w += t.rotation.w * signedW;
+}
+
+// Adds w times the track's transform between frames a and b at fraction f:
+// what accumulating interpolate(a, b, f) adds, with the rotation's
+// normalisation folded into its weight (one division instead of four).
+inline void accumulateBetween(Transform& acc, const Transform& a, const Transform& b, float f,
+                              float w) {
+  acc.translation.x += (a.translation.x + (b.translation.x - a.translation.x) * f) * w;
+  acc.translation.y += (a.translation.y + (b.translation.y - a.translation.y) * f) * w;
+  acc.translation.z += (a.translation.z + (b.translation.z - a.translation.z) * f) * w;
+  acc.scale.x += (a.scale.x + (b.scale.x - a.scale.x) * f) * w;
+  acc.scale.y += (a.scale.y + (b.scale.y - a.scale.y) * f) * w;
+  acc.scale.z += (a.scale.z + (b.scale.z - a.scale.z) * f) * w;
+  const float arc = a.rotation.x * b.rotation.x + a.rotation.y * b.rotation.y +
+                    a.rotation.z * b.rotation.z + a.rotation.w * b.rotation.w;
+  const float sign = arc < 0.0f ? -1.0f : 1.0f;
+  Quat q{a.rotation.x + (sign * b.rotation.x - a.rotation.x) * f,
+         a.rotation.y + (sign * b.rotation.y - a.rotation.y) * f,
+         a.rotation.z + (sign * b.rotation.z - a.rotation.z) * f,
+         a.rotation.w + (sign * b.rotation.w - a.rotation.w) * f};
+  const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  // As normalized does: a zero or broken rotation counts as the identity.
+  float scale = 0.0f;
+  if (length <= 0.0f || !std::isfinite(length)) {
+    q = Quat{};
+    scale = w;
+  } else {
+    scale = w / length;
+  }
+  // The unit rotation's hemisphere is the unnormalised one's.
+  const float dot = acc.rotation.x * q.x + acc.rotation.y * q.y + acc.rotation.z * q.z +
+                    acc.rotation.w * q.w;
+  const float signedW = dot < 0.0f ? -scale : scale;
+  acc.rotation.x += q.x * signedW;
+  acc.rotation.y += q.y * signedW;
+  acc.rotation.z += q.z * signedW;
+  acc.rotation.w += q.w * signedW;
 }
 
 }  // namespace
@@ -138,8 +176,8 @@ void AnimatedSkeleton::sampleAndBlend(Pose& pose, KitVector<float>& floatSlots) 
       for (std::size_t track = 0; track < bones.size(); ++track) {
         const int bone = bones[track];
         if (bone < 0) continue;
-        accumulate(m_sum[bone], clip.trackAt(static_cast<std::uint32_t>(track), frame, next, fraction),
-                   w);
+        accumulateBetween(m_sum[bone], clip.transforms[frame * clip.trackCount + track],
+                          clip.transforms[next * clip.trackCount + track], fraction, w);
         m_weights[bone] += w;
       }
     }
