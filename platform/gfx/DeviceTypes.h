@@ -190,6 +190,13 @@ enum Format : std::uint8_t {
 // Bits per pixel of a format (0 for none).
 int FormatBits(Format format);
 bool IsBlockCompressed(Format format);
+// The bytes of one row of a level of the given width (a row of 4 x 4 blocks
+// for the block-compressed formats), and the number of such rows in a level
+// of the given height.
+int FormatPitch(Format format, int width);
+int FormatRows(Format format, int height);
+// The levels of a full mip chain down to 1 x 1.
+int FullMipChain(int width, int height);
 
 // Where a texture's memory lives: managed textures survive a device reset,
 // default-pool ones are lost with the device, system-memory ones are only

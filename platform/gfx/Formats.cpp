@@ -44,4 +44,19 @@ bool IsBlockCompressed(Format format) {
   return format >= FormatDxt1 && format <= FormatDxt5;
 }
 
+int FormatPitch(Format format, int width) {
+  if (IsBlockCompressed(format)) return (width + 3) / 4 * (FormatBits(format) * 2);
+  return width * FormatBits(format) / 8;
+}
+
+int FormatRows(Format format, int height) {
+  return IsBlockCompressed(format) ? (height + 3) / 4 : height;
+}
+
+int FullMipChain(int width, int height) {
+  int levels = 1;
+  for (int size = width > height ? width : height; size > 1; size >>= 1) ++levels;
+  return levels;
+}
+
 }  // namespace gfx

@@ -150,25 +150,6 @@ bool NullDevice::ReadSurface(Handle /*surface*/, int& width, int& height,
   return false;
 }
 
-namespace {
-
-int LevelPitch(Format format, int width) {
-  if (IsBlockCompressed(format)) return (width + 3) / 4 * (FormatBits(format) * 2);
-  return width * FormatBits(format) / 8;
-}
-
-int LevelRows(Format format, int height) {
-  return IsBlockCompressed(format) ? (height + 3) / 4 : height;
-}
-
-int FullChain(int width, int height) {
-  int levels = 1;
-  for (int size = width > height ? width : height; size > 1; size >>= 1) ++levels;
-  return levels;
-}
-
-}  // namespace
-
 Handle NullDevice::CreateTexture(int width, int height, int levels, Format format, bool cube,
                                  std::uint32_t usage, Pool pool) {
   constexpr int kMaxSize = 8192;
@@ -180,7 +161,7 @@ Handle NullDevice::CreateTexture(int width, int height, int levels, Format forma
   if ((usage & (UsageDynamic | UsageRenderTarget | UsageDepthStencil)) && pool != Pool::Default) {
     return 0;
   }
-  const int chain = FullChain(width, height);
+  const int chain = FullMipChain(width, height);
   Object_s texture;
   texture.width = width;
   texture.height = height;
@@ -222,12 +203,12 @@ bool NullDevice::LockTexture(Handle texture, int face, int level, std::uint32_t 
   if (object.locked || face < 0 || face >= object.faces || level < 0 || level >= object.levels) {
     return false;
   }
-  const int pitch = LevelPitch(object.format, std::max(1, object.width >> level));
+  const int pitch = FormatPitch(object.format, std::max(1, object.width >> level));
   std::vector<std::uint8_t>& bytes =
       object.levelBytes[static_cast<std::size_t>(face * object.levels + level)];
   if (bytes.empty()) {
     bytes.assign(static_cast<std::size_t>(pitch) *
-                     LevelRows(object.format, std::max(1, object.height >> level)),
+                     FormatRows(object.format, std::max(1, object.height >> level)),
                  0);
   }
   object.locked = true;
@@ -306,7 +287,7 @@ std::vector<std::uint8_t>* NullDevice::FirstLevel(Handle object) {
   Object_s& o = it->second;
   std::vector<std::uint8_t>& bytes = o.levelBytes[0];
   if (bytes.empty()) {
-    bytes.assign(static_cast<std::size_t>(LevelPitch(o.format, o.width)) * LevelRows(o.format, o.height),
+    bytes.assign(static_cast<std::size_t>(FormatPitch(o.format, o.width)) * FormatRows(o.format, o.height),
                  0);
   }
   return &bytes;
@@ -324,9 +305,9 @@ bool NullDevice::StretchRect(Handle surface, Handle texture, int width, int heig
   std::vector<std::uint8_t>* to = FirstLevel(texture);
   std::vector<std::uint8_t>* from = surface > kDepthStencilSurface ? FirstLevel(surface) : nullptr;
   const Object_s& t = target->second;
-  const int pitch = LevelPitch(t.format, t.width);
-  const int rowBytes = std::min(pitch, LevelPitch(t.format, width));
-  for (int row = 0; row < LevelRows(t.format, height); ++row) {
+  const int pitch = FormatPitch(t.format, t.width);
+  const int rowBytes = std::min(pitch, FormatPitch(t.format, width));
+  for (int row = 0; row < FormatRows(t.format, height); ++row) {
     std::uint8_t* out = to->data() + static_cast<std::size_t>(row) * pitch;
     const std::size_t fromOffset = static_cast<std::size_t>(row) * pitch;
     if (from && surface != texture && m_objects[surface].format == t.format && m_objects[surface].width == t.width &&
