@@ -104,15 +104,14 @@ class Device {
                            int /*height*/) {
     return false;
   }
-  // Copies a colour target into a system-memory texture of its size.
+  // The read-back call: copies a colour target (a back buffer or a target
+  // surface) into level 0 of a 2D system-memory texture of the target's size
+  // and format, row 0 at the top; a 32-bit colour pixel reads as one
+  // 0xAARRGGBB word. False when refused.
   virtual bool GetRenderTargetData(Handle /*surface*/, Handle /*texture*/) { return false; }
   virtual bool IsMultiSampleSupported(Format /*format*/, int /*samples*/) const { return false; }
   // Frees a buffer, declaration, shader or texture; 0 is ignored.
   virtual void ReleaseObject(Handle object) = 0;
-  // The pixels of a surface, row 0 at the top, each 0xAARRGGBB; false when
-  // the device keeps no pixels for it.
-  virtual bool ReadSurface(Handle surface, int& width, int& height,
-                           std::vector<std::uint32_t>& pixels) = 0;
 
   virtual void SetRenderState(RenderState state, std::uint32_t value) = 0;
   virtual void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) = 0;

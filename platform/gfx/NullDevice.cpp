@@ -143,13 +143,6 @@ Handle NullDevice::CreatePixelShader(const char* source) {
   return CreateShader(source, DeviceCall_s::CreatePixelShader);
 }
 
-bool NullDevice::ReadSurface(Handle /*surface*/, int& width, int& height,
-                             std::vector<std::uint32_t>& pixels) {
-  width = height = 0;
-  pixels.clear();
-  return false;
-}
-
 Handle NullDevice::CreateTexture(int width, int height, int levels, Format format, bool cube,
                                  std::uint32_t usage, Pool pool) {
   constexpr int kMaxSize = 8192;

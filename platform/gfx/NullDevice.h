@@ -141,9 +141,6 @@ class NullDevice : public Device {
   // The text the shader was made from, empty when the handle is none.
   std::string GetShaderText(Handle shader) const;
   void ReleaseObject(Handle object) override;
-  // This device keeps no pixels.
-  bool ReadSurface(Handle surface, int& width, int& height,
-                   std::vector<std::uint32_t>& pixels) override;
   // The elements of a declaration (without the end marker), empty when the
   // handle is none.
   std::vector<VertexElement_s> GetDeclaration(Handle declaration) const;

@@ -121,7 +121,7 @@ GlDevice::~GlDevice() {
       glDeleteVertexArrays(1, &object.name);
     } else if (object.kind == Kind_e::VertexShader || object.kind == Kind_e::PixelShader) {
       glDeleteProgram(object.name);
-    } else {
+    } else if (object.kind != Kind_e::Texture) {
       glDeleteBuffers(1, &object.name);
     }
   }
@@ -182,6 +182,11 @@ Handle GlDevice::AddObject(Object_s object) {
 }
 
 GlDevice::Object_s* GlDevice::FindObject(Handle handle, Kind_e kind) {
+  auto it = m_objects.find(handle);
+  return it == m_objects.end() || it->second.kind != kind ? nullptr : &it->second;
+}
+
+const GlDevice::Object_s* GlDevice::FindObject(Handle handle, Kind_e kind) const {
   auto it = m_objects.find(handle);
   return it == m_objects.end() || it->second.kind != kind ? nullptr : &it->second;
 }
@@ -313,24 +318,89 @@ void GlDevice::ReleaseObject(Handle handle) {
         if (stream.buffer == handle) stream = {};
       }
       break;
+    case Kind_e::Texture:
+      break;
   }
   m_objects.erase(it);
 }
 
-bool GlDevice::ReadSurface(Handle surface, int& width, int& height,
-                           std::vector<std::uint32_t>& pixels) {
-  width = height = 0;
-  pixels.clear();
-  if (surface != kBackBuffer || !m_frameBuffer) return false;
-  width = m_width;
-  height = m_height;
-  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+bool GlDevice::IsFormatSupported(Format format, std::uint32_t usage) const {
+  return usage == 0 && (format == FormatA8R8G8B8 || format == FormatX8R8G8B8);
+}
+
+Handle GlDevice::CreateTexture(int width, int height, int levels, Format format, bool cube,
+                               std::uint32_t usage, Pool pool) {
+  constexpr int kMaxSize = 8192;
+  if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize || levels < 0 ||
+      (cube && width != height) || pool != Pool::SystemMemory ||
+      !IsFormatSupported(format, usage)) {
+    return 0;
+  }
+  const int chain = FullMipChain(width, height);
+  Object_s texture;
+  texture.kind = Kind_e::Texture;
+  texture.width = width;
+  texture.height = height;
+  texture.faces = cube ? 6 : 1;
+  texture.levels = levels == 0 || levels > chain ? chain : levels;
+  texture.format = format;
+  texture.pool = pool;
+  for (int face = 0; face < texture.faces; ++face) {
+    for (int level = 0; level < texture.levels; ++level) {
+      const int levelWidth = std::max(1, width >> level);
+      const int levelHeight = std::max(1, height >> level);
+      texture.levelBytes.emplace_back(static_cast<std::size_t>(FormatPitch(format, levelWidth)) *
+                                          FormatRows(format, levelHeight),
+                                      0);
+    }
+  }
+  return AddObject(std::move(texture));
+}
+
+int GlDevice::GetTextureLevelCount(Handle texture) const {
+  const Object_s* object = FindObject(texture, Kind_e::Texture);
+  return object ? object->levels : 0;
+}
+
+bool GlDevice::GetTextureLevelSize(Handle texture, int level, int& width, int& height) const {
+  const Object_s* object = FindObject(texture, Kind_e::Texture);
+  if (!object || level < 0 || level >= object->levels) return false;
+  width = std::max(1, object->width >> level);
+  height = std::max(1, object->height >> level);
+  return true;
+}
+
+bool GlDevice::LockTexture(Handle texture, int face, int level, std::uint32_t /*flags*/,
+                           LockedRect_s& locked) {
+  Object_s* object = FindObject(texture, Kind_e::Texture);
+  if (!object || object->locked || face < 0 || face >= object->faces || level < 0 ||
+      level >= object->levels) {
+    return false;
+  }
+  object->locked = true;
+  locked.data = object->levelBytes[static_cast<std::size_t>(face * object->levels + level)].data();
+  locked.pitch = FormatPitch(object->format, std::max(1, object->width >> level));
+  return true;
+}
+
+void GlDevice::UnlockTexture(Handle texture) {
+  if (Object_s* object = FindObject(texture, Kind_e::Texture)) object->locked = false;
+}
+
+bool GlDevice::GetRenderTargetData(Handle surface, Handle texture) {
+  Object_s* object = FindObject(texture, Kind_e::Texture);
+  if (surface != kBackBuffer || !m_frameBuffer || !object || object->faces != 1 ||
+      object->pool != Pool::SystemMemory || object->locked || object->width != m_width ||
+      object->height != m_height) {
+    return false;
+  }
+  std::vector<std::uint8_t>& bytes = object->levelBytes[0];
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // As 32-bit words on a little-endian machine, B, G, R, A bytes are
-  // 0xAARRGGBB.
-  glReadnPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                static_cast<GLsizei>(pixels.size() * sizeof(std::uint32_t)), pixels.data());
+  // 0xAARRGGBB. The back buffer's row 0 is its top row.
+  glReadnPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                static_cast<GLsizei>(bytes.size()), bytes.data());
   return true;
 }
 

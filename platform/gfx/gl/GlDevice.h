@@ -58,9 +58,20 @@ class GlDevice : public Device {
   // debug log.
   Handle CreateVertexShader(const char* source) override;
   Handle CreatePixelShader(const char* source) override;
+  // Textures keep the bytes of every level on the CPU, so that a lock
+  // behaves as on any device. Only system-memory textures of the 32-bit
+  // colour formats are made yet.
+  Handle CreateTexture(int width, int height, int levels, Format format, bool cube,
+                       std::uint32_t usage, Pool pool) override;
+  int GetTextureLevelCount(Handle texture) const override;
+  bool GetTextureLevelSize(Handle texture, int level, int& width, int& height) const override;
+  bool LockTexture(Handle texture, int face, int level, std::uint32_t flags,
+                   LockedRect_s& locked) override;
+  void UnlockTexture(Handle texture) override;
+  bool IsFormatSupported(Format format, std::uint32_t usage) const override;
+  // Reads the back buffer into a system-memory texture of its size.
+  bool GetRenderTargetData(Handle surface, Handle texture) override;
   void ReleaseObject(Handle object) override;
-  bool ReadSurface(Handle surface, int& width, int& height,
-                   std::vector<std::uint32_t>& pixels) override;
 
   void SetRenderState(RenderState state, std::uint32_t value) override;
   // Kept for the texture stages, which have no textures on this device yet.
@@ -99,7 +110,8 @@ class GlDevice : public Device {
   void DrawText(int, int, int, std::uint32_t, const std::string&) override {}
 
  private:
-  enum class Kind_e { VertexBuffer, IndexBuffer, Declaration, VertexShader, PixelShader };
+  enum class Kind_e { VertexBuffer, IndexBuffer, Declaration, VertexShader, PixelShader,
+                      Texture };
   struct Object_s {
     Kind_e kind = Kind_e::VertexBuffer;
     GLuint name = 0;  // buffer, vertex array or program
@@ -109,6 +121,15 @@ class GlDevice : public Device {
     bool locked = false;
     std::uint32_t lockOffset = 0;
     std::uint32_t lockSize = 0;
+    // A texture: its size, format and pool, and the bytes of each level,
+    // face by face.
+    int width = 0;
+    int height = 0;
+    int faces = 0;
+    int levels = 0;
+    Format format = FormatUnknown;
+    Pool pool = Pool::Managed;
+    std::vector<std::vector<std::uint8_t>> levelBytes;
   };
   struct Stream_s {
     Handle buffer = 0;
@@ -128,6 +149,7 @@ class GlDevice : public Device {
   void DeleteBackBuffer();
   Handle AddObject(Object_s object);
   Object_s* FindObject(Handle handle, Kind_e kind);
+  const Object_s* FindObject(Handle handle, Kind_e kind) const;
   Handle CreateShader(GLenum stage, Kind_e kind, const char* source);
   void WriteConstants(ConstantFile_s& file, int startRegister, const float* data, int count);
   void UploadConstants(ConstantFile_s& file);

@@ -99,10 +99,29 @@ class GlBackendTest : public testing::Test {
                    {left, top, z, colour}, {right, bottom, z, colour}, {left, bottom, z, colour}});
   }
 
+  // The back buffer through the device's read-back call.
   Image_s ReadBack() {
     Image_s image;
-    EXPECT_TRUE(device->ReadSurface(device->GetBackBuffer(0), image.width, image.height,
-                                    image.pixels));
+    const int width = device->GetBackBufferWidth();
+    const int height = device->GetBackBufferHeight();
+    const gfx::Handle copy = device->CreateTexture(width, height, 1, gfx::FormatA8R8G8B8, false,
+                                                   0, gfx::Pool::SystemMemory);
+    gfx::LockedRect_s locked{};
+    EXPECT_NE(copy, 0u);
+    EXPECT_TRUE(device->GetRenderTargetData(device->GetBackBuffer(0), copy));
+    if (device->LockTexture(copy, 0, 0, gfx::LockReadOnly, locked)) {
+      image.width = width;
+      image.height = height;
+      image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      for (int row = 0; row < height; ++row) {
+        std::memcpy(image.pixels.data() + static_cast<std::size_t>(row) * width,
+                    static_cast<const std::uint8_t*>(locked.data) +
+                        static_cast<std::size_t>(row) * locked.pitch,
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+      }
+      device->UnlockTexture(copy);
+    }
+    device->ReleaseObject(copy);
     return image;
   }
 
@@ -148,6 +167,14 @@ TEST_F(GlBackendTest, ReadBackHasTheTopRowFirst) {
   EXPECT_EQ(image.At(5, 1), 0xFFFFFFFFu);
   EXPECT_EQ(image.At(5, 2), 0xFF000000u);
   EXPECT_EQ(image.At(5, kSize - 1), 0xFF000000u);
+
+  // The copy must be a system-memory texture of the back buffer's size.
+  const gfx::Handle small =
+      device->CreateTexture(8, 8, 1, gfx::FormatA8R8G8B8, false, 0, gfx::Pool::SystemMemory);
+  EXPECT_FALSE(device->GetRenderTargetData(device->GetBackBuffer(0), small));
+  EXPECT_EQ(device->CreateTexture(kSize, kSize, 1, gfx::FormatDxt1, false, 0,
+                                  gfx::Pool::SystemMemory),
+            0u);
 }
 
 TEST_F(GlBackendTest, CullModesRemoveTheTrianglesOfTheirWinding) {
