@@ -1,14 +1,23 @@
-// deps: vorsk_engine_graphics vorsk_engine_core
+// deps: vorsk_engine_graphics vorsk_engine_files vorsk_engine_core
 // Recording draw items against writing the same words with a plain loop,
 // the cost of a filtered (redundant) bind, and the replay of a recorded
 // frame onto the null device. Items are unlit, sorted by material over 50
 // materials, each with a vertex buffer of its own mesh out of 50.
+// Then the texture readers: a 2048 x 2048 DXT5 DDS loaded against reading
+// the same file, a 1024 x 1024 32-bit run-length TGA decoded against copying
+// the decoded bytes, and the include expansion of a 2,000-line shader source
+// with 20 includes. The files live in the mount manager's memory.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/config/ConfigSystem.h"
+#include "engine/core/io/Stream.h"
+#include "engine/files/MountManager.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
@@ -19,6 +28,7 @@
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
+#include "engine/graphics/Shader.h"
 #include "platform/gfx/NullDevice.h"
 
 namespace {
@@ -152,6 +162,184 @@ void Replay(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(items.size()));
 }
 
+// ---- texture and shader files --------------------------------------------
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Put32(Bytes& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+// A fixed sequence of bytes that neither compresses into runs nor repeats.
+Bytes Noise(std::size_t size, std::uint32_t seed) {
+  Bytes out(size);
+  for (std::uint8_t& byte : out) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  return out;
+}
+
+MountManager_c& Mounts() {
+  MountManager_c* mounts = MountManager_c::GetInstance();
+  return mounts ? *mounts : *MountManager_c::Create();
+}
+
+void PutFile(const char* path, const void* data, std::size_t size) {
+  std::unique_ptr<Stream_c> stream(Mounts().OpenWrite(path, false, 0));
+  if (stream) stream->Write(data, static_cast<std::int32_t>(size));
+}
+
+constexpr int kDdsSize = 2048;
+const char* const kDdsPath = "memory:bench/dxt5.dds";
+
+// One level of DXT5 blocks (16 bytes per 4 x 4 pixels).
+void WriteDds() {
+  Bytes file = {'D', 'D', 'S', ' '};
+  Put32(file, 124);
+  Put32(file, 0x1007);  // caps, height, width, pixel format
+  Put32(file, kDdsSize);
+  Put32(file, kDdsSize);
+  for (int i = 0; i < 14; ++i) Put32(file, 0);  // pitch, depth, mip count, reserved
+  Put32(file, 32);
+  Put32(file, 0x4);  // FourCC
+  Put32(file, 'D' | 'X' << 8 | 'T' << 16 | '5' << 24);
+  for (int i = 0; i < 5; ++i) Put32(file, 0);  // bits and masks
+  Put32(file, 0x1000);
+  for (int i = 0; i < 4; ++i) Put32(file, 0);
+  const Bytes blocks = Noise(static_cast<std::size_t>(kDdsSize / 4) * (kDdsSize / 4) * 16, 5);
+  file.insert(file.end(), blocks.begin(), blocks.end());
+  PutFile(kDdsPath, file.data(), file.size());
+}
+
+constexpr int kTgaSize = 1024;
+const char* const kTgaPath = "memory:bench/rle32.tga";
+
+// Type 10, top row first: packets of 8 repeats and of 8 literals in turn.
+void WriteTga() {
+  Bytes file = {0, 0, 10};
+  for (int i = 0; i < 5; ++i) file.push_back(0);  // colour map
+  Put16(file, 0);
+  Put16(file, 0);
+  Put16(file, kTgaSize);
+  Put16(file, kTgaSize);
+  file.push_back(32);
+  file.push_back(0x20);  // top-left origin
+  const Bytes pixels = Noise(static_cast<std::size_t>(kTgaSize) * kTgaSize * 4, 9);
+  for (std::size_t pixel = 0; pixel < pixels.size() / 4; pixel += 16) {
+    file.push_back(0x80 | 7);
+    file.insert(file.end(), pixels.begin() + static_cast<std::ptrdiff_t>(pixel * 4),
+                pixels.begin() + static_cast<std::ptrdiff_t>(pixel * 4 + 4));
+    file.push_back(7);
+    file.insert(file.end(), pixels.begin() + static_cast<std::ptrdiff_t>(pixel * 4 + 32),
+                pixels.begin() + static_cast<std::ptrdiff_t>(pixel * 4 + 64));
+  }
+  PutFile(kTgaPath, file.data(), file.size());
+}
+
+constexpr int kSourceLines = 2000;
+constexpr int kIncludes = 20;
+const char* const kShaderPath = "memory:bench/shaders/ps_Bench.hlsl";
+
+// A source whose every hundredth line includes a file of its own folder;
+// each included file is ten lines long.
+void WriteShaderSources() {
+  std::string source;
+  for (int line = 0; line < kSourceLines; ++line) {
+    if (line % (kSourceLines / kIncludes) == 0) {
+      source += "#include \"bench_" + std::to_string(line / (kSourceLines / kIncludes)) +
+                ".hlsl\"\r\n";
+    } else {
+      source += "float value" + std::to_string(line) + " = " + std::to_string(line) + ".0;\r\n";
+    }
+  }
+  PutFile(kShaderPath, source.data(), source.size());
+  for (int include = 0; include < kIncludes; ++include) {
+    std::string text;
+    for (int line = 0; line < 10; ++line) {
+      text += "float included" + std::to_string(include) + "_" + std::to_string(line) + ";\r\n";
+    }
+    const std::string path = "memory:bench/shaders/bench_" + std::to_string(include) + ".hlsl";
+    PutFile(path.c_str(), text.data(), text.size());
+  }
+}
+
+const bool g_filesWritten = [] {
+  scene();
+  Mounts().CreateDirectory("memory:bench");
+  Mounts().CreateDirectory("memory:bench/shaders");
+  WriteDds();
+  WriteTga();
+  WriteShaderSources();
+  return true;
+}();
+
+void LoadTexture(benchmark::State& state, const char* path) {
+  for (auto _ : state) {
+    D3DTexture_c texture;
+    if (!texture.LoadFromFile(path)) {
+      state.SkipWithError(texture.GetLoadError());
+      break;
+    }
+    benchmark::DoNotOptimize(texture.GetDeviceTexture());
+  }
+}
+
+void DdsOurs(benchmark::State& state) {
+  LoadTexture(state, kDdsPath);
+}
+
+void DdsBase(benchmark::State& state) {
+  for (auto _ : state) {
+    char* data = nullptr;
+    benchmark::DoNotOptimize(Mounts().ReadFile(kDdsPath, &data, false));
+    delete[] data;
+  }
+}
+
+void TgaOurs(benchmark::State& state) {
+  LoadTexture(state, kTgaPath);
+}
+
+void TgaBase(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(kTgaSize) * kTgaSize * 4;
+  const Bytes decoded = Noise(size, 9);
+  for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[size]);
+    std::memcpy(copy.get(), decoded.data(), size);
+    benchmark::DoNotOptimize(copy.get());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A pixel shader that keeps the expanded text instead of compiling it.
+class ExpandingShader_c : public PixelShader_c {
+ public:
+  int GetTypeIndex() const override { return 0; }
+};
+
+void IncludeExpansion(benchmark::State& state) {
+  char* data = nullptr;
+  const std::int64_t size = Mounts().ReadFile(kShaderPath, &data, false);
+  const std::string source(data, static_cast<std::size_t>(size));
+  delete[] data;
+  ExpandingShader_c shader;
+  std::size_t length = 0;
+  for (auto _ : state) {
+    std::string text = source;
+    shader.Preprocess(text, kShaderPath);
+    length = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["expanded_bytes"] = static_cast<double>(length);
+}
+
 }  // namespace
 
 BENCHMARK(RecordOurs)->Name("record_2000/ours")->Arg(2000);
@@ -160,3 +348,8 @@ BENCHMARK(RecordOurs)->Name("record_10000/ours")->Arg(10000);
 BENCHMARK(RecordBase)->Name("record_10000/base")->Arg(10000);
 BENCHMARK(RedundantBind)->Name("redundant_bind");
 BENCHMARK(Replay)->Name("replay")->Arg(2000)->Arg(10000);
+BENCHMARK(DdsOurs)->Name("dds_2048_dxt5/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DdsBase)->Name("dds_2048_dxt5/base")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TgaOurs)->Name("tga_1024_rle32/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TgaBase)->Name("tga_1024_rle32/base")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncludeExpansion)->Name("include_expansion_2000_lines")->Unit(benchmark::kMicrosecond);
