@@ -13,7 +13,6 @@ namespace gfx {
 
 namespace {
 
-constexpr Handle kBackBuffer = 1;
 constexpr GLuint kVertexConstantBlock = 0;
 constexpr GLuint kPixelConstantBlock = 1;
 // With the upper-left origin, GL's window y runs down the screen as the
@@ -78,6 +77,15 @@ GlDevice::GlDevice(os::SdlWindow* window, void* context) : m_window(window), m_c
   glCreateProgramPipelines(1, &m_pipeline);
   glBindProgramPipeline(m_pipeline);
   glCreateVertexArrays(1, &m_emptyVertexArray);
+  glCreateSamplers(kTextureStages, m_samplers);
+  for (int stage = 0; stage < kTextureStages; ++stage) {
+    glBindSampler(static_cast<GLuint>(stage), m_samplers[stage]);
+  }
+  glCreateFramebuffers(1, &m_targetFrameBuffer);
+  glCreateFramebuffers(1, &m_readFrameBuffer);
+  glCreateFramebuffers(1, &m_copyFrameBuffer);
+  m_hasS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+  glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
   for (ConstantFile_s* file : {&m_vertexConstants, &m_pixelConstants}) {
     const int registers =
         file == &m_vertexConstants ? kVertexConstantRegisters : kPixelConstantRegisters;
@@ -121,11 +129,19 @@ GlDevice::~GlDevice() {
       glDeleteVertexArrays(1, &object.name);
     } else if (object.kind == Kind_e::VertexShader || object.kind == Kind_e::PixelShader) {
       glDeleteProgram(object.name);
-    } else if (object.kind != Kind_e::Texture) {
+    } else if (object.kind == Kind_e::Texture) {
+      if (object.name) glDeleteTextures(1, &object.name);
+    } else if (object.kind == Kind_e::Surface) {
+      glDeleteRenderbuffers(1, &object.name);
+    } else {
       glDeleteBuffers(1, &object.name);
     }
   }
   DeleteBackBuffer();
+  glDeleteSamplers(kTextureStages, m_samplers);
+  glDeleteFramebuffers(1, &m_targetFrameBuffer);
+  glDeleteFramebuffers(1, &m_readFrameBuffer);
+  glDeleteFramebuffers(1, &m_copyFrameBuffer);
   glDeleteBuffers(1, &m_vertexConstants.buffer);
   glDeleteBuffers(1, &m_pixelConstants.buffer);
   glDeleteVertexArrays(1, &m_emptyVertexArray);
@@ -149,6 +165,11 @@ bool GlDevice::MakeBackBuffer() {
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+  m_backBufferSurface.width = m_width;
+  m_backBufferSurface.height = m_height;
+  m_backBufferSurface.samples = 1;
+  // Targets drawn with the device's depth-stencil surface take the new one.
+  m_targetsDirty = true;
   SetViewport(0, 0, m_width, m_height, 0.0f, 1.0f);
   SetScissorRect(0, 0, m_width, m_height);
   m_statesDirty = true;
@@ -319,89 +340,15 @@ void GlDevice::ReleaseObject(Handle handle) {
       }
       break;
     case Kind_e::Texture:
+      if (object.name) glDeleteTextures(1, &object.name);
+      ForgetBindings(handle);
+      break;
+    case Kind_e::Surface:
+      glDeleteRenderbuffers(1, &object.name);
+      ForgetBindings(handle);
       break;
   }
   m_objects.erase(it);
-}
-
-bool GlDevice::IsFormatSupported(Format format, std::uint32_t usage) const {
-  return usage == 0 && (format == FormatA8R8G8B8 || format == FormatX8R8G8B8);
-}
-
-Handle GlDevice::CreateTexture(int width, int height, int levels, Format format, bool cube,
-                               std::uint32_t usage, Pool pool) {
-  constexpr int kMaxSize = 8192;
-  if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize || levels < 0 ||
-      (cube && width != height) || pool != Pool::SystemMemory ||
-      !IsFormatSupported(format, usage)) {
-    return 0;
-  }
-  const int chain = FullMipChain(width, height);
-  Object_s texture;
-  texture.kind = Kind_e::Texture;
-  texture.width = width;
-  texture.height = height;
-  texture.faces = cube ? 6 : 1;
-  texture.levels = levels == 0 || levels > chain ? chain : levels;
-  texture.format = format;
-  texture.pool = pool;
-  for (int face = 0; face < texture.faces; ++face) {
-    for (int level = 0; level < texture.levels; ++level) {
-      const int levelWidth = std::max(1, width >> level);
-      const int levelHeight = std::max(1, height >> level);
-      texture.levelBytes.emplace_back(static_cast<std::size_t>(FormatPitch(format, levelWidth)) *
-                                          FormatRows(format, levelHeight),
-                                      0);
-    }
-  }
-  return AddObject(std::move(texture));
-}
-
-int GlDevice::GetTextureLevelCount(Handle texture) const {
-  const Object_s* object = FindObject(texture, Kind_e::Texture);
-  return object ? object->levels : 0;
-}
-
-bool GlDevice::GetTextureLevelSize(Handle texture, int level, int& width, int& height) const {
-  const Object_s* object = FindObject(texture, Kind_e::Texture);
-  if (!object || level < 0 || level >= object->levels) return false;
-  width = std::max(1, object->width >> level);
-  height = std::max(1, object->height >> level);
-  return true;
-}
-
-bool GlDevice::LockTexture(Handle texture, int face, int level, std::uint32_t /*flags*/,
-                           LockedRect_s& locked) {
-  Object_s* object = FindObject(texture, Kind_e::Texture);
-  if (!object || object->locked || face < 0 || face >= object->faces || level < 0 ||
-      level >= object->levels) {
-    return false;
-  }
-  object->locked = true;
-  locked.data = object->levelBytes[static_cast<std::size_t>(face * object->levels + level)].data();
-  locked.pitch = FormatPitch(object->format, std::max(1, object->width >> level));
-  return true;
-}
-
-void GlDevice::UnlockTexture(Handle texture) {
-  if (Object_s* object = FindObject(texture, Kind_e::Texture)) object->locked = false;
-}
-
-bool GlDevice::GetRenderTargetData(Handle surface, Handle texture) {
-  Object_s* object = FindObject(texture, Kind_e::Texture);
-  if (surface != kBackBuffer || !m_frameBuffer || !object || object->faces != 1 ||
-      object->pool != Pool::SystemMemory || object->locked || object->width != m_width ||
-      object->height != m_height) {
-    return false;
-  }
-  std::vector<std::uint8_t>& bytes = object->levelBytes[0];
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  // As 32-bit words on a little-endian machine, B, G, R, A bytes are
-  // 0xAARRGGBB. The back buffer's row 0 is its top row.
-  glReadnPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                static_cast<GLsizei>(bytes.size()), bytes.data());
-  return true;
 }
 
 void GlDevice::SetRenderState(RenderState state, std::uint32_t value) {
@@ -410,20 +357,6 @@ void GlDevice::SetRenderState(RenderState state, std::uint32_t value) {
   m_states[index] = value;
   m_statesDirty = true;
 }
-
-void GlDevice::SetSamplerState(int sampler, SamplerState state, std::uint32_t value) {
-  const int index = static_cast<int>(state);
-  if (sampler < 0 || sampler >= kTextureStages || index >= static_cast<int>(SamplerState::Count)) {
-    return;
-  }
-  m_samplerStates[sampler][index] = value;
-}
-
-void GlDevice::SetTexture(int /*stage*/, Handle /*texture*/) {}
-
-void GlDevice::SetRenderTarget(int /*slot*/, Handle /*surface*/) {}
-
-void GlDevice::SetDepthStencilSurface(Handle /*surface*/) {}
 
 void GlDevice::SetVertexShader(Handle shader) {
   m_vertexShader = FindObject(shader, Kind_e::VertexShader) ? shader : 0;
@@ -498,7 +431,7 @@ void GlDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth,
   if (!bits) return;
   float colour[4];
   ColourOf(argb, colour);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer);
+  BindDrawTarget();
   glEnable(GL_SCISSOR_TEST);
   glScissor(left, top, right - left, bottom - top);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -625,8 +558,9 @@ bool GlDevice::PrepareDraw() {
   Object_s* vertexShader = FindObject(m_vertexShader, Kind_e::VertexShader);
   Object_s* pixelShader = FindObject(m_pixelShader, Kind_e::PixelShader);
   if (!vertexShader || !pixelShader) return false;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer);
+  BindDrawTarget();
   if (m_statesDirty) ApplyRenderStates();
+  ApplyTextures();
   glUseProgramStages(m_pipeline, GL_VERTEX_SHADER_BIT, vertexShader->name);
   glUseProgramStages(m_pipeline, GL_FRAGMENT_SHADER_BIT, pixelShader->name);
   Object_s* declaration = FindObject(m_declaration, Kind_e::Declaration);

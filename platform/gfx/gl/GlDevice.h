@@ -58,9 +58,11 @@ class GlDevice : public Device {
   // debug log.
   Handle CreateVertexShader(const char* source) override;
   Handle CreatePixelShader(const char* source) override;
-  // Textures keep the bytes of every level on the CPU, so that a lock
-  // behaves as on any device. Only system-memory textures of the 32-bit
-  // colour formats are made yet.
+  // Textures in the managed and default pools are GL textures; those that
+  // are not targets also keep the bytes of every level on the CPU, so that a
+  // lock behaves as on any device, and an unlock uploads the level. System-
+  // memory textures are only those bytes. The block-compressed formats need
+  // the S3TC extension.
   Handle CreateTexture(int width, int height, int levels, Format format, bool cube,
                        std::uint32_t usage, Pool pool) override;
   int GetTextureLevelCount(Handle texture) const override;
@@ -69,15 +71,28 @@ class GlDevice : public Device {
                    LockedRect_s& locked) override;
   void UnlockTexture(Handle texture) override;
   bool IsFormatSupported(Format format, std::uint32_t usage) const override;
-  // Reads the back buffer into a system-memory texture of its size.
+  // Colour targets and depth-stencil surfaces of 1, 2 or 4 samples are
+  // render buffers; level 0 of a target texture is drawn into through the
+  // texture's own handle.
+  Handle CreateRenderTargetSurface(int width, int height, Format format, int samples) override;
+  Handle CreateDepthStencilSurface(int width, int height, Format format, int samples) override;
+  Handle GetDepthStencilSurface() const override;
+  Handle GetTextureSurface(Handle texture, int level) const override;
+  bool StretchRect(Handle surface, Handle texture, int width, int height) override;
+  // Reads the back buffer or a single-sampled colour target into a 32-bit
+  // system-memory texture of its size.
   bool GetRenderTargetData(Handle surface, Handle texture) override;
+  bool IsMultiSampleSupported(Format format, int samples) const override;
   void ReleaseObject(Handle object) override;
 
   void SetRenderState(RenderState state, std::uint32_t value) override;
-  // Kept for the texture stages, which have no textures on this device yet.
+  // Stage n samples through GL texture unit n with a sampler object of its
+  // states.
   void SetSamplerState(int sampler, SamplerState state, std::uint32_t value) override;
   void SetTexture(int stage, Handle texture) override;
-  // Only the back buffer can be a target on this device yet.
+  // With the back buffer (or nothing) in slot 0 the device draws into the
+  // back buffer; otherwise into the targets of the four slots with the
+  // depth-stencil surface set.
   void SetRenderTarget(int slot, Handle surface) override;
   void SetDepthStencilSurface(Handle surface) override;
   void SetVertexShader(Handle shader) override;
@@ -110,8 +125,12 @@ class GlDevice : public Device {
   void DrawText(int, int, int, std::uint32_t, const std::string&) override {}
 
  private:
+  // The back buffer and its depth-stencil surface.
+  static constexpr Handle kBackBuffer = 1;
+  static constexpr Handle kBackBufferDepthStencil = 2;
+
   enum class Kind_e { VertexBuffer, IndexBuffer, Declaration, VertexShader, PixelShader,
-                      Texture };
+                      Texture, Surface };
   struct Object_s {
     Kind_e kind = Kind_e::VertexBuffer;
     GLuint name = 0;  // buffer, vertex array or program
@@ -121,15 +140,19 @@ class GlDevice : public Device {
     bool locked = false;
     std::uint32_t lockOffset = 0;
     std::uint32_t lockSize = 0;
-    // A texture: its size, format and pool, and the bytes of each level,
-    // face by face.
+    // A texture or surface: its size, format, pool, usage and samples, and
+    // the bytes of each level, face by face, with the locked one.
     int width = 0;
     int height = 0;
     int faces = 0;
     int levels = 0;
     Format format = FormatUnknown;
     Pool pool = Pool::Managed;
+    std::uint32_t usage = 0;
+    int samples = 1;
     std::vector<std::vector<std::uint8_t>> levelBytes;
+    int lockedLevel = 0;
+    bool lockReadOnly = false;
   };
   struct Stream_s {
     Handle buffer = 0;
@@ -150,6 +173,20 @@ class GlDevice : public Device {
   Handle AddObject(Object_s object);
   Object_s* FindObject(Handle handle, Kind_e kind);
   const Object_s* FindObject(Handle handle, Kind_e kind) const;
+  // A surface or texture of the usage that has GL storage, or null.
+  const Object_s* FindSurface(Handle surface, std::uint32_t usage) const;
+  Handle CreateSurface(int width, int height, Format format, int samples, std::uint32_t usage);
+  void UploadTextureLevel(const Object_s& texture, int face, int level);
+  // Attaches a surface or texture (null: nothing) to a frame buffer.
+  void Attach(GLuint frameBuffer, GLenum attachment, const Object_s* surface);
+  // Binds the frame buffer of the current targets for drawing.
+  void BindDrawTarget();
+  // Binds a colour surface for reading; its record, or null when it is
+  // none.
+  const Object_s* BindReadSurface(Handle surface);
+  void ApplyTextures();
+  // Unbinds a released texture or surface from the stages and targets.
+  void ForgetBindings(Handle handle);
   Handle CreateShader(GLenum stage, Kind_e kind, const char* source);
   void WriteConstants(ConstantFile_s& file, int startRegister, const float* data, int count);
   void UploadConstants(ConstantFile_s& file);
@@ -174,6 +211,21 @@ class GlDevice : public Device {
   GLuint m_emptyVertexArray = 0;
   std::uint32_t m_states[static_cast<int>(RenderState::Count)] = {};
   std::uint32_t m_samplerStates[kTextureStages][static_cast<int>(SamplerState::Count)] = {};
+  GLuint m_samplers[kTextureStages] = {};
+  bool m_samplerDirty[kTextureStages] = {true, true, true, true, true, true, true, true,
+                                         true, true, true, true, true, true, true, true};
+  Handle m_textures[kTextureStages] = {};
+  bool m_texturesDirty = true;
+  Handle m_targets[kRenderTargets] = {kBackBuffer};
+  Handle m_depthSurface = kBackBufferDepthStencil;
+  bool m_targetsDirty = true;
+  GLuint m_targetFrameBuffer = 0;
+  GLuint m_readFrameBuffer = 0;
+  GLuint m_copyFrameBuffer = 0;
+  // The back buffer as a surface record, for copies from it.
+  Object_s m_backBufferSurface;
+  bool m_hasS3tc = false;
+  GLint m_maxSamples = 0;
   bool m_statesDirty = true;
   Handle m_vertexShader = 0;
   Handle m_pixelShader = 0;
@@ -185,8 +237,7 @@ class GlDevice : public Device {
   int m_viewport[4] = {};
   int m_scissor[4] = {};
   std::map<Handle, Object_s> m_objects;
-  // Handle 1 is the back buffer.
-  Handle m_nextHandle = 2;
+  Handle m_nextHandle = kBackBufferDepthStencil + 1;
 };
 
 }  // namespace gfx

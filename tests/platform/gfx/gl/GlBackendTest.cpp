@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/os/sdl/SdlWindow.h"
@@ -40,6 +41,30 @@ void main() { target = vertexColour * c[0]; }
 struct Vertex_s {
   float x, y, z;
   std::uint32_t colour;
+};
+
+// The textured pair: the colour of stage 0's texture at the vertex's
+// texture coordinate.
+const char* const kTexturedVertexShader = R"(#version 450 core
+layout(location = 0) in vec3 position;
+layout(location = 8) in vec2 texCoord;
+layout(location = 0) out vec2 vertexTexCoord;
+layout(std140, binding = 0) uniform VertexConstants { vec4 c[256]; };
+void main() {
+  gl_Position = vec4(position.xy * c[0].xy + c[0].zw, position.z, 1.0);
+  vertexTexCoord = texCoord;
+}
+)";
+const char* const kTexturedPixelShader = R"(#version 450 core
+layout(location = 0) in vec2 vertexTexCoord;
+layout(location = 0) out vec4 target;
+layout(binding = 0) uniform sampler2D s0;
+void main() { target = texture(s0, vertexTexCoord); }
+)";
+
+struct TexturedVertex_s {
+  float x, y, z;
+  float u, v;
 };
 
 class GlBackendTest : public testing::Test {
@@ -99,6 +124,47 @@ class GlBackendTest : public testing::Test {
                    {left, top, z, colour}, {right, bottom, z, colour}, {left, bottom, z, colour}});
   }
 
+  // Switches to the textured pair and draws the rectangle with texture
+  // coordinates 0 to 1 from stage 0's texture.
+  void DrawTexturedRectangle(float left, float top, float right, float bottom) {
+    if (!texturedVertexShader) {
+      texturedVertexShader = device->CreateVertexShader(kTexturedVertexShader);
+      texturedPixelShader = device->CreatePixelShader(kTexturedPixelShader);
+      const gfx::VertexElement_s elements[] = {
+          {0, 0, gfx::DeclFloat3, 0, gfx::DeclUsagePosition, 0},
+          {0, 12, gfx::DeclFloat2, 0, gfx::DeclUsageTexCoord, 0},
+          {0xFF, 0, gfx::DeclUnused, 0, 0, 0}};
+      texturedDeclaration = device->CreateVertexDeclaration(elements);
+    }
+    ASSERT_NE(texturedVertexShader, 0u);
+    ASSERT_NE(texturedPixelShader, 0u);
+    const TexturedVertex_s list[] = {{left, top, 0, 0, 0},     {right, top, 0, 1, 0},
+                                     {right, bottom, 0, 1, 1}, {left, top, 0, 0, 0},
+                                     {right, bottom, 0, 1, 1}, {left, bottom, 0, 0, 1}};
+    void* bytes = device->LockBuffer(vertices, 0, sizeof(list), gfx::LockDiscard);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, list, sizeof(list));
+    device->UnlockBuffer(vertices);
+    device->SetVertexShader(texturedVertexShader);
+    device->SetPixelShader(texturedPixelShader);
+    device->SetVertexDeclaration(texturedDeclaration);
+    device->SetStreamSource(0, vertices, 0, sizeof(TexturedVertex_s));
+    device->DrawPrimitive(gfx::PrimitiveTriangleList, 0, 2);
+  }
+
+  // A managed 2D texture of one level filled with the bytes, row by row.
+  gfx::Handle MakeTexture(int width, int height, gfx::Format format,
+                          const std::vector<std::uint8_t>& bytes) {
+    const gfx::Handle texture =
+        device->CreateTexture(width, height, 1, format, false, 0, gfx::Pool::Managed);
+    gfx::LockedRect_s locked{};
+    if (texture && device->LockTexture(texture, 0, 0, 0, locked)) {
+      std::memcpy(locked.data, bytes.data(), bytes.size());
+      device->UnlockTexture(texture);
+    }
+    return texture;
+  }
+
   // The back buffer through the device's read-back call.
   Image_s ReadBack() {
     Image_s image;
@@ -136,6 +202,9 @@ class GlBackendTest : public testing::Test {
   gfx::Handle pixelShader = 0;
   gfx::Handle declaration = 0;
   gfx::Handle vertices = 0;
+  gfx::Handle texturedVertexShader = 0;
+  gfx::Handle texturedPixelShader = 0;
+  gfx::Handle texturedDeclaration = 0;
 };
 
 TEST_F(GlBackendTest, ClearsTheViewportInsideTheScissorWhateverTheWriteMasks) {
@@ -171,10 +240,10 @@ TEST_F(GlBackendTest, ReadBackHasTheTopRowFirst) {
   // The copy must be a system-memory texture of the back buffer's size.
   const gfx::Handle small =
       device->CreateTexture(8, 8, 1, gfx::FormatA8R8G8B8, false, 0, gfx::Pool::SystemMemory);
+  const gfx::Handle managed =
+      device->CreateTexture(kSize, kSize, 1, gfx::FormatA8R8G8B8, false, 0, gfx::Pool::Managed);
   EXPECT_FALSE(device->GetRenderTargetData(device->GetBackBuffer(0), small));
-  EXPECT_EQ(device->CreateTexture(kSize, kSize, 1, gfx::FormatDxt1, false, 0,
-                                  gfx::Pool::SystemMemory),
-            0u);
+  EXPECT_FALSE(device->GetRenderTargetData(device->GetBackBuffer(0), managed));
 }
 
 TEST_F(GlBackendTest, CullModesRemoveTheTrianglesOfTheirWinding) {
@@ -339,6 +408,135 @@ TEST_F(GlBackendTest, ResetMakesTheBackBufferAtTheNewSize) {
   EXPECT_EQ(image.height, 16);
   EXPECT_EQ(image.At(31, 15), 0xFF123456u);
   EXPECT_EQ(device->Present(), gfx::PresentResult::Ok);
+}
+
+TEST_F(GlBackendTest, TexturesSampleAsTheirFormatsSay) {
+  struct Case_s {
+    const char* name;
+    gfx::Format format;
+    int size;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t expected;
+  };
+  // A DXT1 block of one colour: both end points red (5:6:5), every index 0.
+  const std::vector<std::uint8_t> redBlock = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+  const Case_s cases[] = {
+      {"argb", gfx::FormatA8R8G8B8, 1, {0x30, 0x60, 0x90, 0xC0}, 0xC0906030u},
+      {"xrgb", gfx::FormatX8R8G8B8, 1, {0x30, 0x60, 0x90, 0x00}, 0xFF906030u},
+      {"abgr", gfx::FormatA8B8G8R8, 1, {0x30, 0x60, 0x90, 0xC0}, 0xC0306090u},
+      {"l8", gfx::FormatL8, 1, {0x40}, 0xFF404040u},
+      {"a8", gfx::FormatA8, 1, {0x40}, 0x40000000u},
+      {"a8l8", gfx::FormatA8L8, 1, {0x40, 0x80}, 0x80404040u},
+      {"dxt1", gfx::FormatDxt1, 4, redBlock, 0xFFFF0000u},
+  };
+  for (const Case_s& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!device->IsFormatSupported(c.format, 0)) continue;
+    const gfx::Handle texture = MakeTexture(c.size, c.size, c.format, c.bytes);
+    ASSERT_NE(texture, 0u);
+    device->Clear(gfx::ClearTarget, 0xFF000000u, 1.0f, 0);
+    device->SetTexture(0, texture);
+    DrawTexturedRectangle(0, 0, kSize, kSize);
+    EXPECT_EQ(ReadBack().At(kSize / 2, kSize / 2), c.expected);
+    device->ReleaseObject(texture);
+  }
+}
+
+TEST_F(GlBackendTest, SamplerStatesChooseTheFilterAndTheAddressing) {
+  // 2 x 2 texels: red, green on top, blue, white below.
+  const gfx::Handle texture =
+      MakeTexture(2, 2, gfx::FormatA8R8G8B8,
+                  {0x00, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF,  // red, green
+                   0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});  // blue, white
+  ASSERT_NE(texture, 0u);
+  device->SetTexture(0, texture);
+  device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::FilterPoint);
+  device->Clear(gfx::ClearTarget, 0xFF000000u, 1.0f, 0);
+  DrawTexturedRectangle(0, 0, kSize, kSize);
+  Expected_c expected(kSize, kSize, 0xFF000000u);
+  expected.Rectangle(0, 0, 32, 32, 0xFFFF0000u);
+  expected.Rectangle(32, 0, 64, 32, 0xFF00FF00u);
+  expected.Rectangle(0, 32, 32, 64, 0xFF0000FFu);
+  expected.Rectangle(32, 32, 64, 64, 0xFFFFFFFFu);
+  ExpectImage("texture-point", expected);
+
+  // Linear filtering blends the texels: the centre is their mean.
+  device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::FilterLinear);
+  device->SetSamplerState(0, gfx::SamplerState::AddressU, gfx::AddressClamp);
+  device->SetSamplerState(0, gfx::SamplerState::AddressV, gfx::AddressClamp);
+  DrawTexturedRectangle(0, 0, kSize, kSize);
+  const std::uint32_t centre = ReadBack().At(kSize / 2, kSize / 2);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_NEAR(static_cast<int>((centre >> shift) & 0xFF), 0x80, 4) << shift;
+  }
+  device->ReleaseObject(texture);
+}
+
+TEST_F(GlBackendTest, TargetsAreDrawnIntoResolvedAndReadBack) {
+  const gfx::Handle target = device->CreateTexture(16, 16, 1, gfx::FormatA8R8G8B8, false,
+                                                   gfx::UsageRenderTarget, gfx::Pool::Default);
+  ASSERT_NE(target, 0u);
+  // Targets are drawn into, never locked.
+  gfx::LockedRect_s locked{};
+  EXPECT_FALSE(device->LockTexture(target, 0, 0, 0, locked));
+  const gfx::Handle surface = device->GetTextureSurface(target, 0);
+  ASSERT_NE(surface, 0u);
+  device->SetRenderTarget(0, surface);
+  device->SetDepthStencilSurface(0);
+  device->SetViewport(0, 0, 16, 16, 0.0f, 1.0f);
+  device->Clear(gfx::ClearTarget, 0xFF2080C0u, 1.0f, 0);
+
+  // Read back through a system-memory copy of the target's size.
+  const gfx::Handle copy =
+      device->CreateTexture(16, 16, 1, gfx::FormatA8R8G8B8, false, 0, gfx::Pool::SystemMemory);
+  ASSERT_TRUE(device->GetRenderTargetData(surface, copy));
+  ASSERT_TRUE(device->LockTexture(copy, 0, 0, gfx::LockReadOnly, locked));
+  const auto* pixels = static_cast<const std::uint32_t*>(locked.data);
+  EXPECT_EQ(pixels[0], 0xFF2080C0u);
+  EXPECT_EQ(pixels[16 * 16 - 1], 0xFF2080C0u);
+  device->UnlockTexture(copy);
+
+  // A 4-sample surface is resolved into a texture by the copy.
+  if (device->IsMultiSampleSupported(gfx::FormatA8R8G8B8, 4)) {
+    const gfx::Handle multisampled =
+        device->CreateRenderTargetSurface(16, 16, gfx::FormatA8R8G8B8, 4);
+    ASSERT_NE(multisampled, 0u);
+    device->SetRenderTarget(0, multisampled);
+    device->Clear(gfx::ClearTarget, 0xFF40A000u, 1.0f, 0);
+    EXPECT_FALSE(device->GetRenderTargetData(multisampled, copy));
+    ASSERT_TRUE(device->StretchRect(multisampled, target, 16, 16));
+    ASSERT_TRUE(device->GetRenderTargetData(surface, copy));
+    ASSERT_TRUE(device->LockTexture(copy, 0, 0, gfx::LockReadOnly, locked));
+    EXPECT_EQ(static_cast<const std::uint32_t*>(locked.data)[5], 0xFF40A000u);
+    device->UnlockTexture(copy);
+    device->ReleaseObject(multisampled);
+  }
+
+  // The target is sampled like any texture once the back buffer is drawn
+  // into again.
+  device->SetRenderTarget(0, device->GetBackBuffer(0));
+  device->SetDepthStencilSurface(device->GetDepthStencilSurface());
+  device->SetViewport(0, 0, kSize, kSize, 0.0f, 1.0f);
+  device->Clear(gfx::ClearTarget, 0xFF000000u, 1.0f, 0);
+  device->SetTexture(0, target);
+  DrawTexturedRectangle(16, 16, 48, 48);
+  Expected_c expected(kSize, kSize, 0xFF000000u);
+  expected.Rectangle(16, 16, 48, 48,
+                     device->IsMultiSampleSupported(gfx::FormatA8R8G8B8, 4) ? 0xFF40A000u
+                                                                           : 0xFF2080C0u);
+  ExpectImage("target-sampled", expected);
+
+  // A copy of the back buffer into a managed texture can be locked.
+  const gfx::Handle managed = device->CreateTexture(kSize, kSize, 1, gfx::FormatA8R8G8B8, false,
+                                                    0, gfx::Pool::Managed);
+  ASSERT_TRUE(device->StretchRect(device->GetBackBuffer(0), managed, kSize, kSize));
+  ASSERT_TRUE(device->LockTexture(managed, 0, 0, gfx::LockReadOnly, locked));
+  const auto* row = static_cast<const std::uint8_t*>(locked.data) + 32 * locked.pitch;
+  std::uint32_t middle = 0;
+  std::memcpy(&middle, row + 32 * 4, 4);
+  EXPECT_EQ(middle, expected.GetImage().At(32, 32));
+  device->UnlockTexture(managed);
+  for (gfx::Handle handle : {target, copy, managed}) device->ReleaseObject(handle);
 }
 
 TEST_F(GlBackendTest, ABrokenShaderIsRefused) {
