@@ -19,6 +19,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
+#include "engine/graphics/StencilMesh.h"
 #include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/ViewComponent.h"
 #include "engine/graphics/Win7WindowSystem.h"
@@ -114,8 +115,7 @@ Material_c* MakeMaterial(ResourceSystem_c& resources, const char* name) {
 }
 
 // The resource types and the component pools the graphics system brings.
-// Of its pools only those of the transform and the cameras exist so far; the
-// others join this list with their classes.
+// The pools of the classes not built yet join this list with them.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     resources->SetMaterialMaker(&MakeMaterial);
@@ -131,6 +131,7 @@ void registerGraphicsTypes() {
     components->RegisterPool("ViewComponent_c", &ViewComponent_c::Pool_t::Instance(), 4, false);
     components->RegisterPool("DebugCameraControlComponent_c",
                              &DebugCameraControlComponent_c::Pool_t::Instance(), 4, true);
+    components->RegisterPool("StencilMesh_c", &StencilMesh_c::Pool_t::Instance(), 4, false);
   }
 }
 

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/graphics/CpuSkinData.h"
+#include "engine/graphics/CpuSkinning.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/ResourceInterface.h"
+#include "engine/graphics/StencilMesh.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "platform/gfx/NullDevice.h"
+
+namespace qvl {
+namespace {
+
+using Edge = std::pair<int, int>;
+
+// The corner at the origin and one on each axis, wound outwards.
+const float kTetrahedron[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+const std::vector<std::uint16_t> kTetrahedronIndices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+
+// The edges of a silhouette, each from the first six indices of its quad,
+// with the check that the quad joins the edge to its extruded copy.
+std::set<Edge> silhouetteEdges(StencilMesh_c& mesh, const Vector4_s& light,
+                               std::int32_t* count = nullptr) {
+  const std::int32_t n = static_cast<std::int32_t>(mesh.GetVertexCount());
+  std::vector<std::uint16_t> out(6 * mesh.GetEdges().Count() + 6, 0xABCD);
+  const std::int32_t written = mesh.BuildSilhouette(out.data(), 6 * mesh.GetEdges().Count(), light);
+  if (count) *count = written;
+  std::set<Edge> edges;
+  for (std::int32_t q = 0; q < written; q += 6) {
+    const int h = out[q + 2], g = out[q + 1];
+    EXPECT_LT(h, n);
+    EXPECT_LT(g, n);
+    EXPECT_EQ(out[q + 0], h + n);
+    EXPECT_EQ(out[q + 3], g);
+    EXPECT_EQ(out[q + 4], h + n);
+    EXPECT_EQ(out[q + 5], g + n);
+    edges.insert({std::min(h, g), std::max(h, g)});
+  }
+  EXPECT_EQ(out[written], 0xABCD);
+  return edges;
+}
+
+TEST(StencilShadowTest, TheSilhouetteHoldsTheEdgesBetweenLitAndUnlitFaces) {
+  struct Case {
+    Vector4_s light;
+    std::set<Edge> edges;
+  };
+  const Case cases[] = {
+      // The three faces at the origin lit, the slanted one not.
+      {{-10, -10, -10, 1}, {{1, 2}, {1, 3}, {2, 3}}},
+      // Only the slanted face lit.
+      {{10, 10, 10, 1}, {{1, 2}, {1, 3}, {2, 3}}},
+      // Only the face x = 0 lit.
+      {{-10, 0.2f, 0.2f, 1}, {{0, 2}, {0, 3}, {2, 3}}},
+      // The faces x = 0 and y = 0 lit: four edges.
+      {{-10, -10, 0.2f, 1}, {{0, 1}, {0, 2}, {1, 3}, {2, 3}}},
+      // A directional light from below lights the face z = 0 alone.
+      {{0.1f, 0.1f, -1, 0}, {{0, 1}, {0, 2}, {1, 2}}},
+  };
+  StencilMesh_c mesh;
+  ASSERT_TRUE(mesh.BuildStencilMesh(kTetrahedronIndices.data(), 12, kTetrahedron, 4, 3,
+                                    StencilMesh_c::kMergeCoplanarFaces));
+  EXPECT_EQ(mesh.GetEdges().Count(), 6);
+  for (const Case& c : cases) {
+    std::int32_t count = 0;
+    EXPECT_EQ(silhouetteEdges(mesh, c.light, &count), c.edges) << c.light.x << " " << c.light.y;
+    EXPECT_EQ(count, 6 * static_cast<std::int32_t>(c.edges.size()));
+  }
+}
+
+TEST(StencilShadowTest, ASilhouetteStopsAtTheCapacity) {
+  StencilMesh_c mesh;
+  ASSERT_TRUE(mesh.BuildStencilMesh(kTetrahedronIndices.data(), 12, kTetrahedron, 4, 3,
+                                    StencilMesh_c::kMergeCoplanarFaces));
+  std::uint16_t out[16] = {};
+  EXPECT_EQ(mesh.BuildSilhouette(out, 16, {-10, -10, 0.2f, 1}), 12);
+}
+
+TEST(StencilShadowTest, AnEdgeTraversedBothWaysNamesBothFaces) {
+  // Eight triangles in ascending order; triangle 3 runs 10 -> 11 and
+  // triangle 7 runs 11 -> 10.
+  std::vector<std::uint16_t> indices;
+  for (std::uint16_t t = 0; t < 8; ++t) {
+    const std::uint16_t a = static_cast<std::uint16_t>(20 + 2 * t),
+                        b = static_cast<std::uint16_t>(21 + 2 * t);
+    if (t == 3)
+      indices.insert(indices.end(), {3, 10, 11});
+    else if (t == 7)
+      indices.insert(indices.end(), {7, 11, 10});
+    else
+      indices.insert(indices.end(), {t, a, b});
+  }
+  std::vector<float> positions(3 * 40);
+  for (int v = 0; v < 40; ++v) positions[3 * v] = static_cast<float>(v);
+  StencilMesh_c mesh;
+  ASSERT_TRUE(mesh.BuildStencilMesh(indices.data(), 24, positions.data(), 40, 3, 0));
+  std::vector<StencilEdge> shared;
+  for (const StencilEdge& edge : mesh.GetEdges()) {
+    if (edge.face0 != StencilEdge::kNoFace && edge.face1 != StencilEdge::kNoFace)
+      shared.push_back(edge);
+  }
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(shared[0].face0, 3);
+  EXPECT_EQ(shared[0].face1, 7);
+  EXPECT_EQ(shared[0].vertex0, 10);
+  EXPECT_EQ(shared[0].vertex1, 11);
+  // The list is sorted by its faces; the open edges name their two vertices.
+  for (std::int32_t i = 1; i < mesh.GetEdges().Count(); ++i) {
+    const StencilEdge& a = mesh.GetEdges()[i - 1];
+    const StencilEdge& b = mesh.GetEdges()[i];
+    EXPECT_LE(std::make_pair(a.face0, a.face1), std::make_pair(b.face0, b.face1));
+    EXPECT_LT(b.vertex0, b.vertex1);
+  }
+}
+
+TEST(StencilShadowTest, WeldingJoinsDuplicatedVerticesIntoOneEdge) {
+  // Two triangles of a folded quad whose shared edge uses copies of its two
+  // vertices (4 and 5 are at the positions of 1 and 2).
+  const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0};
+  const std::uint16_t indices[] = {0, 1, 2, 3, 5, 4};
+  struct Case {
+    std::uint32_t flags;
+    int edges;
+    int shared;
+  };
+  for (const Case& c : {Case{0, 6, 0}, Case{StencilMesh_c::kWeldVertices, 5, 1}}) {
+    StencilMesh_c mesh;
+    ASSERT_TRUE(mesh.BuildStencilMesh(indices, 6, positions, 6, 3, c.flags));
+    int shared = 0;
+    for (const StencilEdge& edge : mesh.GetEdges()) {
+      if (edge.face0 != StencilEdge::kNoFace && edge.face1 != StencilEdge::kNoFace) {
+        ++shared;
+        EXPECT_EQ(edge.vertex0, 1);
+        EXPECT_EQ(edge.vertex1, 2);
+      }
+    }
+    EXPECT_EQ(mesh.GetEdges().Count(), c.edges) << c.flags;
+    EXPECT_EQ(shared, c.shared) << c.flags;
+  }
+}
+
+TEST(StencilShadowTest, CoplanarTrianglesShareAFaceWithoutAnEdgeBetweenThem) {
+  // A flat square of two triangles: only its four outer edges are kept.
+  const float positions[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+  StencilMesh_c mesh;
+  ASSERT_TRUE(
+      mesh.BuildStencilMesh(indices, 6, positions, 4, 3, StencilMesh_c::kMergeCoplanarFaces));
+  EXPECT_EQ(mesh.GetEdges().Count(), 4);
+  for (const StencilEdge& edge : mesh.GetEdges())
+    EXPECT_EQ(std::min(edge.face0, edge.face1) * 0x10000 + std::max(edge.face0, edge.face1),
+              StencilEdge::kNoFace);
+}
+
+TEST(StencilShadowTest, AnOpenMeshCastsAClosedVolumeFromItsLitSide) {
+  const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::uint16_t indices[] = {0, 1, 2};
+  StencilMesh_c mesh;
+  ASSERT_TRUE(
+      mesh.BuildStencilMesh(indices, 3, positions, 3, 3, StencilMesh_c::kMergeCoplanarFaces));
+  const std::set<Edge> all = {{0, 1}, {0, 2}, {1, 2}};
+  EXPECT_EQ(silhouetteEdges(mesh, {0.2f, 0.2f, 5, 1}), all);
+  EXPECT_TRUE(silhouetteEdges(mesh, {0.2f, 0.2f, -5, 1}).empty());
+}
+
+TEST(StencilShadowTest, BadTriangleListsAreRefused) {
+  const std::uint16_t outOfRange[] = {0, 1, 4};
+  StencilMesh_c mesh;
+  EXPECT_FALSE(mesh.BuildStencilMesh(outOfRange, 3, kTetrahedron, 4, 3, 0));
+  EXPECT_EQ(mesh.GetEdges().Count(), 0);
+  std::vector<float> many(3 * (StencilMesh_c::kMaxVertices + 1));
+  EXPECT_FALSE(mesh.BuildStencilMesh(kTetrahedronIndices.data(), 12, many.data(),
+                                     StencilMesh_c::kMaxVertices + 1, 3, 0));
+  std::uint16_t out[6];
+  EXPECT_EQ(mesh.BuildSilhouette(out, 6, {1, 1, 1, 1}), 0);
+}
+
+class SkinnedStencilTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+  }
+  void TearDown() override {
+    graphics.reset();
+    config->Shutdown();
+    delete config;
+  }
+  ConfigSystem_c* config = nullptr;
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+};
+
+// The tetrahedron reordered for CPU skinning (its corners on bones 3, 1, 2
+// and 0, so that each bone places one), skinned in the identity pose and
+// placed by a world matrix of the quantisation's inverse scale and a shift:
+// its silhouettes are those of the float mesh at that place.
+TEST_F(SkinnedStencilTest, PlanesFromSkinnedPositionsBelongToTheirFaces) {
+  std::vector<CpuSkinInputVertex_s> vertices;
+  const std::uint8_t bones[] = {3, 1, 2, 0};
+  for (int v = 0; v < 4; ++v)
+    vertices.push_back({{kTetrahedron[3 * v], kTetrahedron[3 * v + 1], kTetrahedron[3 * v + 2]},
+                        {bones[v], 0, 0, 0},
+                        {1, 0, 0, 0}});
+  std::vector<std::uint16_t> indices = kTetrahedronIndices, remap;
+  CpuSkinData data;
+  ASSERT_TRUE(BuildCpuSkinData(indices.data(), 12, vertices.data(), 4, remap, data));
+  ASSERT_EQ(remap, (std::vector<std::uint16_t>{3, 1, 2, 0}));
+
+  StencilMesh_c mesh;
+  ASSERT_TRUE(mesh.BuildStencilMesh(indices.data(), 12, vertices[0].position, 4, 8,
+                                    StencilMesh_c::kWeldVertices));
+  VertexBuffer_c* buffer = GraphicsSystem_c::GetResourceInterface()->CreateVertexBuffer(nullptr);
+  ASSERT_TRUE(buffer->Create(8, 8, false));
+  auto* records = static_cast<std::int16_t*>(buffer->Lock(0, buffer->GetSize()));
+  ASSERT_NE(records, nullptr);
+  const std::vector<Matrix44_s> pose(4);
+  SkinVertices(data, records, pose.data(), 4);
+  AffineMatrix_s world;
+  for (int k = 0; k < 3; ++k) world.m[k][k] = data.invScale;
+  world.m[3][0] = 5;
+  mesh.UpdateFromSkin(world, data.triangles.data(),
+                      static_cast<std::int32_t>(data.triangles.size()), buffer, records);
+  buffer->Unlock();
+  EXPECT_EQ(mesh.GetVertexBuffer(), buffer);
+  buffer->Release();
+
+  // In output order the corners 0, 1, 2, 3 are vertices 3, 1, 2, 0.
+  const std::set<Edge> slanted = {{0, 1}, {0, 2}, {1, 2}};
+  const std::set<Edge> sideX = {{0, 2}, {0, 3}, {2, 3}};
+  EXPECT_EQ(silhouetteEdges(mesh, {10 + 5, 10, 10, 1}), slanted);
+  EXPECT_EQ(silhouetteEdges(mesh, {-10 + 5, 0.2f, 0.2f, 1}), sideX);
+  EXPECT_EQ(silhouetteEdges(mesh, {-1, 0.1f, 0.1f, 0}), sideX);
+}
+
+}  // namespace
+}  // namespace qvl
