@@ -7,6 +7,7 @@
 #include "engine/components/ResourceSystem.h"
 #include "engine/components/TransformComponent.h"
 #include "engine/graphics/ConstantBufferLayout.h"
+#include "engine/graphics/CpuSkinInstance.h"
 #include "engine/graphics/D3DRenderInterface.h"
 #include "engine/graphics/D3DResetHandler.h"
 #include "engine/graphics/D3DBuffers.h"
@@ -132,6 +133,7 @@ void registerGraphicsTypes() {
     components->RegisterPool("DebugCameraControlComponent_c",
                              &DebugCameraControlComponent_c::Pool_t::Instance(), 4, true);
     components->RegisterPool("StencilMesh_c", &StencilMesh_c::Pool_t::Instance(), 4, false);
+    components->RegisterPool("CpuSkinInstance_c", &CpuSkinInstance_c::Pool_t::Instance(), 4, false);
   }
 }
 

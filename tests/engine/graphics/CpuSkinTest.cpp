@@ -4,10 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/components/ComponentSystem.h"
+#include "engine/components/Object.h"
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/CpuSkinData.h"
+#include "engine/graphics/CpuSkinInstance.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/DrawItem.h"
+#include "engine/graphics/StencilMesh.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "platform/gfx/NullDevice.h"
 
 namespace qvl {
 namespace {
@@ -221,6 +232,72 @@ TEST(CpuSkinTest, SkinningAgreesWithAPlainFloatSkinningWithinTheQuantisation) {
       EXPECT_LE(std::fabs(output[4 * i + k] - expected * built.data.scale), kBound) << i << " " << k;
     }
   }
+}
+
+class CpuSkinInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    components = new ComponentSystem_c();
+    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+  }
+  void TearDown() override {
+    object.reset();
+    graphics.reset();
+    components->Shutdown();
+    delete components;
+    config->Shutdown();
+    delete config;
+  }
+  ConfigSystem_c* config = nullptr;
+  ComponentSystem_c* components = nullptr;
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  std::unique_ptr<Object_c> object = std::make_unique<Object_c>();
+};
+
+TEST_F(CpuSkinInstanceTest, UpdateSkinsIntoAFreshBufferForTheItemsAndTheStencilMesh) {
+  Built built = randomMesh(23);
+  auto* instance = static_cast<CpuSkinInstance_c*>(
+      object->AddComponent(CpuSkinInstance_c::Pool_t::Instance().GetTypeId()));
+  auto* stencil = static_cast<StencilMesh_c*>(
+      object->AddComponent(StencilMesh_c::Pool_t::Instance().GetTypeId()));
+  ASSERT_NE(instance, nullptr);
+  ASSERT_NE(stencil, nullptr);
+  object->InitialiseComponents();
+  const std::int32_t n = built.data.vertexCount;
+  ASSERT_TRUE(
+      stencil->BuildStencilMesh(built.indices.data(), 0, built.vertices[0].position, n, 8, 0));
+  DrawItem_c item;
+  instance->SetSkinData(&built.data);
+  instance->AddDrawItem(&item);
+
+  const std::vector<Matrix44_s> bones = randomPose();
+  AffineMatrix_s world;
+  world.m[3][1] = 2;
+  instance->Update(world, bones.data(), 8);
+  VertexBuffer_c* first = instance->GetVertexBuffer();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(item.vertexBuffer, first);
+  EXPECT_EQ(stencil->GetVertexBuffer(), first);
+  EXPECT_EQ(stencil->GetWorldMatrix().m[3][1], 2);
+  EXPECT_EQ(first->GetVertexCount(), 2 * n);
+  EXPECT_EQ(first->GetStride(), 8);
+  std::vector<std::int16_t> expected(8 * n);
+  SkinVertices(built.data, expected.data(), bones.data(), 8);
+  const void* records = first->Lock(0, first->GetSize());
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ(std::memcmp(records, expected.data(), expected.size() * sizeof(std::int16_t)), 0);
+  first->Unlock();
+
+  const std::int32_t references = first->GetRefCount();
+  first->AddRef();
+  instance->Update(world, bones.data(), 8);
+  EXPECT_NE(instance->GetVertexBuffer(), first);
+  EXPECT_EQ(item.vertexBuffer, instance->GetVertexBuffer());
+  EXPECT_EQ(stencil->GetVertexBuffer(), instance->GetVertexBuffer());
+  // The instance and the stencil mesh let go of the last frame's buffer.
+  EXPECT_EQ(first->GetRefCount(), references - 1);
+  first->Release();
 }
 
 }  // namespace
