@@ -1,8 +1,8 @@
 // deps: vorsk_engine_graphics
 // CPU skinning of eight units of 3,000 vertices with four influences each on
 // 40 bones: the four-wide path against the one-entry-at-a-time loop over
-// the same program (goal: at most 0.5), with ns per vertex in the
-// "ns_per_vertex" counter. Also the silhouettes of the eight skinned stencil
+// the same program (goal: at most 0.5), with the time per vertex in the
+// "per_vertex" counter. Also the silhouettes of the eight skinned stencil
 // meshes for three lights, in microseconds per frame.
 #include <benchmark/benchmark.h>
 
@@ -103,9 +103,10 @@ void SkinUnits(benchmark::State& state) {
     for (Unit& unit : all) Skin(unit.data, unit.output.data(), unit.pose.data(), kBones);
     benchmark::DoNotOptimize(all.back().output.data());
   }
-  const double vertices = static_cast<double>(kUnits) * all[0].data.vertexCount;
-  state.counters["ns_per_vertex"] = benchmark::Counter(
-      vertices * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per vertex, printed with its prefix (ns).
+  state.counters["per_vertex"] = benchmark::Counter(
+      static_cast<double>(kUnits) * all[0].data.vertexCount,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Silhouettes(benchmark::State& state) {
