@@ -21,6 +21,7 @@
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
 #include "engine/graphics/StencilMesh.h"
+#include "engine/graphics/StencilShadow.h"
 #include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/ViewComponent.h"
 #include "engine/graphics/Win7WindowSystem.h"
@@ -134,6 +135,7 @@ void registerGraphicsTypes() {
                              &DebugCameraControlComponent_c::Pool_t::Instance(), 4, true);
     components->RegisterPool("StencilMesh_c", &StencilMesh_c::Pool_t::Instance(), 4, false);
     components->RegisterPool("CpuSkinInstance_c", &CpuSkinInstance_c::Pool_t::Instance(), 4, false);
+    components->RegisterPool("StencilShadow_c", &StencilShadow_c::Pool_t::Instance(), 4, false);
   }
 }
 

@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/components/ComponentSystem.h"
+#include "engine/components/Object.h"
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
+#include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/CpuSkinData.h"
 #include "engine/graphics/CpuSkinning.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DResources.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/StencilMesh.h"
+#include "engine/graphics/StencilShadow.h"
+#include "engine/graphics/StencilShadowResources.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -237,6 +246,144 @@ TEST_F(SkinnedStencilTest, PlanesFromSkinnedPositionsBelongToTheirFaces) {
   EXPECT_EQ(silhouetteEdges(mesh, {10 + 5, 10, 10, 1}), slanted);
   EXPECT_EQ(silhouetteEdges(mesh, {-10 + 5, 0.2f, 0.2f, 1}), sideX);
   EXPECT_EQ(silhouetteEdges(mesh, {-1, 0.1f, 0.1f, 0}), sideX);
+}
+
+// Writes down the calls of a replayed frame that the stencil passes make.
+class CallLog : public RenderInterface_c {
+ public:
+  std::map<const void*, std::string> names;
+  std::vector<std::string> calls;
+
+  void BindShaderProgram(ShaderProgram_c* program) override {
+    calls.push_back("program " + names[program]);
+  }
+  void SetColourMask(std::int32_t mask) override { log("colour mask", mask); }
+  void SetStencilMode(std::int32_t mode) override { log("stencil", mode); }
+  void SetZWrites(bool enable) override { log("z writes", enable); }
+  void SetAlphaBlend(bool enable) override { log("blend", enable); }
+  void DrawIndexedPrimitives(std::int32_t, std::int32_t, std::int32_t vertexCount, std::int32_t,
+                             std::int32_t indexCount) override {
+    calls.push_back("volume " + std::to_string(vertexCount) + " " + std::to_string(indexCount));
+  }
+  void DrawPrimitives(std::int32_t, std::int32_t) override { calls.push_back("full screen"); }
+
+ private:
+  void log(const char* call, std::int32_t value) {
+    calls.push_back(std::string(call) + " " + std::to_string(value));
+  }
+};
+
+class StencilShadowRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    // The full-screen quad's vertex format is found by its name.
+    resources = ResourceSystem_c::Create();
+    components = new ComponentSystem_c();
+    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+    recorder = GraphicsSystem_c::GetRenderInterface();
+    StencilShadowResources& resources = StencilShadowResources::Get();
+    const std::pair<ShaderProgram_c**, const char*> programs[] = {
+        {&resources.extrudeProgram, "extrude"},
+        {&resources.extrudeDirProgram, "extrude dir"},
+        {&resources.pointLightProgram, "point light"},
+        {&resources.dirLightProgram, "dir light"}};
+    for (int i = 0; i < 4; ++i) {
+      *programs[i].first = new D3DShaderProgram_c(10 + i, 20 + i);
+      (*programs[i].first)->AddRef();
+      log.names[*programs[i].first] = programs[i].second;
+    }
+    const VertexElementRecord_s position[] = {{kUsagePosition, 0, kElementShort, 4}};
+    resources.declaration = graphics->GetVertexDeclaration(1, position);
+    recorder->BeginScene(true);
+  }
+  void TearDown() override {
+    recorder->ResetCommands();
+    StencilShadowResources::Get().Release();
+    objects.clear();
+    graphics.reset();
+    components->Shutdown();
+    delete components;
+    resources->Shutdown();
+    delete resources;
+    config->Shutdown();
+    delete config;
+  }
+  // An object whose stencil mesh is the tetrahedron (100 units a side) at x.
+  void meshAt(float x) {
+    objects.push_back(std::make_unique<Object_c>());
+    auto* mesh = static_cast<StencilMesh_c*>(
+        objects.back()->AddComponent(StencilMesh_c::Pool_t::Instance().GetTypeId()));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->BuildStencilMesh(kTetrahedronIndices.data(), 12, kTetrahedron, 4, 3, 0));
+    VertexBuffer_c* buffer = graphics->CreateVertexBuffer(nullptr);
+    ASSERT_TRUE(buffer->Create(8, 8, false));
+    std::vector<std::int16_t> records(32, 0);
+    for (int v = 0; v < 4; ++v) {
+      for (int c = 0; c < 3; ++c) {
+        const auto value = static_cast<std::int16_t>(kTetrahedron[3 * v + c] * 100);
+        records[4 * v + c] = records[4 * (4 + v) + c] = value;
+      }
+      records[4 * (4 + v) + 3] = 1;
+    }
+    AffineMatrix_s world;
+    for (int k = 0; k < 3; ++k) world.m[k][k] = 0.01f;
+    world.m[3][0] = x;
+    mesh->UpdateFromSkin(world, kTetrahedronIndices.data(), 12, buffer, records.data());
+    buffer->Release();
+  }
+  std::vector<std::string> replay() {
+    RenderCommandList_c& list = *recorder->GetCommandList();
+    list.SetReadPosition(0);
+    ReplayStats_s stats;
+    replayCommandList(list, log, stats);
+    return log.calls;
+  }
+
+  ConfigSystem_c* config = nullptr;
+  ResourceSystem_c* resources = nullptr;
+  ComponentSystem_c* components = nullptr;
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  RenderInterface_c* recorder = nullptr;
+  std::vector<std::unique_ptr<Object_c>> objects;
+  CallLog log;
+};
+
+TEST_F(StencilShadowRenderTest, VolumesCountInTheStencilThenTheLightAddsWhereItIsZero) {
+  meshAt(0);
+  meshAt(50);  // beyond the point light's range
+  StencilShadow_c shadow;
+  StencilShadowLight_s light;
+  light.vector = {-5, 0.2f, 0.2f, 1};
+  light.range = 10;
+  shadow.Render(light);
+  const std::vector<std::string> expected = {"program extrude",     "blend 1",        "z writes 0",
+                                             "colour mask 0",       "stencil 2",      "volume 8 18",
+                                             "program point light", "colour mask 15", "stencil 4",
+                                             "full screen",         "stencil 0"};
+  EXPECT_EQ(replay(), expected);
+  EXPECT_EQ(recorder->GetStencilMode(), kStencilOff);
+}
+
+TEST_F(StencilShadowRenderTest, TheDirectionalLightDrawsEveryMesh) {
+  meshAt(0);
+  meshAt(50);
+  StencilShadow_c shadow;
+  StencilShadowLight_s light;
+  light.vector = {-1, 0.1f, 0.1f, 0};
+  shadow.Render(light);
+  const std::vector<std::string> calls = replay();
+  EXPECT_EQ(calls.front(), "program extrude dir");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "volume 8 18"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "program dir light"), 1);
+}
+
+TEST_F(StencilShadowRenderTest, NothingIsDrawnWithoutTheResources) {
+  meshAt(0);
+  StencilShadowResources::Get().Release();
+  StencilShadow_c shadow;
+  shadow.Render({});
+  EXPECT_TRUE(replay().empty());
 }
 
 }  // namespace
