@@ -1,11 +1,17 @@
 #include "engine/graphics/StencilShadow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/components/Object.h"
 #include "engine/core/math/AffineMath.h"
 
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/LightingManager.h"
+#include "engine/graphics/Lights.h"
+#include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/ShaderParameter.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/StencilMesh.h"
@@ -73,7 +79,28 @@ void drawVolume(RenderInterface_c& render, ResourceInterface_c& factory, Stencil
 
 }  // namespace
 
-void StencilShadow_c::Render(const StencilShadowLight_s& light) {
+void StencilShadow_c::Render() {
+  StencilShadowLight_s light;
+  Object_c* owner = GetOwner();
+  const int pointType = PointLightingComponentPool_c::Instance().GetTypeId();
+  if (auto* point = owner ? static_cast<PointLight_c*>(owner->FindComponent(pointType)) : nullptr) {
+    light.vector = {point->position.x, point->position.y, point->position.z, 1.0f};
+    light.range = point->radius;
+    std::copy(point->colour, point->colour + 3, light.colour);
+  } else {
+    LightingManager_c* lighting = GraphicsSystem_c::GetLightingManager();
+    const DirectionalLight_c* sun = lighting ? lighting->GetLight(0) : nullptr;
+    if (!sun) return;
+    Vector3_s d = sun->GetDirection();
+    const float length = std::sqrt(dot(d, d));
+    if (length > 0.0f) d = {d.x / length, d.y / length, d.z / length};
+    light.vector = {-d.x, -d.y, -d.z, 0.0f};
+    std::copy(sun->colour, sun->colour + 3, light.colour);
+  }
+  RenderForLight(light);
+}
+
+void StencilShadow_c::RenderForLight(const StencilShadowLight_s& light) {
   const StencilShadowResources& resources = StencilShadowResources::Get();
   RenderInterface_c* render = GraphicsSystem_c::GetRenderInterface();
   ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();

@@ -28,10 +28,13 @@ class StencilShadow_c : public Component_c {
 
   int GetTypeId() const override { return Pool_t::Instance().GetTypeId(); }
 
-  // Records the volumes and the light pass through the current render
-  // interface, after every CPU skinning of the frame has run; nothing while
-  // the stencil shadow resources are not loaded.
-  virtual void Render(const StencilShadowLight_s& light);
+  // Records the volumes and the light pass of the owner's point light, or
+  // of the lighting manager's directional light (light 0) when the owner has
+  // none, after every CPU skinning of the frame has run.
+  virtual void Render();
+  // The same for the given light; nothing while the stencil shadow
+  // resources are not loaded.
+  void RenderForLight(const StencilShadowLight_s& light);
 };
 
 }  // namespace qvl

@@ -17,6 +17,8 @@
 #include "engine/graphics/CpuSkinning.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
+#include "engine/graphics/Lights.h"
+#include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/StencilMesh.h"
 #include "engine/graphics/StencilShadow.h"
@@ -356,7 +358,7 @@ TEST_F(StencilShadowRenderTest, VolumesCountInTheStencilThenTheLightAddsWhereItI
   StencilShadowLight_s light;
   light.vector = {-5, 0.2f, 0.2f, 1};
   light.range = 10;
-  shadow.Render(light);
+  shadow.RenderForLight(light);
   const std::vector<std::string> expected = {"program extrude",     "blend 1",        "z writes 0",
                                              "colour mask 0",       "stencil 2",      "volume 8 18",
                                              "program point light", "colour mask 15", "stencil 4",
@@ -371,10 +373,39 @@ TEST_F(StencilShadowRenderTest, TheDirectionalLightDrawsEveryMesh) {
   StencilShadow_c shadow;
   StencilShadowLight_s light;
   light.vector = {-1, 0.1f, 0.1f, 0};
-  shadow.Render(light);
+  shadow.RenderForLight(light);
   const std::vector<std::string> calls = replay();
   EXPECT_EQ(calls.front(), "program extrude dir");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "volume 8 18"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "program dir light"), 1);
+}
+
+TEST_F(StencilShadowRenderTest, AShadowDrawsForItsOwnersPointLightOrElseForTheSun) {
+  meshAt(0);
+  objects.push_back(std::make_unique<Object_c>());
+  Object_c& lamp = *objects.back();
+  auto* point = static_cast<PointLight_c*>(
+      lamp.AddComponent(PointLightingComponentPool_c::Instance().GetTypeId()));
+  auto* onLamp = static_cast<StencilShadow_c*>(
+      lamp.AddComponent(StencilShadow_c::Pool_t::Instance().GetTypeId()));
+  ASSERT_NE(point, nullptr);
+  ASSERT_NE(onLamp, nullptr);
+  point->SetPosition({-5, 0.2f, 0.2f});
+  point->radius = 1;  // the mesh is out of its reach
+  onLamp->Render();
+  std::vector<std::string> calls = replay();
+  EXPECT_EQ(calls.front(), "program extrude");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "volume 8 18"), 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "program point light"), 1);
+
+  log.calls.clear();
+  recorder->ResetCommands();
+  recorder->BeginScene(true);
+  StencilShadow_c forTheSun;
+  forTheSun.Render();
+  calls = replay();
+  EXPECT_EQ(calls.front(), "program extrude dir");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "volume 8 18"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "program dir light"), 1);
 }
 
@@ -382,7 +413,7 @@ TEST_F(StencilShadowRenderTest, NothingIsDrawnWithoutTheResources) {
   meshAt(0);
   StencilShadowResources::Get().Release();
   StencilShadow_c shadow;
-  shadow.Render({});
+  shadow.RenderForLight({});
   EXPECT_TRUE(replay().empty());
 }
 
