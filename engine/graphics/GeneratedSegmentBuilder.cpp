@@ -214,17 +214,16 @@ std::int32_t GeneratedSegmentBuilder_c::AddQuadIndices(GeneratedSegment_c* segme
   if (!segment || !HasIndexRoom(segment, count)) return m_remainingIndices;
   GeneratedIndexPool_s* pool = segment->indexPool;
   std::uint32_t* indices = AppendBlock(kIndexBlock, pool->id, pool->committed + pool->pending, count, count);
-  // Written one by one: a local array copied in would be read back before
-  // its stores reach the cache, which stalls every quad.
-  for (std::int32_t quad = 0; quad < quadCount; ++quad) {
-    const std::uint32_t v = static_cast<std::uint32_t>(m_baseVertex + firstVertex + 4 * quad);
-    std::uint32_t* six = indices + 6 * quad;
-    six[0] = v + 2;
-    six[1] = v + 1;
-    six[2] = v;
-    six[3] = v;
-    six[4] = v + 3;
-    six[5] = v + 2;
+  // Two quads at a time are twelve words, whole vector stores; the base is
+  // a local, so that the stores need not reload it.
+  static constexpr std::uint32_t kPairOffsets[12] = {2, 1, 0, 0, 3, 2, 6, 5, 4, 4, 7, 6};
+  std::uint32_t v = static_cast<std::uint32_t>(m_baseVertex + firstVertex);
+  std::uint32_t* out = indices;
+  for (std::int32_t pair = 0; pair < quadCount / 2; ++pair, v += 8, out += 12) {
+    for (std::int32_t k = 0; k < 12; ++k) out[k] = v + kPairOffsets[k];
+  }
+  if (quadCount % 2 != 0) {
+    for (std::int32_t k = 0; k < 6; ++k) out[k] = v + kPairOffsets[k];
   }
   pool->pending += count;
   segment->indexCount += count;
