@@ -36,7 +36,7 @@ void VfxBlockAllocator::Clear() {
 }
 
 bool VfxBlockAllocator::Init(void* memory, std::uint32_t size, std::uint32_t shift) {
-  ScopedLock_c hold(&m_lock);
+  SpinLockGuard_c hold(m_lock);
   Clear();
   if (!memory || size == 0 || shift == 0 || shift > 30) return false;
   const std::uint32_t blockSize = 1u << shift;
@@ -68,7 +68,7 @@ bool VfxBlockAllocator::Init(void* memory, std::uint32_t size, std::uint32_t shi
 }
 
 void VfxBlockAllocator::Reset() {
-  ScopedLock_c hold(&m_lock);
+  SpinLockGuard_c hold(m_lock);
   Clear();
 }
 
@@ -81,7 +81,7 @@ std::uint32_t VfxBlockAllocator::SearchClass(std::uint32_t blocks) {
 }
 
 void* VfxBlockAllocator::Allocate(std::uint32_t bytes) {
-  ScopedLock_c hold(&m_lock);
+  SpinLockGuard_c hold(m_lock);
   if (!m_valid) return nullptr;
   if (bytes == 0) {
     m_status = kStatusZeroBytes;
@@ -144,7 +144,7 @@ std::uint16_t VfxBlockAllocator::BlockOf(const void* pointer) const {
 }
 
 bool VfxBlockAllocator::Free(void* pointer) {
-  ScopedLock_c hold(&m_lock);
+  SpinLockGuard_c hold(m_lock);
   if (!m_valid) return false;
   if (!pointer) return true;
   const std::uint16_t block = BlockOf(pointer);
@@ -158,9 +158,9 @@ bool VfxBlockAllocator::Free(void* pointer) {
 }
 
 void VfxBlockAllocator::Update() {
-  if (!m_lock.TryEnter()) return;
+  if (!m_lock.TryLock()) return;
   if (m_valid) Merge(kMergeStepsPerFrame, false);
-  m_lock.Leave();
+  m_lock.Unlock();
 }
 
 void VfxBlockAllocator::Merge(std::int32_t steps, bool stopAtEnd) {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/core/thread/CriticalSection.h"
+#include "engine/core/thread/SpinLock.h"
 
 namespace qvl {
 
@@ -113,7 +113,9 @@ class VfxBlockAllocator {
   std::uint16_t m_classCount;
   bool m_valid;
   std::int32_t m_status;
-  CriticalSection_c m_lock;
+  // Held a few instructions for a request or a free; nothing taken under
+  // it takes it again.
+  SpinLock_c m_lock;
 };
 
 }  // namespace qvl
