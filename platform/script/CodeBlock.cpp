@@ -109,6 +109,7 @@ void CodeBlock::Prepare() {
   m_callCache.assign(m_calls.size(), CallCache_s{});
   m_fieldCache.assign(m_strings.size(), FieldCache_s{});
   m_globalCache.assign(m_strings.size(), GlobalCache_s{});
+  m_classCache.assign(m_strings.size(), ClassCache_s{});
   m_slotIndex.assign(m_functions.size(), {});
   m_prepared = true;
 }

@@ -182,6 +182,13 @@ struct GlobalCache_s {
   uint32_t arrayGeneration = 0;
 };
 
+// The class a "new" of a class name found last, valid while the class table's generation is
+// the same.
+struct ClassCache_s {
+  ConsoleClass* cls = nullptr;
+  uint32_t generation = 0;
+};
+
 struct LineEntry_s {
   uint32_t pc;
   uint32_t line;
@@ -210,6 +217,7 @@ class CodeBlock {
   std::vector<script::CallCache_s> m_callCache;
   std::vector<script::FieldCache_s> m_fieldCache;    // by string index
   std::vector<script::GlobalCache_s> m_globalCache;  // by string index
+  std::vector<script::ClassCache_s> m_classCache;    // by string index
   // Per function, slot of each local name, for subscripted locals (built on first use).
   std::vector<script::VariableMap<uint32_t>> m_slotIndex;
   bool m_prepared = false;

@@ -12,6 +12,7 @@ struct ClassRegistry {
   std::vector<ConsoleClass*> records;  // in registration order
   std::unordered_map<StringTableEntry, ConsoleClass*> byName;
   bool initialized = false;
+  uint32_t generation = 1;
 };
 
 ClassRegistry& classRegistry() {
@@ -43,10 +44,12 @@ void ConsoleClass::add(ConsoleClass* record) {
   if (std::find(reg.records.begin(), reg.records.end(), record) != reg.records.end()) return;
   reg.records.push_back(record);
   reg.initialized = false;
+  ++reg.generation;
 }
 
 ConsoleClass::~ConsoleClass() {
   ClassRegistry& reg = classRegistry();
+  ++reg.generation;
   reg.records.erase(std::remove(reg.records.begin(), reg.records.end(), this), reg.records.end());
   if (m_className) {
     auto it = reg.byName.find(m_className);
@@ -119,6 +122,10 @@ void ConsoleClass::initialize() {
   };
   for (ConsoleClass* root : roots) number(root);
   for (ConsoleClass* record : reg.records) setupClass(record);
+}
+
+uint32_t ConsoleClass::getGeneration() {
+  return classRegistry().generation;
 }
 
 bool ConsoleClass::isInitialized() {

@@ -142,6 +142,9 @@ class ConsoleClass {
   // Enters a record in the class table (a record entered already stays as it is).
   static void add(ConsoleClass* record);
   static ConsoleClass* find(std::string_view className);
+  // Changes whenever a record enters or leaves the class table, so that a record found by
+  // name may be kept while it stays the same.
+  static uint32_t getGeneration();
   // A new instance of the named class, or null.
   static SimObject* createObject(std::string_view className);
   static std::vector<ConsoleClass*> getAll();

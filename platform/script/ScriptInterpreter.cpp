@@ -493,7 +493,13 @@ void Interpreter::NewBegin(CodeBlock& block, const uint32_t* pc, uint32_t classI
                            uint32_t flags, Value& name, Value& parent) {
   Building_s b;
   const std::string& className = block.m_strings[classIndex];
-  SimObject* object = ConsoleClass::createObject(className);
+  ClassCache_s& cache = block.m_classCache[classIndex];
+  const uint32_t generation = ConsoleClass::getGeneration();
+  if (!cache.cls || cache.generation != generation) {
+    cache.cls = ConsoleClass::find(className);
+    cache.generation = generation;
+  }
+  SimObject* object = cache.cls ? cache.cls->create() : nullptr;
   char buf[kNumberTextSize];
   b.name = std::string(name.Text(buf));
   if (!object) {
