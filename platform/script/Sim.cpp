@@ -6,6 +6,7 @@
 
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/ConsoleRegistration.h"
+#include "platform/script/SimIdTable.h"
 #include "platform/script/SimInternals.h"
 #include "platform/script/SimSet.h"
 #include "platform/script/Tickable.h"
@@ -16,7 +17,7 @@ struct SimState {
   bool running = false;
   bool shuttingDown = false;  // no object registers while the simulation is taken down
   SimGroup* root = nullptr;
-  std::unordered_map<SimObjectId, SimObject*> ids;
+  SimIdTable ids;
   // Objects may share a name; the one registered (or named) last is found.
   std::unordered_map<StringTableEntry, std::vector<SimObject*>> names;
   SimObjectId nextDynamicId = Sim::kDynamicIdFirst;
@@ -42,14 +43,14 @@ SimObjectId SimInternals::allocateId(bool dataBlock) {
     for (SimObjectId tries = 0; tries <= Sim::kDataBlockIdLast - Sim::kDataBlockIdFirst; ++tries) {
       SimObjectId id = s.nextDataBlockId;
       s.nextDataBlockId = id >= Sim::kDataBlockIdLast ? Sim::kDataBlockIdFirst : id + 1;
-      if (!s.ids.count(id)) return id;
+      if (!s.ids.contains(id)) return id;
     }
     return 0;  // the datablock range is full
   }
   while (true) {
     SimObjectId id = s.nextDynamicId;
     s.nextDynamicId = id >= Sim::kRootGroupId - 1 ? Sim::kDynamicIdFirst : id + 1;
-    if (!s.ids.count(id)) return id;
+    if (!s.ids.contains(id)) return id;
   }
 }
 
@@ -58,19 +59,18 @@ bool SimInternals::isShuttingDown() {
 }
 
 bool SimInternals::isIdFree(SimObjectId id) {
-  return !state().ids.count(id);
+  return !state().ids.contains(id);
 }
 
 void SimInternals::insert(SimObject* object) {
   SimState& s = state();
-  s.ids[object->getId()] = object;
+  s.ids.set(object->getId(), object);
   if (object->getName()) s.names[object->getName()].push_back(object);
 }
 
 void SimInternals::remove(SimObject* object) {
   SimState& s = state();
-  auto it = s.ids.find(object->getId());
-  if (it != s.ids.end() && it->second == object) s.ids.erase(it);
+  s.ids.erase(object->getId(), object);
   rename(object, object->getName(), nullptr);
 }
 
@@ -150,19 +150,16 @@ void shutdown() {
   // cannot register further objects (an onRemove making a replacement would
   // otherwise keep the shutdown going for ever).
   while (!s.ids.empty()) {
-    std::vector<SimObjectId> ids;
-    ids.reserve(s.ids.size());
-    for (const auto& [id, object] : s.ids) ids.push_back(id);
+    std::vector<SimObjectId> ids = s.ids.ids();
     std::sort(ids.begin(), ids.end());
     for (SimObjectId id : ids) {
-      auto it = s.ids.find(id);
-      if (it == s.ids.end()) continue;
-      SimObject* object = it->second;
+      SimObject* object = s.ids.find(id);
+      if (!object) continue;
       object->unregisterObject();
-      auto still = s.ids.find(id);
-      if (still != s.ids.end() && still->second == object) s.ids.erase(still);
+      s.ids.erase(id, object);
     }
   }
+  s.ids.clear();
   for (auto& [key, event] : s.queue) delete event;
   s.queue.clear();
   s.eventsById.clear();
@@ -184,8 +181,7 @@ SimGroup* getRootGroup() {
 
 SimObject* findObject(SimObjectId id) {
   SimState& s = state();
-  auto it = s.ids.find(id);
-  return it == s.ids.end() ? nullptr : it->second;
+  return s.ids.find(id);
 }
 
 SimObject* findObject(StringTableEntry name) {
