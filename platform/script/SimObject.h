@@ -24,6 +24,7 @@
 
 #include "platform/script/ConsoleClass.h"
 #include "platform/script/ScriptValue.h"
+#include "platform/script/SimMemberships.h"
 #include "platform/script/StringTable.h"
 
 class Namespace;
@@ -137,11 +138,8 @@ class SimObject {
   Namespace* m_namespace = nullptr;
   SimGroup* m_group = nullptr;
   // Every set holding the object (its group included) and the object's slot in it.
-  struct Membership_s {
-    SimSet* set;
-    uint32_t slot;
-  };
-  std::vector<Membership_s> m_sets;
+  using Membership_s = SimMemberships::Entry_s;
+  SimMemberships m_sets;
   std::unique_ptr<std::unordered_map<StringTableEntry, script::Value>> m_dynamicFields;
   SimObjectRefBase* m_references = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "platform/script/SimSet.h"
 
-#include <algorithm>
-
 #include "platform/script/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
 
@@ -11,20 +9,14 @@ IMPLEMENT_CONSOLE_CLASS(SimSet, SimObject);
 IMPLEMENT_CONSOLE_CLASS(SimGroup, SimSet);
 
 SimObject::Membership_s* SimSet::membershipOf(SimObject* object) const {
-  for (SimObject::Membership_s& m : object->m_sets) {
-    if (m.set == this) return &m;
-  }
-  return nullptr;
+  return object->m_sets.find(this);
 }
 
 SimSet::~SimSet() {
   // Members forget this set (a set freed without unregistering).
   for (SimObject* object : m_slots) {
     if (!object) continue;
-    auto& sets = object->m_sets;
-    sets.erase(std::remove_if(sets.begin(), sets.end(),
-                              [this](const SimObject::Membership_s& m) { return m.set == this; }),
-               sets.end());
+    if (SimObject::Membership_s* m = membershipOf(object)) object->m_sets.remove(m);
     if (object->m_group == this) object->m_group = nullptr;
   }
 }
@@ -81,9 +73,9 @@ void SimSet::append(SimObject* object) {
 
 void SimSet::addObject(SimObject* object) {
   if (!object || object == this || isMember(object)) return;
-  object->m_sets.reserve(object->m_sets.size() + 1);
+  object->m_sets.reserveOne();
   append(object);
-  object->m_sets.push_back({this, static_cast<uint32_t>(m_slots.size() - 1)});
+  object->m_sets.add(this, static_cast<uint32_t>(m_slots.size() - 1));
 }
 
 void SimSet::pack() {
@@ -99,10 +91,9 @@ void SimSet::pack() {
 }
 
 void SimSet::removeMember(SimObject* object) {
-  auto& sets = object->m_sets;
   if (SimObject::Membership_s* m = membershipOf(object)) {
     const std::size_t slot = m->slot;
-    sets.erase(sets.begin() + (m - sets.data()));
+    object->m_sets.remove(m);
     m_slots[slot] = nullptr;
     ++m_holes;
     countSlot(slot, -1);
