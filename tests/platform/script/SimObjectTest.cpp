@@ -403,3 +403,36 @@ TEST_F(SimObjects, MemberOrderSurvivesRemovals) {
     set->deleteObject();
   }
 }
+
+// Thousands of objects registered and deleted in patterns that empty some stretches of
+// ids and leave others sparse: each id finds its object until it is deleted, then none.
+TEST_F(SimObjects, IdsFindTheirObjectsThroughManyRegistrationsAndRemovals) {
+  constexpr int kCount = 5000;
+  std::vector<SimObject*> objects;
+  std::vector<SimObjectId> ids;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    objects.clear();
+    ids.clear();
+    for (int i = 0; i < kCount; ++i) {
+      SimObject* o = new SimObject;
+      ASSERT_TRUE(o->registerObject());
+      objects.push_back(o);
+      ids.push_back(o->getId());
+    }
+    std::vector<bool> gone(kCount, false);
+    for (int i = 0; i < kCount; ++i) {
+      if (i % 3 == 0 || (i >= 1500 && i < 3600)) {
+        objects[i]->deleteObject();
+        gone[i] = true;
+      }
+    }
+    for (int i = 0; i < kCount; ++i)
+      EXPECT_EQ(Sim::findObject(ids[i]), gone[i] ? nullptr : objects[i]) << i;
+    for (int i = 0; i < kCount; ++i) {
+      if (!gone[i]) objects[i]->deleteObject();
+    }
+    for (SimObjectId id : ids) EXPECT_EQ(Sim::findObject(id), nullptr);
+  }
+  EXPECT_EQ(Sim::findObject(Sim::kRootGroupId), Sim::getRootGroup());
+}
