@@ -12,6 +12,7 @@
 #include "platform/script/ScriptValue.h"
 #include "platform/script/VariableMap.h"
 
+class CodeBlock;
 class ConsoleClass;
 class Namespace;
 class NamespaceEntry;
@@ -165,6 +166,11 @@ struct CallCache_s {
   const Namespace* key = nullptr;  // the namespace the lookup started in
   uint32_t generation = 0;
   BuiltinFn builtin = nullptr;
+  // When the entry is a script function: its block, its index there and the stack its
+  // frame takes (slots, working stack and a margin), so that a call enters it directly.
+  ::CodeBlock* callee = nullptr;
+  uint32_t function = 0;
+  uint32_t frameSize = 0;
 };
 
 // A field name's meaning for the class last seen: a persistent field, or (null) a dynamic one.

@@ -206,14 +206,14 @@ struct Building_s {
 
 class Interpreter {
  public:
-  Interpreter() : m_stack(kStackSize) {}
+  Interpreter() : m_stack(kStackSize), m_stackEnd(m_stack.data() + m_stack.size()) {}
 
   Value Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc, bool noCalls);
   Value* Top() const { return m_sp; }
+  static uint32_t FrameSize(const FunctionInfo_s& f) { return f.slotCount + f.maxStack + 8; }
   bool HasRoom(const Value* base, const FunctionInfo_s& f) const {
-    return base >= m_stack.data() &&
-           static_cast<size_t>(base - m_stack.data()) + f.slotCount + f.maxStack + 8 <=
-               m_stack.size();
+    return base >= m_stack.data() && base <= m_stackEnd &&
+           static_cast<size_t>(m_stackEnd - base) >= FrameSize(f);
   }
   void SetTop(Value* sp) { m_sp = sp; }
   Value* Bottom() { return m_stack.data(); }
@@ -278,6 +278,13 @@ class Interpreter {
       obj->setDynamicField(Interned(block, name), value);
     }
   }
+  // Whether the script function a call site found last time is the one its lookup would
+  // find now and its frame fits above top. Entries never change once installed, and
+  // installing or removing one changes the generation.
+  bool CanEnter(const CallCache_s& cache, const Value* top) const {
+    return cache.callee && cache.generation == Namespace::getGeneration() &&
+           static_cast<size_t>(m_stackEnd - top) >= cache.frameSize;
+  }
   // Enters the script function or method a call site found last time, when the lookup
   // would find it again and its frame has room; false (nothing done) otherwise.
   bool CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result);
@@ -291,6 +298,7 @@ class Interpreter {
   double NewEnd();
 
   std::vector<Value> m_stack;
+  Value* const m_stackEnd;
   Value* m_sp = nullptr;
   int m_depth = 0;
   uintptr_t m_stackBase = 0;  // machine stack position of the outermost run
@@ -410,14 +418,9 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
 bool Interpreter::CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result) {
   const CallSite_s& site = block.m_calls[siteIndex];
   const CallCache_s& cache = block.m_callCache[siteIndex];
-  NamespaceEntry* entry = cache.entry;
-  if (!entry || cache.generation != Namespace::getGeneration() ||
-      entry->m_kind != NamespaceEntry::ScriptCode || !entry->m_code ||
-      entry->m_functionOffset >= entry->m_code->m_functions.size() ||
-      !HasRoom(args + site.argc, entry->m_code->m_functions[entry->m_functionOffset]))
-    return false;
+  if (!CanEnter(cache, args + site.argc)) return false;
   if (site.kind == CallKind::Function) {
-    result = Run(*entry->m_code, entry->m_functionOffset, args, site.argc, false);
+    result = Run(*cache.callee, cache.function, args, site.argc, false);
     return true;
   }
   if (site.kind != CallKind::Method) return false;
@@ -428,7 +431,7 @@ bool Interpreter::CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, 
   if (key != cache.key) return false;
   args[0].SetNumber(object->getId());
   object->lock();
-  result = Run(*entry->m_code, entry->m_functionOffset, args, site.argc, false);
+  result = Run(*cache.callee, cache.function, args, site.argc, false);
   object->unlock();
   return true;
 }
@@ -485,6 +488,13 @@ Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, c
     cache.key = key;
     cache.generation = Namespace::getGeneration();
     cache.builtin = FindBuiltin(entry);
+    cache.callee = nullptr;
+    if (entry->m_kind == NamespaceEntry::ScriptCode && entry->m_code &&
+        entry->m_functionOffset < entry->m_code->m_functions.size()) {
+      cache.callee = entry->m_code;
+      cache.function = entry->m_functionOffset;
+      cache.frameSize = FrameSize(cache.callee->m_functions[cache.function]);
+    }
   }
   return Invoke(block, pc, cache.entry, cache.builtin, object, args, site.argc);
 }
