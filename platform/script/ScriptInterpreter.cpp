@@ -1011,6 +1011,17 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
     {
       const CallSite_s& site = block.m_calls[pc[1]];
       Value* args = sp - site.argc;
+      const CallCache_s& cache = block.m_callCache[pc[1]];
+      if (site.kind == CallKind::Function && !noCalls && CanEnter(cache, sp)) {
+        m_sp = sp;
+        m_callBlock = &block;
+        m_callPc = pc;
+        Value r = Run(*cache.callee, cache.function, args, site.argc, false);
+        // The callee let go of its frame, its arguments with it.
+        sp = args;
+        *sp++ = std::move(r);
+        NEXT(2);
+      }
       Value r;
       if (!noCalls) {
         m_sp = sp;
