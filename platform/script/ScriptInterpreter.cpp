@@ -385,14 +385,15 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
       argv = argvHeap.data();
     }
     argv[0] = entry->m_name;
-    for (uint32_t i = 0; i < argc; ++i) {
+    // A method's object goes as its id's text, which the object keeps.
+    if (method) argv[1] = object->getIdString();
+    for (uint32_t i = method ? 1 : 0; i < argc; ++i) {
       if (args[i].IsNumber()) {
         char buf[kNumberTextSize];
         args[i].SetText(args[i].Text(buf));
       }
       argv[i + 1] = args[i].CText(nullptr);
     }
-    if (method) argv[1] = object->getIdString();
     const CallResult_s r = entry->call(object, consoleArgc, argv);
     switch (r.kind) {
       case Con::ResultKind_e::Int:
