@@ -109,28 +109,49 @@ std::string_view JoinName(std::string_view base, const Value& subscript, char* j
   return heap;
 }
 
-// A subscripted local's value, named by its base and one subscript: a local of the
-// function when one has that name, else a dynamic one (created when create is set).
-Value* LocalElement(CodeBlock& block, uint32_t fnIndex, Value* slots,
-                    std::unique_ptr<VariableMap<Value>>& dynamicLocals, std::string_view base,
-                    const Value& subscript, bool create) {
+// A frame's locals that are not among its function's slots (named at run time), and the
+// array its subscripted locals reached last. No local is erased while its frame runs, so
+// the array found for a name stays the one to use.
+struct DynamicLocals_s {
+  std::unique_ptr<VariableMap<Value>> map;
+  uint32_t arrayName = 0;  // string index of the name the array belongs to
+  VariableMap<Value>::Array_s* array = nullptr;
+
+  VariableMap<Value>& Map() {
+    if (!map) map = std::make_unique<VariableMap<Value>>();
+    return *map;
+  }
+};
+
+// A subscripted local's value, named by its base (a string of the block) and one
+// subscript: a local of the function when one has that name, else a dynamic one (created
+// when create is set).
+Value* LocalElement(CodeBlock& block, uint32_t fnIndex, Value* slots, DynamicLocals_s& locals,
+                    uint32_t baseIndex, const Value& subscript, bool create) {
+  const std::string_view base = block.m_strings[baseIndex];
   uint32_t index;
   if (ElementIndex(subscript, index)) {
     VariableMap<uint32_t>& slotIndex = SlotIndex(block, fnIndex);
     if (slotIndex.hasElements()) {
       if (uint32_t* slot = slotIndex.findElement(base, index)) return &slots[*slot];
     }
-    if (!create) return dynamicLocals ? dynamicLocals->findElement(base, index) : nullptr;
-    if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
-    return &dynamicLocals->findOrCreateElement(base, index);
+    if (!locals.array || locals.arrayName != baseIndex) {
+      locals.array = locals.map ? locals.map->findArray(base) : nullptr;
+      if (!locals.array) {
+        if (!create) return nullptr;
+        locals.array = &locals.Map().findOrCreateArray(base);
+      }
+      locals.arrayName = baseIndex;
+    }
+    if (!create) return VariableMap<Value>::findElement(*locals.array, index);
+    return &locals.map->findOrCreateElement(*locals.array, base, index);
   }
   char joined[kJoinSize];
   std::string heap;
   std::string_view name = JoinName(base, subscript, joined, heap);
   if (uint32_t* slot = SlotIndex(block, fnIndex).find(name)) return &slots[*slot];
-  if (!create) return dynamicLocals ? dynamicLocals->find(name) : nullptr;
-  if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
-  return &dynamicLocals->findOrCreate(name);
+  if (!create) return locals.map ? locals.map->find(name) : nullptr;
+  return &locals.Map().findOrCreate(name);
 }
 
 // A subscripted global, named by a name of the block and one subscript (made when create
@@ -611,7 +632,7 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
   Value* const slots = base;
   Value* sp = base + f.slotCount;
   const size_t buildingBase = m_building.size();
-  std::unique_ptr<VariableMap<Value>> dynamicLocals;
+  DynamicLocals_s dynamicLocals;
   const CodeBlock* const savedCallBlock = m_callBlock;
   const uint32_t* const savedCallPc = m_callPc;
   ++m_depth;
@@ -745,8 +766,8 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
       const Value* found = nullptr;
       if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
         found = &slots[*slot];
-      } else if (dynamicLocals) {
-        found = dynamicLocals->find(key);
+      } else if (dynamicLocals.map) {
+        found = dynamicLocals.map->find(key);
       }
       if (found) {
         sp[-1] = *found;
@@ -763,8 +784,7 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
       if (uint32_t* slot = FindSlot(block, fnIndex, key)) {
         slots[*slot] = sp[-1];
       } else {
-        if (!dynamicLocals) dynamicLocals = std::make_unique<VariableMap<Value>>();
-        dynamicLocals->findOrCreate(key) = sp[-1];
+        dynamicLocals.Map().findOrCreate(key) = sp[-1];
       }
     }
     sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalDyn);
@@ -787,8 +807,8 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
     NEXT(1);
   }
   op_LoadLocalIndex : {
-    if (const Value* found = LocalElement(block, fnIndex, slots, dynamicLocals,
-                                          block.m_strings[pc[1]], sp[-1], false)) {
+    if (const Value* found =
+            LocalElement(block, fnIndex, slots, dynamicLocals, pc[1], sp[-1], false)) {
       sp[-1] = *found;
     } else {
       sp[-1].SetEmpty();
@@ -797,8 +817,7 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
   }
   op_StoreLocalIndex:
   op_StoreLocalIndexKeep : {
-    *LocalElement(block, fnIndex, slots, dynamicLocals, block.m_strings[pc[1]], sp[-2], true) =
-        sp[-1];
+    *LocalElement(block, fnIndex, slots, dynamicLocals, pc[1], sp[-2], true) = sp[-1];
     sp = EndStore(sp, 2, static_cast<Op>(*pc) != Op::StoreLocalIndex);
     NEXT(2);
   }
