@@ -91,3 +91,15 @@ function elements(%n) {
   return %out SPC %p1 SPC %sq[%n - 1] SPC %sq3 SPC %sq["3"] SPC %sq[-3];
 }
 assertEq(elements(5), "onetwoone uno 16 10 10 ");
+
+// Local arrays used in turn, under names in other cases, and elements named in full.
+function interleaved(%n) {
+  for (%i = 0; %i < %n; %i++) {
+    %a[%i] = %i;
+    %B[%i] = %a[%i] * 10;
+    %A[%i + %n] = %b[%i] + 1;
+  }
+  %g[1, 2] = "joined";
+  return %a[%n - 1] SPC %b[%n - 1] SPC %a[2 * %n - 1] SPC %g1_[2] SPC %G1_[3];
+}
+assertEq(interleaved(300), "299 2990 2991 joined ");
