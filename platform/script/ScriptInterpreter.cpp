@@ -306,9 +306,9 @@ class Interpreter {
     return cache.callee && cache.generation == Namespace::getGeneration() &&
            static_cast<size_t>(m_stackEnd - top) >= cache.frameSize;
   }
-  // Enters the script function or method a call site found last time, when the lookup
-  // would find it again and its frame has room; false (nothing done) otherwise.
-  bool CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result);
+  // The object of a method call when the method its call site found last is the one the
+  // object's namespace gives, else null.
+  SimObject* CachedMethodTarget(const CallCache_s& cache, const Value& target);
   Value CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc);
   Value Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* entry, BuiltinFn builtin,
                SimObject* object, Value* args, uint32_t argc);
@@ -437,25 +437,12 @@ Value Interpreter::Invoke(CodeBlock& block, const uint32_t* pc, NamespaceEntry* 
   return result;
 }
 
-bool Interpreter::CallCached(CodeBlock& block, uint32_t siteIndex, Value* args, Value& result) {
-  const CallSite_s& site = block.m_calls[siteIndex];
-  const CallCache_s& cache = block.m_callCache[siteIndex];
-  if (!CanEnter(cache, args + site.argc)) return false;
-  if (site.kind == CallKind::Function) {
-    result = Run(*cache.callee, cache.function, args, site.argc, false);
-    return true;
-  }
-  if (site.kind != CallKind::Method) return false;
-  SimObject* object = Resolve(args[0]);
-  if (!object) return false;
+SimObject* Interpreter::CachedMethodTarget(const CallCache_s& cache, const Value& target) {
+  SimObject* object = Resolve(target);
+  if (!object) return nullptr;
   const Namespace* key = object->getNamespace();
   if (!key) key = object->getClassRep()->getNamespace();
-  if (key != cache.key) return false;
-  args[0].SetNumber(object->getId());
-  object->lock();
-  result = Run(*cache.callee, cache.function, args, site.argc, false);
-  object->unlock();
-  return true;
+  return key == cache.key ? object : nullptr;
 }
 
 Value Interpreter::CallSite(CodeBlock& block, uint32_t siteIndex, Value* args, const uint32_t* pc) {
@@ -1032,22 +1019,31 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
       const CallSite_s& site = block.m_calls[pc[1]];
       Value* args = sp - site.argc;
       const CallCache_s& cache = block.m_callCache[pc[1]];
-      if (site.kind == CallKind::Function && !noCalls && CanEnter(cache, sp)) {
-        m_sp = sp;
-        m_callBlock = &block;
-        m_callPc = pc;
-        Value r = Run(*cache.callee, cache.function, args, site.argc, false);
-        // The callee let go of its frame, its arguments with it.
-        sp = args;
-        *sp++ = std::move(r);
-        NEXT(2);
+      if (!noCalls && CanEnter(cache, sp)) {
+        SimObject* object = nullptr;
+        if (site.kind == CallKind::Function ||
+            (site.kind == CallKind::Method && (object = CachedMethodTarget(cache, args[0])))) {
+          m_sp = sp;
+          m_callBlock = &block;
+          m_callPc = pc;
+          if (object) {
+            args[0].SetNumber(object->getId());
+            object->lock();
+          }
+          Value r = Run(*cache.callee, cache.function, args, site.argc, false);
+          if (object) object->unlock();
+          // The callee let go of its frame, its arguments with it.
+          sp = args;
+          *sp++ = std::move(r);
+          NEXT(2);
+        }
       }
       Value r;
       if (!noCalls) {
         m_sp = sp;
         m_callBlock = &block;
         m_callPc = pc;
-        if (!CallCached(block, pc[1], args, r)) r = CallSite(block, pc[1], args, pc);
+        r = CallSite(block, pc[1], args, pc);
       }
       for (Value* v = args; v < sp; ++v) v->Discard();
       sp = args;
