@@ -222,6 +222,9 @@ const int registered = [] {
       });
   benchmark::RegisterBenchmark("event_dispatch/ours", eventDispatch);
   benchmark::RegisterBenchmark("event_dispatch/base", functionCallLoop);
+  // The table is made before the handler is registered, so that it is
+  // destroyed after the handler has read it.
+  perJobTimes();
   std::atexit(printGoals);
   return 0;
 }();
