@@ -14,8 +14,14 @@ bool sameJob(const Job_s& a, const Job_s& b) {
          a.user1 == b.user1 && a.user2 == b.user2 && a.name == b.name;
 }
 
-// Lanes the calling thread saw holding jobs when it last looked.
-thread_local std::uint64_t t_lanesSeenBusy = 0;
+// For each lane, the count of jobs taken from it that the calling thread
+// last saw, and the thread's looks in a row since then at which the lane
+// held jobs (at most 255): the looks for which its front job has waited.
+thread_local std::uint32_t t_takenSeen[JobQueue_c::kMaxLanes] = {};
+thread_local std::uint8_t t_frontLooks[JobQueue_c::kMaxLanes] = {};
+// Set while the calling worker has been woken for a job and has not taken
+// one yet.
+thread_local bool t_called = false;
 // The lane a thread that is not a worker adds its jobs to, its own so that
 // adding threads share no counter: it keeps to one lane while that lane's
 // worker keeps up, and moves on once jobs back up there.
@@ -55,7 +61,8 @@ void JobQueue_c::Insert(Lane_s& lane, const Job_s& job) {
 void JobQueue_c::PublishTop(Lane_s& lane) {
   const std::int64_t top = lane.count > 0 ? lane.At(0).priority : kEmpty;
   // Workers looking for work read every top; a top that stays as it was is
-  // not written, so their copies of its line stay valid.
+  // not written, so that adding a job to a lane that holds jobs leaves their
+  // copies of its line valid.
   if (lane.top.load(std::memory_order_relaxed) != top) {
     lane.top.store(top, std::memory_order_relaxed);
   }
@@ -113,20 +120,26 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
   for (;;) {
     int best = -1;
     std::int64_t bestPriority = kEmpty;
-    std::uint64_t busy = 0;
     for (int step = 0; step < m_laneCount; ++step) {
       const int at = (home + step) % m_laneCount;
       const std::int64_t top = m_lanes[at].top.load(std::memory_order_relaxed);
-      if (top != kEmpty) busy |= std::uint64_t{1} << at;
+      std::uint8_t& looks = t_frontLooks[at];
+      const std::uint32_t taken = m_lanes[at].taken.load(std::memory_order_relaxed);
+      if (top == kEmpty) {
+        looks = 0;
+      } else if (taken != t_takenSeen[at]) {
+        t_takenSeen[at] = taken;
+        looks = 1;
+      } else {
+        looks = static_cast<std::uint8_t>(std::min(looks + 1, 255));
+      }
       if (top > bestPriority) {
         best = at;
         bestPriority = top;
       }
     }
-    const std::uint64_t seenBefore = t_lanesSeenBusy;
-    t_lanesSeenBusy = busy;
     if (best < 0) return false;
-    if (best != home && (seenBefore & (std::uint64_t{1} << best)) == 0) return false;
+    if (best != home && !t_called && t_frontLooks[best] < kLooksBeforeTakingOthers) return false;
     Lane_s& lane = m_lanes[best];
     // Taking the lane's last job changes its top: that line is asked for
     // together with the lock's.
@@ -143,10 +156,14 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
       *job = lane.At(0);
       lane.first = (lane.first + 1) & (lane.capacity - 1);
       --lane.count;
+      lane.taken.store(lane.taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       PublishTop(lane);
     }
     lane.lock.Unlock();
-    if (taken) return true;
+    if (taken) {
+      t_called = false;
+      return true;
+    }
   }
 }
 
@@ -183,10 +200,14 @@ Job_s JobQueue_c::Pop(int home) {
       // A job came after all. Unless a wake-up has already been sent for
       // this worker, it takes itself off the count; otherwise it takes the
       // wake-up, so that none is left over for a later sleep.
-      if (!ClaimSleeper()) m_wake.Wait(kInfinite);
+      if (!ClaimSleeper()) {
+        m_wake.Wait(kInfinite);
+        t_called = true;
+      }
       continue;
     }
     m_wake.Wait(kInfinite);
+    t_called = true;
   }
 }
 

@@ -6,8 +6,11 @@
 //
 // A worker always takes the job of the highest priority it can see across
 // every lane, its own lane first among equals. A job in another worker's
-// lane is left to that worker for one look, so that idle workers do not all
-// fall on each new job; it is taken on the next look if it is still there.
+// lane is left to that worker while it keeps taking the lane's jobs, so that
+// idle workers do not fall on the jobs of a worker that keeps up with them
+// and fight the thread adding them for the lane: the job is taken once it
+// has stayed at the lane's front for a few looks in a row, or at once by a
+// worker that a wake-up called.
 // Within a lane, jobs of one priority come out in the order they were added.
 #pragma once
 
@@ -73,6 +76,9 @@ class JobQueue_c {
   static constexpr int kPausesBeforeSleep = 8000;
   static constexpr int kMostPausesBetweenLooks = 32;
   static constexpr int kLooksBetweenYields = 64;
+  // Looks in a row at which a job must be at the front of another worker's
+  // lane before a worker takes it.
+  static constexpr int kLooksBeforeTakingOthers = 4;
   // Rounds of looking at the lanes in TryPopSoon.
   static constexpr int kSpinsForSoon = 1024;
   // The top priority of an empty lane.
@@ -93,6 +99,9 @@ class JobQueue_c {
   // along with it.
   struct alignas(128) Lane_s {
     std::atomic<std::int64_t> top{kEmpty};
+    // Jobs taken from the lane so far (counting round): a worker looking at
+    // the lane sees from it whether the job at its front has changed.
+    std::atomic<std::uint32_t> taken{0};
     alignas(128) SpinLock_c lock;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
@@ -106,7 +115,7 @@ class JobQueue_c {
   // The lane a job pushed by the calling thread goes to.
   int PushTarget();
   // Takes the best job in sight without sleeping; false when there is none,
-  // or when it has just come into another worker's lane.
+  // or when it is in another worker's lane and has not waited there long.
   bool TryTake(int home, Job_s* job);
   // Removes the record from its lane; false when a worker took it already.
   static bool TakeBack(Lane_s& lane, const Job_s& job);
