@@ -127,6 +127,39 @@ TEST_F(JobManagerTest, CounterWaitsForItsGroup) {
   EXPECT_FALSE(counter.IsBusy());
 }
 
+TEST_F(JobManagerTest, JobWaitingInABusyWorkersLaneRunsOnAnotherWorker) {
+  if (m_jobs->GetWorkerCount() < 2) GTEST_SKIP() << "needs two workers";
+  // A job adds a job to its own worker's lane and then holds that worker:
+  // the added job is run by another worker meanwhile.
+  struct Shared {
+    Gate gate;
+    JobCounter_c added;
+    std::atomic<bool> queued{false};
+    std::atomic<int> holder{-1};
+    std::atomic<int> ranOn{-1};
+  } shared;
+  JobCounter_c holding;
+  m_jobs->AddJob(
+      3,
+      [](void* s, void*) {
+        Shared* of = static_cast<Shared*>(s);
+        of->holder = qvl::getCurrentWorkerIndex();
+        JobManager_c::GetInstance()->AddJob(
+            3, [](void* t, void*) { static_cast<Shared*>(t)->ranOn = qvl::getCurrentWorkerIndex(); },
+            of, nullptr, &of->added, "Added");
+        of->queued = true;
+        Gate::Hold(&of->gate, nullptr);
+      },
+      &shared, nullptr, &holding, "HoldAndAdd");
+  while (!shared.queued.load()) qvl::sleepMicroseconds(100);
+  EXPECT_TRUE(shared.added.WaitFor(10000));
+  EXPECT_NE(shared.ranOn.load(), shared.holder.load());
+  EXPECT_EQ(shared.gate.left.load(), 0);
+  shared.gate.open.Signal();
+  holding.Wait();
+  shared.added.Wait();
+}
+
 TEST_F(JobManagerTest, WaitForTimesOutOnABusyCounterAndLeavesItBusy) {
   Gate gate;
   JobCounter_c counter;
