@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/components/Resource.h"
+#include "engine/core/string/HashTable.h"
 #include "engine/core/string/HashedName.h"
 #include "engine/graphics/ConstantBufferLayout.h"
 
@@ -16,6 +17,7 @@ namespace qvl {
 
 class ShaderProgram_c;
 class Texture_c;
+class XmlHelper_c;
 
 // The material's enumerations.
 struct Material_e {
@@ -70,6 +72,16 @@ class Material_c : public Resource_c, public Material_e {
   static inline int s_typeIndex = -1;
   // The fourth specular component written when the material's own is 0.
   static inline float s_defaultSpecularW = 0.1f;
+  // Feature selection picks the skinned vertex shaders only with GPU
+  // skinning, and the shadow-receiving pixel shaders only with the shadow
+  // feature; stencil shadows clear both.
+  static inline bool s_gpuSkinning = true;
+  static inline bool s_shadowFeature = true;
+
+  static void SetDefaultSpecularW(float w) { s_defaultSpecularW = w; }
+  static void SetGpuSkinning(bool on) { s_gpuSkinning = on; }
+  static void SetShadowFeature(bool on) { s_shadowFeature = on; }
+  static void SetTypeIndex(int index) { s_typeIndex = index; }
 
   // The two material constant layouts: pixel buffer 1, vertex buffer 5.
   static void InitMaterialConstantLayouts();
@@ -100,6 +112,19 @@ class Material_c : public Resource_c, public Material_e {
   // The render state, the textures and the programs of other.
   void CopyFrom(const Material_c& other);
 
+  // Reads the "Material" element the reader stands on; true when the
+  // reader has recorded no error.
+  bool LoadFromXml(XmlHelper_c& reader);
+  // Loads the material file and copies its first material, in file order,
+  // into this one. False, with this material unchanged, when the file cannot
+  // be read or has an error.
+  bool LoadFromFile(const char* path);
+  // The program of the two shaders for the pass, told the material layouts;
+  // nothing when either path is empty.
+  void SetPassShaders(std::int32_t pass, const char* vertexPath, const char* pixelPath);
+  // Names the programs of passes 0, 1, 2 and 6 by the material's features.
+  void SelectFeatureShaders(bool skinned);
+
   Texture_c* GetTexture(std::int32_t slot) const {
     return slot >= 0 && slot < kTextureSlots ? m_textures[slot] : nullptr;
   }
@@ -116,5 +141,23 @@ class Material_c : public Resource_c, public Material_e {
   Texture_c* m_textures[kTextureSlots] = {};
   ShaderProgram_c* m_programs[kPasses] = {};
 };
+
+// Materials of a file by the FNV-1 hash of their bare "Name"; each entry
+// holds one reference.
+using MaterialSet_t = THashTable_c<std::uint32_t, Material_c*, PreHashedKeyHash_s>;
+
+// Releases every material of the set and empties it.
+void ReleaseMaterialSet(MaterialSet_t& set);
+// Reads the material file through the mount manager and loads it under
+// baseName (null: the path). False when the file cannot be read or loads
+// with an error.
+bool LoadMaterialFile(const char* path, const char* baseName, MaterialSet_t* set);
+// Registers every top-level "Material" of the text as baseName + "/" +
+// Name; a name registered already is not loaded again. With a set, each
+// material loaded enters it. Stops at the first error, keeping the
+// materials made before it; true when there was none.
+bool LoadMaterialsFromXml(const char* baseName, const char* text, MaterialSet_t* set);
+// The registered material of the full name with one reference, or null.
+Material_c* FindMaterialResource(const char* name);
 
 }  // namespace qvl
