@@ -15,6 +15,7 @@ namespace qvl {
 
 class IndexBuffer_c;
 class Material_c;
+class ShaderConstants_c;
 class TransformComponent_c;
 class VertexBuffer_c;
 class VertexDeclaration_c;
@@ -27,7 +28,9 @@ class DrawItem_c {
   static constexpr std::uint32_t kFlagEnabled = 1u << 24;
 
   HashedName_c name;
-  std::uint32_t id = 0xFDC0F137u;
+  // The node transform of the component that the item follows; the root
+  // node's name by default.
+  HashedName_c nodeName = HashedName_c::FromHash(0xFDC0F137u);
   Vector3_s boundsMin{1e10f, 1e10f, 1e10f};
   Vector3_s boundsMax{-1e10f, -1e10f, -1e10f};
   VertexDeclaration_c* declaration = nullptr;
@@ -38,11 +41,16 @@ class DrawItem_c {
   TransformComponent_c* transform = nullptr;
   std::uint32_t sortKey = 0x8000;
   std::uint32_t flags = kFlagEnabled | kFlagMain;
+  // The sort depth culling writes.
+  float depth = 0.0f;
   std::int32_t primitiveType = kPrimTypeTriangleList;
+  std::int32_t primitiveCount = 0;
   std::int32_t minVertexIndex = 0;
   std::int32_t vertexCount = 0;
   std::int32_t startIndex = 0;
   std::int32_t indexCount = 0;
+  // The per-object constants of the component that holds the item.
+  ShaderConstants_c* shaderConstants = nullptr;
 };
 
 }  // namespace qvl

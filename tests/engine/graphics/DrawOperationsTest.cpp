@@ -89,7 +89,7 @@ class DrawOperationsTest : public ::testing::Test {
 
 TEST_F(DrawOperationsTest, ANewItemsValues) {
   const DrawItem_c fresh;
-  EXPECT_EQ(fresh.id, 0xFDC0F137u);
+  EXPECT_EQ(fresh.nodeName.Hash(), 0xFDC0F137u);
   EXPECT_EQ(fresh.sortKey, 0x8000u);
   EXPECT_EQ(fresh.flags, 0x01000001u);
   EXPECT_EQ(fresh.boundsMin.x, 1e10f);
