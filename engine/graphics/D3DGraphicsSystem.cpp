@@ -19,6 +19,7 @@
 #include "engine/graphics/DebugCameraControlComponent.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
+#include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/RenderStateNames.h"
 #include "engine/graphics/StencilMesh.h"
 #include "engine/graphics/StencilShadow.h"
@@ -131,6 +132,8 @@ void registerGraphicsTypes() {
     components->RegisterPool("TransformComponent_c", &TransformComponent_c::Pool_t::Instance(), 16,
                              false);
     components->RegisterPool("ViewComponent_c", &ViewComponent_c::Pool_t::Instance(), 4, false);
+    components->RegisterPool("RenderableComponent_c",
+                             &RenderableComponent_c::Pool_t::Instance(), 16, false);
     components->RegisterPool("DebugCameraControlComponent_c",
                              &DebugCameraControlComponent_c::Pool_t::Instance(), 4, true);
     components->RegisterPool("StencilMesh_c", &StencilMesh_c::Pool_t::Instance(), 4, false);
