@@ -18,6 +18,7 @@
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/DebugCameraControlComponent.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/RenderStateNames.h"
@@ -103,7 +104,7 @@ const ResourceType_s kResourceTypes[] = {
     {"D3DShaderProgram_c", &D3DResourceType_s<D3DShaderProgram_c>::s_typeIndex},
     {"D3DTexture_c", &D3DResourceType_s<D3DTexture_c>::s_typeIndex},
     {"Material_c", &Material_c::s_typeIndex},
-    {"Mesh_c", nullptr},
+    {"Mesh_c", &Mesh_c::s_typeIndex},
     {"Font_c", nullptr},
     {"SpriteAtlas_c", nullptr},
     {"TextureAtlas_c", nullptr},
