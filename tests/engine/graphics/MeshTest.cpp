@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "engine/animation/Havok.h"
+#include "engine/animation/HavokAnimSystem.h"
+#include "engine/animation/Skeleton.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/BinaryReader.h"
@@ -13,8 +18,10 @@
 #include "engine/files/RamFileSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/SkinMesh.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/VertexDeclaration.h"
+#include "platform/animkit/AnimKit.h"
 #include "platform/gfx/NullDevice.h"
 #include "tools/vorsk-mesh/MeshWriter.h"
 #include "tools/vorsk-mesh/Shapes.h"
@@ -203,6 +210,48 @@ TEST_F(MeshTest, BadFilesAreRefusedAndLeaveTheMeshAsItWas) {
   Mesh_c cut;
   ASSERT_TRUE(Load(cut, unterminated));
   EXPECT_EQ(cut.GetDrawItems()[0].material, body);
+}
+
+TEST_F(MeshTest, SkinnedBoundsAreWidenedAndTheSkeletonIsLoaded) {
+  Havok_c* kit = Havok_c::Create(new animkit::AnimKit());
+  ASSERT_NE(kit, nullptr);
+  HavokAnimSystem_c* animation = HavokAnimSystem_c::Create();
+  ASSERT_NE(animation, nullptr);
+  std::ifstream in(VORSK_SOURCE_DIR "/tests/fixtures/anim/biped.hkx", std::ios::binary);
+  const std::string skin((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(skin.empty());
+  // x in [-1, 3], z in [0, 1].
+  MeshTable table = vorskmesh::makeBox(2, 1, 0.5f, "body");
+  for (std::size_t v = 0; v < table.positions.size(); v += 3) {
+    table.positions[v] += 1.0f;
+    table.positions[v + 2] += 0.5f;
+  }
+  Material_c* skinnedShadow = resources->CreateMaterial("Graphics/skinnedshadowMaterial");
+  {
+    SkinMesh_c mesh;
+    ASSERT_TRUE(Load(mesh, vorskmesh::writeMesh(vorskmesh::makeSkinned(table, skin))));
+    ASSERT_NE(mesh.GetSkeleton(), nullptr);
+    EXPECT_EQ(mesh.GetSkeleton()->GetBoneCount(), 40);
+    EXPECT_EQ(mesh.GetBoundsMin().x, -2.0f);
+    EXPECT_EQ(mesh.GetBoundsMax().x, 3.0f);
+    EXPECT_EQ(mesh.GetBoundsMin().z, -2.0f);
+    EXPECT_EQ(mesh.GetBoundsMax().z, 2.0f);
+    EXPECT_EQ(mesh.GetPositionBuffer()->GetStride(), 32);
+    for (const DrawItem_c& item : mesh.GetDrawItems()) {
+      EXPECT_TRUE(item.flags & SkinMesh_c::kFlagSkinned);
+      EXPECT_EQ(item.boundsMin.x, -2.0f);
+    }
+    EXPECT_EQ(mesh.GetDrawItems()[1].material, skinnedShadow);
+
+    // A skin block that does not load fails the mesh.
+    SkinMesh_c broken;
+    EXPECT_FALSE(Load(broken, vorskmesh::writeMesh(vorskmesh::makeSkinned(table, "not a kit"))));
+    EXPECT_EQ(broken.GetDrawItems().Count(), 0);
+  }
+  skinnedShadow->Release();
+  delete animation;
+  kit->Shutdown();
+  delete kit;
 }
 
 }  // namespace
