@@ -1,27 +1,44 @@
-// vorsk-mesh: writes meshes from the shape tables.
+// vorsk-mesh: writes meshes from the shape tables and tells whether the
+// engine loads a mesh file.
 //
 //   vorsk-mesh make-fixtures <tests dir> <biped.hkx>
 //       writes <tests dir>/fixtures/gfx/meshes and the seeds of fuzz_qvlmesh
 //       under <tests dir>/fuzz/seeds; the skinned meshes carry the skeleton
 //       of the kit file
+//   vorsk-mesh check <file.qvlmesh>
+//       loads the mesh, with the ".qvlmtl" file beside it, on the null
+//       device; prints its counts, or the reason it is refused
 //
-// A file that cannot be read or written gives a line on stderr and
+// A file that cannot be read, written or loaded gives a line on stderr and
 // exit status 1.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/animation/Havok.h"
+#include "engine/animation/HavokAnimSystem.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/components/ResourceSystem.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/Win7FileSystem.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/SkinMesh.h"
+#include "platform/animkit/AnimKit.h"
+#include "platform/gfx/NullDevice.h"
 #include "tools/vorsk-mesh/Fixtures.h"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vorsk-mesh make-fixtures <tests dir> <biped.hkx>\n");
+               "usage: vorsk-mesh make-fixtures <tests dir> <biped.hkx>\n"
+               "       vorsk-mesh check <file.qvlmesh>\n");
   return 2;
 }
 
@@ -56,10 +73,49 @@ int makeFixtures(const std::filesystem::path& tests, const std::filesystem::path
   return writeAll(tests / "fuzz" / "seeds" / "fuzz_qvlmesh", vorskmesh::meshSeeds(skin)) ? 0 : 1;
 }
 
+int check(const std::filesystem::path& path) {
+  // The engine gives its reasons for refusing a file to the debug log.
+  setenv("VORSK_LOG", "1", 1);
+  const std::filesystem::path absolute = std::filesystem::absolute(path);
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::Create();
+  qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::Create();
+  qvl::Win7FileSystem_c folder(absolute.parent_path().c_str());
+  qvl::MountManager_c::Create()->Mount("mesh:", &folder, true);
+  qvl::D3DGraphicsSystem_c* graphics = qvl::D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false));
+  qvl::Havok_c* kit = qvl::Havok_c::Create(new animkit::AnimKit());
+  qvl::HavokAnimSystem_c* animation = qvl::HavokAnimSystem_c::Create();
+  int status = 1;
+  {
+    qvl::SkinMesh_c mesh;
+    const std::string name = "mesh:" + absolute.filename().string();
+    if (mesh.LoadFromFile(name.c_str())) {
+      std::printf("vertices %d\nindices %d\nitems %d\nbones %d\n", mesh.GetVertexCount(),
+                  mesh.GetIndexCount(), mesh.GetDrawItems().Count(),
+                  mesh.GetSkeleton() ? mesh.GetSkeleton()->GetBoneCount() : 0);
+      status = 0;
+    } else {
+      std::fprintf(stderr, "vorsk-mesh: %s: refused\n", path.c_str());
+    }
+  }
+  delete animation;
+  if (kit) {
+    kit->Shutdown();
+    delete kit;
+  }
+  delete graphics;
+  qvl::MountManager_c::GetInstance()->RemoveFileSystem(&folder);
+  resources->Shutdown();
+  delete resources;
+  config->Shutdown();
+  delete config;
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "make-fixtures") return makeFixtures(args[1], args[2]);
+  if (args.size() == 2 && args[0] == "check") return check(args[1]);
   return usage();
 }
