@@ -214,13 +214,19 @@ std::int32_t GeneratedSegmentBuilder_c::AddQuadIndices(GeneratedSegment_c* segme
   if (!segment || !HasIndexRoom(segment, count)) return m_remainingIndices;
   GeneratedIndexPool_s* pool = segment->indexPool;
   std::uint32_t* indices = AppendBlock(kIndexBlock, pool->id, pool->committed + pool->pending, count, count);
-  // Two quads at a time are twelve words, whole vector stores; the base is
-  // a local, so that the stores need not reload it.
+  // Two quads at a time are twelve words, three whole vector stores; the
+  // base is a local, so that the stores need not reload it.
   static constexpr std::uint32_t kPairOffsets[12] = {2, 1, 0, 0, 3, 2, 6, 5, 4, 4, 7, 6};
+  using Words4 = std::uint32_t __attribute__((vector_size(16)));
+  Words4 pairWords[3];
+  std::memcpy(pairWords, kPairOffsets, sizeof pairWords);
   std::uint32_t v = static_cast<std::uint32_t>(m_baseVertex + firstVertex);
   std::uint32_t* out = indices;
   for (std::int32_t pair = 0; pair < quadCount / 2; ++pair, v += 8, out += 12) {
-    for (std::int32_t k = 0; k < 12; ++k) out[k] = v + kPairOffsets[k];
+    for (std::int32_t k = 0; k < 3; ++k) {
+      const Words4 words = pairWords[k] + v;
+      std::memcpy(out + 4 * k, &words, sizeof words);
+    }
   }
   if (quadCount % 2 != 0) {
     for (std::int32_t k = 0; k < 6; ++k) out[k] = v + kPairOffsets[k];
