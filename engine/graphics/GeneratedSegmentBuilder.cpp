@@ -15,12 +15,9 @@ namespace qvl {
 
 namespace {
 
-constexpr std::uint32_t kVertexBlock = 1;
 constexpr std::uint32_t kIndexBlock = 2;
 constexpr std::int32_t kHeaderWords = 4;
 constexpr const char* kShadowMaterialName = "Graphics/shadowMaterial";
-
-std::int32_t wordsFor(std::int32_t bytes) { return (bytes + 3) / 4; }
 
 // Removes pools that no segment uses and that were emptied long enough ago;
 // the last pool moves into the freed place and takes its id.
@@ -70,6 +67,7 @@ GeneratedSegmentBuilder_c::GeneratedSegmentBuilder_c() {
 GeneratedSegmentBuilder_c::~GeneratedSegmentBuilder_c() {
   while (GeneratedSegment_c* segment = m_freeSegments.First()) delete segment;
   for (GeneratedVertexPool_s* pool : m_vertexPools) {
+    UnlockVertices(pool);
     if (pool->buffer) pool->buffer->Release();
     delete pool;
   }
@@ -99,8 +97,8 @@ GeneratedVertexPool_s* GeneratedSegmentBuilder_c::FindVertexPool(std::int32_t co
   pool->id = m_vertexPools.Count();
   pool->emptiedFrame = m_frame;
   pool->buffer = resources->CreateVertexBuffer(nullptr);
-  // A buffer without a device object still holds its place: its locks fail
-  // and the flush skips its data.
+  // A buffer without a device object still holds its place: its locks fail,
+  // its vertices go to room of their own and the flush skips its indices.
   if (pool->buffer) pool->buffer->Create(pool->capacity, stride, true);
   m_vertexPools.PushBack(pool);
   return pool;
@@ -122,6 +120,21 @@ GeneratedIndexPool_s* GeneratedSegmentBuilder_c::FindIndexPool(std::int32_t coun
   if (pool->buffer) pool->buffer->Create(pool->capacity, false, true);
   m_indexPools.PushBack(pool);
   return pool;
+}
+
+std::uint8_t* GeneratedSegmentBuilder_c::WritableVertices(GeneratedVertexPool_s* pool) {
+  if (!pool->written && pool->buffer)
+    pool->written = static_cast<std::uint8_t*>(
+        pool->buffer->Lock(pool->stride * pool->committed, pool->stride * (pool->capacity - pool->committed)));
+  if (pool->written) return pool->written + static_cast<std::size_t>(pool->pending) * pool->stride;
+  if (pool->unbacked.empty()) pool->unbacked.resize(static_cast<std::size_t>(pool->capacity) * pool->stride);
+  return pool->unbacked.data() + static_cast<std::size_t>(pool->committed + pool->pending) * pool->stride;
+}
+
+void GeneratedSegmentBuilder_c::UnlockVertices(GeneratedVertexPool_s* pool) {
+  if (!pool->written) return;
+  pool->buffer->Unlock();
+  pool->written = nullptr;
 }
 
 std::uint32_t* GeneratedSegmentBuilder_c::AppendBlock(std::uint32_t kind, std::int32_t poolId, std::int32_t first,
@@ -181,11 +194,7 @@ void* GeneratedSegmentBuilder_c::Allocate(std::int32_t vertexCount, std::int32_t
   segment->indexPool->lastSegment = segment;
   m_remainingIndices = indexCount;
   m_baseVertex = segment->firstVertex + segment->vertexCount;
-  const std::int32_t words = wordsFor(vertexCount * stride);
-  std::uint32_t* vertices = AppendBlock(kVertexBlock, pool->id, pool->committed + pool->pending, vertexCount, words);
-  // The caller writes the vertices; the bytes that round them up to whole
-  // words are zero.
-  if (words > 0) vertices[words - 1] = 0;
+  std::uint8_t* vertices = WritableVertices(pool);
   pool->pending += vertexCount;
   segment->vertexCount += vertexCount;
   return vertices;
@@ -246,55 +255,34 @@ void GeneratedSegmentBuilder_c::ResetIndexBudget(bool discard) {
 
 void GeneratedSegmentBuilder_c::Flush() {
   m_commands.PushBack(0);
-  VertexBuffer_c* lockedVertices = nullptr;
-  std::uint8_t* vertexData = nullptr;
   IndexBuffer_c* lockedIndices = nullptr;
   std::uint8_t* indexData = nullptr;
-  const GeneratedVertexPool_s* vertexPool = nullptr;
   const GeneratedIndexPool_s* indexPool = nullptr;
 
   const std::uint32_t* word = m_commands.Data();
   while (*word != 0) {
-    const std::uint32_t kind = word[0];
     const std::int32_t poolId = static_cast<std::int32_t>(word[1]);
     const std::int32_t first = static_cast<std::int32_t>(word[2]);
     const std::int32_t count = static_cast<std::int32_t>(word[3]);
     const std::uint32_t* data = word + kHeaderWords;
-    if (kind == kVertexBlock) {
-      GeneratedVertexPool_s* pool = m_vertexPools[poolId];
-      if (pool != vertexPool) {
-        if (lockedVertices) lockedVertices->Unlock();
-        vertexPool = pool;
-        lockedVertices = pool->buffer;
-        vertexData = lockedVertices ? static_cast<std::uint8_t*>(lockedVertices->Lock(
-                                          pool->stride * pool->committed, pool->stride * pool->pending))
-                                    : nullptr;
-        if (!vertexData) lockedVertices = nullptr;
-      }
-      // Only blocks inside the pool's pending range are copied.
-      if (vertexData && first >= pool->committed && first + count <= pool->committed + pool->pending)
-        std::memcpy(vertexData + (first - pool->committed) * pool->stride, data,
-                    static_cast<std::size_t>(count) * pool->stride);
-      word = data + wordsFor(count * pool->stride);
-    } else {
-      GeneratedIndexPool_s* pool = m_indexPools[poolId];
-      if (pool != indexPool) {
-        if (lockedIndices) lockedIndices->Unlock();
-        indexPool = pool;
-        lockedIndices = pool->buffer;
-        indexData = lockedIndices
-                        ? static_cast<std::uint8_t*>(lockedIndices->Lock(4 * pool->committed, 4 * pool->pending))
-                        : nullptr;
-        if (!indexData) lockedIndices = nullptr;
-      }
-      if (indexData && first >= pool->committed && first + count <= pool->committed + pool->pending)
-        std::memcpy(indexData + (first - pool->committed) * 4, data, static_cast<std::size_t>(count) * 4);
-      word = data + count;
+    GeneratedIndexPool_s* pool = m_indexPools[poolId];
+    if (pool != indexPool) {
+      if (lockedIndices) lockedIndices->Unlock();
+      indexPool = pool;
+      lockedIndices = pool->buffer;
+      indexData = lockedIndices
+                      ? static_cast<std::uint8_t*>(lockedIndices->Lock(4 * pool->committed, 4 * pool->pending))
+                      : nullptr;
+      if (!indexData) lockedIndices = nullptr;
     }
+    // Only blocks inside the pool's pending range are copied.
+    if (indexData && first >= pool->committed && first + count <= pool->committed + pool->pending)
+      std::memcpy(indexData + (first - pool->committed) * 4, data, static_cast<std::size_t>(count) * 4);
+    word = data + count;
   }
-  if (lockedVertices) lockedVertices->Unlock();
   if (lockedIndices) lockedIndices->Unlock();
   for (GeneratedVertexPool_s* pool : m_vertexPools) {
+    UnlockVertices(pool);
     pool->committed += pool->pending;
     pool->pending = 0;
   }
@@ -308,6 +296,7 @@ void GeneratedSegmentBuilder_c::Flush() {
 void GeneratedSegmentBuilder_c::ReleaseSegment(GeneratedSegment_c* segment) {
   if (!segment) return;
   if (GeneratedVertexPool_s* pool = segment->vertexPool; pool && --pool->segmentCount == 0) {
+    UnlockVertices(pool);
     pool->committed = pool->pending = 0;
     pool->emptiedFrame = m_frame;
     pool->lastSegment = nullptr;

@@ -1,15 +1,16 @@
 // qvl::GeneratedSegmentBuilder_c: packs the geometry of every generated mesh
 // into a few large dynamic vertex and index buffers (pools). Each run of
 // geometry with one material, declaration, flags and sort key is a segment:
-// a range in one vertex pool and one index pool. Written data is recorded
-// as blocks of 32-bit words and copied into the buffers by one Flush: a
-// vertex block is {1, pool id, first vertex, count} and the vertex bytes
-// rounded up to whole words, an index block {2, pool id, first index, count}
-// and the indices. Pools emptied by their last segment are reused after
-// three frames and destroyed after 61.
+// a range in one vertex pool and one index pool. Vertices are written
+// straight into their pool's buffer, which stays locked from its first
+// pending vertex until the Flush. Indices are recorded as blocks of 32-bit
+// words, {2, pool id, first index, count} and the indices, and copied into
+// the buffers by the Flush. Pools emptied by their last segment are reused
+// after three frames and destroyed after 61.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/memory/IList.h"
@@ -34,6 +35,11 @@ struct GeneratedVertexPool_s {
   std::int32_t capacity = 0;
   // The segment that allocated in the pool last.
   const GeneratedSegment_c* lastSegment = nullptr;
+  // The locked buffer from the first pending vertex on, null when unlocked.
+  std::uint8_t* written = nullptr;
+  // Room the vertices are written to, and dropped from, when the buffer
+  // cannot be locked; as large as the pool, so that it never moves.
+  std::vector<std::uint8_t> unbacked;
 };
 
 struct GeneratedIndexPool_s {
@@ -97,7 +103,8 @@ class GeneratedSegmentBuilder_c {
   std::int32_t AddQuadIndices(GeneratedSegment_c* segment, std::int32_t firstVertex, std::int32_t quadCount);
   // Clears the index budget; with discard, the unflushed blocks are dropped.
   void ResetIndexBudget(bool discard);
-  // Copies the recorded blocks into the pools' buffers.
+  // Copies the recorded index blocks into the pools' buffers and unlocks
+  // the vertex pools.
   void Flush();
   // Gives a segment back: its pools lose a user, and a pool left without
   // users starts empty again.
@@ -119,6 +126,10 @@ class GeneratedSegmentBuilder_c {
   bool HasIndexRoom(const GeneratedSegment_c* segment, std::int32_t count) const;
   GeneratedVertexPool_s* FindVertexPool(std::int32_t count, std::int32_t stride);
   GeneratedIndexPool_s* FindIndexPool(std::int32_t count);
+  // Where the pool's next vertex is written: its locked buffer, or the
+  // pool's own room when the buffer cannot be locked.
+  std::uint8_t* WritableVertices(GeneratedVertexPool_s* pool);
+  static void UnlockVertices(GeneratedVertexPool_s* pool);
   // Appends a block header and room for words words; returns the room.
   std::uint32_t* AppendBlock(std::uint32_t kind, std::int32_t poolId, std::int32_t first, std::int32_t count,
                              std::int32_t words);
