@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -185,6 +186,31 @@ TEST_F(GeneratedMeshTest, AnEmptiedPoolWaitsThreeFramesAndIsDestroyedAfterSixtyO
   EXPECT_EQ(builder->GetIndexPools().Count(), 1);
   builder->EndFrame();
   EXPECT_EQ(builder->GetVertexPools().Count(), 0);
+}
+
+TEST_F(GeneratedMeshTest, WrittenVerticesAreInThePoolBufferAfterTheFlush) {
+  GeneratedMesh_c first, second;
+  const float a[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const float b[12] = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12};
+  begin(first);
+  begin(second);
+  void* roomA = first.Allocate(4, 6);
+  void* roomB = second.Allocate(4, 6);
+  ASSERT_NE(roomA, nullptr);
+  ASSERT_NE(roomB, nullptr);
+  std::memcpy(roomB, b, sizeof b);
+  std::memcpy(roomA, a, sizeof a);
+  first.End();
+  second.End();
+  ASSERT_EQ(builder->GetVertexPools().Count(), 1);
+  VertexBuffer_c* buffer = builder->GetVertexPools()[0]->buffer;
+  const void* bytes = buffer->Lock(0, 2 * sizeof a);
+  ASSERT_NE(bytes, nullptr);
+  std::vector<float> read(24);
+  std::memcpy(read.data(), bytes, 2 * sizeof a);
+  buffer->Unlock();
+  EXPECT_EQ(std::vector<float>(read.begin(), read.begin() + 12), std::vector<float>(a, a + 12));
+  EXPECT_EQ(std::vector<float>(read.begin() + 12, read.end()), std::vector<float>(b, b + 12));
 }
 
 TEST_F(GeneratedMeshTest, ALargeAllocationGetsAPoolOfItsOwnSize) {
