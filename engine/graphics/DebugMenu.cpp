@@ -4,11 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/string/StringFunctions.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/Texture.h"
 #include "engine/input/InputSystem.h"
 
 namespace qvl {
@@ -17,8 +21,6 @@ namespace {
 
 constexpr std::int32_t kMinWidth = 256;
 constexpr std::int32_t kMinHeight = 64;
-// The material handle of the menu's flat 2D quads.
-constexpr int kMenuMaterial = 1;
 
 // Case-insensitive name order; names that differ only in case keep a fixed
 // order among themselves.
@@ -32,6 +34,36 @@ std::uint32_t colour(int r, int g, int b, int a) {
   GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance();
   if (!graphics) return 0;
   return graphics->PackColour(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+// The material of the menu's quads: the default texture through the 2D
+// shaders, blended by source alpha, without depth test or depth writes. Null
+// without a resource system, or before the device has made the default
+// texture.
+Material_c* makeMenuMaterial() {
+  ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
+  GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance();
+  if (!resources || !graphics) return nullptr;
+  Texture_c* texture = graphics->GetDefaultTexture();
+  if (!texture) return nullptr;
+  Material_c* material = resources->CreateMaterial("DebugMenu.qvlmtl");
+  if (material) material->SetTexture(0, texture);
+  texture->Release();
+  if (!material) return nullptr;
+  if (ShaderProgram_c* program =
+          GraphicsSystem_c::GetResourceInterface()->GetShaderProgram("Shaders/vs_2D.hlsl",
+                                                                     "Shaders/ps_2D.hlsl")) {
+    material->SetShaderProgram(program, 0);
+    program->Release();
+  }
+  MaterialRenderState& state = material->GetRenderState();
+  state.alphaBlend = true;
+  material->SetBlendModes(kBlendModeSrcAlpha, kBlendModeInvSrcAlpha, kBlendModeSrcAlpha,
+                          kBlendModeInvSrcAlpha);
+  state.zEnable = false;
+  state.zWrites = false;
+  material->UpdateTransparency();
+  return material;
 }
 
 bool anyVisible(const ConfigNamespace_s* nameSpace) {
@@ -66,14 +98,16 @@ void DebugMenu_c::Init() {
   }
   delete m_font;
   m_font = FontSystem_c::LoadFont("Fonts/Courier New_10.fnt");
-  m_material = kMenuMaterial;
+  if (m_material) m_material->Release();
+  m_material = makeMenuMaterial();
   m_pageRows = static_cast<std::uint32_t>(m_height / LineHeight());
 }
 
 void DebugMenu_c::Release() {
   delete m_font;
   m_font = nullptr;
-  m_material = 0;
+  if (m_material) m_material->Release();
+  m_material = nullptr;
 }
 
 std::int32_t DebugMenu_c::LineHeight() const {
@@ -100,6 +134,8 @@ void DebugMenu_c::Draw() {
   const std::int64_t shown = end - scrollTop;
   const std::int64_t menuHeight = std::min<std::int64_t>(m_height, rows * lineHeight);
 
+  // A menu set up before the device gets its material at its first frame.
+  if (!m_material) m_material = makeMenuMaterial();
   GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance();
   const std::int64_t screenWidth = graphics ? graphics->GetScreenWidth() : 0;
   const std::int64_t screenHeight = graphics ? graphics->GetScreenHeight() : 0;

@@ -13,6 +13,7 @@ namespace qvl {
 
 class ConfigVar_c;
 class Font_c;
+class Material_c;
 struct ConfigNamespace_s;
 
 struct MenuRow_s {
@@ -67,7 +68,7 @@ class DebugMenu_c {
   std::int32_t m_width = 640;
   std::int32_t m_height = 160;
   Font_c* m_font = nullptr;
-  int m_material = 0;
+  Material_c* m_material = nullptr;
   Vector_c<MenuRow_s> m_rows;
   ConfigNamespace_s* m_selectedNamespace = nullptr;
   ConfigVar_c* m_selectedVariable = nullptr;

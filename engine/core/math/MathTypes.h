@@ -1,5 +1,5 @@
 // The engine's small value types of geometry: 2D points, 3- and 4-vectors,
-// quaternions and 4x4 matrices in row-vector form (a point is a row vector
+// quaternions, 3x3 and 4x4 matrices in row-vector form (a point is a row vector
 // multiplied from the left; the translation is in the fourth row).
 #pragma once
 
@@ -28,6 +28,12 @@ struct Quaternion_s {
   float y = 0;
   float z = 0;
   float w = 1;
+};
+
+// A 3x3 matrix in row-vector form for 2D points (x, y, 1).
+struct Matrix33_s {
+  // m[row][column]
+  float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 };
 
 struct Matrix44_s {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
@@ -21,6 +23,7 @@ class DebugMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     input.keyboard = new DXKeyboard_c(keys);
+    resources = std::make_unique<ResourceSystem_c>();
     device = ::gfx::NullDevice::Create(false);
     graphics.reset(D3DGraphicsSystem_c::Create(device));
     ASSERT_NE(graphics, nullptr);
@@ -32,6 +35,10 @@ class DebugMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     menu.reset();
+    g2d.reset();
+    fonts.reset();
+    graphics.reset();
+    resources->Shutdown();
     config->Shutdown();
     delete config;
   }
@@ -57,6 +64,7 @@ class DebugMenuTest : public ::testing::Test {
   // One frame with the key pressed (or none).
   void frame(int key = -1) {
     device->BeginFrame();
+    g2d->Reset();
     if (key >= 0) keys.SetKey(key, true);
     input.Update(0.0f);
     menu->Draw();
@@ -73,6 +81,24 @@ class DebugMenuTest : public ::testing::Test {
     return out;
   }
 
+  // The menu's own quads: its first batch, drawn before any text.
+  int menuQuads() const {
+    return g2d->GetBatchCount() > 0 ? g2d->GetBatch(0).vertexCount / 4 : 0;
+  }
+  // The pixel rectangle {left, top, width, height} of queued quad i.
+  std::array<float, 4> quadPixels(int quad) const {
+    const Vertex2D_s* corners = g2d->GetVertices() + 4 * quad;
+    const float width = static_cast<float>(graphics->GetScreenWidth());
+    const float height = static_cast<float>(graphics->GetScreenHeight());
+    const float offset = GraphicsSystem_c::GetRenderInterface()->GetHalfPixelOffset();
+    const float left = (corners[0].x + 1.0f) * width / 2.0f - offset;
+    const float top = (1.0f - corners[0].y) * height / 2.0f - offset;
+    const float right = (corners[2].x + 1.0f) * width / 2.0f - offset;
+    const float bottom = (1.0f - corners[2].y) * height / 2.0f - offset;
+    return {left, top, right - left, bottom - top};
+  }
+
+  std::unique_ptr<ResourceSystem_c> resources;
   ConfigSystem_c* config = nullptr;
   ::input::NullInput keys;
   InputSystem_c input;
@@ -89,6 +115,7 @@ TEST_F(DebugMenuTest, ClosedMenuDrawsNothing) {
   menu->SetOpen(false);
   frame();
   EXPECT_TRUE(device->GetCommands().empty());
+  EXPECT_EQ(g2d->GetVertexCount(), 0);
   EXPECT_TRUE(menu->GetRows().IsEmpty());
 }
 
@@ -186,9 +213,7 @@ TEST_F(DebugMenuTest, PagesScrollWhenTheListIsLongerThanThePage) {
   EXPECT_EQ(menu->GetScrollTop(), 1u);
   EXPECT_EQ(labels().size(), page);
   // A scroll bar is drawn beside the rows.
-  int quads = 0;
-  for (const auto& command : device->GetCommands()) quads += command.kind == ::gfx::Command_s::Quad;
-  EXPECT_EQ(quads, 2);
+  EXPECT_EQ(menuQuads(), 2);
 }
 
 TEST_F(DebugMenuTest, SizeHasAFloorAndNegativePositionsCountFromTheRightEdge) {
@@ -198,15 +223,13 @@ TEST_F(DebugMenuTest, SizeHasAFloorAndNegativePositionsCountFromTheRightEdge) {
   openMenu(true);
   EXPECT_EQ(menu->GetWidth(), 256);
   frame();
-  const auto& commands = device->GetCommands();
-  ASSERT_FALSE(commands.empty());
-  const ::gfx::Command_s& background = commands.front();
-  ASSERT_EQ(background.kind, ::gfx::Command_s::Quad);
-  EXPECT_EQ(background.width, 256 + 4);
-  EXPECT_EQ(background.colour, 0xA0000000u);
+  ASSERT_GE(menuQuads(), 1);
+  const std::array<float, 4> background = quadPixels(0);
+  EXPECT_NEAR(background[2], 256 + 4, 0.01);
+  EXPECT_EQ(g2d->GetVertices()[0].colour, 0xA0000000u);
   // The menu's right edge (left + width) lies 12 pixels from the screen's.
-  const int left = background.x + 2;
-  EXPECT_EQ(left + 256, graphics->GetScreenWidth() - 12);
+  const float left = background[0] + 2;
+  EXPECT_NEAR(left + 256, graphics->GetScreenWidth() - 12, 0.01);
 }
 
 TEST_F(DebugMenuTest, DeepNamespacesDoNotOverrunTheLabel) {
