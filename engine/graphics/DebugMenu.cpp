@@ -38,8 +38,7 @@ std::uint32_t colour(int r, int g, int b, int a) {
 
 // The material of the menu's quads: the default texture through the 2D
 // shaders, blended by source alpha, without depth test or depth writes. Null
-// without a resource system, or before the device has made the default
-// texture.
+// without a resource system or a default texture.
 Material_c* makeMenuMaterial() {
   ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
   GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance();
@@ -98,8 +97,6 @@ void DebugMenu_c::Init() {
   }
   delete m_font;
   m_font = FontSystem_c::LoadFont("Fonts/Courier New_10.fnt");
-  if (m_material) m_material->Release();
-  m_material = makeMenuMaterial();
   m_pageRows = static_cast<std::uint32_t>(m_height / LineHeight());
 }
 
@@ -134,7 +131,8 @@ void DebugMenu_c::Draw() {
   const std::int64_t shown = end - scrollTop;
   const std::int64_t menuHeight = std::min<std::int64_t>(m_height, rows * lineHeight);
 
-  // A menu set up before the device gets its material at its first frame.
+  // The material is made at the first frame drawn, so that a menu never
+  // opened holds no textures or shaders.
   if (!m_material) m_material = makeMenuMaterial();
   GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance();
   const std::int64_t screenWidth = graphics ? graphics->GetScreenWidth() : 0;

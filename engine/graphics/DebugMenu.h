@@ -32,7 +32,8 @@ class DebugMenu_c {
   DebugMenu_c& operator=(const DebugMenu_c&) = delete;
 
   // Reads the position, the size and the two switches from the
-  // configuration and loads the font and the material.
+  // configuration and loads the font; the material follows at the first
+  // frame drawn.
   void Init();
   // Releases the font and the material.
   void Release();

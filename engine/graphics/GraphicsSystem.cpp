@@ -22,8 +22,6 @@ float Clamped(float value) {
 
 GraphicsSystem_c::GraphicsSystem_c(::gfx::Device* device) : m_device(device) {
   m_currentInterface = this;
-  m_debugMenu = new DebugMenu_c();
-  m_debugMenu->Init();
 }
 
 GraphicsSystem_c::~GraphicsSystem_c() {
@@ -64,6 +62,9 @@ void GraphicsSystem_c::SetUpAfterDevice() {
   m_debugRenderer->Init();
   m_renderScene = new RenderScene_c();
   m_renderScene->Init();
+  // Its font needs the device's textures and shaders.
+  m_debugMenu = new DebugMenu_c();
+  m_debugMenu->Init();
 }
 
 LightingManager_c* GraphicsSystem_c::GetLightingManager() {

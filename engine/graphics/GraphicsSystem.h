@@ -99,7 +99,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   const ReplayStats_s& GetReplayStats() const { return m_replayStats; }
 
  protected:
-  // Takes the device; creates and initialises the debug menu.
+  // Takes the device.
   explicit GraphicsSystem_c(::gfx::Device* device);
 
   // A new recorder of this system's flavour.
@@ -109,8 +109,8 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   void ClearResetPending() { m_resetPending = false; }
   // Once the device exists: the factory's default resources, the first
   // back-buffer target and the depth-stencil surface as the immediate
-  // bindings, then the lighting manager, the debug line renderer and the
-  // render scene.
+  // bindings, then the lighting manager, the debug line renderer, the
+  // render scene and the debug menu.
   void SetUpAfterDevice();
 
   bool m_shutDown = false;
