@@ -17,6 +17,8 @@ packages=(
   # the window, and the OpenGL device on it (Mesa's software renderer draws
   # when there is no graphics card)
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  # vorsk-font rasterises the program's bitmap fonts from DejaVu
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()
