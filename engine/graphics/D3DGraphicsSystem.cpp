@@ -17,6 +17,7 @@
 #include "engine/graphics/D3DTexture.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/DebugCameraControlComponent.h"
+#include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderOpcodes.h"
@@ -105,7 +106,7 @@ const ResourceType_s kResourceTypes[] = {
     {"D3DTexture_c", &D3DResourceType_s<D3DTexture_c>::s_typeIndex},
     {"Material_c", &Material_c::s_typeIndex},
     {"Mesh_c", &Mesh_c::s_typeIndex},
-    {"Font_c", nullptr},
+    {"Font_c", &Font_c::s_typeIndex},
     {"SpriteAtlas_c", nullptr},
     {"TextureAtlas_c", nullptr},
 };

@@ -95,13 +95,18 @@ void DebugMenu_c::Init() {
     m_initialMenuExpand = config->GetBool("InitialMenuExpand", "DebugMenu", false, false, false);
     m_showAllVars = config->GetBool("ShowAllVars", "Config", false, false, false);
   }
-  delete m_font;
-  m_font = FontSystem_c::LoadFont("Fonts/Courier New_10.fnt");
+  if (m_font) m_font->Release();
+  m_font = new Font_c();
+  m_font->AddRef();
+  if (!m_font->LoadFromFile("Fonts/Courier New_10.fnt")) {
+    m_font->Release();
+    m_font = nullptr;
+  }
   m_pageRows = static_cast<std::uint32_t>(m_height / LineHeight());
 }
 
 void DebugMenu_c::Release() {
-  delete m_font;
+  if (m_font) m_font->Release();
   m_font = nullptr;
   if (m_material) m_material->Release();
   m_material = nullptr;

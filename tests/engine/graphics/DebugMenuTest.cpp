@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
@@ -32,9 +36,11 @@ class DebugMenuTest : public ::testing::Test {
     config = ConfigSystem_c::Create();
     g2d.reset(Graphics2DSystem_c::Create());
     fonts.reset(FontSystem_c::Create());
+    MountManager_c::Create()->Mount("Fonts/", &fontFolder, true);
   }
   void TearDown() override {
     menu.reset();
+    MountManager_c::GetInstance()->RemoveFileSystem(&fontFolder);
     g2d.reset();
     fonts.reset();
     graphics.reset();
@@ -73,10 +79,41 @@ class DebugMenuTest : public ::testing::Test {
     input.Update(0.0f);
   }
 
+  // The texts of the frame read back from the queued glyphs: the test font
+  // gives byte k the page cell (k mod 16, k / 16) and an advance of 6, so a
+  // text is a run of glyphs on one line, 6 pixels apart. Its shadows are
+  // left out.
+  std::vector<std::pair<float, std::string>> texts() const {
+    std::vector<std::pair<float, std::string>> out;
+    float lastLeft = 0;
+    float lastTop = 0;
+    for (int b = 0; b < g2d->GetBatchCount(); ++b) {
+      const Batch2D_s& batch = g2d->GetBatch(b);
+      for (int v = batch.firstVertex; v < batch.firstVertex + batch.vertexCount; v += 4) {
+        const Vertex2D_s& corner = g2d->GetVertices()[v];
+        if (corner.colour == FontSystem_c::kShadowColour) continue;
+        const std::array<float, 4> pixels = quadPixels(v / 4);
+        // The menu's own quads are wider than a glyph.
+        if (pixels[2] > 1.5f) continue;
+        const char code = static_cast<char>(std::lround(corner.u * 16) +
+                                            16 * std::lround(corner.v * 16));
+        if (out.empty() || pixels[1] != lastTop || std::fabs(pixels[0] - lastLeft - 6) > 0.01f)
+          out.push_back({pixels[0], ""});
+        out.back().second += code;
+        lastLeft = pixels[0];
+        lastTop = pixels[1];
+      }
+    }
+    return out;
+  }
+  // The left-aligned texts: the rows' labels.
   std::vector<std::string> labels() const {
+    const std::vector<std::pair<float, std::string>> all = texts();
+    float left = 1e9f;
+    for (const auto& text : all) left = std::min(left, text.first);
     std::vector<std::string> out;
-    for (const auto& command : device->GetCommands()) {
-      if (command.kind == ::gfx::Command_s::Text && command.width == 0) out.push_back(command.text);
+    for (const auto& text : all) {
+      if (std::fabs(text.first - left) < 0.01f) out.push_back(text.second);
     }
     return out;
   }
@@ -99,6 +136,7 @@ class DebugMenuTest : public ::testing::Test {
   }
 
   std::unique_ptr<ResourceSystem_c> resources;
+  Win7FileSystem_c fontFolder{VORSK_SOURCE_DIR "/tests/fixtures/gfx/fonts"};
   ConfigSystem_c* config = nullptr;
   ::input::NullInput keys;
   InputSystem_c input;
