@@ -245,9 +245,13 @@ bool D3DTexture_c::LoadTga(BinaryReader_c& reader) {
   if (size <= 0 || size > 0x7FFFFFFF) return Fail("no data");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   if (!reader.ReadBytes(bytes.data(), static_cast<std::int32_t>(size))) return Fail("short read");
+  return LoadTgaBytes(bytes.data(), size);
+}
+
+bool D3DTexture_c::LoadTgaBytes(const std::uint8_t* data, std::int64_t size) {
   TgaImage_s image;
   const char* error = "";
-  if (!DecodeTga(bytes.data(), size, image, error)) return Fail(error);
+  if (!DecodeTga(data, size, image, error)) return Fail(error);
   if (!CreateDevice(image.width, image.height, 1, kFormatA8R8G8B8, false, 0,
                     gfx::Pool::Managed)) {
     return Fail("the device refused the texture");
@@ -338,6 +342,9 @@ bool D3DTexture_c::LoadFromFile(const char* path) {
     loaded = Fail("cannot be read");
   } else if (fileKind == 0) {
     loaded = LoadImage(data.get(), size);
+  } else if (fileKind == kFileTga) {
+    // The file's bytes are decoded where they are, without a copy.
+    loaded = LoadTgaBytes(reinterpret_cast<const std::uint8_t*>(data.get()), size);
   } else {
     MemStream_c stream(data.get(), static_cast<std::int32_t>(size), false);
     BinaryReader_c reader(&stream, kHostOrder);

@@ -46,6 +46,7 @@ class D3DTexture_c : public Texture_c,
  private:
   bool LoadDds(BinaryReader_c& reader);
   bool LoadTga(BinaryReader_c& reader);
+  bool LoadTgaBytes(const std::uint8_t* data, std::int64_t size);
   // A PNG (or another format the platform decodes) from its bytes.
   bool LoadImage(const void* data, std::int64_t size);
   bool CreateDevice(std::int32_t width, std::int32_t height, std::int32_t levels,
