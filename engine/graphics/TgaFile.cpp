@@ -127,10 +127,16 @@ bool DecodeTga(const std::uint8_t* data, std::int64_t size, TgaImage_s& image,
     std::memcpy(raw.data(), data + pixelStart, raw.size());
   }
 
-  // Every pixel becomes four bytes, through the colour map when there is one.
+  // Every pixel becomes four bytes, through the colour map when there is one;
+  // 32-bit true colour is in that form already.
   const std::int32_t sourceBytes = mapped ? mapBits / 8 : bits / 8;
-  image.pixels.assign(static_cast<std::size_t>(pixels) * 4, 0);
-  for (std::int64_t i = 0; i < pixels; ++i) {
+  const bool converted = mapped || sourceBytes != 4;
+  if (converted) {
+    image.pixels.assign(static_cast<std::size_t>(pixels) * 4, 0);
+  } else {
+    image.pixels.swap(raw);
+  }
+  for (std::int64_t i = 0; converted && i < pixels; ++i) {
     const std::uint8_t* source;
     if (mapped) {
       const std::int32_t index =
