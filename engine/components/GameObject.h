@@ -2,6 +2,8 @@
 // resources its components use.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/components/Object.h"
 #include "engine/components/Resource.h"
 #include "engine/components/TransformComponent.h"
@@ -21,9 +23,13 @@ class GameObject_c : public Object_c {
   // Takes a reference to the resource until the object goes.
   void HoldResource(Resource_c* resource);
   std::int32_t GetHeldCount() const { return m_held.Count(); }
+  // The id the render scene registered the object under.
+  std::uint32_t GetSceneId() const { return m_sceneId; }
+  void SetSceneId(std::uint32_t id) { m_sceneId = id; }
 
  private:
   TransformComponent_c* m_transform = nullptr;
+  std::uint32_t m_sceneId = 0;
   Vector_c<Resource_c*> m_held;
 };
 

@@ -1,17 +1,67 @@
-// qvl::RenderScene_c: the renderer's one scene. This least version is made,
-// initialised and shut down by the graphics system until its objects, views
-// and culling are built.
+// qvl::RenderScene_c: the renderer's one scene. It owns the game objects that
+// take part in rendering, registered under 32-bit ids, the debug camera, and
+// the creators of scene objects and renderable components by class name. It
+// also keeps the box around the world and the box the sun's shadow map
+// covers.
 #pragma once
+
+#include <cstdint>
+
+#include "engine/core/math/Aabb.h"
+#include "engine/core/memory/Vector.h"
+#include "engine/core/string/HashTable.h"
 
 namespace qvl {
 
+class Component_c;
+class DebugCamera_c;
+class GameObject_c;
+class Object_c;
+
 class RenderScene_c {
  public:
-  void Init() { m_initialised = true; }
-  void Shutdown() { m_initialised = false; }
+  using ObjectFactory_t = GameObject_c* (*)();
+  using ComponentFactory_t = Component_c* (*)(Object_c* object);
+
+  RenderScene_c();
+  RenderScene_c(const RenderScene_c&) = delete;
+  RenderScene_c& operator=(const RenderScene_c&) = delete;
+  ~RenderScene_c();
+
+  // Registers the creator of "GameObject_c" under the hash of its name, and
+  // makes the debug camera.
+  void Init();
+  // Deletes the debug camera and every object, and forgets the creators.
+  void Shutdown();
   bool IsInitialised() const { return m_initialised; }
 
+  // The scene takes the object; an object already under the id is replaced
+  // in the lookup.
+  void AddObject(GameObject_c* object, std::uint32_t id);
+  // Under a new id from a program-wide counter, a multiple of 256; the id.
+  std::uint32_t AddObjectAutoId(GameObject_c* object);
+  GameObject_c* FindObject(std::uint32_t id) const;
+  // Takes the object out without destroying it.
+  void RemoveObject(GameObject_c* object);
+  // Destroys every registered object, each once.
+  void DeleteAllObjects();
+  const Vector_c<GameObject_c*>& GetObjects() const { return m_objects; }
+
+  const Aabb_c& GetWorldBounds() const { return m_worldBounds; }
+  const Aabb_c& GetShadowBounds() const { return m_shadowBounds; }
+
+  DebugCamera_c* GetDebugCamera() const { return m_debugCamera; }
+  ObjectFactory_t FindObjectFactory(std::uint32_t nameHash) const;
+  ComponentFactory_t FindComponentFactory(std::uint32_t nameHash) const;
+
  private:
+  DebugCamera_c* m_debugCamera = nullptr;
+  Aabb_c m_worldBounds;
+  Aabb_c m_shadowBounds;
+  THashTable_c<std::uint32_t, GameObject_c*> m_objectMap;
+  Vector_c<GameObject_c*> m_objects;
+  THashTable_c<std::uint32_t, ObjectFactory_t> m_objectFactories;
+  THashTable_c<std::uint32_t, ComponentFactory_t> m_componentFactories;
   bool m_initialised = false;
 };
 
