@@ -53,6 +53,10 @@ void GraphicsSystem_c::Shutdown() {
   ResourceInterface_c::ReleaseResources();
 }
 
+void GraphicsSystem_c::ReleaseResources() {
+  Shutdown();
+}
+
 void GraphicsSystem_c::SetUpAfterDevice() {
   CreateDefaultResources();
   m_renderTargets[0] = GetBackBuffer(0);

@@ -39,6 +39,10 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   // Releases and deletes the debug menu, deletes the recorders and
   // releases the factory's resources. Running it again does nothing more.
   void Shutdown() override;
+  // Releasing the graphics system's factory shuts the whole system down,
+  // so that the objects made after the device let go of their resources
+  // before the factory's own are released.
+  void ReleaseResources() override;
 
   // The current recorder; before the recorders exist, the immediate
   // implementation; null without a graphics system.

@@ -277,8 +277,8 @@ TEST_F(ResourceFactoryTest, StatisticsCountLiveResourcesAndTheirBytes) {
     sum += stat(counts, type);
   }
   EXPECT_EQ(stat("Graphics/Stats", "ResourceCount"), sum);
-  // The factory's own shaders, declarations and textures are gone; the
-  // recorder's frame buffers stay.
+  // The factory's own shaders, declarations and textures are gone, and so
+  // are those the objects made after the device held.
   EXPECT_EQ(stat(counts, "VertexShader"), 0);
   EXPECT_EQ(stat(counts, "PixelShader"), 0);
   EXPECT_EQ(stat(counts, "VertexDeclaration"), 0);
