@@ -38,7 +38,7 @@ void GraphicsSystem_c::Shutdown() {
   m_renderScene = nullptr;
   delete m_lightingManager;
   m_lightingManager = nullptr;
-  if (m_debugRenderer) m_debugRenderer->Shutdown();
+  if (m_debugRenderer) m_debugRenderer->Release();
   delete m_debugRenderer;
   m_debugRenderer = nullptr;
   if (m_debugMenu) {
@@ -134,7 +134,7 @@ void GraphicsSystem_c::CreateCommandLists(int count) {
   }
   m_currentRecorder = 0;
   m_currentInterface = m_recorders[0];
-  if (m_debugRenderer) m_debugRenderer->SetRecorderCount(count);
+  if (m_debugRenderer) m_debugRenderer->CreateVertexBuffers(count);
 }
 
 void GraphicsSystem_c::AdvanceCommandList() {
