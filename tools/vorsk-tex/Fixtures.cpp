@@ -21,6 +21,8 @@ void Put16(Bytes& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+Bytes Text(const char* text) { return Bytes(text, text + std::strlen(text)); }
+
 Bytes Pattern(int width, int height, int seed = 0) {
   Bytes pixels(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
@@ -366,6 +368,17 @@ std::vector<Fixture_s> MakeTextureFixtures() {
       {"sibling.png", PngFile(16, 16, true)},
       {"sibling.dds", UncompressedDds(0x41, 32, 0xFF0000, 0xFF000000)},
       {"bad_damaged.png", Truncated(PngFile(16, 16, true), 50)},
+      // Effect image lists over the fixtures mounted as "tex:": two images
+      // that load and one entry of each kind that is skipped.
+      {"effects.qvlimg",
+       Text("<Image Name=\"Smoke\" Path=\"tex:bottom_up24.tga\"/>\n"
+            "<Image Name=\"Spark\" Path=\"tex:top_down32.tga\"/>\n"
+            "<Image Path=\"tex:top_down32.tga\"/>\n"
+            "<Image Name=\"NoPath\"/>\n"
+            "<Image Name=\"Flat\" Path=\"tex:bad_16bit.tga\"/>\n"
+            "<Image Name=\"Mapped\" Path=\"tex:mapped8.tga\"/>\n"
+            "<Image Name=\"Gone\" Path=\"tex:missing.tga\"/>\n")},
+      {"bad_unclosed.qvlimg", Text("<Image Name=\"Smoke\" Path=\"tex:bottom_up24.tga\">\n")},
   };
 }
 

@@ -1,7 +1,8 @@
 // The texture test fixtures, laid out from the tables in Fixtures.cpp: DDS
 // files for every pixel-format path of the reader, mip chains, cube maps and
-// a volume; TGA files of types 1, 2, 9 and 10; PNG files through libpng; and
-// damaged files of each kind. Also the two default textures of the pack.
+// a volume; TGA files of types 1, 2, 9 and 10; PNG files through libpng;
+// damaged files of each kind; and effect image lists. Also the two default
+// textures of the pack.
 #pragma once
 
 #include <cstdint>

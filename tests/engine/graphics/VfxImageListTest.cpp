@@ -1,0 +1,58 @@
+#include "engine/graphics/VfxImageList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/string/NameHash.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/Win7FileSystem.h"
+
+namespace qvl {
+namespace {
+
+class VfxImageListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MountManager_c::Create()->Mount("tex:", &disk, true); }
+  void TearDown() override { MountManager_c::GetInstance()->RemoveFileSystem(&disk); }
+
+  static std::string FileText(const char* name) {
+    char* data = nullptr;
+    MountManager_c::GetInstance()->ReadFile((std::string("tex:") + name).c_str(), &data, true);
+    std::string text = data ? data : "";
+    delete[] data;
+    return text;
+  }
+
+  Win7FileSystem_c disk{VORSK_SOURCE_DIR "/tests/fixtures/gfx/textures"};
+};
+
+TEST_F(VfxImageListTest, KeepsTheTwentyFourAndThirtyTwoBitImagesOfCompleteEntries) {
+  std::vector<VfxImageEntry_s> images;
+  ASSERT_TRUE(LoadVfxImageList("effects.qvlimg", FileText("effects.qvlimg").c_str(), images));
+  // Entries without "Name" or "Path", a 16-bit, a colour-mapped and a
+  // missing image are skipped.
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0].hash, hashFnv1String("Smoke", kFnv1OffsetBasis));
+  EXPECT_EQ(images[1].hash, hashFnv1String("Spark", kFnv1OffsetBasis));
+  for (const VfxImageEntry_s& entry : images) {
+    EXPECT_EQ(entry.image->GetWidth(), 4);
+    EXPECT_EQ(entry.image->GetPixelCount(), 16);
+  }
+  EXPECT_FALSE(images[0].image->HasAlpha());
+  EXPECT_TRUE(images[1].image->HasAlpha());
+}
+
+TEST_F(VfxImageListTest, TextThatIsNotWellFormedXmlFailsTheList) {
+  for (const std::string& text :
+       {FileText("bad_unclosed.qvlimg"), std::string(""), std::string("<Image Name=\"Smoke\" Path=")}) {
+    SCOPED_TRACE(text);
+    std::vector<VfxImageEntry_s> images;
+    EXPECT_FALSE(LoadVfxImageList("list.qvlimg", text.c_str(), images));
+    EXPECT_TRUE(images.empty());
+  }
+}
+
+}  // namespace
+}  // namespace qvl
