@@ -7,9 +7,12 @@
 #include "engine/core/memory/Memory.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/files/MountManager.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RgbaImage.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/VertexDeclaration.h"
+#include "engine/graphics/VfxImageList.h"
 
 namespace qvl {
 
@@ -29,6 +32,12 @@ std::int32_t readSetting(const char* name, std::int32_t defaultValue) {
   return config->GetInt(name, kConfigPath, defaultValue, true, true)->GetInt();
 }
 
+const char* readTextSetting(const char* name, const char* defaultValue) {
+  ConfigSystem_c* config = ConfigSystem_c::GetInstance();
+  if (!config) return defaultValue;
+  return config->GetString(name, kConfigPath, defaultValue, true, true)->GetString().Data();
+}
+
 Vector3_s crossProduct(const Vector3_s& a, const Vector3_s& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -42,6 +51,8 @@ VfxMaterialNode_c::VfxMaterialNode_c(Material_c* material) : m_material(material
 VfxMaterialNode_c::~VfxMaterialNode_c() {
   if (m_material) m_material->Release();
 }
+
+VfxImageNode_c::~VfxImageNode_c() { delete m_image; }
 
 VisualEffects_c* CreateVisualEffects(Allocator_c* allocator) {
   VisualEffects_c* effects = new VisualEffects_c(allocator);
@@ -71,6 +82,19 @@ VisualEffects_c::VisualEffects_c(Allocator_c* allocator) : m_allocator(allocator
     };
     m_vertexDeclaration = resources->GetVertexDeclaration(3, elements);
   }
+  LoadImages(readTextSetting("VfxImageSrc", "Textures/VfxBase.qvlimg"));
+}
+
+void VisualEffects_c::LoadImages(const char* fileName) {
+  MountManager_c* mounts = MountManager_c::GetInstance();
+  char* text = nullptr;
+  // A missing list leaves the system without images.
+  if (mounts && mounts->ReadFile(fileName, &text, true) > 0) {
+    std::vector<VfxImageEntry_s> images;
+    LoadVfxImageList(fileName, text, images);
+    for (VfxImageEntry_s& entry : images) AddImageNode(entry.hash, entry.image.release());
+  }
+  delete[] text;
 }
 
 VisualEffects_c::~VisualEffects_c() {
@@ -78,12 +102,15 @@ VisualEffects_c::~VisualEffects_c() {
   DeleteDeadInstances();
   m_materials.Clear();
   m_materialNodes.DeleteAll();
+  m_images.Clear();
+  m_imageNodes.DeleteAll();
   if (m_vertexDeclaration) m_vertexDeclaration->Release();
   // Effects started without kill groups are still here; their handles are
   // detached as they go.
   m_instances.DeleteAll();
   for (VfxList_c<VfxLinkage_c>& list : m_linkageLists) list.RemoveAll();
   IMap_c<VfxMaterialNode_c>::DeleteFreeItems();
+  IMap_c<VfxImageNode_c>::DeleteFreeItems();
   m_blockAllocator.Reset();
   m_scratch.Reset();
   if (m_memory) (m_allocator ? m_allocator : currentAllocator())->Free(m_memory);
@@ -143,6 +170,25 @@ VfxMaterialNode_c* VisualEffects_c::AddMaterialNode(std::uint32_t hash, Material
     return nullptr;
   }
   m_materialNodes.InsertHead(node);
+  return node;
+}
+
+VfxImageNode_c* VisualEffects_c::AddImageNode(std::uint32_t hash, RgbaImage_c* image) {
+  VfxImageNode_c* node = nullptr;
+  if (m_images.Find(hash, node)) {
+    delete image;
+    return node;
+  }
+  node = new VfxImageNode_c(image);
+  if (!node) {
+    delete image;
+    return nullptr;
+  }
+  if (!m_images.Insert(hash, node)) {
+    delete node;
+    return nullptr;
+  }
+  m_imageNodes.InsertHead(node);
   return node;
 }
 

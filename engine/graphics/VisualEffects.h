@@ -24,6 +24,7 @@ namespace qvl {
 
 class Allocator_c;
 class Material_c;
+class RgbaImage_c;
 class VertexDeclaration_c;
 
 // One effect material, holding one reference to it.
@@ -35,6 +36,17 @@ class VfxMaterialNode_c : public VfxListNode_c {
 
  private:
   Material_c* m_material;
+};
+
+// One effect image, owned by the node.
+class VfxImageNode_c : public VfxListNode_c {
+ public:
+  explicit VfxImageNode_c(RgbaImage_c* image) : m_image(image) {}
+  ~VfxImageNode_c() override;
+  RgbaImage_c* GetImage() const { return m_image; }
+
+ private:
+  RgbaImage_c* m_image;
 };
 
 class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
@@ -68,6 +80,10 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
   // or a new one holding a reference to the material; null when the effect
   // memory is full.
   VfxMaterialNode_c* AddMaterialNode(std::uint32_t hash, Material_c* material);
+  // The node of the hash: the existing one (the image is then deleted), or a
+  // new one taking the image over; null, deleting the image, when the effect
+  // memory is full.
+  VfxImageNode_c* AddImageNode(std::uint32_t hash, RgbaImage_c* image);
 
   // Links the effect and its linkages into their lists and points handle at it.
   VfxHandle_c& StartInstance(VfxHandle_c& handle, VfxInstance_c* instance, std::uint32_t killGroups);
@@ -96,6 +112,8 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
  private:
   friend VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
   explicit VisualEffects_c(Allocator_c* allocator);
+  // Enters the images of the list file read through the mount manager.
+  void LoadImages(const char* fileName);
 
   Allocator_c* m_allocator;
   VfxList_c<VfxLinkage_c> m_linkageLists[kLinkageLists];
@@ -109,6 +127,8 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
   Vector3_s m_cameraPosition;
   VfxList_c<VfxMaterialNode_c> m_materialNodes;
   IMap_c<VfxMaterialNode_c> m_materials;
+  VfxList_c<VfxImageNode_c> m_imageNodes;
+  IMap_c<VfxImageNode_c> m_images;
   VertexDeclaration_c* m_vertexDeclaration = nullptr;
 
   void* m_memory = nullptr;
@@ -119,7 +139,8 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
 };
 
 // Creates the system and registers it for per-frame update; allocator null
-// means the thread's allocator. Reads the "VFX" settings.
+// means the thread's allocator. Reads the "VFX" settings and loads the
+// effect images of the list named by "VfxImageSrc".
 VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
 
 }  // namespace qvl

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/Win7FileSystem.h"
+#include "engine/graphics/VisualEffects.h"
 
 namespace qvl {
 namespace {
@@ -52,6 +54,22 @@ TEST_F(VfxImageListTest, TextThatIsNotWellFormedXmlFailsTheList) {
     EXPECT_FALSE(LoadVfxImageList("list.qvlimg", text.c_str(), images));
     EXPECT_TRUE(images.empty());
   }
+}
+
+TEST_F(VfxImageListTest, TheEffectsSystemEntersTheImagesOfItsList) {
+  ConfigSystem_c* config = ConfigSystem_c::Create();
+  config->GetString("VfxImageSrc", "VFX", "", true, true)->SetString("tex:effects.qvlimg");
+  VisualEffects_c* effects = CreateVisualEffects(nullptr);
+  // Adding a name already entered gives the loaded image's node and frees
+  // the new image.
+  VfxImageNode_c* smoke = effects->AddImageNode(hashFnv1String("Smoke", kFnv1OffsetBasis), new RgbaImage_c);
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_EQ(smoke->GetImage()->GetWidth(), 4);
+  RgbaImage_c* fresh = new RgbaImage_c;
+  EXPECT_EQ(effects->AddImageNode(hashFnv1String("Mapped", kFnv1OffsetBasis), fresh)->GetImage(), fresh);
+  delete effects;
+  config->Shutdown();
+  delete config;
 }
 
 }  // namespace
