@@ -72,7 +72,8 @@ bool writeSeeds(const std::filesystem::path& seeds,
     const char* extension;
   };
   for (const Target& target : {Target{"fuzz_dds", ".dds"}, Target{"fuzz_tga", ".tga"},
-                               Target{"fuzz_rgba_image", ".tga"}, Target{"fuzz_png", ".png"}}) {
+                               Target{"fuzz_rgba_image", ".tga"}, Target{"fuzz_png", ".png"},
+                               Target{"fuzz_qvlimg", ".qvlimg"}}) {
     std::vector<vorsk_tex::Fixture_s> files;
     for (const vorsk_tex::Fixture_s& fixture : fixtures) {
       if (endsWith(fixture.name, target.extension)) files.push_back(fixture);
