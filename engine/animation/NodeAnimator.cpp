@@ -13,17 +13,7 @@ NodeAnimatorPool_c& NodeAnimatorPool_c::Instance() {
   return pool;
 }
 
-void NodeAnimatorPool_c::Update(float dt) {
-  if (IsParallel()) {
-    ComponentPool_c::Update(dt);
-    return;
-  }
-  const Vector_c<Component_c*>* live = GetLive();
-  if (!live) return;
-  for (Component_c* component : *live) {
-    if (component->IsEnabled()) UpdateComponent(component, dt);
-  }
-}
+void NodeAnimatorPool_c::Update(float dt) { UpdateEveryEnabled(dt); }
 
 void NodeAnimatorPool_c::UpdateComponent(Component_c* component, float dt) {
   static_cast<NodeAnimator_c*>(component)->Update(dt);

@@ -140,4 +140,15 @@ void ComponentPool_c::Update(float dt) {
   counter.Wait();
 }
 
+void ComponentPool_c::UpdateEveryEnabled(float dt) {
+  if (m_parallel) {
+    ComponentPool_c::Update(dt);
+    return;
+  }
+  if (!m_live) return;
+  for (Component_c* component : *m_live) {
+    if (component->IsEnabled()) UpdateComponent(component, dt);
+  }
+}
+
 }  // namespace qvl

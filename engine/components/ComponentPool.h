@@ -50,6 +50,9 @@ class ComponentPool_c {
   virtual Component_c* Construct(void* slot) = 0;
   // The class's per-component work of the parallel update.
   virtual void UpdateComponent(Component_c* /*component*/, float /*dt*/) {}
+  // Runs UpdateComponent for every enabled live component: as jobs with the
+  // parallel flag set, otherwise in live order on the calling thread.
+  void UpdateEveryEnabled(float dt);
 
  private:
   struct FreeSlot_s {

@@ -59,17 +59,7 @@ DebugCameraControlPool_c& DebugCameraControlPool_c::Instance() {
   return pool;
 }
 
-void DebugCameraControlPool_c::Update(float dt) {
-  if (IsParallel()) {
-    ComponentPool_c::Update(dt);
-    return;
-  }
-  const Vector_c<Component_c*>* live = GetLive();
-  if (!live) return;
-  for (Component_c* component : *live) {
-    if (component->IsEnabled()) UpdateComponent(component, dt);
-  }
-}
+void DebugCameraControlPool_c::Update(float dt) { UpdateEveryEnabled(dt); }
 
 void DebugCameraControlPool_c::UpdateComponent(Component_c* component, float dt) {
   static_cast<DebugCameraControlComponent_c*>(component)->Update(dt);
