@@ -5,14 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/components/ComponentSystem.h"
 #include "engine/components/Object.h"
-#include "engine/components/ResourceSystem.h"
 #include "engine/components/TransformComponent.h"
-#include "engine/core/config/ConfigSystem.h"
-#include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/Material.h"
-#include "platform/gfx/NullDevice.h"
+#include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
 namespace {
@@ -20,10 +16,7 @@ namespace {
 class RenderableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config = ConfigSystem_c::Create();
-    resources = ResourceSystem_c::Create();
-    components = new ComponentSystem_c();
-    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+    systems = std::make_unique<NullGraphics>();
     object = std::make_unique<Object_c>();
     transform = static_cast<TransformComponent_c*>(
         object->AddComponent(TransformComponent_c::Pool_t::Instance().GetTypeId()));
@@ -33,13 +26,7 @@ class RenderableTest : public ::testing::Test {
   }
   void TearDown() override {
     object.reset();
-    graphics.reset();
-    components->Shutdown();
-    delete components;
-    resources->Shutdown();
-    delete resources;
-    config->Shutdown();
-    delete config;
+    systems.reset();
   }
   static DrawItem_c Item(const char* name, std::uint32_t flags, float size = 1.0f) {
     DrawItem_c item;
@@ -50,10 +37,7 @@ class RenderableTest : public ::testing::Test {
     return item;
   }
 
-  ConfigSystem_c* config = nullptr;
-  ResourceSystem_c* resources = nullptr;
-  ComponentSystem_c* components = nullptr;
-  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  std::unique_ptr<NullGraphics> systems;
   std::unique_ptr<Object_c> object;
   TransformComponent_c* transform = nullptr;
   RenderableComponent_c* renderable = nullptr;
@@ -93,7 +77,7 @@ TEST_F(RenderableTest, RemovingItemsMovesTheLastIntoTheFreedPlace) {
 }
 
 TEST_F(RenderableTest, MaterialInstancesAreSharedButShadowCastersKeepTheSharedMaterial) {
-  Material_c* shared = resources->CreateMaterial("Units/body");
+  Material_c* shared = systems->resources->CreateMaterial("Units/body");
   shared->GetRenderState().receivesShadows = true;
   DrawItem_c lit = Item("a", 0x01000011u);
   lit.material = shared;

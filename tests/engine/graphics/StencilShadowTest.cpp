@@ -8,9 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/components/ComponentSystem.h"
 #include "engine/components/Object.h"
-#include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/CpuSkinData.h"
@@ -25,6 +23,7 @@
 #include "engine/graphics/StencilShadowResources.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
+#include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
 namespace {
@@ -278,12 +277,10 @@ class CallLog : public RenderInterface_c {
 class StencilShadowRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config = ConfigSystem_c::Create();
-    // The full-screen quad's vertex format is found by its name.
-    resources = ResourceSystem_c::Create();
-    components = new ComponentSystem_c();
-    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
-    recorder = GraphicsSystem_c::GetRenderInterface();
+    // The full-screen quad's vertex format is found by its name in the
+    // resource system.
+    systems = std::make_unique<NullGraphics>();
+    recorder = systems->recorder;
     StencilShadowResources& resources = StencilShadowResources::Get();
     const std::pair<ShaderProgram_c**, const char*> programs[] = {
         {&resources.extrudeProgram, "extrude"},
@@ -296,20 +293,14 @@ class StencilShadowRenderTest : public ::testing::Test {
       log.names[*programs[i].first] = programs[i].second;
     }
     const VertexElementRecord_s position[] = {{kUsagePosition, 0, kElementShort, 4}};
-    resources.declaration = graphics->GetVertexDeclaration(1, position);
+    resources.declaration = systems->graphics->GetVertexDeclaration(1, position);
     recorder->BeginScene(true);
   }
   void TearDown() override {
     recorder->ResetCommands();
     StencilShadowResources::Get().Release();
     objects.clear();
-    graphics.reset();
-    components->Shutdown();
-    delete components;
-    resources->Shutdown();
-    delete resources;
-    config->Shutdown();
-    delete config;
+    systems.reset();
   }
   // An object whose stencil mesh is the tetrahedron (100 units a side) at x.
   void meshAt(float x) {
@@ -318,7 +309,7 @@ class StencilShadowRenderTest : public ::testing::Test {
         objects.back()->AddComponent(StencilMesh_c::Pool_t::Instance().GetTypeId()));
     ASSERT_NE(mesh, nullptr);
     ASSERT_TRUE(mesh->BuildStencilMesh(kTetrahedronIndices.data(), 12, kTetrahedron, 4, 3, 0));
-    VertexBuffer_c* buffer = graphics->CreateVertexBuffer(nullptr);
+    VertexBuffer_c* buffer = systems->graphics->CreateVertexBuffer(nullptr);
     ASSERT_TRUE(buffer->Create(8, 8, false));
     std::vector<std::int16_t> records(32, 0);
     for (int v = 0; v < 4; ++v) {
@@ -342,10 +333,7 @@ class StencilShadowRenderTest : public ::testing::Test {
     return log.calls;
   }
 
-  ConfigSystem_c* config = nullptr;
-  ResourceSystem_c* resources = nullptr;
-  ComponentSystem_c* components = nullptr;
-  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  std::unique_ptr<NullGraphics> systems;
   RenderInterface_c* recorder = nullptr;
   std::vector<std::unique_ptr<Object_c>> objects;
   CallLog log;
