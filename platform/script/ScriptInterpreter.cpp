@@ -1030,11 +1030,14 @@ Value Interpreter::Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t
             args[0].SetNumber(object->getId());
             object->lock();
           }
-          Value r = Run(*cache.callee, cache.function, args, site.argc, false);
-          if (object) object->unlock();
-          // The callee let go of its frame, its arguments with it.
-          sp = args;
-          *sp++ = std::move(r);
+          {
+            Value r = Run(*cache.callee, cache.function, args, site.argc, false);
+            if (object) object->unlock();
+            // The callee let go of its frame, its arguments with it.
+            sp = args;
+            *sp++ = std::move(r);
+          }
+          // The result is destroyed before the jump leaves its scope.
           NEXT(2);
         }
       }
