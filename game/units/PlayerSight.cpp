@@ -20,9 +20,6 @@
 
 namespace {
 
-// A standing end sees over a low wall that lies more than this much nearer to it.
-constexpr float kLowWallMargin = 20.0f;
-
 WorldState* currentWorld() {
   VorskManager* manager = VorskManager::getInstance();
   return manager != nullptr ? manager->getCurrentWorld() : nullptr;
