@@ -1,5 +1,7 @@
 #include "engine/graphics/Material.h"
 
+#include <atomic>
+
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
@@ -9,6 +11,9 @@ namespace {
 
 ConstantBufferLayout_c materialPixelLayout;
 ConstantBufferLayout_c materialVertexLayout;
+
+// Materials made so far in the whole program.
+std::atomic<std::uint64_t> g_materialSerial{0};
 
 template <typename T>
 void Replace(T*& slot, T* value) {
@@ -47,7 +52,9 @@ const ConstantBufferLayout_c& Material_c::GetVertexLayout() {
   return materialVertexLayout;
 }
 
-Material_c::Material_c() : m_renderState(new MaterialRenderState()) {}
+Material_c::Material_c()
+    : m_serial(g_materialSerial.fetch_add(1, std::memory_order_relaxed)),
+      m_renderState(new MaterialRenderState()) {}
 
 Material_c::~Material_c() {
   ReleaseSlots();

@@ -133,10 +133,14 @@ class Material_c : public Resource_c, public Material_e {
   }
   MaterialRenderState& GetRenderState() { return *m_renderState; }
   const MaterialRenderState& GetRenderState() const { return *m_renderState; }
+  // The material's place in creation order, program-wide: the render scene
+  // groups opaque items by it, so that every run draws them in one order.
+  std::uint64_t GetSerial() const { return m_serial; }
 
  private:
   void ReleaseSlots();
 
+  std::uint64_t m_serial;
   MaterialRenderState* m_renderState;
   Texture_c* m_textures[kTextureSlots] = {};
   ShaderProgram_c* m_programs[kPasses] = {};
