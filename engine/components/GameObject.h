@@ -11,6 +11,8 @@
 
 namespace qvl {
 
+class RenderableComponent_c;
+
 class GameObject_c : public Object_c {
  public:
   // Adds the transform first (id 1); null when the transform pool is not
@@ -26,9 +28,14 @@ class GameObject_c : public Object_c {
   // The id the render scene registered the object under.
   std::uint32_t GetSceneId() const { return m_sceneId; }
   void SetSceneId(std::uint32_t id) { m_sceneId = id; }
+  // The object's renderable component, which the component keeps here;
+  // null when there is none.
+  RenderableComponent_c* GetRenderable() const { return m_renderable; }
+  void SetRenderable(RenderableComponent_c* renderable) { m_renderable = renderable; }
 
  private:
   TransformComponent_c* m_transform = nullptr;
+  RenderableComponent_c* m_renderable = nullptr;
   std::uint32_t m_sceneId = 0;
   Vector_c<Resource_c*> m_held;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/animation/SkeletonComponent.h"
 #include "engine/animation/SkeletonInstance.h"
+#include "engine/components/GameObject.h"
 #include "engine/components/Object.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/components/TransformComponent.h"
@@ -42,6 +43,7 @@ RenderableComponent_c::~RenderableComponent_c() {
 void RenderableComponent_c::Attach() {
   Object_c* owner = GetOwner();
   if (!owner) return;
+  if (auto* gameObject = dynamic_cast<GameObject_c*>(owner)) gameObject->SetRenderable(this);
   m_rootTransform = static_cast<TransformComponent_c*>(
       owner->FindComponent(TransformComponent_c::Pool_t::Instance().GetTypeId()));
   if (!m_rootTransform) return;
@@ -52,6 +54,15 @@ void RenderableComponent_c::Attach() {
 void RenderableComponent_c::AddFlags(std::uint32_t bits) {
   Component_c::AddFlags(bits);
   if (bits & kFlagTransformChanged) m_state |= kStateWorldBounds;
+}
+
+void RenderableComponent_c::OnDestroy() {
+  // While the owner is being destroyed it is no longer a GameObject_c, and
+  // nothing reads its renderable any more.
+  if (auto* gameObject = dynamic_cast<GameObject_c*>(GetOwner())) {
+    if (gameObject->GetRenderable() == this) gameObject->SetRenderable(nullptr);
+  }
+  Shutdown();
 }
 
 void RenderableComponent_c::Shutdown() {

@@ -46,13 +46,15 @@ class RenderableComponent_c : public Component_c {
   RenderableComponent_c();
   ~RenderableComponent_c() override;
 
-  // Takes the owner's transform as the root node's and follows its moves.
+  // Takes the owner's transform as the root node's and follows its moves;
+  // a GameObject_c owner keeps the component as its renderable.
   void Attach() override;
   int GetTypeId() const override { return Pool_t::Instance().GetTypeId(); }
   // A moved transform marks the world bounds out of date.
   void AddFlags(std::uint32_t bits) override;
-  // Leaves the component empty before the pool destroys it.
-  void OnDestroy() override { Shutdown(); }
+  // Leaves the component empty before the pool destroys it, and no longer
+  // the owner's renderable.
+  void OnDestroy() override;
   void Shutdown();
   void RequestRefresh() { m_state |= kStateRefresh; }
   // The scene calls it when a refresh was requested.
