@@ -1,10 +1,18 @@
 #include "engine/graphics/RenderScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/components/GameObject.h"
+#include "engine/components/TransformComponent.h"
 #include "engine/core/string/HashedName.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawItem.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/Frustum.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderableComponent.h"
+#include "engine/graphics/RenderInterface.h"
 
 namespace qvl {
 
@@ -21,8 +29,21 @@ void eraseAll(THashTable_c<std::uint32_t, V>& table) {
   for (auto it = table.begin(); it != table.end(); it = table.begin()) table.Erase(&*it);
 }
 
+// Bits of an item's flags that culling reads.
+constexpr std::uint32_t kPassBits = 0x0EFFFFFFu;
+constexpr std::uint32_t kLodBits = 0xF0000000u;
+
+std::uint64_t serialOf(const Material_c* material) {
+  return material ? material->GetSerial() : 0;
+}
+
 GameObject_c* createGameObject() {
   return new GameObject_c();
+}
+
+Component_c* addRenderable(Object_c* object) {
+  return object ? object->AddComponent(RenderableComponent_c::Pool_t::Instance().GetTypeId())
+                : nullptr;
 }
 
 }  // namespace
@@ -36,6 +57,10 @@ RenderScene_c::~RenderScene_c() {
 void RenderScene_c::Init() {
   const std::uint32_t objectHash = HashedName_c("GameObject_c").Hash();
   if (!m_objectFactories.Find(objectHash)) m_objectFactories[objectHash] = &createGameObject;
+  const std::uint32_t renderableHash = HashedName_c("RenderableComponent_c").Hash();
+  if (!m_componentFactories.Find(renderableHash)) {
+    m_componentFactories[renderableHash] = &addRenderable;
+  }
   if (!m_debugCamera) m_debugCamera = new DebugCamera_c();
   m_initialised = true;
 }
@@ -102,6 +127,90 @@ RenderScene_c::ComponentFactory_t RenderScene_c::FindComponentFactory(
     std::uint32_t nameHash) const {
   auto* slot = m_componentFactories.Find(nameHash);
   return slot ? slot->value : nullptr;
+}
+
+void RenderScene_c::Cull(const Frustum_c& frustum, const Matrix44_s& viewProjection,
+                         std::uint32_t passMask) {
+  Vector_c<DrawItem_c*>& opaque = m_visibleLists[0];
+  Vector_c<DrawItem_c*>& transparent = m_visibleLists[1];
+  opaque.RemoveAll();
+  transparent.RemoveAll();
+  RenderInterface_c* render = GraphicsSystem_c::GetRenderInterface();
+  const float viewportWidth =
+      render ? static_cast<float>(render->GetViewport().right - render->GetViewport().left)
+             : 0.0f;
+  const Matrix44_s& m = viewProjection;
+  const float projectedScale =
+      std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]) *
+      viewportWidth;
+  const Vector4_s wRow{m.m[0][3], m.m[1][3], m.m[2][3], m.m[3][3]};
+  const Vector4_s& nearPlane = frustum.GetPlane(Frustum_c::PLANE_NEAR);
+  for (GameObject_c* object : m_objects) {
+    RenderableComponent_c* renderable = object->GetRenderable();
+    if (!renderable || !(renderable->GetItemFlags() & DrawItem_c::kFlagEnabled)) continue;
+    if (renderable->GetState() & RenderableComponent_c::kStateRefresh) renderable->Refresh();
+    if (!(passMask & renderable->GetItemFlags())) continue;
+    TransformComponent_c* root = renderable->GetRootTransform();
+    const Matrix44_s world = root ? root->GetWorldMatrix() : Matrix44_s();
+    if (renderable->GetState() & RenderableComponent_c::kStateLocalBounds) {
+      renderable->UpdateLocalBounds();
+    }
+    const Aabb_c& local = renderable->GetLocalBounds();
+    const Vector3_s centre{(local.m_min.x + local.m_max.x) / 2.0f,
+                           (local.m_min.y + local.m_max.y) / 2.0f,
+                           (local.m_min.z + local.m_max.z) / 2.0f};
+    const Vector3_s halfExtents{(local.m_max.x - local.m_min.x) / 2.0f,
+                                (local.m_max.y - local.m_min.y) / 2.0f,
+                                (local.m_max.z - local.m_min.z) / 2.0f};
+    if (!frustum.TestBox(world, centre, halfExtents)) continue;
+    // Taken at the object's origin, so that all its items share one depth.
+    const float depth = nearPlane.x * world.m[3][0] + nearPlane.y * world.m[3][1] +
+                        nearPlane.z * world.m[3][2];
+    const std::uint32_t lodMask = renderable->GetLodMask(projectedScale, wRow);
+    for (DrawItem_c& item : renderable->GetDrawItems()) {
+      if (!(item.flags & DrawItem_c::kFlagEnabled) || !(item.flags & passMask & kPassBits) ||
+          !(item.flags & lodMask & kLodBits)) {
+        continue;
+      }
+      item.depth = depth;
+      const bool isTransparent = item.material && item.material->GetRenderState().transparent;
+      (isTransparent ? transparent : opaque).PushBack(&item);
+    }
+  }
+  if (passMask != kPassMaskShadowCasters) SortVisibleLists();
+}
+
+void RenderScene_c::SortVisibleLists() {
+  // Opaque items group by material. The serial, given at creation, orders
+  // them the same way in every run; the stable sort keeps culling order
+  // within a material.
+  std::stable_sort(m_visibleLists[0].begin(), m_visibleLists[0].end(),
+                   [](const DrawItem_c* a, const DrawItem_c* b) {
+                     return serialOf(a->material) < serialOf(b->material);
+                   });
+  // Transparent items by sort key, then farthest first; ties keep culling
+  // order.
+  std::stable_sort(m_visibleLists[1].begin(), m_visibleLists[1].end(),
+                   [](const DrawItem_c* a, const DrawItem_c* b) {
+                     if (a->sortKey != b->sortKey) return a->sortKey < b->sortKey;
+                     return a->depth > b->depth;
+                   });
+}
+
+void RenderScene_c::DrawList(std::int32_t index) {
+  RenderInterface_c* render = GraphicsSystem_c::GetRenderInterface();
+  if (!render) return;
+  render->ClearDrawCaches();
+  RenderCommandList_c* list = render->GetCommandList();
+  for (DrawItem_c* item : m_visibleLists[index == 1 ? 1 : 0]) {
+    if (list && list->GetWritePosition() > list->GetSize() * 9 / 10) continue;
+    render->Draw(*item);
+  }
+}
+
+void RenderScene_c::DrawVisible() {
+  DrawList(0);
+  DrawList(1);
 }
 
 }  // namespace qvl

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/components/GameObject.h"
+#include "engine/core/math/AffineMath.h"
 #include "engine/core/string/HashedName.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/D3DResources.h"
+#include "engine/graphics/DrawItem.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderableComponent.h"
+#include "engine/graphics/ViewComponent.h"
 #include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
@@ -13,10 +21,61 @@ namespace {
 
 class SceneCullingTest : public ::testing::Test {
  protected:
-  void SetUp() override { scene = GraphicsSystem_c::GetRenderScene(); }
+  void SetUp() override {
+    scene = GraphicsSystem_c::GetRenderScene();
+    recorder->BeginScene(true);
+    recorder->SetViewport(0, 1280, 0, 720, 0.0f, 1.0f);
+    program->AddRef();
+    for (Material_c*& material : materials) {
+      material = systems.resources->CreateMaterial(nullptr);
+      material->SetShaderProgram(program, 0);
+    }
+  }
+  void TearDown() override {
+    scene->DeleteAllObjects();
+    for (Material_c* material : materials) material->Release();
+    program->Release();
+  }
+
+  // An object at the position with one item per material given.
+  GameObject_c* addObject(const Vector3_s& position, std::initializer_list<Material_c*> items,
+                          std::uint32_t flags = 0x01000001u, std::uint32_t sortKey = 0x8000) {
+    auto* object = new GameObject_c();
+    auto* renderable = static_cast<RenderableComponent_c*>(
+        object->AddComponent(RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+    object->InitialiseComponents();
+    object->GetTransform()->SetPosition(position);
+    for (Material_c* material : items) {
+      DrawItem_c item;
+      item.boundsMin = {-1, -1, -1};
+      item.boundsMax = {1, 1, 1};
+      item.material = material;
+      item.flags = flags;
+      item.sortKey = sortKey;
+      item.vertexCount = 4;
+      item.indexCount = 6;
+      renderable->AddDrawItem(item, false, 0xF0000000u);
+    }
+    scene->AddObjectAutoId(object);
+    return object;
+  }
+  void cull(std::uint32_t mask = DrawItem_c::kFlagMain) {
+    ViewComponent_c* view = camera.GetView();
+    scene->Cull(view->GetFrustum(),
+                multiplyAffineByMatrix44(view->GetView(), view->GetProjection()), mask);
+  }
+  std::vector<Material_c*> materialsOf(std::int32_t list) const {
+    std::vector<Material_c*> out;
+    for (const DrawItem_c* item : scene->GetVisibleList(list)) out.push_back(item->material);
+    return out;
+  }
 
   NullGraphics systems;
+  RenderInterface_c* recorder = systems.recorder;
   RenderScene_c* scene = nullptr;
+  Camera_c camera;
+  Material_c* materials[3] = {};
+  D3DShaderProgram_c* program = new D3DShaderProgram_c(10, 20);
 };
 
 TEST_F(SceneCullingTest, AutomaticIdsAreMultiplesOf256AndNeverRepeat) {
@@ -65,6 +124,82 @@ TEST_F(SceneCullingTest, TheSceneMakesItsCameraAndItsObjectCreator) {
   // The world boxes start out wide.
   EXPECT_EQ(scene->GetWorldBounds().m_max.x, 100000.0f);
   EXPECT_EQ(scene->GetShadowBounds().m_min.y, -100000.0f);
+}
+
+TEST_F(SceneCullingTest, TheRenderableCreatorGivesTheObjectItsRenderable) {
+  RenderScene_c::ComponentFactory_t add =
+      scene->FindComponentFactory(HashedName_c("RenderableComponent_c").Hash());
+  ASSERT_NE(add, nullptr);
+  GameObject_c object;
+  Component_c* component = add(&object);
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(object.GetRenderable(), nullptr);
+  object.InitialiseComponents();
+  EXPECT_EQ(object.GetRenderable(), component);
+  object.DestroyComponents();
+  EXPECT_EQ(object.GetRenderable(), nullptr);
+}
+
+TEST_F(SceneCullingTest, ObjectsWithoutAnEnabledRenderableGiveNothing) {
+  auto* bare = new GameObject_c();
+  scene->AddObjectAutoId(bare);
+  GameObject_c* off = addObject({0, 0, 10}, {materials[0]});
+  RenderableComponent_c* renderable = off->GetRenderable();
+  renderable->SetItemFlags(renderable->GetItemFlags() & ~DrawItem_c::kFlagEnabled);
+  renderable->RequestRefresh();
+  cull();
+  EXPECT_TRUE(scene->GetVisibleList(0).IsEmpty());
+  EXPECT_TRUE(renderable->GetState() & RenderableComponent_c::kStateRefresh);
+  EXPECT_TRUE(renderable->GetState() & RenderableComponent_c::kStateLocalBounds);
+}
+
+TEST_F(SceneCullingTest, OpaqueItemsGroupByMaterialInCreationOrderKeepingCullingOrder) {
+  GameObject_c* first = addObject({0, 0, 10}, {materials[2], materials[0]});
+  GameObject_c* second = addObject({0, 0, 20}, {materials[2], materials[1], materials[0]});
+  addObject({0, 0, -10}, {materials[0]});  // behind the camera
+  cull();
+  EXPECT_EQ(materialsOf(0), (std::vector<Material_c*>{materials[0], materials[0], materials[1],
+                                                      materials[2], materials[2]}));
+  // Within one material, culling order.
+  EXPECT_EQ(scene->GetVisibleList(0)[0], &first->GetRenderable()->GetDrawItems()[1]);
+  EXPECT_EQ(scene->GetVisibleList(0)[1], &second->GetRenderable()->GetDrawItems()[2]);
+}
+
+TEST_F(SceneCullingTest, TheShadowCasterPassKeepsCullingOrder) {
+  addObject({0, 0, 10}, {materials[2], materials[0], materials[1]}, 0x01000025u);
+  cull(RenderScene_c::kPassMaskShadowCasters);
+  EXPECT_EQ(materialsOf(0), (std::vector<Material_c*>{materials[2], materials[0], materials[1]}));
+}
+
+TEST_F(SceneCullingTest, TransparentItemsSortByKeyThenFarthestFirst) {
+  for (Material_c* material : materials) material->SetDiffuseColour(1, 1, 1, 0.5f);
+  GameObject_c* near = addObject({0, 0, 10}, {materials[0], materials[1]});
+  GameObject_c* far = addObject({0, 0, 30}, {materials[2]});
+  GameObject_c* keyed = addObject({0, 0, 5}, {materials[0]}, 0x01000001u, 0x7FFF);
+  cull();
+  EXPECT_TRUE(scene->GetVisibleList(0).IsEmpty());
+  const Vector_c<DrawItem_c*>& list = scene->GetVisibleList(1);
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list[0], &keyed->GetRenderable()->GetDrawItems()[0]);
+  EXPECT_EQ(list[1], &far->GetRenderable()->GetDrawItems()[0]);
+  // One depth for an object's items: a tie that keeps culling order.
+  EXPECT_EQ(list[2], &near->GetRenderable()->GetDrawItems()[0]);
+  EXPECT_EQ(list[3], &near->GetRenderable()->GetDrawItems()[1]);
+  EXPECT_EQ(list[2]->depth, list[3]->depth);
+}
+
+TEST_F(SceneCullingTest, ItemsBeyondNineTenthsOfTheListAreLeftOut) {
+  addObject({0, 0, 10}, {materials[0]});
+  cull();
+  ASSERT_EQ(scene->GetVisibleList(0).Count(), 1);
+  RenderCommandList_c* list = recorder->GetCommandList();
+  std::int32_t before = list->GetWritePosition();
+  scene->DrawList(0);
+  EXPECT_GT(list->GetWritePosition(), before);
+  while (list->GetWritePosition() <= list->GetSize() * 9 / 10) recorder->PushMarker("filler");
+  before = list->GetWritePosition();
+  scene->DrawList(0);
+  EXPECT_EQ(list->GetWritePosition(), before);
 }
 
 }  // namespace
