@@ -29,9 +29,18 @@ void eraseAll(THashTable_c<std::uint32_t, V>& table) {
   for (auto it = table.begin(); it != table.end(); it = table.begin()) table.Erase(&*it);
 }
 
-// Bits of an item's flags that culling reads.
+const Aabb_c kEmptyBox({1e10f, 1e10f, 1e10f}, {-1e10f, -1e10f, -1e10f});
+
+// Bits of a component's item flags and of an item's flags that culling
+// reads.
+constexpr std::uint32_t kItemReceivesShadows = 0x10;
 constexpr std::uint32_t kPassBits = 0x0EFFFFFFu;
 constexpr std::uint32_t kLodBits = 0xF0000000u;
+
+void grow(Aabb_c& box, const Aabb_c& other) {
+  box.m_min = vectorMin(box.m_min, other.m_min);
+  box.m_max = vectorMax(box.m_max, other.m_max);
+}
 
 std::uint64_t serialOf(const Material_c* material) {
   return material ? material->GetSerial() : 0;
@@ -127,6 +136,28 @@ RenderScene_c::ComponentFactory_t RenderScene_c::FindComponentFactory(
     std::uint32_t nameHash) const {
   auto* slot = m_componentFactories.Find(nameHash);
   return slot ? slot->value : nullptr;
+}
+
+void RenderScene_c::ComputeWorldBounds() {
+  Aabb_c world(kEmptyBox);
+  Aabb_c shadow(kEmptyBox);
+  const Vector_c<Component_c*>* live = RenderableComponent_c::Pool_t::Instance().GetLive();
+  for (std::int32_t i = 0; live && i < live->Count(); ++i) {
+    auto* renderable = static_cast<RenderableComponent_c*>((*live)[i]);
+    if (renderable->GetState() & RenderableComponent_c::kStateLocalBounds) {
+      renderable->UpdateLocalBounds();
+    }
+    if (renderable->GetState() & RenderableComponent_c::kStateWorldBounds) {
+      renderable->UpdateWorldBounds();
+    }
+    grow(world, renderable->GetWorldBounds());
+    if (renderable->GetState() & RenderableComponent_c::kStateRefresh) renderable->Refresh();
+    if (renderable->GetItemFlags() & kItemReceivesShadows) {
+      grow(shadow, renderable->GetWorldBounds());
+    }
+  }
+  m_worldBounds = world;
+  m_shadowBounds = shadow;
 }
 
 void RenderScene_c::Cull(const Frustum_c& frustum, const Matrix44_s& viewProjection,

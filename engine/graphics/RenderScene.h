@@ -54,6 +54,8 @@ class RenderScene_c {
   void DeleteAllObjects();
   const Vector_c<GameObject_c*>& GetObjects() const { return m_objects; }
 
+  // The boxes around every renderable and around the shadow receivers.
+  void ComputeWorldBounds();
   const Aabb_c& GetWorldBounds() const { return m_worldBounds; }
   const Aabb_c& GetShadowBounds() const { return m_shadowBounds; }
 

@@ -202,5 +202,15 @@ TEST_F(SceneCullingTest, ItemsBeyondNineTenthsOfTheListAreLeftOut) {
   EXPECT_EQ(list->GetWritePosition(), before);
 }
 
+TEST_F(SceneCullingTest, WorldBoundsCoverEveryRenderableAndShadowBoundsTheReceivers) {
+  addObject({0, 0, 10}, {materials[0]});
+  addObject({100, 0, 0}, {materials[0]}, 0x01000011u);
+  scene->ComputeWorldBounds();
+  EXPECT_EQ(scene->GetWorldBounds().m_min.z, -1.0f);
+  EXPECT_EQ(scene->GetWorldBounds().m_max.x, 101.0f);
+  EXPECT_EQ(scene->GetShadowBounds().m_min.x, 99.0f);
+  EXPECT_EQ(scene->GetShadowBounds().m_max.z, 1.0f);
+}
+
 }  // namespace
 }  // namespace qvl
