@@ -51,12 +51,15 @@ AffineMatrix_s affineFromMatrix44(const Matrix44_s& m) {
 }
 
 Matrix44_s multiplyAffineByMatrix44(const AffineMatrix_s& a, const Matrix44_s& b) {
-  const Matrix44_s expanded = expandAffineToMatrix44(a);
+  return multiplyMatrix44(expandAffineToMatrix44(a), b);
+}
+
+Matrix44_s multiplyMatrix44(const Matrix44_s& a, const Matrix44_s& b) {
   Matrix44_s out;
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       float value = 0.0f;
-      for (int k = 0; k < 4; ++k) value += expanded.m[row][k] * b.m[k][column];
+      for (int k = 0; k < 4; ++k) value += a.m[row][k] * b.m[k][column];
       out.m[row][column] = value;
     }
   }

@@ -48,6 +48,8 @@ inline Matrix44_s expandAffineToMatrix44(const AffineMatrix_s& a) {
 AffineMatrix_s affineFromMatrix44(const Matrix44_s& m);
 // The 4x4 product a x b.
 Matrix44_s multiplyAffineByMatrix44(const AffineMatrix_s& a, const Matrix44_s& b);
+// The 4x4 product a x b: a applied first.
+Matrix44_s multiplyMatrix44(const Matrix44_s& a, const Matrix44_s& b);
 // Copies the 3x3 rotation into the matrix, keeping its translation.
 void setAffineRotation(AffineMatrix_s& a, const float (&rotation)[3][3]);
 // (x, y, z, 1) x m.
