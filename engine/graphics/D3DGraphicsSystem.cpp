@@ -23,6 +23,7 @@
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/RenderStateNames.h"
+#include "engine/graphics/ShadowMapComponent.h"
 #include "engine/graphics/StencilMesh.h"
 #include "engine/graphics/StencilShadow.h"
 #include "engine/graphics/TextureFormat.h"
@@ -138,6 +139,8 @@ void registerGraphicsTypes() {
                              &RenderableComponent_c::Pool_t::Instance(), 16, false);
     components->RegisterPool("DebugCameraControlComponent_c",
                              &DebugCameraControlComponent_c::Pool_t::Instance(), 4, true);
+    components->RegisterPool("ShadowMapComponent_c", &ShadowMapComponent_c::Pool_t::Instance(),
+                             4, false);
     components->RegisterPool("StencilMesh_c", &StencilMesh_c::Pool_t::Instance(), 4, false);
     components->RegisterPool("CpuSkinInstance_c", &CpuSkinInstance_c::Pool_t::Instance(), 4, false);
     components->RegisterPool("StencilShadow_c", &StencilShadow_c::Pool_t::Instance(), 4, false);

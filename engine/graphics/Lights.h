@@ -14,6 +14,10 @@
 
 namespace qvl {
 
+class ShadowMapComponent_c;
+class TransformComponent_c;
+class ViewComponent_c;
+
 class Light_c : public Component_c {
  public:
   // Red, green, blue and intensity.
@@ -26,12 +30,27 @@ class DirectionalLight_c : public Light_c {
 
   int GetTypeId() const override { return Pool_t::Instance().GetTypeId(); }
 
-  // Stores the normalised direction (a zero vector is kept as it is).
+  // Stores the normalised direction (a zero vector is kept as it is); with
+  // a shadow camera, moves it to the shadow position and turns it to look
+  // along the direction.
   void SetDirection(const Vector3_s& direction);
   const Vector3_s& GetDirection() const { return m_direction; }
+  // Once: gives the light's object a shadow camera (a transform and a view)
+  // and a shadow map with targets of the size; false when the map's targets
+  // could not be made.
+  bool AttachShadowMap(std::int32_t width, std::int32_t height, std::int32_t mode);
+  ShadowMapComponent_c* GetShadowMap() const { return m_shadowMap; }
+  ViewComponent_c* GetShadowView() const { return m_shadowView; }
+  TransformComponent_c* GetShadowTransform() const { return m_transform; }
 
  private:
+  void AimShadowCamera();
+
   Vector3_s m_direction{1.0f, -1.0f, 2.0f};
+  Vector3_s m_shadowPosition{0.0f, 100.0f, 0.0f};
+  TransformComponent_c* m_transform = nullptr;
+  ShadowMapComponent_c* m_shadowMap = nullptr;
+  ViewComponent_c* m_shadowView = nullptr;
 };
 
 class PointLight_c : public Light_c {

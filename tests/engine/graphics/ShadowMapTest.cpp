@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/config/ConfigVar.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/GaussianBlur.h"
+#include "engine/graphics/LightingManager.h"
+#include "engine/graphics/Lights.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/RenderTargetRegion.h"
 #include "engine/graphics/RenderTargetSet.h"
+#include "engine/graphics/ShadowMapComponent.h"
 #include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/ViewComponent.h"
 #include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
@@ -105,6 +113,119 @@ TEST_F(ShadowMapTest, BindingARegionOfTheBoundTargetSetsOnlyViewportAndScissor) 
   EXPECT_EQ(countCalls("SetViewport("), 2);
   EXPECT_EQ(countCalls("SetScissor("), 2);
   EXPECT_EQ(countCalls("EndScene("), 1);
+}
+
+// The sun's shadow map on a 64 x 32 map, with the light camera's unit
+// projection.
+class SunShadowTest : public ShadowMapTest {
+ protected:
+  void SetUp() override {
+    ShadowMapTest::SetUp();
+    sun = GraphicsSystem_c::GetLightingManager()->GetLight(0);
+    ASSERT_TRUE(sun->AttachShadowMap(64, 32, ShadowMapComponent_c::kModeBlurred));
+    ViewComponent_c* view = sun->GetShadowView();
+    view->SetProjectionType(ViewComponent_c::PROJECTION_ORTHOGRAPHIC);
+    view->SetViewSize(1.0f, 1.0f);
+    view->SetClipPlanes(0.0f, 1.0f);
+    shadow = sun->GetShadowMap();
+  }
+  static bool same(const Matrix44_s& a, const Matrix44_s& b) {
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        if (a.m[r][c] != b.m[r][c]) return false;
+      }
+    }
+    return true;
+  }
+
+  DirectionalLight_c* sun = nullptr;
+  ShadowMapComponent_c* shadow = nullptr;
+};
+
+TEST_F(SunShadowTest, TheProjectionIsTheIdentityUntilTheMapHasBounds) {
+  shadow->Render(false);
+  EXPECT_TRUE(same(shadow->GetFittedProjection(), Matrix44_s()));
+  shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}});
+  shadow->Render(false);
+  EXPECT_FALSE(same(shadow->GetFittedProjection(), Matrix44_s()));
+}
+
+TEST_F(SunShadowTest, SmallBoundsChangesAreIgnored) {
+  EXPECT_TRUE(shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}}));
+  EXPECT_FALSE(shadow->SetBounds({{-10.01f, -10, -10}, {10, 10, 10.01f}}));
+  EXPECT_TRUE(shadow->SetBounds({{-10.1f, -10, -10}, {10, 10, 10}}));
+}
+
+TEST_F(SunShadowTest, TheBlurSettingActsAtTheNextRender) {
+  ConfigVar_c* blur = systems.config->FindVariable("Blur", "Graphics/Shadows");
+  ASSERT_NE(blur, nullptr);
+  blur->SetFloat(3.0f);
+  GaussianBlur_c expected;
+  expected.SetRadius(3.0f);
+  EXPECT_NE(shadow->GetBlur().GetWeights()[3], expected.GetWeights()[3]);
+  shadow->Render(false);
+  EXPECT_EQ(shadow->GetBlur().GetWeights()[3], expected.GetWeights()[3]);
+}
+
+TEST_F(SunShadowTest, BoundsOutOfTheCamerasViewKeepThePreviousProjection) {
+  Camera_c camera;
+  camera.GetView()->SetClipPlanes(1.0f, 100.0f);
+  shadow->FitToView(camera.GetView());
+  shadow->SetBounds({{-10, -10, 20}, {10, 10, 40}});
+  shadow->Render(false);
+  const Matrix44_s fitted = shadow->GetFittedProjection();
+  EXPECT_FALSE(same(fitted, Matrix44_s()));
+  // Behind the camera: no face of the box survives the clipping.
+  shadow->SetBounds({{-10, -10, -40}, {10, 10, -20}});
+  shadow->Render(false);
+  EXPECT_TRUE(same(shadow->GetFittedProjection(), fitted));
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(shadow->GetShadowMatrix().m[r][c]));
+  }
+}
+
+TEST_F(SunShadowTest, TheBleedBiasStaysBelowOne) {
+  ConfigVar_c* bleed = systems.config->FindVariable("BleedBias", "Graphics/Shadows");
+  ASSERT_NE(bleed, nullptr);
+  float exponent = 0.0f;
+  float bias = 0.0f;
+  shadow->GetShadowFilterValues(exponent, bias);
+  EXPECT_NEAR(exponent, 128.0f / 0.6931472f, 1e-3f);
+  EXPECT_EQ(bias, 0.5f);
+  const struct {
+    float setting;
+    float sent;
+  } cases[] = {{0.995f, 0.995f}, {1.0f, 0.99f}, {4.0f, 0.99f}, {std::nanf(""), 0.99f}};
+  for (const auto& c : cases) {
+    bleed->SetFloat(c.setting);
+    shadow->GetShadowFilterValues(exponent, bias);
+    EXPECT_EQ(bias, c.sent) << c.setting;
+  }
+}
+
+TEST_F(SunShadowTest, RenderDrawsTheMapUnlessShadowsAreOff) {
+  shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}});
+  shadow->Render(false);
+  EXPECT_EQ(countCalls("Dynamic Shadow Map"), 1);
+  ConfigVar_c* enable = systems.config->FindVariable("Enable", "Graphics/Shadows");
+  ASSERT_NE(enable, nullptr);
+  enable->SetBool(false);
+  shadow->Render(false);
+  EXPECT_EQ(countCalls("Dynamic Shadow Map"), 1);
+}
+
+TEST_F(ShadowMapTest, AMapWithoutTargetsDrawsNothing) {
+  systems.device->SetFormatSupported(gfx::FormatL16, false);
+  systems.device->SetFormatSupported(gfx::FormatR32F, false);
+  DirectionalLight_c* sun = GraphicsSystem_c::GetLightingManager()->GetLight(0);
+  EXPECT_FALSE(sun->AttachShadowMap(64, 32, ShadowMapComponent_c::kModeBlurred));
+  ShadowMapComponent_c* shadow = sun->GetShadowMap();
+  ASSERT_NE(shadow, nullptr);
+  shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}});
+  const std::int32_t before = recorder->GetCommandList()->GetWritePosition();
+  shadow->Render(false);
+  EXPECT_EQ(recorder->GetCommandList()->GetWritePosition(), before);
+  EXPECT_EQ(shadow->GetMapWidth(), 0);
 }
 
 }  // namespace
