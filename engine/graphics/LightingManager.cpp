@@ -1,7 +1,5 @@
 #include "engine/graphics/LightingManager.h"
 
-#include <cstring>
-
 #include "engine/components/ComponentSystem.h"
 #include "engine/components/Object.h"
 #include "engine/core/math/AffineMath.h"
@@ -10,6 +8,7 @@
 #include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/RenderInterface.h"
 #include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/ShadowMapComponent.h"
 
 namespace qvl {
 
@@ -104,9 +103,21 @@ void LightingManager_c::WriteVertexBlock(float* area) const {
     const Vector3_s d = m_lights[i] ? m_lights[i]->GetDirection() : Vector3_s{};
     writeFloat4(area + 4 + i * 4, -d.x, -d.y, -d.z, 0.0f);
   }
-  writeFloat4(area + 12, 0.0f, 0.0f, 0.0f, 0.0f);
-  std::memset(area + 16, 0, 16 * sizeof(float));
-  for (int i = 0; i < 4; ++i) area[16 + i * 5] = 1.0f;
+  const ShadowMapComponent_c* shadow = m_lights[0] ? m_lights[0]->GetShadowMap() : nullptr;
+  const Vector4_s params = ShadowParams(shadow);
+  writeFloat4(area + 12, params.x, params.y, params.z, params.w);
+  const Matrix44_s matrix = shadow ? shadow->GetShadowMatrix() : Matrix44_s();
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) area[16 + row * 4 + column] = matrix.m[column][row];
+  }
+}
+
+Vector4_s LightingManager_c::ShadowParams(const ShadowMapComponent_c* shadow) {
+  if (!shadow) return {0.0f, 0.0f, 0.0f, 0.0f};
+  float exponent = 0.0f;
+  float bleedBias = 0.0f;
+  shadow->GetShadowFilterValues(exponent, bleedBias);
+  return {exponent, 1.0f / (1.0f - bleedBias), -bleedBias / (1.0f - bleedBias), 0.0f};
 }
 
 void LightingManager_c::WritePixelBlock(float* area) const {
@@ -124,8 +135,11 @@ void LightingManager_c::WritePixelBlock(float* area) const {
       writeFloat4(area + 8 + i * 4, 0.0f, 0.0f, 0.0f, 0.0f);
     }
   }
-  writeFloat4(area + 16, 0.0f, 0.0f, 0.0f, 0.0f);
-  writeFloat4(area + 20, 0.0f, 0.0f, 0.0f, 0.0f);
+  const ShadowMapComponent_c* shadow = m_lights[0] ? m_lights[0]->GetShadowMap() : nullptr;
+  const Vector4_s params = ShadowParams(shadow);
+  writeFloat4(area + 16, params.x, params.y, params.z, params.w);
+  const float width = shadow ? static_cast<float>(shadow->GetMapWidth()) : 0.0f;
+  writeFloat4(area + 20, width, width, width, width);
 }
 
 void LightingManager_c::UploadConstants() const {

@@ -18,6 +18,7 @@ class DirectionalLight_c;
 class Object_c;
 class PointLight_c;
 class ShaderProgram_c;
+class ShadowMapComponent_c;
 
 class LightingManager_c {
  public:
@@ -65,6 +66,9 @@ class LightingManager_c {
   void FindPointLights(const Aabb_c& box, std::vector<const PointLight_c*>& lights) const;
 
  private:
+  // The shadow constants: the exponent and the bleed remapping 1 / (1 - b)
+  // and -b / (1 - b); zero without a shadow map.
+  static Vector4_s ShadowParams(const ShadowMapComponent_c* shadow);
   void WriteVertexBlock(float* area) const;
   void WritePixelBlock(float* area) const;
 

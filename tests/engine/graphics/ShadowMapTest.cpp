@@ -203,6 +203,28 @@ TEST_F(SunShadowTest, TheBleedBiasStaysBelowOne) {
   }
 }
 
+TEST_F(SunShadowTest, TheLightingConstantsCarryTheMap) {
+  shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}});
+  shadow->Render(false);
+  GraphicsSystem_c::GetLightingManager()->UploadConstants();
+  const auto* v = static_cast<const float*>(recorder->GetVertexConstants(1).data);
+  const auto* p = static_cast<const float*>(recorder->GetPixelConstants(0).data);
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(p, nullptr);
+  const float params[4] = {128.0f / 0.6931472f, 2.0f, -1.0f, 0.0f};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(v[12 + i], params[i]) << i;
+    EXPECT_FLOAT_EQ(p[16 + i], params[i]) << i;
+    EXPECT_EQ(p[20 + i], 64.0f) << i;
+  }
+  const Matrix44_s matrix = shadow->GetShadowMatrix();
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_EQ(v[16 + row * 4 + column], matrix.m[column][row]) << row << column;
+    }
+  }
+}
+
 TEST_F(SunShadowTest, RenderDrawsTheMapUnlessShadowsAreOff) {
   shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}});
   shadow->Render(false);
