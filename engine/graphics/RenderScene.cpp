@@ -13,6 +13,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/RenderInterface.h"
+#include "engine/graphics/RenderView.h"
 
 namespace qvl {
 
@@ -81,6 +82,15 @@ void RenderScene_c::Shutdown() {
   eraseAll(m_objectFactories);
   eraseAll(m_componentFactories);
   m_initialised = false;
+}
+
+void RenderScene_c::Render() {
+  if (!m_activeView) return;
+  m_activeView->RenderFrame();
+  if (GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance()) {
+    graphics->ExecuteCommandList();
+    graphics->AdvanceCommandList();
+  }
 }
 
 void RenderScene_c::AddObject(GameObject_c* object, std::uint32_t id) {

@@ -22,6 +22,7 @@ class DrawItem_c;
 class Frustum_c;
 class GameObject_c;
 class Object_c;
+class RenderView_c;
 
 class RenderScene_c {
  public:
@@ -41,6 +42,13 @@ class RenderScene_c {
   // Deletes the debug camera and every object, and forgets the creators.
   void Shutdown();
   bool IsInitialised() const { return m_initialised; }
+
+  // Not owned; null: Render draws nothing.
+  void SetActiveView(RenderView_c* view) { m_activeView = view; }
+  RenderView_c* GetActiveView() const { return m_activeView; }
+  // The active view's frame, then its replay and the switch to the next
+  // recorder; nothing without an active view.
+  void Render();
 
   // The scene takes the object; an object already under the id is replaced
   // in the lookup.
@@ -78,6 +86,7 @@ class RenderScene_c {
  private:
   void SortVisibleLists();
 
+  RenderView_c* m_activeView = nullptr;
   DebugCamera_c* m_debugCamera = nullptr;
   Aabb_c m_worldBounds;
   Aabb_c m_shadowBounds;

@@ -142,6 +142,8 @@ Material_c* newPostMaterial(const char* vertexPath, const char* pixelPath) {
 RenderView_c::RenderView_c() = default;
 
 RenderView_c::~RenderView_c() {
+  RenderScene_c* scene = GraphicsSystem_c::GetRenderScene();
+  if (scene && scene->GetActiveView() == this) scene->SetActiveView(nullptr);
   releaseTyped(m_downsampleMaterial);
   releaseTyped(m_compositeMaterial);
   releaseTyped(m_fxaaMaterial);

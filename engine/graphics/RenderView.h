@@ -34,7 +34,8 @@ class RenderView_c {
   RenderView_c();
   RenderView_c(const RenderView_c&) = delete;
   RenderView_c& operator=(const RenderView_c&) = delete;
-  // Releases the regions, the glow set and what the view still holds.
+  // Releases the regions, the glow set and what the view still holds; the
+  // scene no longer draws a view it had as its active one.
   virtual ~RenderView_c();
 
   // Makes the settings and the grading defaults; with loadResources also

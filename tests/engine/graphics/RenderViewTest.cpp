@@ -158,6 +158,21 @@ TEST_F(RenderViewTest, DeferredModeDrawsTheTransparentListAfterTheComposite) {
                                                      "Vertical blur", "Composite"}));
 }
 
+TEST_F(RenderViewTest, TheSceneRendersItsActiveViewAndReplaysTheFrame) {
+  RenderScene_c* scene = GraphicsSystem_c::GetRenderScene();
+  {
+    PassView view(false, 64, 64);
+    scene->SetActiveView(&view);
+    RenderInterface_c* recorder = GraphicsSystem_c::GetRenderInterface();
+    scene->Render();
+    EXPECT_EQ(view.frames, 1);
+    EXPECT_EQ(recorder->GetCommandList()->GetWritePosition(), 0);
+  }
+  // A view that goes is no longer drawn.
+  EXPECT_EQ(scene->GetActiveView(), nullptr);
+  scene->Render();
+}
+
 TEST_F(RenderViewTest, APassWithoutItsTargetIsSkipped) {
   systems.device->SetFormatSupported(gfx::FormatA16B16G16R16F, false);
   PassView view(true, 320, 240);

@@ -212,5 +212,12 @@ TEST_F(SceneCullingTest, WorldBoundsCoverEveryRenderableAndShadowBoundsTheReceiv
   EXPECT_EQ(scene->GetShadowBounds().m_max.z, 1.0f);
 }
 
+TEST_F(SceneCullingTest, WithoutAnActiveViewRenderRecordsNothing) {
+  const std::int32_t before = recorder->GetCommandList()->GetWritePosition();
+  scene->Render();
+  EXPECT_EQ(recorder->GetCommandList()->GetWritePosition(), before);
+  EXPECT_EQ(GraphicsSystem_c::GetRenderInterface(), recorder);
+}
+
 }  // namespace
 }  // namespace qvl
