@@ -14,7 +14,11 @@ class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
   // Makes the game view.
   void Init();
   void Shutdown();
-  // One frame: dt and the match time in seconds.
+  // One frame: dt and the match time in seconds. When the device may draw,
+  // the current recorder gets a cleared frame with the debug menu, the
+  // queued 2D quads and text and the debug lines, which is then replayed
+  // onto the device (which presents it) before the next recorder is made
+  // current.
   void RenderFrame(float dt, float matchTime);
   int GetFrameCount() const { return m_frames; }
 
