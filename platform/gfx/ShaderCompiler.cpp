@@ -211,11 +211,11 @@ std::string ShaderPrelude(ShaderStage stage) {
         "layout(location = 1) in vec4 inBlendWeight;\n"
         "layout(location = 2) in vec4 inBlendIndices;\n"
         "layout(location = 3) in vec3 inNormal;\n"
-        "layout(location = 4) in vec3 inTangent;\n"
-        "layout(location = 5) in vec4 inColour0;\n"
-        "layout(location = 6) in vec4 inColour1;\n";
+        "layout(location = 4) in vec4 inColour0;\n"
+        "layout(location = 5) in vec4 inColour1;\n"
+        "layout(location = 6) in vec3 inTangent;\n";
     for (int i = 0; i < 8; ++i) {
-      text += "layout(location = " + std::to_string(7 + i) + ") in vec4 inTexCoord" +
+      text += "layout(location = " + std::to_string(8 + i) + ") in vec4 inTexCoord" +
               std::to_string(i) + ";\n";
     }
   } else {

@@ -1,7 +1,8 @@
 // The shader compile service. Shader sources are GLSL 4.50 core text without
 // a #version line; the service puts "#version 450 core" and the stage's
 // prelude in front (the register blocks, the samplers s0 to s15 with fixed
-// bindings and, for vertex shaders, the attribute locations by usage) and
+// bindings and, for vertex shaders, the attribute locations by usage, the
+// same locations the OpenGL device binds a declaration's elements to) and
 // reads the source's constant annotations into the constant table that the
 // engine reads.
 //
