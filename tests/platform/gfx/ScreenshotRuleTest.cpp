@@ -70,4 +70,19 @@ TEST(ScreenshotRuleTest, GoldensPassScatteredDifferencesAndFailMovedObjects) {
   }
 }
 
+TEST(ScreenshotRuleTest, AWrittenImageReadsBackTheSame) {
+  Image_s image = Filled(5, 3, 0x80FF0000u);
+  Set(image, 0, 0, 0xFF00FF00u);
+  Set(image, 4, 2, 0x000000FFu);
+  const std::string path = std::string(VORSK_BINARY_DIR) + "/screenshot-round-trip.png";
+  ASSERT_TRUE(screenshot::WritePng(path, image));
+  Image_s read;
+  std::string error;
+  ASSERT_TRUE(screenshot::ReadPng(path, read, error)) << error;
+  EXPECT_EQ(read.width, 5);
+  EXPECT_EQ(read.height, 3);
+  EXPECT_EQ(read.pixels, image.pixels);
+  EXPECT_FALSE(screenshot::ReadPng(path + ".missing", read, error));
+}
+
 }  // namespace

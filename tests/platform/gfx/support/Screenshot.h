@@ -12,15 +12,17 @@
 // into the build folder's "screenshots" folder.
 #pragma once
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/gfx/ImageDecoder.h"
+#include "platform/gfx/ImageEncoder.h"
 
 namespace screenshot {
 
@@ -121,36 +123,45 @@ inline int ChannelDifference(std::uint32_t a, std::uint32_t b) {
 }
 
 // Writes the image as an 8-bit RGBA PNG; false when the file cannot be made.
+// The words, 0xAARRGGBB in memory order, are the encoder's blue, green, red
+// and alpha bytes.
 inline bool WritePng(const std::string& path, const Image_s& image) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+  std::vector<std::uint8_t> file;
+  std::string error;
+  if (!gfx::EncodePng(image.width, image.height,
+                      reinterpret_cast<const std::uint8_t*>(image.pixels.data()), file, error)) {
     return false;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 4);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t argb = image.At(x, y);
-      png_byte* out = &row[static_cast<std::size_t>(x) * 4];
-      out[0] = static_cast<png_byte>(Channel(argb, 16));
-      out[1] = static_cast<png_byte>(Channel(argb, 8));
-      out[2] = static_cast<png_byte>(Channel(argb, 0));
-      out[3] = static_cast<png_byte>(Channel(argb, 24));
-    }
-    png_write_row(png, row.data());
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+  return std::fclose(out) == 0 && written;
+}
+
+// Reads a PNG (a golden); false, with the reason in error, when it cannot be
+// read or decoded.
+inline bool ReadPng(const std::string& path, Image_s& image, std::string& error) {
+  FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    bytes.insert(bytes.end(), buffer, buffer + read);
+  }
+  std::fclose(in);
+  gfx::DecodedImage_s decoded;
+  if (!gfx::DecodeImage(bytes.data(), bytes.size(), decoded, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  image.width = decoded.width;
+  image.height = decoded.height;
+  image.pixels.resize(decoded.pixels.size() / 4);
+  std::memcpy(image.pixels.data(), decoded.pixels.data(), image.pixels.size() * 4);
+  return true;
 }
 
 // Leaves the actual image and the difference (each channel's difference
