@@ -99,7 +99,8 @@ endfunction()
 # vorsk_test(DEPS <targets...> [LABELS <extra labels...>])
 # Makes one GoogleTest program of every .cpp in the calling folder under
 # tests/ and registers its cases with ctest, labelled with the folder's label
-# and any extra labels given.
+# and any extra labels given. The cases of a program labelled "screenshot"
+# run under xvfb-run.
 function(vorsk_test)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -114,9 +115,21 @@ function(vorsk_test)
   target_link_libraries(${_name} PRIVATE vorsk_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${_name} PRIVATE
     VORSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORSK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(_properties TIMEOUT 300)
+  if("screenshot" IN_LIST ARG_LABELS)
+    # Screenshot tests draw through OpenGL on a virtual X server with a
+    # screen written out (24 bits, which OpenGL needs), one at a time so
+    # that their servers never race for a display number.
+    find_program(VORSK_XVFB_RUN xvfb-run)
+    if(VORSK_XVFB_RUN)
+      set_property(TARGET ${_name} PROPERTY CROSSCOMPILING_EMULATOR
+                   ${VORSK_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+    endif()
+    list(APPEND _properties RESOURCE_LOCK xvfb)
+  endif()
   gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES ${_properties})
   # The cases are found when ctest starts, so their labels are set by a file
   # ctest reads after the one that lists them.
   set(_labels ${_label} ${ARG_LABELS})
