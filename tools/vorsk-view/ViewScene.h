@@ -1,0 +1,27 @@
+// A scene of the viewer: what it draws into each frame. The viewer starts
+// the renderer and runs the frames; a scene makes its materials and fonts
+// once, then queues its drawing for each frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vorsk_view {
+
+class ViewScene_c {
+ public:
+  virtual ~ViewScene_c() = default;
+  // Makes what the scene draws with; false, with the reason in error, when
+  // something it needs cannot be had.
+  virtual bool Load(std::string& error) = 0;
+  // Queues the frame's drawing at the time in seconds on a screen of the
+  // size. The viewer then flushes the 2D quads and the debug lines.
+  virtual void Draw(float time, int width, int height) = 0;
+};
+
+// The scene of the name ("2d"), or null for a name the viewer does not know.
+std::unique_ptr<ViewScene_c> MakeScene(const std::string& name);
+// The names MakeScene knows, for the usage text.
+const char* SceneNames();
+
+}  // namespace vorsk_view

@@ -1,0 +1,113 @@
+// vorsk-view: draws one of the renderer's scenes through the OpenGL device.
+//   vorsk-view SCENE --window [--size WxH] [--data DIR]
+//       opens a window on the desktop and draws the scene until it is closed
+//   vorsk-view SCENE --png FILE [--frames N] [--size WxH] [--data DIR]
+//       draws N frames (1 unless given) in a hidden window, 1/30 s apart
+//       from time 0, and writes the last one to FILE as PNG
+// The size is 960x544 unless given; the data (shaders, textures, fonts) are
+// read from DIR, the build's pack folder unless given. A failure prints one
+// line on stderr and exits with status 1; a bad argument exits with 2.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/ImageEncoder.h"
+#include "tools/vorsk-view/ViewScene.h"
+#include "tools/vorsk-view/Viewer.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vorsk-view SCENE --window [--size WxH] [--data DIR]\n"
+               "       vorsk-view SCENE --png FILE [--frames N] [--size WxH] [--data DIR]\n"
+               "scenes: %s\n",
+               vorsk_view::SceneNames());
+  return 2;
+}
+
+int fail(const std::string& reason) {
+  std::fprintf(stderr, "vorsk-view: %s\n", reason.c_str());
+  return 1;
+}
+
+bool parseSize(const char* text, int& width, int& height) {
+  char rest = 0;
+  return std::sscanf(text, "%dx%d%c", &width, &height, &rest) == 2 && width > 0 &&
+         height > 0 && width <= 8192 && height <= 8192;
+}
+
+bool parseCount(const char* text, int& count) {
+  char rest = 0;
+  return std::sscanf(text, "%d%c", &count, &rest) == 1 && count > 0;
+}
+
+bool writeFile(const char* path, const std::vector<std::uint8_t>& bytes) {
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const std::string sceneName = argv[1];
+  bool window = false;
+  const char* pngPath = nullptr;
+  const char* dataFolder = VORSK_VIEW_DATA;
+  int frames = 1;
+  int width = 960;
+  int height = 544;
+  for (int i = 2; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--window") == 0) {
+      window = true;
+    } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
+      pngPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
+      if (!parseCount(argv[++i], frames)) return usage();
+    } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
+      if (!parseSize(argv[++i], width, height)) return usage();
+    } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
+      dataFolder = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+  if (window == (pngPath != nullptr)) return usage();
+
+  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(sceneName);
+  if (!scene) return usage();
+
+  std::string error;
+  vorsk_view::Viewer_c viewer;
+  if (!viewer.Open(dataFolder, width, height, window, error)) return fail(error);
+  if (!scene->Load(error)) return fail(error);
+
+  if (window) {
+    const std::uint64_t start = SDL_GetTicks64();
+    while (viewer.PumpEvents()) {
+      viewer.RenderFrame(*scene, static_cast<float>(SDL_GetTicks64() - start) / 1000.0f);
+    }
+    return 0;
+  }
+
+  for (int frame = 0; frame < frames; ++frame) {
+    viewer.RenderFrame(*scene, static_cast<float>(frame) / 30.0f);
+  }
+  int readWidth = 0;
+  int readHeight = 0;
+  std::vector<std::uint8_t> pixels;
+  if (!viewer.ReadBack(readWidth, readHeight, pixels)) return fail("the frame cannot be read back");
+  std::vector<std::uint8_t> png;
+  if (!gfx::EncodePng(readWidth, readHeight, pixels.data(), png, error)) return fail(error);
+  if (!writeFile(pngPath, png)) return fail(std::string("cannot write ") + pngPath);
+  return 0;
+}
