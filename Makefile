@@ -6,6 +6,7 @@
 #   make bench          build and run the benchmarks
 #   make check-release  the release build plays the reference duel match
 #   make fuzz           build the libFuzzer targets and run each briefly
+#   make goldens        draw the screenshot tests' expected images
 
 JOBS      ?= $(shell nproc)
 FUZZ_RUNS ?= 20000
@@ -19,7 +20,7 @@ CMAKE_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: deps configure build test run bench check-release fuzz format clean
+.PHONY: deps configure build test run bench check-release fuzz goldens format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -70,6 +71,17 @@ fuzz: deps
 	  fi; \
 	done; \
 	echo "fuzz: $$passed passed, $$failed failed"; [ $$failed -eq 0 ]
+
+# The expected images of the viewer's scenes: each scene drawn by
+# vorsk-view on Mesa's software renderer under a virtual X server, as the
+# screenshot tests draw it. Look at them before they are committed.
+GOLDEN_SCENES := 2d
+goldens: build
+	@set -e; for scene in $(GOLDEN_SCENES); do \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/tools/vorsk-view/vorsk-view $$scene \
+	    --png tests/fixtures/gfx/golden/$$scene.png; \
+	  echo "goldens: tests/fixtures/gfx/golden/$$scene.png"; \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
