@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/gfx/support/Screenshot.h"
+#include "tests/platform/gfx/support/SystemLeaks.h"
+#include "tools/vorsk-view/ViewScene.h"
+#include "tools/vorsk-view/Viewer.h"
+
+namespace {
+
+// The first frame of each scene at the viewer's default size, as
+// `vorsk-view SCENE --png` draws it for the golden.
+class ViewGoldenTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
+  const std::string name = GetParam();
+  std::string error;
+  vorsk_view::Viewer_c viewer;
+  if (!viewer.Open(VORSK_BINARY_DIR "/packdata", 960, 544, false, error)) {
+    GTEST_SKIP() << "no OpenGL window can be made here: " << error;
+  }
+  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(name);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->Load(error)) << error;
+  viewer.RenderFrame(*scene, 0.0f);
+
+  screenshot::Image_s actual;
+  std::vector<std::uint8_t> bgra;
+  ASSERT_TRUE(viewer.ReadBack(actual.width, actual.height, bgra));
+  actual.pixels.resize(bgra.size() / 4);
+  std::memcpy(actual.pixels.data(), bgra.data(), bgra.size());
+
+  screenshot::Image_s golden;
+  ASSERT_TRUE(screenshot::ReadPng(VORSK_SOURCE_DIR "/tests/fixtures/gfx/golden/" + name + ".png",
+                                  golden, error))
+      << error;
+  const std::string difference = screenshot::CompareGolden("view-" + name, actual, golden);
+  EXPECT_TRUE(difference.empty()) << name << ": " << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest, testing::Values("2d"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
