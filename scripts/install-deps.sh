@@ -16,7 +16,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window, and the OpenGL device on it (Mesa's software renderer draws
   # when there is no graphics card)
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  # the screenshot and window tests run under a virtual X server; the window
+  # tests drive it with xdotool and close windows through Xlib
+  xvfb xauth xdotool libx11-dev
   # vorsk-font rasterises the program's bitmap fonts from DejaVu
   libfreetype-dev fonts-dejavu-core
 )
