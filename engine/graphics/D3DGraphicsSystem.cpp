@@ -343,7 +343,7 @@ void D3DGraphicsSystem_c::NotifyResetHandlers(bool lost) {
 }
 
 RenderInterface_c* D3DGraphicsSystem_c::CreateRenderInterface() {
-  return new D3DRenderInterface_c();
+  return new D3DRenderInterface_c(m_device->GetHalfPixelOffset());
 }
 
 void D3DGraphicsSystem_c::SetClearColour(std::uint32_t argb) {

@@ -1,6 +1,6 @@
 // qvl::D3DRenderInterface_c: the recorder of the device's graphics system.
-// It records like its base; screen quads are shifted by half a pixel, which
-// the device's pixel centres need.
+// It records like its base; screen quads are shifted by the device's half-
+// pixel offset, which its pixel centres need.
 #pragma once
 
 #include "engine/graphics/RenderInterface.h"
@@ -9,7 +9,7 @@ namespace qvl {
 
 class D3DRenderInterface_c : public RenderInterface_c {
  public:
-  D3DRenderInterface_c() { m_halfPixelOffset = -0.5f; }
+  explicit D3DRenderInterface_c(float halfPixelOffset) { m_halfPixelOffset = halfPixelOffset; }
 };
 
 }  // namespace qvl

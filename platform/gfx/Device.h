@@ -42,6 +42,10 @@ class Device {
 
   // The surface of back buffer index (0 to 2), 0 when there is none.
   virtual Handle GetBackBuffer(int index) const = 0;
+  // The shift, in pixels, that puts the centres of screen-space geometry
+  // drawn at whole pixels on the pixel centres: -0.5 where pixel centres lie
+  // on whole coordinates, as the engine's drawing expects of a device.
+  virtual float GetHalfPixelOffset() const { return -0.5f; }
 
   // Buffers of the given bytes; dynamic ones live in the device's own pool
   // and are lost with the device, static ones survive a reset. 0 on

@@ -47,6 +47,8 @@ class GlDevice : public Device {
   bool Reset() override;
   // All back buffers are the one the device draws into.
   Handle GetBackBuffer(int index) const override;
+  // OpenGL's pixel centres lie at half pixels already.
+  float GetHalfPixelOffset() const override { return 0.0f; }
 
   Handle CreateVertexBuffer(std::uint32_t bytes, bool dynamic) override;
   Handle CreateIndexBuffer(std::uint32_t bytes, bool sixteenBit, bool dynamic) override;

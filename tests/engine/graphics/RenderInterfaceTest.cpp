@@ -244,7 +244,10 @@ TEST_F(RenderInterfaceTest, AFullListDropsCommandsButStillEndsTheFrame) {
 
 TEST(D3DRenderInterfaceTest, HalfPixelOffset) {
   EXPECT_EQ(RenderInterface_c().GetHalfPixelOffset(), 0.0f);
-  EXPECT_EQ(D3DRenderInterface_c().GetHalfPixelOffset(), -0.5f);
+  // The device's graphics system makes its recorders with the device's
+  // offset: -0.5 on the null device, 0 on OpenGL.
+  EXPECT_EQ(D3DRenderInterface_c(-0.5f).GetHalfPixelOffset(), -0.5f);
+  EXPECT_EQ(D3DRenderInterface_c(0.0f).GetHalfPixelOffset(), 0.0f);
 }
 
 }  // namespace
