@@ -19,10 +19,26 @@ std::vector<std::uint32_t> Codes() {
   return codes;
 }
 
+// Moves the glyph's coverage into a cell as tall as the line, at its offset
+// below the line's top; rows outside the line are cut.
+void ToLineCell(Glyph_s& glyph, std::vector<std::uint8_t>& coverage, int lineHeight) {
+  const std::size_t width = static_cast<std::size_t>(glyph.width);
+  std::vector<std::uint8_t> cell(width * static_cast<std::size_t>(lineHeight), 0);
+  for (int row = 0; row < glyph.height; ++row) {
+    const int target = row + glyph.yOffset;
+    if (target < 0 || target >= lineHeight) continue;
+    std::copy_n(coverage.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(row)),
+                width, cell.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(target)));
+  }
+  coverage = std::move(cell);
+  glyph.height = lineHeight;
+  glyph.yOffset = 0;
+}
+
 }  // namespace
 
-bool RasteriseFace(const std::string& facePath, int pixelSize, bool premultiplied, Page_s& page,
-                   std::string& error) {
+bool RasteriseFace(const std::string& facePath, int pixelSize, bool premultiplied, bool lineCells,
+                   Page_s& page, std::string& error) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
     error = "FreeType does not start";
@@ -59,6 +75,7 @@ bool RasteriseFace(const std::string& facePath, int pixelSize, bool premultiplie
       const unsigned char* line = slot->bitmap.buffer + row * slot->bitmap.pitch;
       bitmap.coverage.insert(bitmap.coverage.end(), line, line + slot->bitmap.width);
     }
+    if (lineCells) ToLineCell(bitmap.glyph, bitmap.coverage, page.font.lineHeight);
     bitmaps.push_back(std::move(bitmap));
   }
   FT_Done_Face(face);

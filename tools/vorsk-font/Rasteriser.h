@@ -19,8 +19,11 @@ struct Page_s {
 
 // False with the reason when the face cannot be read or the glyphs do not
 // fit a 1024 x 1024 page.
-// A BMFont page is premultiplied: the engine blends it by its colour.
-bool RasteriseFace(const std::string& facePath, int pixelSize, bool premultiplied, Page_s& page,
-                   std::string& error);
+// A BMFont page is premultiplied: the engine blends it by its colour. With
+// lineCells every glyph is a cell as tall as the line with its offset below
+// the line's top drawn in, as the engine's own layout has no vertical
+// offsets and draws each glyph the line's height.
+bool RasteriseFace(const std::string& facePath, int pixelSize, bool premultiplied, bool lineCells,
+                   Page_s& page, std::string& error);
 
 }  // namespace vorsk_font

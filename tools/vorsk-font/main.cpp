@@ -69,7 +69,7 @@ int make(int argc, char** argv) {
   }
   vorsk_font::Page_s page;
   std::string error;
-  if (!vorsk_font::RasteriseFace(argv[2], static_cast<int>(size), bmFont, page, error)) {
+  if (!vorsk_font::RasteriseFace(argv[2], static_cast<int>(size), bmFont, !bmFont, page, error)) {
     std::fprintf(stderr, "vorsk-font: %s\n", error.c_str());
     return 1;
   }
