@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/components/GameObject.h"
 #include "engine/components/TransformComponent.h"
@@ -45,6 +46,17 @@ void grow(Aabb_c& box, const Aabb_c& other) {
 
 std::uint64_t serialOf(const Material_c* material) {
   return material ? material->GetSerial() : 0;
+}
+
+// The sort key first, then the depth farthest first: the depth's bits made
+// into a number whose unsigned order is the order of the depths (both zeros
+// the same depth), inverted.
+std::uint64_t transparentKey(std::uint32_t sortKey, float depth) {
+  const float value = depth == 0.0f ? 0.0f : depth;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return (std::uint64_t{sortKey} << 32) | ~ascending;
 }
 
 GameObject_c* createGameObject() {
@@ -176,6 +188,11 @@ void RenderScene_c::Cull(const Frustum_c& frustum, const Matrix44_s& viewProject
   Vector_c<DrawItem_c*>& transparent = m_visibleLists[1];
   opaque.RemoveAll();
   transparent.RemoveAll();
+  // The shadow-caster pass keeps culling order; other passes collect the
+  // items with their sort keys and sort them at the end.
+  const bool sorted = passMask != kPassMaskShadowCasters;
+  m_sorters[0].Clear();
+  m_sorters[1].Clear();
   RenderInterface_c* render = GraphicsSystem_c::GetRenderInterface();
   const float viewportWidth =
       render ? static_cast<float>(render->GetViewport().right - render->GetViewport().left)
@@ -215,27 +232,22 @@ void RenderScene_c::Cull(const Frustum_c& frustum, const Matrix44_s& viewProject
       }
       item.depth = depth;
       const bool isTransparent = item.material && item.material->GetRenderState().transparent;
-      (isTransparent ? transparent : opaque).PushBack(&item);
+      if (!sorted) {
+        (isTransparent ? transparent : opaque).PushBack(&item);
+      } else if (isTransparent) {
+        m_sorters[1].Add(transparentKey(item.sortKey, depth), &item);
+      } else {
+        m_sorters[0].Add(serialOf(item.material), &item);
+      }
     }
   }
-  if (passMask != kPassMaskShadowCasters) SortVisibleLists();
-}
-
-void RenderScene_c::SortVisibleLists() {
+  if (!sorted) return;
   // Opaque items group by material. The serial, given at creation, orders
   // them the same way in every run; the stable sort keeps culling order
-  // within a material.
-  std::stable_sort(m_visibleLists[0].begin(), m_visibleLists[0].end(),
-                   [](const DrawItem_c* a, const DrawItem_c* b) {
-                     return serialOf(a->material) < serialOf(b->material);
-                   });
-  // Transparent items by sort key, then farthest first; ties keep culling
-  // order.
-  std::stable_sort(m_visibleLists[1].begin(), m_visibleLists[1].end(),
-                   [](const DrawItem_c* a, const DrawItem_c* b) {
-                     if (a->sortKey != b->sortKey) return a->sortKey < b->sortKey;
-                     return a->depth > b->depth;
-                   });
+  // within a material. Transparent items go by sort key, then farthest
+  // first; ties keep culling order.
+  m_sorters[0].SortInto(opaque);
+  m_sorters[1].SortInto(transparent);
 }
 
 void RenderScene_c::DrawList(std::int32_t index) {

@@ -13,6 +13,7 @@
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/memory/Vector.h"
 #include "engine/core/string/HashTable.h"
+#include "engine/graphics/DrawItemSorter.h"
 
 namespace qvl {
 
@@ -84,8 +85,6 @@ class RenderScene_c {
   ComponentFactory_t FindComponentFactory(std::uint32_t nameHash) const;
 
  private:
-  void SortVisibleLists();
-
   RenderView_c* m_activeView = nullptr;
   DebugCamera_c* m_debugCamera = nullptr;
   Aabb_c m_worldBounds;
@@ -93,6 +92,7 @@ class RenderScene_c {
   THashTable_c<std::uint32_t, GameObject_c*> m_objectMap;
   Vector_c<GameObject_c*> m_objects;
   Vector_c<DrawItem_c*> m_visibleLists[2];
+  DrawItemSorter_c m_sorters[2];
   THashTable_c<std::uint32_t, ObjectFactory_t> m_objectFactories;
   THashTable_c<std::uint32_t, ComponentFactory_t> m_componentFactories;
   bool m_initialised = false;

@@ -11,6 +11,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/DrawItem.h"
+#include "engine/graphics/DrawItemSorter.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ViewComponent.h"
@@ -217,6 +218,38 @@ TEST_F(SceneCullingTest, WithoutAnActiveViewRenderRecordsNothing) {
   scene->Render();
   EXPECT_EQ(recorder->GetCommandList()->GetWritePosition(), before);
   EXPECT_EQ(GraphicsSystem_c::GetRenderInterface(), recorder);
+}
+
+TEST_F(SceneCullingTest, TransparentDepthsBehindTheNearPlaneSortFarthestFirstToo) {
+  for (Material_c* material : materials) material->SetDiffuseColour(1, 1, 1, 0.5f);
+  GameObject_c* behind = addObject({0, 0, -0.5f}, {materials[0]});
+  GameObject_c* at = addObject({0, 0, 0}, {materials[0]});
+  GameObject_c* ahead = addObject({0, 0, 10}, {materials[0]});
+  cull();
+  const Vector_c<DrawItem_c*>& list = scene->GetVisibleList(1);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list[0], &ahead->GetRenderable()->GetDrawItems()[0]);
+  EXPECT_EQ(list[1], &at->GetRenderable()->GetDrawItems()[0]);
+  EXPECT_EQ(list[2], &behind->GetRenderable()->GetDrawItems()[0]);
+  EXPECT_LT(list[2]->depth, 0.0f);
+}
+
+TEST(DrawItemSorterTest, KeysOrderTheItemsAndEqualKeysKeepTheirOrder) {
+  DrawItem_c items[6];
+  const std::uint64_t keys[6] = {0x100000000ull, 0x1, 0x100, 0x1, 0xFFFFFFFFFFFFFFFFull, 0x100};
+  DrawItemSorter_c sorter;
+  Vector_c<DrawItem_c*> list;
+  for (int round = 0; round < 2; ++round) {
+    sorter.Clear();
+    for (int i = 0; i < 6; ++i) sorter.Add(keys[i], &items[i]);
+    sorter.SortInto(list);
+    ASSERT_EQ(list.Count(), 6);
+    const int order[6] = {1, 3, 2, 5, 0, 4};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i], &items[order[i]]) << round << " " << i;
+  }
+  sorter.Clear();
+  sorter.SortInto(list);
+  EXPECT_TRUE(list.IsEmpty());
 }
 
 }  // namespace
