@@ -112,19 +112,21 @@ struct World {
     scene->ComputeWorldBounds();
   }
 
+  // Lights and boxes spread over the x-y plane, the plane of the lights'
+  // grid.
   void MakeLights() {
     Sequence random{11};
     for (int i = 0; i < kLights; ++i) {
       owners.push_back(std::make_unique<Object_c>());
       auto* light = static_cast<PointLight_c*>(
           owners.back()->AddComponent(PointLightingComponentPool_c::Instance().GetTypeId()));
-      light->SetPosition({random.Next() * kArea, 0.0f, random.Next() * kArea});
+      light->SetPosition({random.Next() * kArea, random.Next() * kArea, 0.0f});
       light->radius = 20.0f;
       lights.push_back(light);
     }
     PointLightingComponentPool_c::Instance().Update(0.0f);
     for (int i = 0; i < kLightBoxes; ++i) {
-      const Vector3_s centre{random.Next() * kArea, 0.0f, random.Next() * kArea};
+      const Vector3_s centre{random.Next() * kArea, random.Next() * kArea, 0.0f};
       boxes.emplace_back(Vector3_s{centre.x - 2, centre.y - 2, centre.z - 2},
                          Vector3_s{centre.x + 2, centre.y + 2, centre.z + 2});
     }
