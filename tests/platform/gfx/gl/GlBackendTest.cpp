@@ -228,7 +228,7 @@ TEST_F(GlBackendTest, ClearsTheViewportInsideTheScissorWhateverTheWriteMasks) {
 
 TEST_F(GlBackendTest, ReadBackHasTheTopRowFirst) {
   device->Clear(gfx::ClearTarget, 0xFF000000u, 1.0f, 0);
-  device->DrawQuad(0, 0, kSize, 2, 0xFFFFFFFFu);
+  DrawRectangle(0, 0, kSize, 2, 0, 0xFFFFFFFFu);
   const Image_s image = ReadBack();
   ASSERT_EQ(image.width, kSize);
   ASSERT_EQ(image.height, kSize);
