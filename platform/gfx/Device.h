@@ -1,12 +1,11 @@
 // The graphics device the engine draws through: display modes, the back
 // buffers, windowed or full-screen mode, resets, the render and sampler
 // states, the bindings of shaders, declarations, streams, textures and
-// targets, draws and presents, and the 2D drawing the game's stand-ins use.
+// targets, draws and presents.
 // The recording null device is one implementation.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/gfx/DeviceTypes.h"
@@ -147,13 +146,6 @@ class Device {
   // Debug markers around a group of calls.
   virtual void BeginEvent(const char* text) = 0;
   virtual void EndEvent() = 0;
-
-  // Starts a frame: what the last frame drew is gone.
-  virtual void BeginFrame() = 0;
-  // A filled rectangle, and a line of text at a position with an alignment.
-  virtual void DrawQuad(int x, int y, int width, int height, std::uint32_t colour) = 0;
-  virtual void DrawText(int x, int y, int alignment, std::uint32_t colour,
-                        const std::string& text) = 0;
 };
 
 }  // namespace gfx

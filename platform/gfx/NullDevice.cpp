@@ -492,13 +492,4 @@ void NullDevice::EndEvent() {
   Log(DeviceCall_s::EndEvent, {});
 }
 
-void NullDevice::DrawQuad(int x, int y, int width, int height, std::uint32_t colour) {
-  m_commands.push_back({Command_s::Quad, x, y, width, height, colour, {}});
-}
-
-void NullDevice::DrawText(int x, int y, int alignment, std::uint32_t colour,
-                          const std::string& text) {
-  m_commands.push_back({Command_s::Text, x, y, alignment, 0, colour, text});
-}
-
 }  // namespace gfx

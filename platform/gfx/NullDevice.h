@@ -2,7 +2,7 @@
 // the display modes it offers, the back-buffer size, the reset state and the
 // render and sampler states it was given, and appends every call of the
 // frame to a log of symbolic records that tests and headless runs read back
-// instead of pixels. The 2D stand-in calls go to a list of their own.
+// instead of pixels.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +13,6 @@
 #include "platform/gfx/Device.h"
 
 namespace gfx {
-
-// One recorded drawing command. A quad keeps its rectangle in x, y, width,
-// height; a text keeps its position in x, y, its alignment in width and its
-// characters in text.
-struct Command_s {
-  enum Kind_e { Quad, Text };
-  Kind_e kind;
-  int x;
-  int y;
-  int width;
-  int height;
-  std::uint32_t colour;
-  std::string text;
-};
 
 // One call of the device API with its arguments in call order; floats are
 // kept as their bit patterns, a marker's text in text.
@@ -173,13 +159,6 @@ class NullDevice : public Device {
   void BeginEvent(const char* text) override;
   void EndEvent() override;
 
-  // The device keeps the commands of the current frame only.
-  void BeginFrame() override { m_commands.clear(); }
-  void DrawQuad(int x, int y, int width, int height, std::uint32_t colour) override;
-  void DrawText(int x, int y, int alignment, std::uint32_t colour,
-                const std::string& text) override;
-  const std::vector<Command_s>& GetCommands() const { return m_commands; }
-
   // The log is kept only while logging is on (off at creation), so that a
   // long headless run does not grow it.
   void SetLogging(bool on) { m_logging = on; }
@@ -221,7 +200,6 @@ class NullDevice : public Device {
            const char* text = nullptr);
 
   std::vector<DisplayMode_s> m_modes;
-  std::vector<Command_s> m_commands;
   std::vector<DeviceCall_s> m_log;
   std::uint32_t m_renderStates[static_cast<int>(RenderState::Count)] = {};
   std::uint32_t m_samplerStates[kTextureStages][static_cast<int>(SamplerState::Count)] = {};

@@ -628,17 +628,4 @@ void GlDevice::EndEvent() {
   glPopDebugGroup();
 }
 
-void GlDevice::DrawQuad(int x, int y, int width, int height, std::uint32_t colour) {
-  const int viewport[4] = {m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]};
-  const std::uint32_t scissor = m_states[StateIndex(RenderState::ScissorTestEnable)];
-  m_viewport[0] = x;
-  m_viewport[1] = y;
-  m_viewport[2] = width;
-  m_viewport[3] = height;
-  m_states[StateIndex(RenderState::ScissorTestEnable)] = 0;
-  Clear(ClearTarget, colour, 1.0f, 0);
-  std::copy(viewport, viewport + 4, m_viewport);
-  m_states[StateIndex(RenderState::ScissorTestEnable)] = scissor;
-}
-
 }  // namespace gfx

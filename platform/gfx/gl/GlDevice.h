@@ -120,12 +120,6 @@ class GlDevice : public Device {
   void BeginEvent(const char* text) override;
   void EndEvent() override;
 
-  // A quad fills its rectangle of the back buffer with the colour; text is
-  // not drawn by this device's stand-in calls.
-  void BeginFrame() override {}
-  void DrawQuad(int x, int y, int width, int height, std::uint32_t colour) override;
-  void DrawText(int, int, int, std::uint32_t, const std::string&) override {}
-
  private:
   // The back buffer and its depth-stencil surface.
   static constexpr Handle kBackBuffer = 1;

@@ -69,7 +69,6 @@ class DebugMenuTest : public ::testing::Test {
 
   // One frame with the key pressed (or none).
   void frame(int key = -1) {
-    device->BeginFrame();
     g2d->Reset();
     if (key >= 0) keys.SetKey(key, true);
     input.Update(0.0f);
@@ -152,7 +151,6 @@ TEST_F(DebugMenuTest, ClosedMenuDrawsNothing) {
   openMenu(true);
   menu->SetOpen(false);
   frame();
-  EXPECT_TRUE(device->GetCommands().empty());
   EXPECT_EQ(g2d->GetVertexCount(), 0);
   EXPECT_TRUE(menu->GetRows().IsEmpty());
 }
