@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/io/BinaryReader.h"
-#include "engine/core/io/MemStream.h"
+#include "engine/core/io/Stream.h"
 #include "engine/core/string/StringFunctions.h"
 #include "engine/files/MountManager.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
@@ -213,30 +213,76 @@ bool D3DTexture_c::LoadFromStream(BinaryReader_c& reader, std::int32_t fileKind)
 
 bool D3DTexture_c::LoadDds(BinaryReader_c& reader) {
   DdsImage_s image;
+  std::int64_t dataBytes = 0;
   const char* error = "";
-  if (!ReadDds(reader, image, error)) return Fail(error);
+  if (!ReadDdsHeader(reader, image, dataBytes, error)) return Fail(error);
   const bool cube = image.kind == kKindCube;
-  if (!CreateDevice(image.width, image.height, image.levelCount, image.format, cube, 0,
+  const bool widen = image.format == kFormatR8G8B8;
+  const std::int32_t deviceFormat = widen ? kFormatX8R8G8B8 : image.format;
+  if (!CreateDevice(image.width, image.height, image.levelCount, deviceFormat, cube, 0,
                     gfx::Pool::Managed)) {
     return Fail("the device refused the texture");
   }
-  const std::size_t faceBytes = image.data.size() / (cube ? 6 : 1);
-  for (std::int32_t face = 0; face < (cube ? 6 : 1); ++face) {
-    std::size_t offset = faceBytes * static_cast<std::size_t>(face);
-    for (std::int32_t level = 0; level < m_levelCount; ++level) {
-      const TextureLevelLayout_s layout =
-          GetTextureLevelLayout(image.format, image.width, image.height, level);
-      if (offset + static_cast<std::size_t>(layout.bytes) > image.data.size()) break;
-      CopyLevel(face, level, image.data.data() + offset, layout.pitch, layout.rows);
-      offset += static_cast<std::size_t>(layout.bytes);
-    }
+  if (!ReadDdsLevels(reader, image, cube ? 6 : 1)) {
+    ReleaseDeviceTexture();
+    return Fail("pixel data shorter than the header says");
   }
+  image.format = deviceFormat;
   m_width = image.width;
   m_height = image.height;
   m_format = image.format;
   m_kind = image.kind;
   m_flags = 0;
   EstimateSize();
+  return true;
+}
+
+bool D3DTexture_c::ReadDdsLevels(BinaryReader_c& reader, const DdsImage_s& image,
+                                 std::int32_t faces) {
+  gfx::Device* d = device();
+  const bool widen = image.format == kFormatR8G8B8;
+  const gfx::Format format = GetDeviceFormat(widen ? kFormatX8R8G8B8 : image.format);
+  std::vector<std::uint8_t> scratch;
+  for (std::int32_t face = 0; face < faces; ++face) {
+    for (std::int32_t level = 0; level < image.levelCount; ++level) {
+      const TextureLevelLayout_s layout =
+          GetTextureLevelLayout(image.format, image.width, image.height, level);
+      const auto bytes = static_cast<std::int32_t>(layout.bytes);
+      gfx::LockedRect_s locked{};
+      std::int32_t width = 0;
+      std::int32_t height = 0;
+      if (level >= m_levelCount || !d->GetTextureLevelSize(m_texture, level, width, height) ||
+          !d->LockTexture(m_texture, face, level, 0, locked)) {
+        if (!reader.Skip(bytes)) return false;
+        continue;
+      }
+      const std::int32_t deviceRows = gfx::IsBlockCompressed(format) ? (height + 3) / 4 : height;
+      auto* target = static_cast<std::uint8_t*>(locked.data);
+      bool read;
+      if (!widen && locked.pitch == layout.pitch && deviceRows == layout.rows) {
+        // The level goes from the file straight into the device's memory.
+        read = reader.ReadBytes(target, bytes);
+      } else {
+        scratch.resize(static_cast<std::size_t>(bytes));
+        read = reader.ReadBytes(scratch.data(), bytes);
+        const std::int32_t rows = std::min(layout.rows, deviceRows);
+        const std::int32_t rowPixels = layout.pitch / 3;
+        for (std::int32_t row = 0; read && row < rows; ++row) {
+          const std::uint8_t* source =
+              scratch.data() + static_cast<std::size_t>(row) * layout.pitch;
+          std::uint8_t* line = target + static_cast<std::size_t>(row) * locked.pitch;
+          if (widen && rowPixels * 4 <= locked.pitch) {
+            WidenRgbPixels(source, static_cast<std::size_t>(rowPixels), line);
+          } else if (!widen) {
+            std::memcpy(line, source,
+                        static_cast<std::size_t>(std::min(layout.pitch, locked.pitch)));
+          }
+        }
+      }
+      d->UnlockTexture(m_texture);
+      if (!read) return false;
+    }
+  }
   return true;
 }
 
@@ -335,20 +381,30 @@ bool D3DTexture_c::LoadFromFile(const char* path) {
       fileKind = kFileTga;
     }
   }
-  std::int64_t size = 0;
-  std::unique_ptr<char[]> data = ReadWholeFile(loadPath.c_str(), size);
   bool loaded;
-  if (!data || size > 0x7FFFFFFF) {
-    loaded = Fail("cannot be read");
-  } else if (fileKind == 0) {
-    loaded = LoadImage(data.get(), size);
-  } else if (fileKind == kFileTga) {
-    // The file's bytes are decoded where they are, without a copy.
-    loaded = LoadTgaBytes(reinterpret_cast<const std::uint8_t*>(data.get()), size);
+  if (fileKind == kFileDds) {
+    // The levels are read from the file straight into the device texture.
+    MountManager_c* mounts = MountManager_c::GetInstance();
+    std::unique_ptr<Stream_c> stream(mounts ? mounts->OpenRead(loadPath.c_str(), SHARE_READ, 0)
+                                            : nullptr);
+    const std::int64_t size = stream ? stream->GetSize() : 0;
+    if (size <= 0 || size > 0x7FFFFFFF) {
+      loaded = Fail("cannot be read");
+    } else {
+      BinaryReader_c reader(stream.get(), kHostOrder);
+      loaded = LoadFromStream(reader, fileKind);
+    }
   } else {
-    MemStream_c stream(data.get(), static_cast<std::int32_t>(size), false);
-    BinaryReader_c reader(&stream, kHostOrder);
-    loaded = LoadFromStream(reader, fileKind);
+    std::int64_t size = 0;
+    std::unique_ptr<char[]> data = ReadWholeFile(loadPath.c_str(), size);
+    if (!data || size > 0x7FFFFFFF) {
+      loaded = Fail("cannot be read");
+    } else if (fileKind == 0) {
+      loaded = LoadImage(data.get(), size);
+    } else {
+      // The file's bytes are decoded where they are, without a copy.
+      loaded = LoadTgaBytes(reinterpret_cast<const std::uint8_t*>(data.get()), size);
+    }
   }
   if (!loaded) os::debugLogLine("texture %s: %s", loadPath.c_str(), m_loadError);
   return loaded;

@@ -45,6 +45,9 @@ class D3DTexture_c : public Texture_c,
 
  private:
   bool LoadDds(BinaryReader_c& reader);
+  // Reads every level of every face from the reader into the device texture,
+  // level by level; false when the data ends first.
+  bool ReadDdsLevels(BinaryReader_c& reader, const DdsImage_s& image, std::int32_t faces);
   bool LoadTga(BinaryReader_c& reader);
   bool LoadTgaBytes(const std::uint8_t* data, std::int64_t size);
   // A PNG (or another format the platform decodes) from its bytes.

@@ -97,8 +97,10 @@ std::int32_t FormatOf(const std::uint32_t* header) {
 
 }  // namespace
 
-bool ReadDds(BinaryReader_c& reader, DdsImage_s& image, const char*& error) {
+bool ReadDdsHeader(BinaryReader_c& reader, DdsImage_s& image, std::int64_t& dataBytes,
+                   const char*& error) {
   image = DdsImage_s{};
+  dataBytes = 0;
   char magic[4] = {};
   std::uint32_t header[kHeaderWords] = {};
   if (!reader.ReadBytes(magic, 4) || !reader.ReadArrayU32(header, kHeaderWords)) {
@@ -152,22 +154,33 @@ bool ReadDds(BinaryReader_c& reader, DdsImage_s& image, const char*& error) {
     error = "pixel data shorter than the header says";
     return false;
   }
+  image.levelCount = mipMaps < 1 || !(header[kFlags] & kMipMapCountFlag) ? 1 : mipMaps;
+  dataBytes = bytes;
+  return true;
+}
+
+void WidenRgbPixels(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* xrgb) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    xrgb[i * 4] = rgb[i * 3];
+    xrgb[i * 4 + 1] = rgb[i * 3 + 1];
+    xrgb[i * 4 + 2] = rgb[i * 3 + 2];
+    xrgb[i * 4 + 3] = 255;
+  }
+}
+
+bool ReadDds(BinaryReader_c& reader, DdsImage_s& image, const char*& error) {
+  std::int64_t bytes = 0;
+  if (!ReadDdsHeader(reader, image, bytes, error)) return false;
   image.data.resize(static_cast<std::size_t>(bytes));
   if (!reader.ReadBytes(image.data.data(), static_cast<std::int32_t>(bytes))) {
     error = "pixel data shorter than the header says";
+    image = DdsImage_s{};
     return false;
   }
-  image.levelCount = mipMaps < 1 || !(header[kFlags] & kMipMapCountFlag) ? 1 : mipMaps;
   if (image.format == kFormatR8G8B8) {
     // Every pixel of every level gains an alpha byte of 255.
-    const std::size_t pixels = image.data.size() / 3;
-    std::vector<std::uint8_t> wide(pixels * 4);
-    for (std::size_t i = 0; i < pixels; ++i) {
-      wide[i * 4] = image.data[i * 3];
-      wide[i * 4 + 1] = image.data[i * 3 + 1];
-      wide[i * 4 + 2] = image.data[i * 3 + 2];
-      wide[i * 4 + 3] = 255;
-    }
+    std::vector<std::uint8_t> wide(image.data.size() / 3 * 4);
+    WidenRgbPixels(image.data.data(), image.data.size() / 3, wide.data());
     image.data.swap(wide);
     image.format = kFormatX8R8G8B8;
   }

@@ -3,6 +3,7 @@
 // 24-bit data comes back as X8R8G8B8 with alpha 255.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,18 @@ struct DdsImage_s {
 
 // The largest side a file may give.
 constexpr std::int32_t kMaxDdsSide = 8192;
+
+// Reads and checks the header from the reader's position, leaving the
+// reader at the pixel data: the kind, the format as the file holds it (24-bit
+// data stays kFormatR8G8B8), the size and the levels, with no data. dataBytes
+// is the size of the pixel data of every level and face, which the stream is
+// known to hold. False, with the reason in error, for a damaged or
+// unsupported file.
+bool ReadDdsHeader(BinaryReader_c& reader, DdsImage_s& image, std::int64_t& dataBytes,
+                   const char*& error);
+
+// Copies 24-bit pixels into 32-bit ones with alpha 255.
+void WidenRgbPixels(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* xrgb);
 
 // Reads a file from the reader's position to its end; false, with the
 // reason in error, for a damaged or unsupported file. Nothing is allocated
