@@ -297,20 +297,27 @@ bool D3DTexture_c::LoadTga(BinaryReader_c& reader) {
 bool D3DTexture_c::LoadTgaBytes(const std::uint8_t* data, std::int64_t size) {
   TgaImage_s image;
   const char* error = "";
-  if (!DecodeTga(data, size, image, error)) return Fail(error);
+  if (!ReadTgaHeader(data, size, image, error)) return Fail(error);
   if (!CreateDevice(image.width, image.height, 1, kFormatA8R8G8B8, false, 0,
                     gfx::Pool::Managed)) {
     return Fail("the device refused the texture");
   }
+  // The pixels are decoded straight into the device texture.
   gfx::Device* d = device();
   gfx::LockedRect_s locked{};
   if (d->LockTexture(m_texture, 0, 0, 0, locked)) {
-    const std::size_t row = static_cast<std::size_t>(image.imageWidth) * 4;
-    for (std::int32_t y = 0; y < image.imageHeight; ++y) {
-      std::memcpy(static_cast<std::uint8_t*>(locked.data) + static_cast<std::size_t>(y) * locked.pitch,
-                  image.pixels.data() + row * static_cast<std::size_t>(y), row);
+    bool decoded = false;
+    if (locked.pitch < image.imageWidth * 4) {
+      error = "the device refused the texture";
+    } else {
+      decoded = DecodeTgaPixels(data, size, static_cast<std::uint8_t*>(locked.data),
+                                static_cast<std::size_t>(locked.pitch), error);
     }
     d->UnlockTexture(m_texture);
+    if (!decoded) {
+      ReleaseDeviceTexture();
+      return Fail(error);
+    }
   }
   m_width = image.width;
   m_height = image.height;

@@ -3,6 +3,7 @@
 // bits, plain or run-length encoded, with 4- or 8-bit colour indices.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,21 @@ struct TgaImage_s {
   std::vector<std::uint8_t> pixels;
 };
 
-// False, with the reason in error, for a damaged or unsupported file.
-// Nothing is read past the data and nothing written past the image.
+// Reads and checks the header: the sizes of image, without pixels. False,
+// with the reason in error, for a damaged or unsupported file, before
+// anything is sized by it.
+bool ReadTgaHeader(const std::uint8_t* data, std::int64_t size, TgaImage_s& image,
+                   const char*& error);
+
+// Decodes the pixels of a file that ReadTgaHeader accepts into rows of
+// imageWidth * 4 bytes, pitch bytes apart, top row first. False, with the
+// reason in error, for damaged pixel data; the rows may then be partly
+// written. Nothing is read past the data and nothing written past the rows.
+bool DecodeTgaPixels(const std::uint8_t* data, std::int64_t size, std::uint8_t* target,
+                     std::size_t pitch, const char*& error);
+
+// Both of the above into image.pixels. False, with the reason in error, for
+// a damaged or unsupported file.
 bool DecodeTga(const std::uint8_t* data, std::int64_t size, TgaImage_s& image,
                const char*& error);
 

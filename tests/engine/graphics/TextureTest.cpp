@@ -261,6 +261,67 @@ TEST_F(TextureTest, TgaImagesShowTheirPixelsUpright) {
   }
 }
 
+// A 32 x 32 run-length image of 32-bit pixels: packets of many lengths,
+// runs and literals in turn, the last one running past the image. expected
+// gets the pixels top row first; xOrigin narrows the image.
+Bytes LongRunLengthFile(Bytes& expected, std::uint16_t xOrigin) {
+  Bytes file = {0, 0, 10, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(xOrigin), 0, 0, 0, 32, 0, 32, 0,
+                32, 0x20};
+  const std::size_t pixels = static_cast<std::size_t>(32 - xOrigin) * 32;
+  const int lengths[] = {1, 7, 128, 3, 64, 2, 128, 5, 100, 128};
+  std::uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::uint8_t>(seed >> 24);
+  };
+  for (int packet = 0; expected.size() < pixels * 4 + 4; ++packet) {
+    const int length = lengths[packet % 10];
+    const bool repeat = packet % 2 == 0;
+    file.push_back(static_cast<std::uint8_t>((repeat ? 0x80 : 0) | (length - 1)));
+    Bytes value;
+    for (int i = 0; i < length; ++i) {
+      if (!repeat || i == 0) {
+        value = {next(), next(), next(), next()};
+        file.insert(file.end(), value.begin(), value.end());
+      }
+      expected.insert(expected.end(), value.begin(), value.end());
+    }
+  }
+  expected.resize(pixels * 4);
+  return file;
+}
+
+TEST_F(TextureTest, LongRunLengthImagesDecodeWholeAndTruncatedOnesFail) {
+  Bytes expected;
+  const Bytes file = LongRunLengthFile(expected, 0);
+  TgaImage_s image;
+  const char* error = "";
+  ASSERT_TRUE(DecodeTga(file.data(), static_cast<std::int64_t>(file.size()), image, error))
+      << error;
+  EXPECT_EQ(image.pixels, expected);
+  // Every cut of the data fails without reading past what is left.
+  for (std::size_t cut = 18; cut + 1 < file.size(); cut += 5) {
+    const Bytes truncated(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+    EXPECT_FALSE(DecodeTga(truncated.data(), static_cast<std::int64_t>(cut), image, error))
+        << cut;
+  }
+
+  // With an origin the rows of the image are narrower than the texture's.
+  Bytes narrow;
+  const Bytes offset = LongRunLengthFile(narrow, 3);
+  MemStream_c stream(offset.data(), static_cast<std::int32_t>(offset.size()), false);
+  BinaryReader_c reader(&stream, kHostOrder);
+  D3DTexture_c texture;
+  ASSERT_TRUE(texture.LoadFromStream(reader, Texture_c::kFileTga)) << texture.GetLoadError();
+  const Bytes level = LevelBytes(texture, 0, 0);
+  for (int y = 0; y < 32; y += 5) {
+    for (int x = 0; x < 29; x += 4) {
+      const auto at = narrow.begin() + (y * 29 + x) * 4;
+      EXPECT_EQ(Pixel(level, 32 * 4, x, y), Bytes(at, at + 4)) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(TextureTest, TgaHeadersOutsideWhatTheDecoderTakesAreRefused) {
   // 18-byte headers of 2 x 2 images with enough data behind them.
   auto header = [](std::uint8_t mapType, std::uint8_t type, std::uint16_t mapLength,
