@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,18 +41,6 @@ const char* ExtensionOf(const char* path) {
   const char* dot = std::strrchr(path, '.');
   const char* slash = std::max(std::strrchr(path, '/'), std::strrchr(path, '\\'));
   return dot && dot > slash ? dot + 1 : nullptr;
-}
-
-// A whole file through the mount manager; empty when it cannot be read.
-std::unique_ptr<char[]> ReadWholeFile(const char* path, std::int64_t& size) {
-  size = 0;
-  MountManager_c* mounts = MountManager_c::GetInstance();
-  if (!mounts) return nullptr;
-  char* data = nullptr;
-  size = mounts->ReadFile(path, &data, false);
-  std::unique_ptr<char[]> owned(data);
-  if (size <= 0) return nullptr;
-  return owned;
 }
 
 // Averages 2 x 2 pixels of the level above into each pixel of the next.
@@ -388,29 +377,34 @@ bool D3DTexture_c::LoadFromFile(const char* path) {
       fileKind = kFileTga;
     }
   }
+  MountManager_c* mounts = MountManager_c::GetInstance();
+  std::unique_ptr<Stream_c> stream(mounts ? mounts->OpenRead(loadPath.c_str(), SHARE_READ, 0)
+                                          : nullptr);
+  const std::int64_t size = stream ? stream->GetSize() : 0;
   bool loaded;
-  if (fileKind == kFileDds) {
+  if (size <= 0 || size > 0x7FFFFFFF) {
+    loaded = Fail("cannot be read");
+  } else if (fileKind == kFileDds) {
     // The levels are read from the file straight into the device texture.
-    MountManager_c* mounts = MountManager_c::GetInstance();
-    std::unique_ptr<Stream_c> stream(mounts ? mounts->OpenRead(loadPath.c_str(), SHARE_READ, 0)
-                                            : nullptr);
-    const std::int64_t size = stream ? stream->GetSize() : 0;
-    if (size <= 0 || size > 0x7FFFFFFF) {
-      loaded = Fail("cannot be read");
-    } else {
-      BinaryReader_c reader(stream.get(), kHostOrder);
-      loaded = LoadFromStream(reader, fileKind);
-    }
+    BinaryReader_c reader(stream.get(), kHostOrder);
+    loaded = LoadFromStream(reader, fileKind);
   } else {
-    std::int64_t size = 0;
-    std::unique_ptr<char[]> data = ReadWholeFile(loadPath.c_str(), size);
-    if (!data || size > 0x7FFFFFFF) {
+    // The other files are decoded from their whole bytes: where the stream
+    // holds them in memory, in place, or else from a copy.
+    std::int32_t available = 0;
+    const std::uint8_t* bytes = stream->GetReadWindow(available);
+    std::unique_ptr<std::uint8_t[]> copy;
+    if (!bytes || available != size) {
+      copy.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+      const auto count = static_cast<std::int32_t>(size);
+      bytes = copy && stream->Read(copy.get(), count) == count ? copy.get() : nullptr;
+    }
+    if (!bytes) {
       loaded = Fail("cannot be read");
     } else if (fileKind == 0) {
-      loaded = LoadImage(data.get(), size);
+      loaded = LoadImage(bytes, size);
     } else {
-      // The file's bytes are decoded where they are, without a copy.
-      loaded = LoadTgaBytes(reinterpret_cast<const std::uint8_t*>(data.get()), size);
+      loaded = LoadTgaBytes(bytes, size);
     }
   }
   if (!loaded) os::debugLogLine("texture %s: %s", loadPath.c_str(), m_loadError);
