@@ -19,6 +19,10 @@ bool sameJob(const Job_s& a, const Job_s& b) {
 // held jobs (at most 255): the looks for which its front job has waited.
 thread_local std::uint32_t t_takenSeen[JobQueue_c::kMaxLanes] = {};
 thread_local std::uint8_t t_frontLooks[JobQueue_c::kMaxLanes] = {};
+// The same for each worker's batch: the count of jobs taken from it last
+// seen, and the looks in a row since then at which it held jobs.
+thread_local std::uint64_t t_batchTakenSeen[JobQueue_c::kMaxLanes] = {};
+thread_local std::uint8_t t_batchLooks[JobQueue_c::kMaxLanes] = {};
 // Set while the calling worker has been woken for a job and has not taken
 // one yet.
 thread_local bool t_called = false;
@@ -31,6 +35,7 @@ thread_local unsigned t_pushTurn = 0;
 
 JobQueue_c::JobQueue_c(int laneCount)
     : m_lanes(new Lane_s[std::clamp(laneCount, 1, kMaxLanes)]),
+      m_batches(new Batch_s[std::clamp(laneCount, 1, kMaxLanes)]),
       m_laneCount(std::clamp(laneCount, 1, kMaxLanes)),
       m_wake(0) {}
 
@@ -116,7 +121,82 @@ bool JobQueue_c::TakeBack(Lane_s& lane, const Job_s& job) {
   return true;
 }
 
+void JobQueue_c::TakeFront(Lane_s& lane, Batch_s* fill, Job_s* job) {
+  *job = lane.At(0);
+  std::uint32_t moved = 1;
+  if (fill) {
+    const std::uint64_t filled = fill->filled.load(std::memory_order_relaxed);
+    std::uint32_t extra = 0;
+    for (; extra < kBatchSize && moved < lane.count && lane.At(moved).priority == job->priority;
+         ++extra, ++moved) {
+      const Job_s& next = lane.At(moved);
+      Batch_s::Slot_s& slot = fill->slots[(filled + extra) % kBatchSize];
+      slot.counter.store(next.counter, std::memory_order_relaxed);
+      slot.function.store(next.function, std::memory_order_relaxed);
+      slot.user1.store(next.user1, std::memory_order_relaxed);
+      slot.user2.store(next.user2, std::memory_order_relaxed);
+      slot.name.store(next.name, std::memory_order_relaxed);
+    }
+    if (extra > 0) {
+      fill->priority.store(job->priority, std::memory_order_relaxed);
+      fill->filled.store(filled + extra, std::memory_order_release);
+    }
+  }
+  lane.first = (lane.first + moved) & (lane.capacity - 1);
+  lane.count -= moved;
+  lane.taken.store(lane.taken.load(std::memory_order_relaxed) + moved, std::memory_order_relaxed);
+  PublishTop(lane);
+}
+
+bool JobQueue_c::TakeFromBatch(Batch_s& batch, Job_s* job) {
+  std::uint64_t at = batch.taken.load(std::memory_order_acquire);
+  if (at >= batch.filled.load(std::memory_order_acquire)) return false;
+  const Batch_s::Slot_s& slot = batch.slots[at % kBatchSize];
+  const Job_s read{slot.counter.load(std::memory_order_relaxed),
+                   static_cast<int>(batch.priority.load(std::memory_order_relaxed)),
+                   slot.function.load(std::memory_order_relaxed),
+                   slot.user1.load(std::memory_order_relaxed),
+                   slot.user2.load(std::memory_order_relaxed),
+                   slot.name.load(std::memory_order_relaxed)};
+  // The claim also releases the read: the owner fills the place again only
+  // after it has seen the claim.
+  if (!batch.taken.compare_exchange_strong(at, at + 1, std::memory_order_acq_rel)) return false;
+  *job = read;
+  return true;
+}
+
+bool JobQueue_c::TakeFromOtherBatch(int home, Job_s* job) {
+  int best = -1;
+  std::int64_t bestPriority = kEmpty;
+  for (int step = 1; step < m_laneCount; ++step) {
+    const int at = (home + step) % m_laneCount;
+    Batch_s& batch = m_batches[at];
+    const std::uint64_t taken = batch.taken.load(std::memory_order_relaxed);
+    std::uint8_t& looks = t_batchLooks[at];
+    if (taken >= batch.filled.load(std::memory_order_acquire)) {
+      looks = 0;
+      continue;
+    }
+    if (taken != t_batchTakenSeen[at]) {
+      t_batchTakenSeen[at] = taken;
+      looks = 1;
+    } else {
+      looks = static_cast<std::uint8_t>(std::min(looks + 1, 255));
+    }
+    if (!t_called && looks < kLooksBeforeTakingOthers) continue;
+    const std::int64_t priority = batch.priority.load(std::memory_order_relaxed);
+    if (priority > bestPriority) {
+      best = at;
+      bestPriority = priority;
+    }
+  }
+  if (best < 0 || !TakeFromBatch(m_batches[best], job)) return false;
+  t_called = false;
+  return true;
+}
+
 bool JobQueue_c::TryTake(int home, Job_s* job) {
+  Batch_s& mine = m_batches[home];
   for (;;) {
     int best = -1;
     std::int64_t bestPriority = kEmpty;
@@ -138,7 +218,17 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
         bestPriority = top;
       }
     }
-    if (best < 0) return false;
+    // The batch's jobs were queued before any of their priority now in a
+    // lane, so among equals they come first.
+    const bool batched = !mine.IsEmpty();
+    if (batched && mine.priority.load(std::memory_order_relaxed) >= bestPriority) {
+      if (TakeFromBatch(mine, job)) {
+        t_called = false;
+        return true;
+      }
+      continue;
+    }
+    if (best < 0) return TakeFromOtherBatch(home, job);
     if (best != home && !t_called && t_frontLooks[best] < kLooksBeforeTakingOthers) return false;
     Lane_s& lane = m_lanes[best];
     // Taking the lane's last job changes its top: that line is asked for
@@ -152,13 +242,7 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     }
     // Another worker may have emptied the lane since it was looked at.
     const bool taken = lane.count > 0;
-    if (taken) {
-      *job = lane.At(0);
-      lane.first = (lane.first + 1) & (lane.capacity - 1);
-      --lane.count;
-      lane.taken.store(lane.taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-      PublishTop(lane);
-    }
+    if (taken) TakeFront(lane, batched ? nullptr : &mine, job);
     lane.lock.Unlock();
     if (taken) {
       t_called = false;
@@ -216,6 +300,13 @@ int JobQueue_c::GetQueuedCount() {
   for (int i = 0; i < m_laneCount; ++i) {
     SpinLockGuard_c hold(m_lanes[i].lock);
     queued += static_cast<int>(m_lanes[i].count);
+  }
+  // Read after the lanes: a job moved from a lane into a batch after the
+  // lane was looked at is in the batch by now.
+  for (int i = 0; i < m_laneCount; ++i) {
+    const std::uint64_t filled = m_batches[i].filled.load(std::memory_order_acquire);
+    const std::uint64_t taken = m_batches[i].taken.load(std::memory_order_acquire);
+    if (filled > taken) queued += static_cast<int>(filled - taken);
   }
   return queued;
 }

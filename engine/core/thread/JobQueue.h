@@ -12,6 +12,13 @@
 // has stayed at the lane's front for a few looks in a row, or at once by a
 // worker that a wake-up called.
 // Within a lane, jobs of one priority come out in the order they were added.
+//
+// A worker that takes a job from a lane takes the jobs of the same priority
+// behind it too (up to a batch), so that a lane's lock changes hands once per
+// batch rather than once per job while the thread adding jobs keeps adding.
+// The batch stays in sight: the worker runs it in order while no higher
+// priority waits, and an idle worker takes from it once it has stood still
+// for a few looks, so that a worker held by a long job holds no other job.
 #pragma once
 
 #include <atomic>
@@ -49,7 +56,8 @@ class JobQueue_c {
   // A worker queues on its own lane, any other thread on each lane in turn.
   bool Push(const Job_s& job);
   // Takes the job of the highest priority, sleeping while there is none.
-  // home is the caller's own lane.
+  // home is the caller's own lane (with its batch); one thread at a time
+  // takes jobs for a lane.
   Job_s Pop(int home = 0);
   // The same without waiting; false when no job is queued.
   bool TryPop(int home, Job_s* job) { return TryTake(home, job); }
@@ -60,7 +68,7 @@ class JobQueue_c {
 
   // Workers sleeping until a job comes that no wake-up has been sent to.
   int GetSleepingCount() const { return m_sleeping.load(std::memory_order_acquire); }
-  // Jobs in the lanes; looks into each under its lock.
+  // Jobs in the lanes and the batches; looks into each lane under its lock.
   int GetQueuedCount();
 
  protected:
@@ -88,6 +96,8 @@ class JobQueue_c {
   static constexpr std::uint32_t kBacklog = 2;
   // Jobs a lane's ring holds when it is first needed.
   static constexpr std::uint32_t kFirstCapacity = 64;
+  // Jobs a worker takes from a lane at once, at most.
+  static constexpr std::uint32_t kBatchSize = 16;
 
   // A lane keeps its jobs in one ring, highest priority first and, within a
   // priority, oldest first: a job of a priority no higher than the last one
@@ -112,11 +122,46 @@ class JobQueue_c {
     Job_s& At(std::uint32_t index) { return ring[(first + index) & (capacity - 1)]; }
   };
 
+  // The jobs a worker took from a lane at once and has not run yet, all of
+  // one priority. Positions count up for ever: those below taken have been
+  // handed out, those from taken to filled wait. Only the owner fills it, and
+  // only once it is empty; every taker (the owner too) reads a job before it
+  // claims the job's position, so the job it claims is the one it read. The
+  // fields are atomic because a taker that read a stale position may read a
+  // job the owner is writing over (its claim then fails).
+  struct alignas(128) Batch_s {
+    std::atomic<std::uint64_t> taken{0};
+    std::atomic<std::uint64_t> filled{0};
+    std::atomic<std::int64_t> priority{kEmpty};
+    struct Slot_s {
+      std::atomic<JobCounter_c*> counter{nullptr};
+      std::atomic<JobFunction_t> function{nullptr};
+      std::atomic<void*> user1{nullptr};
+      std::atomic<void*> user2{nullptr};
+      std::atomic<const char*> name{nullptr};
+    };
+    Slot_s slots[kBatchSize];
+
+    bool IsEmpty() const {
+      return taken.load(std::memory_order_acquire) >= filled.load(std::memory_order_acquire);
+    }
+  };
+
   // The lane a job pushed by the calling thread goes to.
   int PushTarget();
   // Takes the best job in sight without sleeping; false when there is none,
   // or when it is in another worker's lane and has not waited there long.
   bool TryTake(int home, Job_s* job);
+  // Takes the lane's front job and, when a batch to fill is given (it is
+  // then empty), the jobs of the same priority behind it into the batch (the
+  // lane's lock held).
+  static void TakeFront(Lane_s& lane, Batch_s* fill, Job_s* job);
+  // Claims the batch's next job; false when it is empty or another taker
+  // claimed that job first.
+  static bool TakeFromBatch(Batch_s& batch, Job_s* job);
+  // Takes a job from another worker's batch that has not moved for a few
+  // looks (at once when the caller was woken for a job); false when none.
+  bool TakeFromOtherBatch(int home, Job_s* job);
   // Removes the record from its lane; false when a worker took it already.
   static bool TakeBack(Lane_s& lane, const Job_s& job);
   // Takes one sleeping worker off the count; false when none is left.
@@ -129,6 +174,8 @@ class JobQueue_c {
   static void PublishTop(Lane_s& lane);
 
   std::unique_ptr<Lane_s[]> m_lanes;
+  // One batch per lane, filled by the lane's worker.
+  std::unique_ptr<Batch_s[]> m_batches;
   int m_laneCount;
   alignas(64) std::atomic<int> m_sleeping{0};
   Semaphore_c m_wake;
