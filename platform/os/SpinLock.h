@@ -49,7 +49,10 @@ class SpinLock {
       } while (m_word.load(std::memory_order_relaxed) != 1);
     }
   }
+  // A lock that reads held is not tried: a failed compare-exchange still
+  // takes the holder's cache line away from it.
   bool TryLock() {
+    if (m_word.load(std::memory_order_relaxed) != 1) return false;
     std::uint32_t expected = 1;
     return m_word.compare_exchange_strong(expected, 0, std::memory_order_acquire,
                                           std::memory_order_relaxed);
