@@ -63,6 +63,56 @@ void JobQueue_c::Insert(Lane_s& lane, const Job_s& job) {
   ++lane.count;
 }
 
+void JobQueue_c::Append(Lane_s& lane, const Job_s& job) {
+  if (lane.inboxCount == lane.inboxCapacity) {
+    const std::uint32_t capacity = lane.inboxCapacity == 0 ? kFirstCapacity : lane.inboxCapacity * 2;
+    std::unique_ptr<Job_s[]> inbox(new Job_s[capacity]);
+    std::copy(lane.inbox.get(), lane.inbox.get() + lane.inboxCount, inbox.get());
+    lane.inbox = std::move(inbox);
+    lane.inboxCapacity = capacity;
+  }
+  lane.inbox[lane.inboxCount++] = job;
+  if (lane.inboxLow == kEmpty || job.priority < lane.inboxLow) lane.inboxLow = job.priority;
+  // Written only when it changes, like the ring's top.
+  if (job.priority > lane.inboxTop.load(std::memory_order_relaxed)) {
+    lane.inboxTop.store(job.priority, std::memory_order_relaxed);
+  }
+}
+
+void JobQueue_c::TakeInbox(Lane_s& lane) {
+  std::uint32_t count;
+  std::uint32_t capacity;
+  bool onePriority;
+  std::unique_ptr<Job_s[]> jobs;
+  {
+    SpinLockGuard_c hold(lane.inboxLock);
+    count = lane.inboxCount;
+    if (count == 0) return;
+    onePriority = lane.inboxLow == lane.inboxTop.load(std::memory_order_relaxed);
+    jobs = std::move(lane.inbox);
+    capacity = lane.inboxCapacity;
+    lane.inbox = std::move(lane.spare);
+    lane.inboxCapacity = lane.spareCapacity;
+    lane.inboxCount = 0;
+    lane.inboxLow = kEmpty;
+    lane.inboxTop.store(kEmpty, std::memory_order_relaxed);
+  }
+  if (lane.count == 0 && onePriority) {
+    // The inbox's jobs are in order already: its array becomes the ring.
+    lane.spare = std::move(lane.ring);
+    lane.spareCapacity = lane.capacity;
+    lane.ring = std::move(jobs);
+    lane.capacity = capacity;
+    lane.first = 0;
+    lane.count = count;
+  } else {
+    for (std::uint32_t i = 0; i < count; ++i) Insert(lane, jobs[i]);
+    lane.spare = std::move(jobs);
+    lane.spareCapacity = capacity;
+  }
+  PublishTop(lane);
+}
+
 void JobQueue_c::PublishTop(Lane_s& lane) {
   const std::int64_t top = lane.count > 0 ? lane.At(0).priority : kEmpty;
   // Workers looking for work read every top; a top that stays as it was is
@@ -75,20 +125,18 @@ void JobQueue_c::PublishTop(Lane_s& lane) {
 
 bool JobQueue_c::Push(const Job_s& job) {
   Lane_s& lane = m_lanes[PushTarget()];
-  // The lane's two lines are most likely with the worker that took its last
-  // job: both are asked for at once, while the job is counted.
-  __builtin_prefetch(&lane.lock, 1);
-  __builtin_prefetch(&lane.top, 1);
+  // The inbox's line is most likely with the worker that took the last jobs:
+  // it is asked for while the job is counted.
+  __builtin_prefetch(&lane.inboxLock, 1);
   if (job.counter) job.counter->JobAdded();
-  lane.lock.Lock();
-  Insert(lane, job);
-  if (lane.count >= kBacklog) ++t_pushTurn;
-  PublishTop(lane);
-  // Read under the lane's lock: a worker about to sleep counts itself before
-  // it looks into every lane under its lock, so either it finds this job or
-  // this thread finds it counted.
+  lane.inboxLock.Lock();
+  Append(lane, job);
+  if (lane.inboxCount >= kBacklog) ++t_pushTurn;
+  // Read under the inbox's lock: a worker about to sleep counts itself
+  // before it looks into every inbox under its lock, so either it finds this
+  // job or this thread finds it counted.
   const bool sleeperSeen = m_sleeping.load(std::memory_order_relaxed) > 0;
-  lane.lock.Unlock();
+  lane.inboxLock.Unlock();
   if (!sleeperSeen || !ClaimSleeper()) return true;
   if (Wake()) return true;
   // No worker was woken for the job: the worker still sleeps uncalled and,
@@ -111,6 +159,26 @@ bool JobQueue_c::ClaimSleeper() {
 }
 
 bool JobQueue_c::TakeBack(Lane_s& lane, const Job_s& job) {
+  {
+    SpinLockGuard_c hold(lane.inboxLock);
+    Job_s* end = lane.inbox.get() + lane.inboxCount;
+    Job_s* at = std::find_if(lane.inbox.get(), end, [&job](const Job_s& j) { return sameJob(j, job); });
+    if (at != end) {
+      std::copy(at + 1, end, at);
+      --lane.inboxCount;
+      std::int64_t top = kEmpty;
+      std::int64_t low = kEmpty;
+      for (std::uint32_t i = 0; i < lane.inboxCount; ++i) {
+        top = std::max<std::int64_t>(top, lane.inbox[i].priority);
+        if (low == kEmpty || lane.inbox[i].priority < low) low = lane.inbox[i].priority;
+      }
+      lane.inboxLow = low;
+      lane.inboxTop.store(top, std::memory_order_relaxed);
+      return true;
+    }
+  }
+  // Not in the inbox: a worker moving it on holds the lane's lock until it
+  // is in the ring or taken.
   SpinLockGuard_c hold(lane.lock);
   std::uint32_t at = 0;
   while (at < lane.count && !sameJob(lane.At(at), job)) ++at;
@@ -202,7 +270,7 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     std::int64_t bestPriority = kEmpty;
     for (int step = 0; step < m_laneCount; ++step) {
       const int at = (home + step) % m_laneCount;
-      const std::int64_t top = m_lanes[at].top.load(std::memory_order_relaxed);
+      const std::int64_t top = m_lanes[at].Top();
       std::uint8_t& looks = t_frontLooks[at];
       const std::uint32_t taken = m_lanes[at].taken.load(std::memory_order_relaxed);
       if (top == kEmpty) {
@@ -240,6 +308,7 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
       os::cpuRelax();
       continue;
     }
+    TakeInbox(lane);
     // Another worker may have emptied the lane since it was looked at.
     const bool taken = lane.count > 0;
     if (taken) TakeFront(lane, batched ? nullptr : &mine, job);
@@ -298,6 +367,12 @@ Job_s JobQueue_c::Pop(int home) {
 int JobQueue_c::GetQueuedCount() {
   int queued = 0;
   for (int i = 0; i < m_laneCount; ++i) {
+    // The inbox first: a job moved on from it after it was looked at is in
+    // the ring by the time the lane's lock is had.
+    {
+      SpinLockGuard_c hold(m_lanes[i].inboxLock);
+      queued += static_cast<int>(m_lanes[i].inboxCount);
+    }
     SpinLockGuard_c hold(m_lanes[i].lock);
     queued += static_cast<int>(m_lanes[i].count);
   }

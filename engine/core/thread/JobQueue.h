@@ -21,6 +21,7 @@
 // for a few looks, so that a worker held by a long job holds no other job.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -99,27 +100,46 @@ class JobQueue_c {
   // Jobs a worker takes from a lane at once, at most.
   static constexpr std::uint32_t kBatchSize = 16;
 
-  // A lane keeps its jobs in one ring, highest priority first and, within a
-  // priority, oldest first: a job of a priority no higher than the last one
-  // (the usual case, since a program uses few priorities) is appended. The
-  // lock and the ring's place share one cache line; the top priority, which
-  // workers looking for work read without the lock, has a line of its own,
-  // so that their looking does not stand in the way of the lock's holder.
-  // Lines are kept apart in pairs, since processors fetch a line's neighbour
-  // along with it.
+  // A lane keeps its jobs in two places. A thread adding a job appends it
+  // to the lane's inbox, under a lock of its own. A worker taking jobs holds
+  // the lane's lock and first moves the inbox into the lane's ring by
+  // exchanging the inbox's array for an empty one, so that the threads
+  // adding and the workers taking meet on a lock only for that exchange.
+  // The ring keeps its jobs highest priority first and, within a priority,
+  // oldest first; when it is empty and the inbox holds one priority only,
+  // the two arrays change places instead. The tops of the ring and of the
+  // inbox, which workers looking for work read without a lock, share a line
+  // of their own and are written only when they change. Lines are kept
+  // apart in pairs, since processors fetch a line's neighbour along with it.
   struct alignas(128) Lane_s {
+    // The priority at the ring's front, and the highest in the inbox.
     std::atomic<std::int64_t> top{kEmpty};
+    std::atomic<std::int64_t> inboxTop{kEmpty};
     // Jobs taken from the lane so far (counting round): a worker looking at
     // the lane sees from it whether the job at its front has changed.
     std::atomic<std::uint32_t> taken{0};
     alignas(128) SpinLock_c lock;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
-    // A power of two; 0 until the first job comes.
+    // A power of two, as every array's capacity; 0 until the first job.
     std::uint32_t capacity = 0;
     std::unique_ptr<Job_s[]> ring;
+    // The empty array the next exchange puts in the inbox.
+    std::uint32_t spareCapacity = 0;
+    std::unique_ptr<Job_s[]> spare;
+    alignas(128) SpinLock_c inboxLock;
+    std::uint32_t inboxCount = 0;
+    std::uint32_t inboxCapacity = 0;
+    // The lowest priority in the inbox: all its jobs are of one priority
+    // when it equals the inbox's top.
+    std::int64_t inboxLow = kEmpty;
+    std::unique_ptr<Job_s[]> inbox;
 
     Job_s& At(std::uint32_t index) { return ring[(first + index) & (capacity - 1)]; }
+    // The highest priority the lane holds, as seen without its locks.
+    std::int64_t Top() const {
+      return std::max(top.load(std::memory_order_relaxed), inboxTop.load(std::memory_order_relaxed));
+    }
   };
 
   // The jobs a worker took from a lane at once and has not run yet, all of
@@ -166,7 +186,11 @@ class JobQueue_c {
   static bool TakeBack(Lane_s& lane, const Job_s& job);
   // Takes one sleeping worker off the count; false when none is left.
   bool ClaimSleeper();
-  // Queues the job in its place (the lane's lock held).
+  // Appends the job to the lane's inbox (the inbox's lock held).
+  static void Append(Lane_s& lane, const Job_s& job);
+  // Moves the inbox's jobs into the ring (the lane's lock held).
+  static void TakeInbox(Lane_s& lane);
+  // Queues the job in its place in the ring (the lane's lock held).
   static void Insert(Lane_s& lane, const Job_s& job);
   // Doubles the lane's ring (its lock held).
   static void Grow(Lane_s& lane);
