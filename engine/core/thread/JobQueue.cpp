@@ -72,6 +72,9 @@ void JobQueue_c::Append(Lane_s& lane, const Job_s& job) {
     lane.inboxCapacity = capacity;
   }
   lane.inbox[lane.inboxCount++] = job;
+  // The places ahead were last read by the worker that took the previous
+  // inbox: they are asked for now, so that writing them later does not wait.
+  if (lane.inboxCount + 2 < lane.inboxCapacity) __builtin_prefetch(&lane.inbox[lane.inboxCount + 2], 1);
   if (lane.inboxLow == kEmpty || job.priority < lane.inboxLow) lane.inboxLow = job.priority;
   // Written only when it changes, like the ring's top.
   if (job.priority > lane.inboxTop.load(std::memory_order_relaxed)) {
