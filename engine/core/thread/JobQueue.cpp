@@ -19,9 +19,9 @@ bool sameJob(const Job_s& a, const Job_s& b) {
 // held jobs (at most 255): the looks for which its front job has waited.
 thread_local std::uint32_t t_takenSeen[JobQueue_c::kMaxLanes] = {};
 thread_local std::uint8_t t_frontLooks[JobQueue_c::kMaxLanes] = {};
-// The same for each worker's batch: the count of jobs taken from it last
-// seen, and the looks in a row since then at which it held jobs.
-thread_local std::uint64_t t_batchTakenSeen[JobQueue_c::kMaxLanes] = {};
+// The same for each worker's batch: the count of jobs filled into it last
+// seen, and the looks in a row since then.
+thread_local std::uint64_t t_batchFilledSeen[JobQueue_c::kMaxLanes] = {};
 thread_local std::uint8_t t_batchLooks[JobQueue_c::kMaxLanes] = {};
 // Set while the calling worker has been woken for a job and has not taken
 // one yet.
@@ -242,19 +242,18 @@ bool JobQueue_c::TakeFromOtherBatch(int home, Job_s* job) {
   for (int step = 1; step < m_laneCount; ++step) {
     const int at = (home + step) % m_laneCount;
     Batch_s& batch = m_batches[at];
-    const std::uint64_t taken = batch.taken.load(std::memory_order_relaxed);
+    // A batch that its owner keeps filling is left to it: its count taken,
+    // which the owner writes with each job, is not even read.
+    const std::uint64_t filled = batch.filled.load(std::memory_order_acquire);
     std::uint8_t& looks = t_batchLooks[at];
-    if (taken >= batch.filled.load(std::memory_order_acquire)) {
-      looks = 0;
-      continue;
-    }
-    if (taken != t_batchTakenSeen[at]) {
-      t_batchTakenSeen[at] = taken;
+    if (filled != t_batchFilledSeen[at]) {
+      t_batchFilledSeen[at] = filled;
       looks = 1;
     } else {
       looks = static_cast<std::uint8_t>(std::min(looks + 1, 255));
     }
     if (!t_called && looks < kLooksBeforeTakingOthers) continue;
+    if (batch.taken.load(std::memory_order_relaxed) >= filled) continue;
     const std::int64_t priority = batch.priority.load(std::memory_order_relaxed);
     if (priority > bestPriority) {
       best = at;

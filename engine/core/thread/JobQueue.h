@@ -148,10 +148,12 @@ class JobQueue_c {
   // only once it is empty; every taker (the owner too) reads a job before it
   // claims the job's position, so the job it claims is the one it read. The
   // fields are atomic because a taker that read a stale position may read a
-  // job the owner is writing over (its claim then fails).
+  // job the owner is writing over (its claim then fails). The count taken,
+  // which each claim writes, has a line of its own, so that other workers
+  // watch the batch by the count filled, which changes once per batch.
   struct alignas(128) Batch_s {
     std::atomic<std::uint64_t> taken{0};
-    std::atomic<std::uint64_t> filled{0};
+    alignas(128) std::atomic<std::uint64_t> filled{0};
     std::atomic<std::int64_t> priority{kEmpty};
     struct Slot_s {
       std::atomic<JobCounter_c*> counter{nullptr};
@@ -179,8 +181,9 @@ class JobQueue_c {
   // Claims the batch's next job; false when it is empty or another taker
   // claimed that job first.
   static bool TakeFromBatch(Batch_s& batch, Job_s* job);
-  // Takes a job from another worker's batch that has not moved for a few
-  // looks (at once when the caller was woken for a job); false when none.
+  // Takes a job from another worker's batch that has not been filled again
+  // for a few looks (at once when the caller was woken for a job); false
+  // when none.
   bool TakeFromOtherBatch(int home, Job_s* job);
   // Removes the record from its lane; false when a worker took it already.
   static bool TakeBack(Lane_s& lane, const Job_s& job);
