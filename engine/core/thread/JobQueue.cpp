@@ -304,12 +304,9 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     // Taking the lane's last job changes its top: that line is asked for
     // together with the lock's.
     __builtin_prefetch(&lane.top, 1);
-    // A held lane is being added to or taken from: rather than queue for its
-    // lock behind the other workers that saw the same job, look again.
-    if (!lane.lock.TryLock()) {
-      os::cpuRelax();
-      continue;
-    }
+    // A held lane is being taken from: rather than queue for its lock behind
+    // the other workers that saw the same job, the caller looks again later.
+    if (!lane.lock.TryLock()) return false;
     TakeInbox(lane);
     // Another worker may have emptied the lane since it was looked at.
     const bool taken = lane.count > 0;
