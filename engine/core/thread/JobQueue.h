@@ -94,7 +94,7 @@ class JobQueue_c {
   static constexpr std::int64_t kEmpty = INT64_MIN;
   // Jobs queued in a lane from which a thread that is not a worker moves its
   // jobs on to the next lane.
-  static constexpr std::uint32_t kBacklog = 2;
+  static constexpr std::uint32_t kBacklog = 64;
   // Jobs a lane's ring holds when it is first needed.
   static constexpr std::uint32_t kFirstCapacity = 64;
   // Jobs a worker takes from a lane at once, at most.
