@@ -348,7 +348,10 @@ Job_s JobQueue_c::Pop(int home) {
       pauses = std::min(pauses * 2, kMostPausesBetweenLooks);
     }
     m_sleeping.fetch_add(1, std::memory_order_acq_rel);
-    if (GetQueuedCount() > 0) {
+    // The tops and the batches' counts, read without a lock, show most
+    // often that jobs wait; the lanes are looked into under their locks
+    // only when they seem empty.
+    if (SeemsBusy() || GetQueuedCount() > 0) {
       // A job came after all. Unless a wake-up has already been sent for
       // this worker, it takes itself off the count; otherwise it takes the
       // wake-up, so that none is left over for a later sleep.
@@ -361,6 +364,13 @@ Job_s JobQueue_c::Pop(int home) {
     m_wake.Wait(kInfinite);
     t_called = true;
   }
+}
+
+bool JobQueue_c::SeemsBusy() const {
+  for (int i = 0; i < m_laneCount; ++i) {
+    if (m_lanes[i].Top() != kEmpty || !m_batches[i].IsEmpty()) return true;
+  }
+  return false;
 }
 
 int JobQueue_c::GetQueuedCount() {

@@ -169,6 +169,9 @@ class JobQueue_c {
     }
   };
 
+  // True when a lane's top or a batch shows jobs; read without a lock, so a
+  // job just added or taken may not be seen yet.
+  bool SeemsBusy() const;
   // The lane a job pushed by the calling thread goes to.
   int PushTarget();
   // Takes the best job in sight without sleeping; false when there is none,
