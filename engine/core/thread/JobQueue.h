@@ -14,8 +14,8 @@
 // Within a lane, jobs of one priority come out in the order they were added.
 //
 // A worker that takes a job from a lane takes the jobs of the same priority
-// behind it too (up to a batch), so that a lane's lock changes hands once per
-// batch rather than once per job while the thread adding jobs keeps adding.
+// behind it too (up to a batch), so that a worker keeping up with a thread
+// that adds jobs takes the lane's lock once per batch rather than per job.
 // The batch stays in sight: the worker runs it in order while no higher
 // priority waits, and an idle worker takes from it once it has stood still
 // for a few looks, so that a worker held by a long job holds no other job.
@@ -92,10 +92,10 @@ class JobQueue_c {
   static constexpr int kSpinsForSoon = 1024;
   // The top priority of an empty lane.
   static constexpr std::int64_t kEmpty = INT64_MIN;
-  // Jobs queued in a lane from which a thread that is not a worker moves its
-  // jobs on to the next lane.
+  // Jobs waiting in a lane's inbox from which a thread that is not a worker
+  // moves its jobs on to the next lane.
   static constexpr std::uint32_t kBacklog = 64;
-  // Jobs a lane's ring holds when it is first needed.
+  // Jobs a lane's ring or inbox holds when it is first needed.
   static constexpr std::uint32_t kFirstCapacity = 64;
   // Jobs a worker takes from a lane at once, at most.
   static constexpr std::uint32_t kBatchSize = 16;
