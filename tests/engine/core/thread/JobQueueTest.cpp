@@ -101,4 +101,33 @@ TEST(JobQueue, KeepsPriorityAndAddingOrderWhileItGrowsAndWrapsAround) {
   EXPECT_EQ(queue.GetQueuedCount(), 0);
 }
 
+TEST(JobQueue, JobsTakenAlongWithAJobYieldToAHigherPriorityAndAnotherLaneTakesThem) {
+  // One thread takes for both lanes in turn, adding as the first worker so
+  // that every job goes to the first lane; jobs are told apart by their
+  // first user pointer.
+  qvl::JobQueue_c queue(2);
+  qvl::setCurrentWorkerIndex(1);
+  for (std::intptr_t i = 0; i < 3; ++i) {
+    queue.Push(Job_s{nullptr, 3, countJob, reinterpret_cast<void*>(i), nullptr, "Job"});
+  }
+  auto take = [&queue](int home) {
+    Job_s job{};
+    for (int look = 0; look < 100; ++look) {
+      if (queue.TryPop(home, &job)) return job;
+    }
+    ADD_FAILURE() << "lane " << home << " took nothing";
+    return job;
+  };
+  EXPECT_EQ(take(0).user1, reinterpret_cast<void*>(0));
+  // The two jobs behind it went with it and still count as queued.
+  EXPECT_EQ(queue.GetQueuedCount(), 2);
+  queue.Push(Job_s{nullptr, 4, countJob, reinterpret_cast<void*>(3), nullptr, "High"});
+  EXPECT_EQ(take(0).priority, 4);
+  // The other lane's taker takes them once they have waited a few looks.
+  EXPECT_EQ(take(1).user1, reinterpret_cast<void*>(1));
+  EXPECT_EQ(take(1).user1, reinterpret_cast<void*>(2));
+  EXPECT_EQ(queue.GetQueuedCount(), 0);
+  qvl::setCurrentWorkerIndex(0);
+}
+
 }  // namespace
