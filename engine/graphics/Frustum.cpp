@@ -24,11 +24,6 @@ Vector4_s normalisePlane(const Vector4_s& p) {
   return {p.x / length, p.y / length, p.z / length, p.w / length};
 }
 
-// The far end of the box's extent along the plane normal on one axis.
-float furthest(float centre, float half, float along) {
-  return along >= 0 ? centre + half : centre - half;
-}
-
 }  // namespace
 
 Frustum_c Frustum_c::Build(const Matrix44_s& m) {
@@ -53,19 +48,33 @@ Frustum_c Frustum_c::Build(const Matrix44_s& m) {
 
 bool Frustum_c::TestBox(const Matrix44_s& world, const Vector3_s& centre,
                         const Vector3_s& halfExtents) const {
-  for (int plane = PLANE_LEFT; plane <= PLANE_BOTTOM; ++plane) {
-    const Vector4_s& p = m_planes[plane];
-    // The box's axes and origin in world space, seen along the plane normal.
-    float along[4];
-    for (int row = 0; row < 4; ++row) {
-      along[row] = p.x * world.m[row][0] + p.y * world.m[row][1] + p.z * world.m[row][2];
+  // The four side planes side by side, from their transposed rows, so that
+  // each step works on all four at once and no plane's result is branched on
+  // before the end.
+  const float a[4] = {m_sides[0].x, m_sides[0].y, m_sides[0].z, m_sides[0].w};
+  const float b[4] = {m_sides[1].x, m_sides[1].y, m_sides[1].z, m_sides[1].w};
+  const float c[4] = {m_sides[2].x, m_sides[2].y, m_sides[2].z, m_sides[2].w};
+  float distance[4] = {m_sides[3].x, m_sides[3].y, m_sides[3].z, m_sides[3].w};
+  const float position[3] = {centre.x, centre.y, centre.z};
+  const float half[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  // Each of the box's axes in world space, seen along each normal: the
+  // centre counts along it, the half extent towards the normal, so that the
+  // distance is that of the corner furthest along the normal.
+  for (int row = 0; row < 3; ++row) {
+    for (int plane = 0; plane < 4; ++plane) {
+      const float along =
+          a[plane] * world.m[row][0] + b[plane] * world.m[row][1] + c[plane] * world.m[row][2];
+      distance[plane] += along * position[row] + std::fabs(along) * half[row];
     }
-    const float distance = along[0] * furthest(centre.x, halfExtents.x, along[0]) +
-                           along[1] * furthest(centre.y, halfExtents.y, along[1]) +
-                           along[2] * furthest(centre.z, halfExtents.z, along[2]) + along[3] + p.w;
-    if (distance < 0) return false;
   }
-  return true;
+  // The box's origin.
+  bool inside = true;
+  for (int plane = 0; plane < 4; ++plane) {
+    distance[plane] +=
+        a[plane] * world.m[3][0] + b[plane] * world.m[3][1] + c[plane] * world.m[3][2];
+    inside &= !(distance[plane] < 0);
+  }
+  return inside;
 }
 
 }  // namespace qvl
