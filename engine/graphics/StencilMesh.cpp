@@ -7,6 +7,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/VertexBuffer.h"
 
 namespace qvl {
@@ -128,6 +130,36 @@ bool StencilMesh_c::BuildStencilMesh(const std::uint16_t* indices, std::int32_t 
   m_edges.Reserve(static_cast<std::int32_t>(edges.size()));
   for (const StencilEdge& edge : edges) m_edges.PushBack(edge);
   return true;
+}
+
+bool StencilMesh_c::BuildFromMesh(Mesh_c* mesh) {
+  Empty();
+  if (!mesh) return false;
+  IndexBuffer_c* indexBuffer = mesh->GetIndexBuffer();
+  // Without a separate position stream the one buffer starts with them.
+  VertexBuffer_c* positionBuffer =
+      mesh->GetPositionBuffer() ? mesh->GetPositionBuffer() : mesh->GetAttributeBuffer();
+  const std::int32_t indexCount = mesh->GetIndexCount();
+  const std::int32_t vertexCount = mesh->GetVertexCount();
+  if (!indexBuffer || !positionBuffer || indexBuffer->GetIndexSize() != 2 ||
+      indexBuffer->GetIndexCount() < indexCount || positionBuffer->GetVertexCount() < vertexCount ||
+      positionBuffer->GetStride() % 4 != 0)
+    return false;
+  for (const DrawItem_c& item : mesh->GetDrawItems()) {
+    if (item.primitiveType != kPrimTypeTriangleList) return false;
+  }
+  const void* indices = indexBuffer->Lock(0, indexBuffer->GetSize());
+  if (!indices) return false;
+  const void* positions = positionBuffer->Lock(0, positionBuffer->GetSize());
+  bool built = false;
+  if (positions) {
+    built = BuildStencilMesh(static_cast<const std::uint16_t*>(indices), indexCount,
+                             static_cast<const float*>(positions), vertexCount,
+                             positionBuffer->GetStride() / 4, kWeldVertices);
+    positionBuffer->Unlock();
+  }
+  indexBuffer->Unlock();
+  return built;
 }
 
 void StencilMesh_c::UpdateFromSkin(const AffineMatrix_s& world, const std::uint16_t* triangles,

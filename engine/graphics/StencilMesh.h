@@ -18,6 +18,7 @@
 
 namespace qvl {
 
+class Mesh_c;
 class VertexBuffer_c;
 
 // An edge between the vertices vertex0 < vertex1: face0 runs along it from
@@ -45,6 +46,13 @@ class StencilMesh_c : public Component_c {
   ~StencilMesh_c() override;
 
   int GetTypeId() const override { return Pool_t::Instance().GetTypeId(); }
+
+  // Builds the planes and the edge list of the mesh's triangles, read from
+  // its locked index and position buffers, with vertices of exactly one
+  // position welded. False, with the stencil mesh emptied, when the mesh has
+  // no 16-bit triangle list, a buffer cannot be locked or BuildStencilMesh
+  // refuses the geometry.
+  virtual bool BuildFromMesh(Mesh_c* mesh);
 
   // Writes the silhouette of the last planes as seen from the light (a point
   // (x, y, z, 1) or a direction towards the light (x, y, z, 0) in world

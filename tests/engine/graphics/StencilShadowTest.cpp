@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,12 +11,15 @@
 
 #include "engine/components/Object.h"
 #include "engine/core/config/ConfigSystem.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/CpuSkinData.h"
 #include "engine/graphics/CpuSkinning.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/Lights.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/StencilMesh.h"
@@ -24,6 +28,8 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
 #include "tests/engine/graphics/NullGraphics.h"
+#include "tools/vorsk-mesh/MeshWriter.h"
+#include "tools/vorsk-mesh/Shapes.h"
 
 namespace qvl {
 namespace {
@@ -190,6 +196,74 @@ TEST(StencilShadowTest, BadTriangleListsAreRefused) {
                                      StencilMesh_c::kMaxVertices + 1, 3, 0));
   std::uint16_t out[6];
   EXPECT_EQ(mesh.BuildSilhouette(out, 6, {1, 1, 1, 1}), 0);
+}
+
+// A loaded mesh: the box's four vertices per face are welded into its eight
+// corners, so that lit from beyond one face the silhouette is that face's
+// outline, from either vertex layout.
+TEST(StencilShadowTest, AMeshBuildsItsStencilMeshFromItsBuffers) {
+  NullGraphics systems;
+  vorskmesh::MeshTable withNormals = vorskmesh::makeBox(1, 1, 1, "crate");
+  vorskmesh::MeshTable positionsOnly = withNormals;
+  positionsOnly.normals.clear();
+  positionsOnly.texCoords.clear();
+  vorskmesh::MeshTable strip = vorskmesh::makeStrip("crate");
+  const MaterialSet_t materials;
+  struct Case {
+    const char* what;
+    const vorskmesh::MeshTable& table;
+    bool builds;
+  } const cases[] = {{"two streams", withNormals, true},
+                     {"one stream", positionsOnly, true},
+                     {"a triangle strip", strip, false}};
+  for (const Case& c : cases) {
+    const std::string bytes = vorskmesh::writeMesh(c.table);
+    MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
+    BinaryReader_c reader(&stream, kLittleEndian);
+    Mesh_c mesh;
+    ASSERT_TRUE(mesh.LoadFromStream("Crate.qvlmesh", reader, &materials)) << c.what;
+    StencilMesh_c stencil;
+    ASSERT_EQ(stencil.BuildFromMesh(&mesh), c.builds) << c.what;
+    if (!c.builds) {
+      EXPECT_EQ(stencil.GetEdges().Count(), 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(stencil.GetVertexCount(), static_cast<std::uint32_t>(mesh.GetVertexCount())) << c.what;
+    EXPECT_EQ(stencil.GetPlanes().Count(), 12) << c.what;
+    // Twelve sides and a diagonal on each face, each shared by two faces.
+    ASSERT_EQ(stencil.GetEdges().Count(), 18) << c.what;
+    for (const StencilEdge& edge : stencil.GetEdges()) {
+      EXPECT_NE(edge.face0, StencilEdge::kNoFace) << c.what;
+      EXPECT_NE(edge.face1, StencilEdge::kNoFace) << c.what;
+    }
+    // The planes come from skinned records, here the positions times 100
+    // with the triangles in the order the faces are numbered in.
+    const std::int32_t n = mesh.GetVertexCount();
+    std::vector<std::int16_t> records(8 * n, 0);
+    for (std::int32_t v = 0; v < n; ++v) {
+      for (int k = 0; k < 3; ++k) {
+        records[4 * v + k] = records[4 * (n + v) + k] =
+            static_cast<std::int16_t>(c.table.positions[3 * v + k] * 100);
+      }
+    }
+    std::vector<std::array<std::uint16_t, 3>> sorted;
+    for (std::size_t i = 0; i < c.table.indices.size(); i += 3) {
+      sorted.push_back({static_cast<std::uint16_t>(c.table.indices[i]),
+                        static_cast<std::uint16_t>(c.table.indices[i + 1]),
+                        static_cast<std::uint16_t>(c.table.indices[i + 2])});
+    }
+    std::sort(sorted.begin(), sorted.end());
+    AffineMatrix_s world;
+    for (int k = 0; k < 3; ++k) world.m[k][k] = 0.01f;
+    stencil.UpdateFromSkin(world, sorted[0].data(), 36, nullptr, records.data());
+    std::int32_t count = 0;
+    EXPECT_EQ(silhouetteEdges(stencil, {10, 0.1f, 0.2f, 1}, &count),
+              silhouetteEdges(stencil, {10, -0.1f, -0.2f, 1}))
+        << c.what;
+    EXPECT_EQ(count, 24) << c.what;
+  }
+  StencilMesh_c none;
+  EXPECT_FALSE(none.BuildFromMesh(nullptr));
 }
 
 class SkinnedStencilTest : public ::testing::Test {
