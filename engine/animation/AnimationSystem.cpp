@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/NodeAnimator.h"
-#include "engine/animation/NodeHierarchy.h"
 #include "engine/animation/NodeHierarchyAnimation.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkeletonComponent.h"
@@ -18,8 +17,6 @@ bool AnimationSystem_c::Init() {
     if (skeletonType != -1) Skeleton_c::s_typeIndex = skeletonType;
     const int animationType = resources->RegisterResourceType("Animation_c");
     if (animationType != -1) Animation_c::s_typeIndex = animationType;
-    const int hierarchyType = resources->RegisterResourceType("NodeHierarchy_c");
-    if (hierarchyType != -1) NodeHierarchy_c::s_typeIndex = hierarchyType;
     const int nodeAnimationType = resources->RegisterResourceType("NodeHierarchyAnimation_c");
     if (nodeAnimationType != -1) NodeHierarchyAnimation_c::s_typeIndex = nodeAnimationType;
   }

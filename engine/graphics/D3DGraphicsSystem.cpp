@@ -20,6 +20,7 @@
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/NodeHierarchy.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/RenderStateNames.h"
@@ -107,6 +108,7 @@ const ResourceType_s kResourceTypes[] = {
     {"D3DTexture_c", &D3DResourceType_s<D3DTexture_c>::s_typeIndex},
     {"Material_c", &Material_c::s_typeIndex},
     {"Mesh_c", &Mesh_c::s_typeIndex},
+    {"NodeHierarchy_c", &NodeHierarchy_c::s_typeIndex},
     {"Font_c", &Font_c::s_typeIndex},
     {"SpriteAtlas_c", nullptr},
     {"TextureAtlas_c", nullptr},

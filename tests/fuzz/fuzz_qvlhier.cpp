@@ -1,11 +1,11 @@
-// deps: vorsk_engine_animation
+// deps: vorsk_engine_graphics
 // Reads arbitrary bytes as a node hierarchy: a tree or a refusal with its
 // reason, never a crash or a read past the data.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/animation/NodeHierarchy.h"
+#include "engine/graphics/NodeHierarchy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const char* reason = nullptr;

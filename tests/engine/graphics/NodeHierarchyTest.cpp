@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/animation/NodeAnimator.h"
-#include "engine/animation/NodeHierarchy.h"
+#include "engine/graphics/NodeHierarchy.h"
 #include "engine/animation/NodeHierarchyAnimation.h"
 #include "engine/components/ComponentSystem.h"
 #include "engine/components/Object.h"

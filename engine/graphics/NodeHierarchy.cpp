@@ -1,4 +1,4 @@
-#include "engine/animation/NodeHierarchy.h"
+#include "engine/graphics/NodeHierarchy.h"
 
 #include <cstring>
 
