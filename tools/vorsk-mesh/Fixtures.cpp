@@ -1,5 +1,8 @@
 #include "tools/vorsk-mesh/Fixtures.h"
 
+#include <cmath>
+
+#include "tools/vorsk-mesh/HierWriter.h"
 #include "tools/vorsk-mesh/MeshWriter.h"
 #include "tools/vorsk-mesh/Shapes.h"
 
@@ -11,6 +14,48 @@ void addMesh(std::vector<File>& files, const std::string& name, const MeshTable&
   std::vector<std::string> materials;
   for (const SubMesh& sub : mesh.subMeshes) materials.push_back(sub.material);
   files.push_back({name + ".qvlmtl", writeMaterials(materials)});
+}
+
+HierNode node(const std::string& name, const std::string& mesh, float x, float y, float z) {
+  HierNode node;
+  node.name = name;
+  node.mesh = mesh;
+  node.matrix[3][0] = x;
+  node.matrix[3][1] = y;
+  node.matrix[3][2] = z;
+  return node;
+}
+
+HierNode crate() {
+  HierNode root = node("Crate", "crate_body.qvlmesh", 0, 0, 0);
+  root.children.push_back(node("Lid", "crate_lid.qvlmesh", 0, 0.35f, -0.5f));
+  root.children.push_back(node("Handle", "crate_handle.qvlmesh", 0, 0, 0.52f));
+  return root;
+}
+
+// The lid turns about its back edge by up to 60 degrees; the handle slides
+// out and back.
+NodeAnimationTable crateOpening() {
+  constexpr int kFrames = 10;
+  NodeAnimationTable animation;
+  animation.frameCount = kFrames;
+  NodeTrack lid{"Lid", {}}, handle{"Handle", {}};
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const float half =
+        0.5f * (60.0f * 3.14159265f / 180.0f) * static_cast<float>(frame) / (kFrames - 1);
+    NodeKey turn;
+    turn.rotation[0] = -std::sin(half);
+    turn.rotation[3] = std::cos(half);
+    turn.translation[1] = 0.35f;
+    turn.translation[2] = -0.5f;
+    lid.keys.push_back(turn);
+    NodeKey slide;
+    const int out = frame < kFrames / 2 ? frame : kFrames - frame;
+    slide.translation[2] = 0.52f + 0.02f * static_cast<float>(out);
+    handle.keys.push_back(slide);
+  }
+  animation.tracks = {lid, handle};
+  return animation;
 }
 
 }  // namespace
@@ -30,6 +75,30 @@ std::vector<File> meshSeeds(const std::string& skin) {
   return {{"box.qvlmesh", writeMesh(makeBox(1.0f, 1.0f, 1.0f, "body"))},
           {"strip.qvlmesh", writeMesh(makeStrip("body"))},
           {"soldier.qvlmesh", writeMesh(makeSkinned(makeBox(0.5f, 1.0f, 0.5f, "body"), skin))}};
+}
+
+std::vector<File> hierFixtures() {
+  std::vector<File> files;
+  files.push_back({"crate.qvlhier", writeHierarchy(crate())});
+  addMesh(files, "crate_body", makeBox(0.5f, 0.3f, 0.5f, "crate"));
+  addMesh(files, "crate_lid", makeBox(0.5f, 0.05f, 0.5f, "crate"));
+  addMesh(files, "crate_handle", makeBox(0.1f, 0.05f, 0.02f, "handle"));
+  files.push_back({"crate_open.qvlanim", writeNodeAnimation(crateOpening())});
+  return files;
+}
+
+std::vector<File> hierSeeds() {
+  HierNode chain = node("Link0", "link.qvlmesh", 0, 0, 0);
+  HierNode* last = &chain;
+  for (int depth = 1; depth < 6; ++depth) {
+    last->children.push_back(node("Link" + std::to_string(depth), "", 0, 1, 0));
+    last = &last->children.back();
+  }
+  return {{"crate.qvlhier", writeHierarchy(crate())}, {"chain.qvlhier", writeHierarchy(chain)}};
+}
+
+std::vector<File> nodeAnimationSeeds() {
+  return {{"crate_open.qvlanim", writeNodeAnimation(crateOpening())}};
 }
 
 }  // namespace vorskmesh

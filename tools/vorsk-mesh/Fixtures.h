@@ -1,5 +1,5 @@
-// The mesh test fixtures and the seeds of the mesh fuzz target, made from
-// the shape tables.
+// The mesh and node hierarchy test fixtures and the seeds of their fuzz
+// targets, made from the shape and node tables.
 #pragma once
 
 #include <string>
@@ -17,5 +17,15 @@ struct File {
 std::vector<File> meshFixtures(const std::string& skin);
 // The fuzz seeds: a static and a skinned mesh whose sub-meshes name "body".
 std::vector<File> meshSeeds(const std::string& skin);
+
+// The crate model of tests/fixtures/gfx/hier: "crate.qvlhier", a root node
+// with the crate's body and two children with its lid and handle, their
+// meshes and material files, and "crate_open.qvlanim", ten frames that
+// swing the lid open and slide the handle.
+std::vector<File> hierFixtures();
+// The seeds of the hierarchy fuzz target: the crate and a chain of nodes.
+std::vector<File> hierSeeds();
+// The seeds of the node animation fuzz target: the crate's animation.
+std::vector<File> nodeAnimationSeeds();
 
 }  // namespace vorskmesh

@@ -2,9 +2,10 @@
 // engine loads a mesh file.
 //
 //   vorsk-mesh make-fixtures <tests dir> <biped.hkx>
-//       writes <tests dir>/fixtures/gfx/meshes and the seeds of fuzz_qvlmesh
-//       under <tests dir>/fuzz/seeds; the skinned meshes carry the skeleton
-//       of the kit file
+//       writes <tests dir>/fixtures/gfx/meshes and /hier, and the seeds of
+//       fuzz_qvlmesh, fuzz_qvlhier and fuzz_node_animation under
+//       <tests dir>/fuzz/seeds; the skinned meshes carry the skeleton of the
+//       kit file
 //   vorsk-mesh check <file.qvlmesh>
 //       loads the mesh, with the ".qvlmtl" file beside it, on the null
 //       device; prints its counts, or the reason it is refused
@@ -69,8 +70,14 @@ int makeFixtures(const std::filesystem::path& tests, const std::filesystem::path
     std::fprintf(stderr, "vorsk-mesh: %s: cannot be read\n", bipedPath.c_str());
     return 1;
   }
-  if (!writeAll(tests / "fixtures" / "gfx" / "meshes", vorskmesh::meshFixtures(skin))) return 1;
-  return writeAll(tests / "fuzz" / "seeds" / "fuzz_qvlmesh", vorskmesh::meshSeeds(skin)) ? 0 : 1;
+  const std::filesystem::path seeds = tests / "fuzz" / "seeds";
+  const bool written =
+      writeAll(tests / "fixtures" / "gfx" / "meshes", vorskmesh::meshFixtures(skin)) &&
+      writeAll(tests / "fixtures" / "gfx" / "hier", vorskmesh::hierFixtures()) &&
+      writeAll(seeds / "fuzz_qvlmesh", vorskmesh::meshSeeds(skin)) &&
+      writeAll(seeds / "fuzz_qvlhier", vorskmesh::hierSeeds()) &&
+      writeAll(seeds / "fuzz_node_animation", vorskmesh::nodeAnimationSeeds());
+  return written ? 0 : 1;
 }
 
 int check(const std::filesystem::path& path) {
