@@ -6,6 +6,9 @@
 //       fuzz_qvlmesh, fuzz_qvlhier and fuzz_node_animation under
 //       <tests dir>/fuzz/seeds; the skinned meshes carry the skeleton of the
 //       kit file
+//   vorsk-mesh hier <dir>
+//       writes the crate model's ".qvlhier" node hierarchy, its meshes and
+//       its ".qvlanim" node animation into the folder
 //   vorsk-mesh check <file.qvlmesh>
 //       loads the mesh, with the ".qvlmtl" file beside it, on the null
 //       device; prints its counts, or the reason it is refused
@@ -39,6 +42,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vorsk-mesh make-fixtures <tests dir> <biped.hkx>\n"
+               "       vorsk-mesh hier <dir>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
   return 2;
 }
@@ -124,5 +128,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "make-fixtures") return makeFixtures(args[1], args[2]);
   if (args.size() == 2 && args[0] == "check") return check(args[1]);
+  if (args.size() == 2 && args[0] == "hier") return writeAll(args[1], vorskmesh::hierFixtures()) ? 0 : 1;
   return usage();
 }
