@@ -3,8 +3,12 @@
 #include <cstring>
 
 #include "engine/animation/KitContainerFile.h"
+#include "engine/components/ResourceSystem.h"
+#include "engine/components/TransformComponent.h"
 #include "engine/core/string/Paths.h"
 #include "engine/files/MountManager.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderableComponent.h"
 
 namespace qvl {
 
@@ -98,9 +102,57 @@ std::unique_ptr<NodeHierarchy_c::Node_s> readNode(NodeReader& reader, int depth,
 
 }  // namespace
 
-NodeHierarchy_c::~NodeHierarchy_c() = default;
+NodeHierarchy_c::~NodeHierarchy_c() { ReleaseMeshes(); }
 
-void NodeHierarchy_c::Unload() { m_root.reset(); }
+void NodeHierarchy_c::Unload() {
+  m_root.reset();
+  ReleaseMeshes();
+}
+
+void NodeHierarchy_c::ReleaseMeshes() {
+  for (Mesh_c* mesh : m_meshes) {
+    if (mesh) mesh->Release();
+  }
+  m_meshes.clear();
+}
+
+void NodeHierarchy_c::LoadMeshes() {
+  ReleaseMeshes();
+  if (m_root) LoadNodeMeshes(*m_root);
+}
+
+void NodeHierarchy_c::LoadNodeMeshes(const Node_s& node) {
+  if (!node.meshName.IsEmpty()) {
+    const String_c path = m_directory + node.meshName;
+    m_meshes.push_back(ResourceSystem_c::GetInstance() ? loadResource<Mesh_c>(path.Data())
+                                                       : nullptr);
+  }
+  for (const std::unique_ptr<Node_s>& child : node.children) LoadNodeMeshes(*child);
+}
+
+void NodeHierarchy_c::AddToRenderable(RenderableComponent_c* renderable) const {
+  if (!renderable || !m_root) return;
+  std::size_t meshIndex = 0;
+  AddNodeToRenderable(*renderable, *m_root, getRootNodeName(), meshIndex);
+}
+
+void NodeHierarchy_c::AddNodeToRenderable(RenderableComponent_c& renderable, const Node_s& node,
+                                          const HashedName_c& parent,
+                                          std::size_t& meshIndex) const {
+  renderable.AddNodeTransform(node.name, parent);
+  // The items added next follow this node's transform.
+  renderable.SetRootNode(node.name);
+  if (!node.meshName.IsEmpty()) {
+    const Mesh_c* mesh = meshIndex < m_meshes.size() ? m_meshes[meshIndex] : nullptr;
+    ++meshIndex;
+    if (mesh) {
+      renderable.AddDrawItems(mesh->GetDrawItems(), false, RenderableComponent_c::kLodBits);
+    }
+  }
+  for (const std::unique_ptr<Node_s>& child : node.children) {
+    AddNodeToRenderable(renderable, *child, node.name, meshIndex);
+  }
+}
 
 std::unique_ptr<NodeHierarchy_c::Node_s> NodeHierarchy_c::Parse(const void* bytes, std::size_t size,
                                                                 const char*& reason) {
@@ -123,6 +175,7 @@ bool NodeHierarchy_c::Load(const char* path) {
   }
   m_root = std::move(root);
   m_directory = getDirectoryPart(path);
+  LoadMeshes();
   return true;
 }
 

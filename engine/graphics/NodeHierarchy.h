@@ -3,7 +3,8 @@
 // little-endian, without header, one node record and its subtree: uint32
 // name hash, uint32 mesh name length n, n bytes of mesh name (none for a
 // node without mesh), 12 floats of matrix (rows 0 to 3, three columns),
-// uint32 child count, then the children in the same layout.
+// uint32 child count, then the children in the same layout. The nodes'
+// meshes are named relative to the file's directory.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,9 @@
 #include "engine/core/string/String.h"
 
 namespace qvl {
+
+class Mesh_c;
+class RenderableComponent_c;
 
 class NodeHierarchy_c : public Resource_c {
  public:
@@ -43,16 +47,27 @@ class NodeHierarchy_c : public Resource_c {
   ~NodeHierarchy_c() override;
 
   int GetTypeIndex() const override { return s_typeIndex; }
-  // Reads the file through the mount manager and keeps its directory. A
-  // file that cannot be read, or that Parse refuses, fails the load with
-  // one debug-log line.
+  // Reads the file through the mount manager, keeps its directory and
+  // loads the nodes' meshes. A file that cannot be read, or that Parse
+  // refuses, fails the load with one debug-log line.
   bool Load(const char* path) override;
-  // Frees the tree.
+  // Frees the tree and releases the meshes.
   void Unload() override;
+
+  // Finds or loads the mesh of every node that names one, parent before
+  // children, into the mesh list: one reference each, a null entry for a
+  // mesh that does not load.
+  void LoadMeshes();
+  // Gives the renderable a transform for every node, under its parent's
+  // (the root node under the object's root transform), and each loaded
+  // mesh's draw items, bound to its own node's transform.
+  void AddToRenderable(RenderableComponent_c* renderable) const;
 
   // Null until loaded.
   const Node_s* GetRoot() const { return m_root.get(); }
   const String_c& GetDirectory() const { return m_directory; }
+  // In the order LoadMeshes found them.
+  const std::vector<Mesh_c*>& GetMeshes() const { return m_meshes; }
 
   // Reads the file's bytes into a tree. Refused, with the reason: records
   // cut short, name lengths and child counts beyond the bytes left, and
@@ -60,8 +75,16 @@ class NodeHierarchy_c : public Resource_c {
   static std::unique_ptr<Node_s> Parse(const void* bytes, std::size_t size, const char*& reason);
 
  private:
+  void ReleaseMeshes();
+  void LoadNodeMeshes(const Node_s& node);
+  // Walks the tree in the order of the mesh list; meshIndex counts the
+  // nodes with a mesh name passed so far.
+  void AddNodeToRenderable(RenderableComponent_c& renderable, const Node_s& node,
+                           const HashedName_c& parent, std::size_t& meshIndex) const;
+
   std::unique_ptr<Node_s> m_root;
   String_c m_directory;
+  std::vector<Mesh_c*> m_meshes;
 };
 
 }  // namespace qvl

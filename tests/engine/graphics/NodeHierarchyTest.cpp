@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "engine/animation/NodeAnimator.h"
-#include "engine/graphics/NodeHierarchy.h"
 #include "engine/animation/NodeHierarchyAnimation.h"
 #include "engine/components/ComponentSystem.h"
 #include "engine/components/Object.h"
 #include "engine/components/TransformComponent.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
+#include "engine/files/Win7FileSystem.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/NodeHierarchy.h"
+#include "engine/graphics/RenderableComponent.h"
+#include "tests/engine/graphics/NullGraphics.h"
+#include "tools/vorsk-mesh/HierWriter.h"
 
 namespace qvl {
 namespace {
@@ -94,7 +100,105 @@ TEST(NodeHierarchyAnimationTest, ReadsTracksAndRefusesBadCounts) {
   }
 }
 
-TEST(NodeHierarchyTest, ReadsTheTreeAndRefusesBadRecords) {
+// Node hierarchies on the null device: the crate fixture of vorsk-mesh on
+// disk and hierarchies written here in memory, mounted under "crate/" and
+// "ram/", placed on an object with a transform and a renderable.
+class NodeHierarchyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    systems = std::make_unique<NullGraphics>();
+    MountManager_c* mounts = MountManager_c::Create();
+    mounts->Mount("crate/", &disk, true);
+    mounts->Mount("ram/", &ram, false);
+    object = std::make_unique<Object_c>();
+    transform = static_cast<TransformComponent_c*>(
+        object->AddComponent(TransformComponent_c::Pool_t::Instance().GetTypeId()));
+    renderable = static_cast<RenderableComponent_c*>(
+        object->AddComponent(RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+    object->InitialiseComponents();
+  }
+  void TearDown() override {
+    object.reset();
+    MountManager_c::GetInstance()->RemoveFileSystem(&disk);
+    MountManager_c::GetInstance()->RemoveFileSystem(&ram);
+    systems.reset();
+  }
+  void WriteToRam(const char* name, const std::string& bytes) {
+    std::unique_ptr<Stream_c> out(ram.OpenWrite(name, false, 0));
+    out->Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  }
+
+  std::unique_ptr<NullGraphics> systems;
+  Win7FileSystem_c disk{VORSK_SOURCE_DIR "/tests/fixtures/gfx/hier"};
+  RamFileSystem_c ram;
+  std::unique_ptr<Object_c> object;
+  TransformComponent_c* transform = nullptr;
+  RenderableComponent_c* renderable = nullptr;
+};
+
+TEST_F(NodeHierarchyTest, EachNodeGetsATransformAndItsOwnMeshsItems) {
+  NodeHierarchy_c crate;
+  ASSERT_TRUE(crate.Load("crate/crate.qvlhier"));
+  EXPECT_STREQ(crate.GetDirectory().Data(), "crate/");
+  // Parent before children: the body, the lid, the handle.
+  ASSERT_EQ(crate.GetMeshes().size(), 3u);
+  for (const Mesh_c* mesh : crate.GetMeshes()) {
+    ASSERT_NE(mesh, nullptr);
+  }
+  EXPECT_STREQ(crate.GetMeshes()[1]->GetName().Text(), "crate/crate_lid.qvlmesh");
+
+  const std::int32_t mapped = renderable->GetNodeTransformCount();
+  crate.AddToRenderable(renderable);
+  EXPECT_EQ(renderable->GetNodeTransformCount(), mapped + 3);
+  const char* nodes[] = {"Crate", "Lid", "Handle"};
+  TransformComponent_c* body = renderable->FindNodeTransform(HashedName_c("Crate"), false);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetParent(), transform);
+  const Vector_c<DrawItem_c>& items = renderable->GetDrawItems();
+  // Each mesh brings its item and its shadow copy.
+  ASSERT_EQ(items.Count(), 6);
+  for (int m = 0; m < 3; ++m) {
+    TransformComponent_c* node = renderable->FindNodeTransform(HashedName_c(nodes[m]), false);
+    ASSERT_NE(node, nullptr) << nodes[m];
+    EXPECT_EQ(node->GetParent(), m == 0 ? transform : body) << nodes[m];
+    int bound = 0;
+    for (const DrawItem_c& item : items) {
+      if (item.indexBuffer != crate.GetMeshes()[m]->GetIndexBuffer()) continue;
+      EXPECT_EQ(item.transform, node) << nodes[m];
+      EXPECT_EQ(item.flags & RenderableComponent_c::kLodBits, RenderableComponent_c::kLodBits);
+      ++bound;
+    }
+    EXPECT_EQ(bound, 2) << nodes[m];
+  }
+
+  Mesh_c* lid = crate.GetMeshes()[1];
+  const std::int32_t references = lid->GetRefCount();
+  crate.Unload();
+  EXPECT_EQ(crate.GetRoot(), nullptr);
+  EXPECT_TRUE(crate.GetMeshes().empty());
+  EXPECT_EQ(lid->GetRefCount(), references - 1);
+}
+
+TEST_F(NodeHierarchyTest, AMeshThatDoesNotLoadLeavesANullEntryAndNoItems) {
+  vorskmesh::HierNode root;
+  root.name = "Stand";
+  root.mesh = "missing.qvlmesh";
+  vorskmesh::HierNode arm;
+  arm.name = "Arm";
+  root.children.push_back(arm);
+  WriteToRam("stand.qvlhier", vorskmesh::writeHierarchy(root));
+  NodeHierarchy_c stand;
+  ASSERT_TRUE(stand.Load("ram/stand.qvlhier"));
+  ASSERT_EQ(stand.GetMeshes().size(), 1u);
+  EXPECT_EQ(stand.GetMeshes()[0], nullptr);
+  const std::int32_t mapped = renderable->GetNodeTransformCount();
+  stand.AddToRenderable(renderable);
+  EXPECT_EQ(renderable->GetNodeTransformCount(), mapped + 2);
+  EXPECT_EQ(renderable->GetDrawItems().Count(), 0);
+  EXPECT_FALSE(stand.Load("ram/absent.qvlhier"));
+}
+
+TEST_F(NodeHierarchyTest, ReadsTheTreeAndRefusesBadRecords) {
   Bytes good;
   appendNode(good, "Root", "base.qvlmesh");
   good.u32(2);
