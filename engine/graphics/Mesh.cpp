@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/components/ResourceSystem.h"
@@ -442,6 +443,22 @@ bool Mesh_c::LoadFromStream(const char* path, BinaryReader_c& reader,
   m_boundsMin = boundsMin;
   m_boundsMax = boundsMax;
   return true;
+}
+
+void Mesh_c::Adopt(MeshGeometry_s& geometry) {
+  Unload();
+  m_fullDeclaration = std::exchange(geometry.fullDeclaration, nullptr);
+  m_positionDeclaration = std::exchange(geometry.positionDeclaration, nullptr);
+  m_attributeBuffer = std::exchange(geometry.attributeBuffer, nullptr);
+  m_positionBuffer = std::exchange(geometry.positionBuffer, nullptr);
+  m_indexBuffer = std::exchange(geometry.indexBuffer, nullptr);
+  m_vertexCount = geometry.vertexCount;
+  m_indexCount = geometry.indexCount;
+  m_triangleCount = geometry.triangleCount;
+  m_boundsMin = geometry.boundsMin;
+  m_boundsMax = geometry.boundsMax;
+  m_drawItems = geometry.drawItems;
+  geometry.drawItems.Clear();
 }
 
 void Mesh_c::ConvertShadowItemsToStencil() {

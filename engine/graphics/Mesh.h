@@ -51,6 +51,22 @@ struct MeshHeader_s {
   std::uint32_t namesOffset = 0;
 };
 
+// Geometry built in memory for a mesh: each pointer carries one reference,
+// which the mesh takes over, and so do the items' materials.
+struct MeshGeometry_s {
+  VertexDeclaration_c* fullDeclaration = nullptr;
+  VertexDeclaration_c* positionDeclaration = nullptr;
+  VertexBuffer_c* attributeBuffer = nullptr;
+  VertexBuffer_c* positionBuffer = nullptr;
+  IndexBuffer_c* indexBuffer = nullptr;
+  std::int32_t vertexCount = 0;
+  std::int32_t indexCount = 0;
+  std::int32_t triangleCount = 0;
+  Vector3_s boundsMin{1e10f, 1e10f, 1e10f};
+  Vector3_s boundsMax{-1e10f, -1e10f, -1e10f};
+  Vector_c<DrawItem_c> drawItems;
+};
+
 class Mesh_c : public Resource_c {
  public:
   // Set when the graphics system registers "Mesh_c" (-1 before).
@@ -81,6 +97,9 @@ class Mesh_c : public Resource_c {
   // material set, the path's ".qvlmtl" file gives the materials.
   virtual bool LoadFromStream(const char* path, BinaryReader_c& reader,
                               const MaterialSet_t* materials);
+
+  // Unloads what the mesh holds and takes over the geometry's references.
+  void Adopt(MeshGeometry_s& geometry);
 
   // Shadow casters draw into the static map only.
   void ConvertShadowItemsToStencil();
