@@ -23,6 +23,8 @@ struct SliceItem_s {
   std::int32_t minVertexIndex = 0;
   std::int32_t vertexCount = 0;
   std::uint32_t flags = 0;
+  // The caller's number for the item, carried into the result.
+  std::int32_t drawItem = 0;
 };
 
 // The locked geometry of a mesh. With a position stream, positions are

@@ -4,10 +4,21 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/SectionCapBuilder.h"
+#include "engine/graphics/SliceMesh.h"
+#include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/VertexDeclaration.h"
+#include "tests/engine/graphics/NullGraphics.h"
+#include "tools/vorsk-mesh/MeshWriter.h"
+#include "tools/vorsk-mesh/Shapes.h"
 
 namespace qvl {
 namespace {
@@ -194,6 +205,95 @@ TEST(MeshSliceTest, ASquareOutlineCapsOnlyCounterClockwise) {
   }
   Vector_c<std::uint16_t> triangles;
   EXPECT_FALSE(open.BuildCapTriangles(triangles));
+}
+
+// Meshes on the null device: the box of vorsk-mesh (half size 1, four
+// vertices and two triangles a face) cut by the plane x = 0.5.
+class SliceMeshTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    systems = std::make_unique<NullGraphics>();
+  }
+  void TearDown() override {
+    systems.reset();
+  }
+  bool Load(Mesh_c& mesh, const vorskmesh::MeshTable& table) {
+    const std::string bytes = vorskmesh::writeMesh(table);
+    MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
+    BinaryReader_c reader(&stream, kLittleEndian);
+    const MaterialSet_t none;
+    return mesh.LoadFromStream("Walls/Box.qvlmesh", reader, &none);
+  }
+  // The x of every vertex the mesh's items draw, read back from its buffer.
+  static std::vector<float> drawnX(Mesh_c& mesh, VertexBuffer_c* positions, std::int32_t stride) {
+    std::vector<float> xs;
+    const auto* indices = static_cast<const std::uint16_t*>(
+        mesh.GetIndexBuffer()->Lock(0, mesh.GetIndexBuffer()->GetSize()));
+    const auto* bytes = static_cast<const std::uint8_t*>(positions->Lock(0, positions->GetSize()));
+    for (std::int32_t i = 0; indices && bytes && i < mesh.GetIndexCount(); ++i) {
+      float x;
+      std::memcpy(&x, bytes + indices[i] * stride, sizeof x);
+      xs.push_back(x);
+    }
+    positions->Unlock();
+    mesh.GetIndexBuffer()->Unlock();
+    return xs;
+  }
+
+  std::unique_ptr<NullGraphics> systems;
+};
+
+TEST_F(SliceMeshTest, AMeshSlicesIntoANewMesh) {
+  Mesh_c box;
+  ASSERT_TRUE(Load(box, vorskmesh::makeBox(1, 1, 1, "wall")));
+  SectionCapBuilder_c outline;
+  outline.Init(kPlane, 0.001f);
+  Mesh_c* cut = SliceMesh(&box, {kPlane, &outline});
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->GetFullDeclaration(), box.GetFullDeclaration());
+  EXPECT_NE(cut->GetIndexBuffer(), box.GetIndexBuffer());
+  EXPECT_FLOAT_EQ(cut->GetBoundsMax().x, 0.5f);
+  EXPECT_FLOAT_EQ(cut->GetBoundsMin().x, -1.0f);
+  EXPECT_EQ(cut->GetTriangleCount() * 3, cut->GetIndexCount());
+  for (float x : drawnX(*cut, cut->GetPositionBuffer(), 12)) EXPECT_LE(x, 0.5f);
+  // The item and its shadow copy draw the same range of the new buffers,
+  // each through its own declaration.
+  ASSERT_EQ(cut->GetDrawItems().Count(), 2);
+  const DrawItem_c& item = cut->GetDrawItems()[0];
+  const DrawItem_c& copy = cut->GetDrawItems()[1];
+  EXPECT_EQ(item.indexCount, cut->GetIndexCount());
+  EXPECT_EQ(item.primitiveCount, cut->GetTriangleCount());
+  EXPECT_EQ(item.vertexBuffer, cut->GetPositionBuffer());
+  EXPECT_EQ(item.secondVertexBuffer, cut->GetAttributeBuffer());
+  EXPECT_EQ(item.name.Hash(), cut->GetName().Hash());
+  EXPECT_EQ(item.boundsMax.x, 0.5f);
+  EXPECT_EQ(copy.startIndex, item.startIndex);
+  EXPECT_EQ(copy.indexCount, item.indexCount);
+  EXPECT_EQ(copy.vertexBuffer, cut->GetPositionBuffer());
+  EXPECT_EQ(copy.secondVertexBuffer, nullptr);
+  EXPECT_EQ(copy.declaration, box.GetPositionDeclaration());
+  EXPECT_EQ(copy.material, box.GetDrawItems()[1].material);
+  cut->Release();
+}
+
+TEST_F(SliceMeshTest, MeshesThatCannotBeSlicedGiveNothing) {
+  Mesh_c box, strip;
+  ASSERT_TRUE(Load(box, vorskmesh::makeBox(1, 1, 1, "wall")));
+  ASSERT_TRUE(Load(strip, vorskmesh::makeStrip("wall")));
+  struct Case {
+    const char* what;
+    Mesh_c* mesh;
+    SlicePlane_s plane;
+  } const cases[] = {{"no mesh", nullptr, kPlane},
+                     {"a zero normal", &box, {0, 0, 0, -0.5f}},
+                     {"everything removed", &box, {1, 0, 0, 5}},
+                     {"a triangle strip", &strip, kPlane}};
+  for (const Case& c : cases) EXPECT_EQ(SliceMesh(c.mesh, {c.plane, nullptr}), nullptr) << c.what;
+  // Everything kept gives a copy.
+  Mesh_c* whole = SliceMesh(&box, {{1, 0, 0, -5}, nullptr});
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->GetIndexCount(), box.GetIndexCount());
+  whole->Release();
 }
 
 }  // namespace
