@@ -34,7 +34,6 @@ void SectionCapBuilder_c::Init(const SlicePlane_s& plane, float gridStep) {
                                                          : Vector3_s{0.0f, 1.0f, 0.0f};
   m_axisU = normalised(cross(n, h));
   m_axisV = normalised(cross(n, m_axisU));
-  m_axisU = normalised(cross(n, m_axisV));
 }
 
 Vector3_s SectionCapBuilder_c::AddSectionPoint(const Vector3_s& position) {

@@ -33,8 +33,11 @@ static_assert(sizeof(CapVertex_s) == 44, "the cap's vertex stride");
 
 class SectionCapBuilder_c {
  public:
-  // Stores the plane and the grid step and builds the plane's axes; both
-  // lists are emptied.
+  // Stores the plane and the grid step and builds the plane's axes, u
+  // across the normal and v = n x u, so that u x v is the normal: the
+  // outline a slice cuts through a mesh whose faces wind clockwise seen from
+  // outside then runs counter-clockwise in (u, v), and the cap's triangles
+  // face out of the cut. Both lists are emptied.
   void Init(const SlicePlane_s& plane, float gridStep);
   // A position within one grid step of the plane is snapped to the grid and
   // recorded as a segment end (points equal after snapping are one point);
