@@ -108,9 +108,13 @@ CapVertex_s SectionCapBuilder_c::CapVertex(std::int32_t point, float textureScal
   const CapPoint_s& p = m_points[point];
   const Vector3_s n{m_plane.a, m_plane.b, m_plane.c};
   CapVertex_s vertex;
-  vertex.position = {p.u * m_axisU.x + p.v * m_axisV.x - m_plane.d * n.x,
-                     p.u * m_axisU.y + p.v * m_axisV.y - m_plane.d * n.y,
-                     p.u * m_axisU.z + p.v * m_axisV.z - m_plane.d * n.z};
+  // Snapped like the cut's vertices, so that the cap meets them exactly.
+  vertex.position = {snap(p.u * m_axisU.x + p.v * m_axisV.x - m_plane.d * n.x, m_gridScale.x,
+                          m_gridInverse.x),
+                     snap(p.u * m_axisU.y + p.v * m_axisV.y - m_plane.d * n.y, m_gridScale.y,
+                          m_gridInverse.y),
+                     snap(p.u * m_axisU.z + p.v * m_axisV.z - m_plane.d * n.z, m_gridScale.z,
+                          m_gridInverse.z)};
   vertex.normal = n;
   vertex.tangent = m_axisU;
   vertex.texCoord[0] = textureScale * p.u;

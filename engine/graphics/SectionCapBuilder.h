@@ -53,8 +53,9 @@ class SectionCapBuilder_c {
   // index triples. False, with nothing usable, when fewer than three
   // segments (after dropping degenerate ones) or an open outline are left.
   bool BuildCapTriangles(Vector_c<std::uint16_t>& triangles);
-  // The cap vertex of the point: on the plane, facing along its normal,
-  // with texture coordinates of textureScale per unit of plane coordinate.
+  // The cap vertex of the point: on the plane, snapped to the grid, facing
+  // along its normal, with texture coordinates of textureScale per unit of
+  // plane coordinate.
   CapVertex_s CapVertex(std::int32_t point, float textureScale) const;
 
   const SlicePlane_s& Plane() const { return m_plane; }
