@@ -11,8 +11,10 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/SectionCapBuilder.h"
+#include "engine/graphics/SectionCapMesh.h"
 #include "engine/graphics/SliceMesh.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/VertexDeclaration.h"
@@ -213,8 +215,12 @@ class SliceMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
     systems = std::make_unique<NullGraphics>();
+    material = systems->resources->CreateMaterial("Walls/WallEndCap");
+    shadow = systems->resources->CreateMaterial("Graphics/shadowMaterial");
   }
   void TearDown() override {
+    material->Release();
+    shadow->Release();
     systems.reset();
   }
   bool Load(Mesh_c& mesh, const vorskmesh::MeshTable& table) {
@@ -241,9 +247,11 @@ class SliceMeshTest : public ::testing::Test {
   }
 
   std::unique_ptr<NullGraphics> systems;
+  Material_c* material = nullptr;
+  Material_c* shadow = nullptr;
 };
 
-TEST_F(SliceMeshTest, AMeshSlicesIntoANewMesh) {
+TEST_F(SliceMeshTest, AMeshSlicesIntoANewMeshAndItsCap) {
   Mesh_c box;
   ASSERT_TRUE(Load(box, vorskmesh::makeBox(1, 1, 1, "wall")));
   SectionCapBuilder_c outline;
@@ -273,6 +281,35 @@ TEST_F(SliceMeshTest, AMeshSlicesIntoANewMesh) {
   EXPECT_EQ(copy.secondVertexBuffer, nullptr);
   EXPECT_EQ(copy.declaration, box.GetPositionDeclaration());
   EXPECT_EQ(copy.material, box.GetDrawItems()[1].material);
+
+  // The outline runs round the four faces the plane crosses.
+  Vector_c<Vector3_s> positions;
+  Mesh_c* cap = BuildCapMesh({2.0f, material, nullptr}, outline, positions);
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(positions.Count(), cap->GetVertexCount());
+  EXPECT_GE(cap->GetTriangleCount(), 2);
+  for (const Vector3_s& p : positions) EXPECT_FLOAT_EQ(p.x, 0.5f);
+  // Its triangles face out of the cut, along the plane's normal.
+  const auto* capIndices = static_cast<const std::uint16_t*>(
+      cap->GetIndexBuffer()->Lock(0, cap->GetIndexBuffer()->GetSize()));
+  ASSERT_NE(capIndices, nullptr);
+  for (std::int32_t t = 0; t < cap->GetIndexCount(); t += 3) {
+    const Vector3_s& a = positions[capIndices[t]];
+    const Vector3_s& b = positions[capIndices[t + 1]];
+    const Vector3_s& c = positions[capIndices[t + 2]];
+    const float facing = (b.y - a.y) * (c.z - a.z) - (b.z - a.z) * (c.y - a.y);
+    EXPECT_GT(facing, 0.0f) << "triangle " << t / 3;
+  }
+  cap->GetIndexBuffer()->Unlock();
+  EXPECT_FLOAT_EQ(cap->GetBoundsMin().y, -1.0f);
+  EXPECT_FLOAT_EQ(cap->GetBoundsMax().z, 1.0f);
+  ASSERT_EQ(cap->GetDrawItems().Count(), 2);
+  EXPECT_EQ(cap->GetDrawItems()[0].material, material);
+  EXPECT_EQ(cap->GetDrawItems()[0].indexCount, cap->GetIndexCount());
+  EXPECT_EQ(cap->GetDrawItems()[0].vertexBuffer->GetStride(), 44);
+  EXPECT_EQ(cap->GetDrawItems()[1].material, shadow);
+  EXPECT_EQ(cap->GetDrawItems()[1].flags & 0x24u, 0x24u);
+  cap->Release();
   cut->Release();
 }
 
@@ -294,6 +331,19 @@ TEST_F(SliceMeshTest, MeshesThatCannotBeSlicedGiveNothing) {
   ASSERT_NE(whole, nullptr);
   EXPECT_EQ(whole->GetIndexCount(), box.GetIndexCount());
   whole->Release();
+
+  // A cap needs a material and a closed outline.
+  SectionCapBuilder_c empty;
+  empty.Init(kPlane, 0.001f);
+  Vector_c<Vector3_s> positions;
+  EXPECT_EQ(BuildCapMesh({1.0f, material, nullptr}, empty, positions), nullptr);
+  SectionCapBuilder_c outline;
+  outline.Init(kPlane, 0.001f);
+  Mesh_c* cut = SliceMesh(&box, {kPlane, &outline});
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(BuildCapMesh({1.0f, nullptr, nullptr}, outline, positions), nullptr);
+  EXPECT_EQ(positions.Count(), 0);
+  cut->Release();
 }
 
 }  // namespace
