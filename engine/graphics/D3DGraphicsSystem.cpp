@@ -30,6 +30,7 @@
 #include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/ViewComponent.h"
 #include "engine/graphics/Win7WindowSystem.h"
+#include "platform/os/DebugLog.h"
 
 namespace qvl {
 namespace {
@@ -325,10 +326,12 @@ void D3DGraphicsSystem_c::RemoveResetHandler(D3DResetHandler_c* handler) {
 
 void D3DGraphicsSystem_c::NotifyResetHandlers(bool lost) {
   m_notifying = true;
+  std::int32_t told = 0;
   // Handlers added during the walk are told too: the count is read anew.
   for (std::int32_t i = 0; i < m_resetHandlers.Count(); ++i) {
     D3DResetHandler_c* handler = m_resetHandlers[i];
     if (!handler) continue;
+    ++told;
     if (lost) {
       handler->OnLostDevice();
     } else {
@@ -342,6 +345,8 @@ void D3DGraphicsSystem_c::NotifyResetHandlers(bool lost) {
     if (m_resetHandlers[i]) m_resetHandlers[kept++] = m_resetHandlers[i];
   }
   m_resetHandlers.SetCount(kept);
+  os::debugLogLine("graphics: %d reset handlers told the device is %s", told,
+                   lost ? "lost" : "reset");
 }
 
 RenderInterface_c* D3DGraphicsSystem_c::CreateRenderInterface() {
