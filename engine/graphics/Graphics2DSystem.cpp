@@ -149,21 +149,30 @@ void Graphics2DSystem_c::QueueQuad(float x, float y, float width, float height, 
   const float offset = render ? render->GetHalfPixelOffset() : 0.0f;
   const float x0 = x + offset;
   const float y0 = y + offset;
-  const float corners[4][2] = {
-      {x0, y0}, {x0 + width, y0}, {x0 + width, y0 + height}, {x0, y0 + height}};
-  const float uvs[4][2] = {{u, v}, {u + du, v}, {u + du, v + dv}, {u, v + dv}};
-  const std::uint32_t colours[4] = {colour0, colour1, colour2, colour3};
-  for (int corner = 0; corner < 4; ++corner) {
-    float cx = corners[corner][0];
-    float cy = corners[corner][1];
-    if (m_transformEnabled) {
-      const Matrix33_s& m = Combined();
-      const float px = cx;
-      cx = px * m.m[0][0] + cy * m.m[1][0] + m.m[2][0];
-      cy = px * m.m[0][1] + cy * m.m[1][1] + m.m[2][1];
-    }
-    out[corner] = {cx, cy, depth, uvs[corner][0], uvs[corner][1], colours[corner]};
+  const float x1 = x0 + width;
+  const float y1 = y0 + height;
+  const float u1 = u + du;
+  const float v1 = v + dv;
+  if (!m_transformEnabled) {
+    out[0] = {x0, y0, depth, u, v, colour0};
+    out[1] = {x1, y0, depth, u1, v, colour1};
+    out[2] = {x1, y1, depth, u1, v1, colour2};
+    out[3] = {x0, y1, depth, u, v1, colour3};
+    return;
   }
+  // The transform is read into locals first: the vertex stores could
+  // otherwise alias it and make the compiler read it again after each.
+  const Matrix33_s& m = Combined();
+  const float xx = m.m[0][0];
+  const float xy = m.m[0][1];
+  const float yx = m.m[1][0];
+  const float yy = m.m[1][1];
+  const float tx = m.m[2][0];
+  const float ty = m.m[2][1];
+  out[0] = {x0 * xx + y0 * yx + tx, x0 * xy + y0 * yy + ty, depth, u, v, colour0};
+  out[1] = {x1 * xx + y0 * yx + tx, x1 * xy + y0 * yy + ty, depth, u1, v, colour1};
+  out[2] = {x1 * xx + y1 * yx + tx, x1 * xy + y1 * yy + ty, depth, u1, v1, colour2};
+  out[3] = {x0 * xx + y1 * yx + tx, x0 * xy + y1 * yy + ty, depth, u, v1, colour3};
 }
 
 void Graphics2DSystem_c::Flush() {
