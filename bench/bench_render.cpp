@@ -7,6 +7,8 @@
 // the same file, a 1024 x 1024 32-bit run-length TGA decoded against copying
 // the decoded bytes, and the include expansion of a 2,000-line shader source
 // with 20 includes. The files live in the mount manager's memory.
+// Last, queueing 2D quads against appending the same vertices to a plain
+// vector, and laying out text with the drop shadow, per glyph.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
+#include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/D3DBuffers.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
@@ -26,6 +30,8 @@
 #include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/DrawItem.h"
+#include "engine/graphics/FontSystem.h"
+#include "engine/graphics/Graphics2DSystem.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/Shader.h"
@@ -41,6 +47,7 @@ constexpr int kMaterials = 50;
 struct Scene {
   Scene()
       : config(ConfigSystem_c::Create()),
+        resources(ResourceSystem_c::Create()),
         graphics(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false))) {
     declaration = new D3DVertexDeclaration_c();
     declaration->AddRef();
@@ -81,6 +88,8 @@ struct Scene {
   }
 
   ConfigSystem_c* config;
+  // Made before the graphics system, which gives it the material maker.
+  ResourceSystem_c* resources;
   D3DGraphicsSystem_c* graphics;
   D3DVertexDeclaration_c* declaration;
   D3DIndexBuffer_c* indices;
@@ -340,6 +349,87 @@ void IncludeExpansion(benchmark::State& state) {
   state.counters["expanded_bytes"] = static_cast<double>(length);
 }
 
+
+// ---- 2D quads and text -----------------------------------------------------
+
+// The 2D batcher and the font system over the scene's graphics system, with
+// the two-layout font fixture (its glyph page read from the fixture folder).
+struct Text2D {
+  Text2D() {
+    Mounts().Mount("fnt:", new Win7FileSystem_c(VORSK_SOURCE_DIR "/tests/fixtures/gfx/fonts"),
+                   true);
+    g2d = Graphics2DSystem_c::Create();
+    fonts = FontSystem_c::Create();
+    font = new Font_c();
+    font->AddRef();
+    if (!font->LoadFromFile("fnt:bm.fnt") || !font->GetMaterial()) font = nullptr;
+  }
+  Graphics2DSystem_c* g2d;
+  FontSystem_c* fonts;
+  Font_c* font;
+};
+
+const Text2D& text2D() {
+  static const Text2D* t = new Text2D();
+  return *t;
+}
+
+// A full queue of one-colour quads in one material.
+void Quad2DOurs(benchmark::State& state) {
+  Graphics2DSystem_c& g2d = *text2D().g2d;
+  Material_c* material = scene().materials[0];
+  for (auto _ : state) {
+    for (int quad = 0; quad < Graphics2DSystem_c::kQuadCapacity; ++quad) {
+      g2d.DrawQuad(quad % 960, quad % 544, 16, 16, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, material);
+    }
+    benchmark::DoNotOptimize(g2d.GetVertices());
+    g2d.Reset();
+  }
+  state.SetItemsProcessed(state.iterations() * Graphics2DSystem_c::kQuadCapacity);
+  state.SetLabel("goal: at most 3 times the base");
+}
+
+// The same four vertices per quad appended to a reserved plain vector.
+void Quad2DBase(benchmark::State& state) {
+  std::vector<Vertex2D_s> vertices;
+  vertices.reserve(Graphics2DSystem_c::kVertexCapacity);
+  for (auto _ : state) {
+    for (int quad = 0; quad < Graphics2DSystem_c::kQuadCapacity; ++quad) {
+      const float x = static_cast<float>(quad % 960);
+      const float y = static_cast<float>(quad % 544);
+      vertices.push_back({x, y, 1.0f, 0.0f, 0.0f, 0xFFFFFFFFu});
+      vertices.push_back({x + 16.0f, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu});
+      vertices.push_back({x + 16.0f, y + 16.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu});
+      vertices.push_back({x, y + 16.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu});
+    }
+    benchmark::DoNotOptimize(vertices.data());
+    vertices.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * Graphics2DSystem_c::kQuadCapacity);
+}
+
+// Lines of 128 glyphs with the drop shadow, eight lines to a queue (1024
+// glyphs fill it); the time per item is the time per glyph.
+void TextLayout(benchmark::State& state) {
+  const Text2D& t = text2D();
+  if (!t.font) {
+    state.SkipWithError("the font fixture cannot be read");
+    return;
+  }
+  std::string line;
+  for (int i = 0; i < 128; ++i) line += "ABCD"[i % 4];
+  t.fonts->SetDropShadow(true);
+  for (auto _ : state) {
+    for (int row = 0; row < 8; ++row) {
+      t.fonts->DrawText(10, 10 + row * 14, 0xFFFFFFFFu, t.font, FontSystem_c::kAlignLeft,
+                        line.c_str());
+    }
+    benchmark::DoNotOptimize(t.g2d->GetVertices());
+    t.g2d->Reset();
+  }
+  state.SetItemsProcessed(state.iterations() * 8 * 128);
+}
+
 }  // namespace
 
 BENCHMARK(RecordOurs)->Name("record_2000/ours")->Arg(2000);
@@ -353,3 +443,6 @@ BENCHMARK(DdsBase)->Name("dds_2048_dxt5/base")->Unit(benchmark::kMicrosecond);
 BENCHMARK(TgaOurs)->Name("tga_1024_rle32/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(TgaBase)->Name("tga_1024_rle32/base")->Unit(benchmark::kMicrosecond);
 BENCHMARK(IncludeExpansion)->Name("include_expansion_2000_lines")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Quad2DOurs)->Name("quad_2d/ours");
+BENCHMARK(Quad2DBase)->Name("quad_2d/base");
+BENCHMARK(TextLayout)->Name("text_layout_per_glyph");
