@@ -3,7 +3,8 @@
 #   make run            build and run the program's main job
 #   make test           build and run every test
 #   make test SANITIZE=1  the same with AddressSanitizer and UBSan
-#   make bench          build and run the benchmarks
+#   make bench          build and run the benchmarks (those that open a window
+#                       on a virtual X screen when there is no display)
 #   make check-release  the release build plays the reference duel match
 #   make fuzz           build the libFuzzer targets and run each briefly
 #   make goldens        draw the screenshot tests' expected images
@@ -43,7 +44,10 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@set -e; for b in build-bench/bench/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_min_time=0.2; done
+	  [ -x "$$b" ] || continue; echo "== $$b"; \
+	  case $$b in */bench_gfx_gl) if [ -z "$$DISPLAY" ] && command -v xvfb-run > /dev/null; then \
+	    xvfb-run -a -s "-screen 0 1280x1024x24" "$$b" --benchmark_min_time=0.2; continue; fi;; esac; \
+	  "$$b" --benchmark_min_time=0.2; done
 
 # The release build plays the duel match as the reference records it, as the
 # test builds do (ctest's match.duel_plays_the_reference).
