@@ -353,7 +353,7 @@ void GlDevice::ReleaseObject(Handle handle) {
 
 void GlDevice::SetRenderState(RenderState state, std::uint32_t value) {
   const int index = StateIndex(state);
-  if (index < 0 || index >= StateIndex(RenderState::Count)) return;
+  if (index < 0 || index >= StateIndex(RenderState::Count) || m_states[index] == value) return;
   m_states[index] = value;
   m_statesDirty = true;
 }

@@ -325,6 +325,7 @@ void GlDevice::SetSamplerState(int sampler, SamplerState state, std::uint32_t va
   if (sampler < 0 || sampler >= kTextureStages || index >= static_cast<int>(SamplerState::Count)) {
     return;
   }
+  if (m_samplerStates[sampler][index] == value) return;
   m_samplerStates[sampler][index] = value;
   m_samplerDirty[sampler] = true;
 }
