@@ -21,6 +21,24 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NATIVE_VECTOR_WIDTH=12
 export SDL_VIDEODRIVER=x11 VORSK_LOG=1
 rm -rf "$work"
 mkdir -p "$work/run"
+# The sanitizer build's leak check passes over the system libraries that a
+# window and an OpenGL context load (Mesa, SDL, X11, D-Bus). SDL unloads the
+# OpenGL libraries when its video stops, which would leave their leaks
+# without a name to match: they are loaded before the program (after the
+# sanitizer's runtime, which must come first) and so are never unloaded.
+printf 'leak:%s\n' libgallium swrast_dri libEGL libGL libglapi libLLVM libSDL2 libX11 libxcb \
+  libdbus > "$work/system_leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+preload=
+asan=$(ldd "$vorsk" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\) .*/\1/p')
+if [ -n "$asan" ]; then
+  gl_libraries=
+  for library in libGLX_mesa.so.0 libGL.so.1 libglapi.so.0 dri/swrast_dri.so; do
+    [ -e "/usr/lib/x86_64-linux-gnu/$library" ] &&
+      gl_libraries="$gl_libraries /usr/lib/x86_64-linux-gnu/$library"
+  done
+  preload="$asan$gl_libraries"
+fi
 export XDG_CONFIG_HOME="$work/config"
 placement="$XDG_CONFIG_HOME/vorsk/Halvane Jorix Zenth/WindowData"
 title="Halvane Jorix Zenth"
@@ -41,7 +59,7 @@ fail() {
 
 # Starts vorsk in the background and waits for its window to show.
 start() {
-  "$vorsk" "$work/run/stay.cs" GfxDevice=gl > log 2>&1 &
+  LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$vorsk" "$work/run/stay.cs" GfxDevice=gl > log 2>&1 &
   pid=$!
   window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "no window appeared"
