@@ -1,6 +1,7 @@
 #include "engine/animation/HavokSkeletonInstance.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/animation/HavokAnimation.h"
 #include "engine/animation/HavokAnimationTrack.h"
@@ -8,27 +9,17 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/StringStream.h"
-#include "engine/core/math/AffineMath.h"
 
 namespace qvl {
 
 namespace {
 
-// The transform's matrix: rotation times scale in rows 0 to 2, the
-// translation in row 3.
-AffineMatrix_s affineOf(const ::animkit::Transform& t) {
-  AffineMatrix_s m;
-  ::animkit::toRowMatrix(t, m.m);
-  return m;
-}
+// One matrix row of four floats in a vector register.
+typedef float MatrixRow_t __attribute__((vector_size(16)));
 
-AffineMatrix_s affineOf(const Matrix44_s& m) {
-  AffineMatrix_s a;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 3; ++column) a.m[row][column] = m.m[row][column];
-  }
-  return a;
-}
+inline MatrixRow_t splatRow(float value) { return MatrixRow_t{value, value, value, value}; }
+
+inline void storeRow(float (&to)[4], MatrixRow_t row) { std::memcpy(to, &row, sizeof row); }
 
 bool hasControl(const ::animkit::AnimatedSkeleton& skeleton, const ::animkit::Control* control) {
   for (int i = 0; i < skeleton.controlCount(); ++i) {
@@ -216,14 +207,34 @@ void HavokSkeletonInstance_c::UpdateBoneMatrices() {
   if (!m_pose) return;
   const ::animkit::KitVector<::animkit::Transform>& model = m_pose->allModel();
   const HavokSkeleton_c* skeleton = static_cast<const HavokSkeleton_c*>(m_skeleton);
-  for (int bone = 0; bone < m_modelMatrices.Count(); ++bone) {
-    const AffineMatrix_s modelAffine = affineOf(model[bone]);
-    m_modelMatrices[bone] = expandAffineToMatrix44(modelAffine);
-    AffineMatrix_s skin;
-    multiplyAffine(modelAffine, skin, affineOf(*skeleton->GetInverseBindMatrix(bone)));
-    Matrix44_s& entry = m_skinMatrices[bone];
+  const int bones = m_modelMatrices.Count();
+  if (bones == 0) return;
+  // The skeleton keeps one inverse bind matrix per bone, side by side.
+  const Matrix44_s* inverseBind = skeleton->GetInverseBindMatrix(0);
+  for (int bone = 0; bone < bones; ++bone) {
+    float rows[4][3];
+    ::animkit::toRowMatrix(model[bone], rows);
+    // The rows are built and stored four floats at a time, and the
+    // skinning matrix is made from them while they are still in registers.
+    const MatrixRow_t m0{rows[0][0], rows[0][1], rows[0][2], 0.0f};
+    const MatrixRow_t m1{rows[1][0], rows[1][1], rows[1][2], 0.0f};
+    const MatrixRow_t m2{rows[2][0], rows[2][1], rows[2][2], 0.0f};
+    const MatrixRow_t m3{rows[3][0], rows[3][1], rows[3][2], 1.0f};
+    Matrix44_s& modelEntry = m_modelMatrices[bone];
+    storeRow(modelEntry.m[0], m0);
+    storeRow(modelEntry.m[1], m1);
+    storeRow(modelEntry.m[2], m2);
+    storeRow(modelEntry.m[3], m3);
+    // The skinning matrix takes a bind-pose point to the bone's model
+    // space: the inverse bind matrix, then the model matrix.
+    const Matrix44_s& inverse = inverseBind[bone];
+    Matrix44_s& skinEntry = m_skinMatrices[bone];
     for (int row = 0; row < 4; ++row) {
-      for (int column = 0; column < 3; ++column) entry.m[row][column] = skin.m[row][column];
+      const MatrixRow_t skinRow = splatRow(inverse.m[row][0]) * m0 +
+                                  splatRow(inverse.m[row][1]) * m1 +
+                                  splatRow(inverse.m[row][2]) * m2 +
+                                  splatRow(row == 3 ? 1.0f : 0.0f) * m3;
+      storeRow(skinEntry.m[row], skinRow);
     }
   }
 }
