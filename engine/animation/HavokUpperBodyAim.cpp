@@ -18,9 +18,9 @@ void HavokSkeletonInstance_c::AimBone(::animkit::Pose& pose, int bone, int refer
     yaw = clampedAcos(dot(v, h));
     if (dot(PoseVector_t{-v.z, 0.0f, v.x}, h) > 0.0f) yaw = -yaw;
   }
-  const PoseRotation_t whole = ::animkit::multiply(turnAbout(up, yaw), ra);
   PoseRotation_t turned = ::animkit::multiply(turnAbout(up, yaw * weight), ra);
   if (!yawOnly) {
+    const PoseRotation_t whole = ::animkit::multiply(turnAbout(up, yaw), ra);
     const PoseVector_t q = axisOf(whole, k);
     const PoseVector_t d = normalise(direction);
     const PoseVector_t t = normalise(cross(q, d));
