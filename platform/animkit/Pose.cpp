@@ -1,5 +1,7 @@
 #include "platform/animkit/Pose.h"
 
+#include <algorithm>
+
 namespace animkit {
 
 Pose::Pose(const Skeleton& skeleton)
@@ -46,9 +48,15 @@ void Pose::setModel(int bone, const Transform& newModel, Children children) {
   // Parents come first, so one pass marks the descendants: a bone under a
   // stale parent is stale already, so marking it again changes nothing.
   m_model[bone] = newModel;
+  // Without branches: whether a bone hangs below the one set is as good as
+  // random to the branch predictor.
+  const std::int16_t* parents = m_skeleton->parents.data();
+  char* valid = m_modelValid.data();
   for (int other = bone + 1; other < count; ++other) {
-    const int parent = m_skeleton->parents[other];
-    if (parent == bone || (parent > bone && !m_modelValid[parent])) m_modelValid[other] = 0;
+    const int parent = parents[other];
+    const bool staleParent = parent > bone && !valid[std::max(parent, bone)];
+    const bool stale = (parent == bone) | staleParent;
+    valid[other] = static_cast<char>(valid[other] & !stale);
   }
   m_modelValid[bone] = 1;
 }
