@@ -82,7 +82,20 @@ VisualEffects_c::VisualEffects_c(Allocator_c* allocator) : m_allocator(allocator
     };
     m_vertexDeclaration = resources->GetVertexDeclaration(3, elements);
   }
+  LoadMaterials(readTextSetting("VfxMaterialSrc", "Textures/VfxBase.qvlmtl"));
   LoadImages(readTextSetting("VfxImageSrc", "Textures/VfxBase.qvlimg"));
+}
+
+void VisualEffects_c::LoadMaterials(const char* fileName) {
+  // A missing or broken file leaves the system without materials; those
+  // loaded before an error stay registered with the resources.
+  MaterialSet_t set;
+  if (LoadMaterialFile(fileName, nullptr, &set)) {
+    for (const auto& entry : set) {
+      if (entry.value) AddMaterialNode(entry.key, entry.value);
+    }
+  }
+  ReleaseMaterialSet(set);
 }
 
 void VisualEffects_c::LoadImages(const char* fileName) {

@@ -112,6 +112,9 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
  private:
   friend VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
   explicit VisualEffects_c(Allocator_c* allocator);
+  // Enters the materials of the material file read through the mount
+  // manager, each by the hash of its bare name.
+  void LoadMaterials(const char* fileName);
   // Enters the images of the list file read through the mount manager.
   void LoadImages(const char* fileName);
 
@@ -140,7 +143,8 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
 
 // Creates the system and registers it for per-frame update; allocator null
 // means the thread's allocator. Reads the "VFX" settings and loads the
-// effect images of the list named by "VfxImageSrc".
+// effect materials of the file named by "VfxMaterialSrc" and the effect
+// images of the list named by "VfxImageSrc".
 VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
 
 }  // namespace qvl

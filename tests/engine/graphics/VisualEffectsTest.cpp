@@ -6,7 +6,12 @@
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/string/NameHash.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
+#include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
 namespace {
@@ -135,6 +140,72 @@ TEST_F(VisualEffectsTest, TheCameraRightIsUpCrossForward) {
   EXPECT_EQ(up.y, 1.0f);
   EXPECT_EQ(forward.z, 1.0f);
   EXPECT_EQ(effects->GetCameraPosition().z, 6.0f);
+}
+
+// The effects system over the renderer's resources, with the game's data
+// mounted at "/" and a RAM folder at "ram:" for files of a test's own.
+class EffectMaterialsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MountManager_c::Create()->Mount("/", &data, true);
+    MountManager_c::GetInstance()->Mount("ram:", &ram, true);
+  }
+  void TearDown() override {
+    delete effects;
+    MountManager_c::GetInstance()->RemoveFileSystem(&ram);
+    MountManager_c::GetInstance()->RemoveFileSystem(&data);
+  }
+  void create(const char* materialSource) {
+    if (materialSource) {
+      graphics.config->GetString("VfxMaterialSrc", "VFX", "", true, true)->SetString(materialSource);
+    }
+    effects = CreateVisualEffects(nullptr);
+  }
+
+  Win7FileSystem_c data{VORSK_SOURCE_DIR "/data"};
+  RamFileSystem_c ram;
+  NullGraphics graphics;
+  VisualEffects_c* effects = nullptr;
+};
+
+TEST_F(EffectMaterialsTest, TheShippedMaterialsAreFoundByNameWithTheirShaders) {
+  create(nullptr);
+  Material_c* flash = VisualEffects_c::FindMaterial("MuzzleFlash");
+  ASSERT_NE(flash, nullptr);
+  EXPECT_TRUE(flash->GetRenderState().alphaBlend);
+  EXPECT_NE(flash->GetShaderProgram(0), nullptr);
+  EXPECT_EQ(VisualEffects_c::FindMaterial("Muzzleflash"), nullptr);
+  // The effects that set shader constants find them in their programs.
+  struct Case {
+    const char* material;
+    const char* constant;
+  };
+  for (const Case& c : {Case{"SpaceBlast", "g_Time"}, Case{"PlayerView", "g_Time"},
+                        Case{"PlayerView", "g_Position"}, Case{"PlayerView", "g_RangeSqr"},
+                        Case{"PlayerViewEdge", "g_Position"}, Case{"PlayerViewEdge", "g_RangeSqr"}}) {
+    Material_c* material = VisualEffects_c::FindMaterial(c.material);
+    ASSERT_NE(material, nullptr) << c.material;
+    ASSERT_NE(material->GetShaderProgram(0), nullptr) << c.material;
+    EXPECT_NE(material->GetShaderProgram(0)->FindParameterByName(c.constant), nullptr)
+        << c.material << " " << c.constant;
+  }
+}
+
+TEST_F(EffectMaterialsTest, AMissingOrBrokenMaterialFileLeavesNoMaterials) {
+  std::unique_ptr<Stream_c> file(ram.OpenWrite("broken.qvlmtl", false, 0));
+  const std::string text =
+      "<Material Name=\"Smoke\"><Diffuse><Colour R=\"1\" G=\"1\" B=\"1\" A=\"1\"/></Diffuse>"
+      "</Material><Material><Diffuse/></Material>";
+  file->Write(text.data(), static_cast<std::int32_t>(text.size()));
+  file.reset();
+  for (const char* source : {"ram:missing.qvlmtl", "ram:broken.qvlmtl"}) {
+    SCOPED_TRACE(source);
+    create(source);
+    EXPECT_EQ(VisualEffects_c::FindMaterial("Smoke"), nullptr);
+    EXPECT_EQ(VisualEffects_c::FindMaterial("MuzzleFlash"), nullptr);
+    delete effects;
+    effects = nullptr;
+  }
 }
 
 }  // namespace
