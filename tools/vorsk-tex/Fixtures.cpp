@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -300,6 +302,27 @@ Bytes WithWord(Bytes bytes, std::size_t offset, std::uint32_t value) {
   return bytes;
 }
 
+// A size x size image in file order (top row first) of the soft round spot
+// the effects draw with: strength 1 at the centre falling to 0 at the edge.
+Bytes SpotPixels(int size, int bytesPerPixel) {
+  Bytes out;
+  const float centre = (static_cast<float>(size) - 1.0f) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float dx = (static_cast<float>(x) - centre) / (centre + 1.0f);
+      const float dy = (static_cast<float>(y) - centre) / (centre + 1.0f);
+      const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+      const auto strength = static_cast<std::uint8_t>(std::lround(edge * edge * 255.0f));
+      if (bytesPerPixel == 4) {
+        out.insert(out.end(), {0xFF, 0xFF, 0xFF, strength});
+      } else {
+        out.insert(out.end(), {strength, strength, strength});
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void PatternPixel(int x, int y, std::uint8_t* pixel) {
@@ -394,6 +417,18 @@ std::vector<Fixture_s> MakeDefaultTextures() {
     }
   }
   return {{"Default.dds", DdsFile(h, checker)}, {"White.dds", DdsFile(h, white)}};
+}
+
+std::vector<Fixture_s> MakeEffectImages() {
+  constexpr int kSize = 32;
+  TgaHeader_s smoke;
+  smoke.width = smoke.height = kSize;
+  TgaHeader_s glow = smoke;
+  glow.bits = 24;
+  return {{"VfxBase.qvlimg", Text("<Image Name=\"Smoke\" Path=\"Textures/VfxSmoke.tga\"/>\n"
+                                   "<Image Name=\"Glow\" Path=\"Textures/VfxGlow.tga\"/>\n")},
+          {"VfxSmoke.tga", TgaFile(smoke, {}, SpotPixels(kSize, 4))},
+          {"VfxGlow.tga", TgaFile(glow, {}, SpotPixels(kSize, 3))}};
 }
 
 }  // namespace vorsk_tex

@@ -6,6 +6,8 @@
 //       the seeds of the texture fuzz targets into its fuzz_* subfolders
 //   vorsk-tex make-defaults <dir>
 //       writes Default.dds and White.dds, the renderer's default textures
+//   vorsk-tex make-effect-images <dir>
+//       writes VfxBase.qvlimg, the effects' image list, and its TGA images
 //   vorsk-tex info <file>
 //       kind, format, size, levels and estimated bytes of a DDS, TGA or PNG
 //
@@ -37,6 +39,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vorsk-tex make-fixtures <dir> [<seeds dir>]\n"
                "       vorsk-tex make-defaults <dir>\n"
+               "       vorsk-tex make-effect-images <dir>\n"
                "       vorsk-tex info <file>\n");
   return 2;
 }
@@ -155,6 +158,9 @@ int main(int argc, char** argv) {
   }
   if (command == "make-defaults" && argc == 3) {
     return writeAll(argv[2], vorsk_tex::MakeDefaultTextures()) ? 0 : 1;
+  }
+  if (command == "make-effect-images" && argc == 3) {
+    return writeAll(argv[2], vorsk_tex::MakeEffectImages()) ? 0 : 1;
   }
   if (command == "info" && argc == 3) return info(argv[2]);
   return usage();

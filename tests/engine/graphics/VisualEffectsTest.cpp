@@ -10,6 +10,7 @@
 #include "engine/files/RamFileSystem.h"
 #include "engine/files/Win7FileSystem.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RgbaImage.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "tests/engine/graphics/NullGraphics.h"
 
@@ -142,8 +143,9 @@ TEST_F(VisualEffectsTest, TheCameraRightIsUpCrossForward) {
   EXPECT_EQ(effects->GetCameraPosition().z, 6.0f);
 }
 
-// The effects system over the renderer's resources, with the game's data
-// mounted at "/" and a RAM folder at "ram:" for files of a test's own.
+// The effects system over the renderer's resources, with the folder the
+// build packs (data/ and the files the tools make for it) mounted at "/" and
+// a RAM folder at "ram:" for files of a test's own.
 class EffectMaterialsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,7 +164,7 @@ class EffectMaterialsTest : public ::testing::Test {
     effects = CreateVisualEffects(nullptr);
   }
 
-  Win7FileSystem_c data{VORSK_SOURCE_DIR "/data"};
+  Win7FileSystem_c data{VORSK_BINARY_DIR "/packdata"};
   RamFileSystem_c ram;
   NullGraphics graphics;
   VisualEffects_c* effects = nullptr;
@@ -170,6 +172,8 @@ class EffectMaterialsTest : public ::testing::Test {
 
 TEST_F(EffectMaterialsTest, TheShippedMaterialsAreFoundByNameWithTheirShaders) {
   create(nullptr);
+  ASSERT_NE(VisualEffects_c::FindMaterial("MuzzleFlash"), nullptr)
+      << "the build makes the pack folder " VORSK_BINARY_DIR "/packdata";
   Material_c* flash = VisualEffects_c::FindMaterial("MuzzleFlash");
   ASSERT_NE(flash, nullptr);
   EXPECT_TRUE(flash->GetRenderState().alphaBlend);
@@ -188,6 +192,21 @@ TEST_F(EffectMaterialsTest, TheShippedMaterialsAreFoundByNameWithTheirShaders) {
     ASSERT_NE(material->GetShaderProgram(0), nullptr) << c.material;
     EXPECT_NE(material->GetShaderProgram(0)->FindParameterByName(c.constant), nullptr)
         << c.material << " " << c.constant;
+  }
+}
+
+TEST_F(EffectMaterialsTest, TheShippedImagesAreEntered) {
+  create(nullptr);
+  // Adding a name entered already gives the loaded image's node.
+  struct Case {
+    const char* name;
+    bool alpha;
+  };
+  for (const Case& c : {Case{"Smoke", true}, Case{"Glow", false}}) {
+    VfxImageNode_c* node = effects->AddImageNode(hashFnv1String(c.name, kFnv1OffsetBasis), new RgbaImage_c);
+    ASSERT_NE(node, nullptr) << c.name;
+    EXPECT_EQ(node->GetImage()->GetWidth(), 32) << c.name;
+    EXPECT_EQ(node->GetImage()->HasAlpha(), c.alpha) << c.name;
   }
 }
 
