@@ -119,8 +119,9 @@ class Material_c : public Resource_c, public Material_e {
   // into this one. False, with this material unchanged, when the file cannot
   // be read or has an error.
   bool LoadFromFile(const char* path);
-  // The program of the two shaders for the pass, told the material layouts;
-  // nothing when either path is empty.
+  // The program of the two shaders for the pass, told the lighting
+  // manager's layouts and then the material layouts; nothing when either
+  // path is empty.
   void SetPassShaders(std::int32_t pass, const char* vertexPath, const char* pixelPath);
   // Names the programs of passes 0, 1, 2 and 6 by the material's features.
   void SelectFeatureShaders(bool skinned);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/LightingManager.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/ShaderProgram.h"
 
@@ -31,6 +32,10 @@ void Material_c::SetPassShaders(std::int32_t pass, const char* vertexPath, const
   if (!factory) return;
   ShaderProgram_c* program = factory->GetShaderProgram(vertexPath, pixelPath);
   if (!program) return;
+  // The lighting registers first: every lit pass reads the lights and fog.
+  if (LightingManager_c* lighting = GraphicsSystem_c::GetLightingManager()) {
+    lighting->AttachLayouts(program);
+  }
   program->SetConstantBufferLayout(GetPixelLayout());
   program->SetConstantBufferLayout(GetVertexLayout());
   SetShaderProgram(program, pass);

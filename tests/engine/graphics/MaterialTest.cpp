@@ -12,6 +12,7 @@
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/LightingManager.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
 #include "platform/gfx/NullDevice.h"
@@ -246,6 +247,28 @@ TEST_F(MaterialTest, FeaturesNameTheShaders) {
   EXPECT_EQ(PassHash(*plain, 0), ProgramHash("vs_Default.hlsl", "ps_Specular.hlsl"));
   EXPECT_EQ(PassHash(*plain, 1), ProgramHash("vs_Light1.hlsl", "ps_SpecularLight1.hlsl"));
   plain->Release();
+}
+
+TEST_F(MaterialTest, PassProgramsKnowTheLightingAndMaterialRegisters) {
+  Put("Shaders/vs_Lit.hlsl", "//@constant c24 float4 fogPlane\nvoid main() {}\n");
+  Put("Shaders/ps_Lit.hlsl",
+      "//@constant c17 float4 ambientLightColour\n//@constant c25 float4 hash=0x2fb27882\n"
+      "void main() {}\n");
+  Material_c* material = Load(Material(
+      "<Shaders><PixelShader Name=\"ps_Lit.hlsl\"/><VertexShader Name=\"vs_Lit.hlsl\"/>"
+      "</Shaders>"));
+  ASSERT_NE(material, nullptr);
+  const ShaderProgram_c* program = material->GetShaderProgram(0);
+  ASSERT_NE(program, nullptr);
+  const LightingManager_c* lighting = GraphicsSystem_c::GetLightingManager();
+  ASSERT_NE(lighting, nullptr);
+  // Element i of a stage's layouts is buffer i - 1.
+  ASSERT_GE(program->GetVertexLayouts().Count(), 3);
+  EXPECT_EQ(program->GetVertexLayouts()[2].GetHash(), lighting->GetVertexLayout().GetHash());
+  ASSERT_GE(program->GetPixelLayouts().Count(), 3);
+  EXPECT_EQ(program->GetPixelLayouts()[1].GetHash(), lighting->GetPixelLayout().GetHash());
+  EXPECT_EQ(program->GetPixelLayouts()[2].GetHash(), Material_c::GetPixelLayout().GetHash());
+  material->Release();
 }
 
 TEST_F(MaterialTest, BindPicksTheKeyFrameOfTheAnimationFrame) {
