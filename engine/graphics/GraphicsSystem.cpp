@@ -33,6 +33,10 @@ void GraphicsSystem_c::Shutdown() {
   // The destructors run it again, when the device class is gone already.
   if (m_shutDown) return;
   m_shutDown = true;
+  m_shadowMaterial = nullptr;
+  m_shadowCopyMaterial = nullptr;
+  m_skinnedShadowMaterial = nullptr;
+  ReleaseMaterialSet(m_materials);
   if (m_renderScene) m_renderScene->Shutdown();
   delete m_renderScene;
   m_renderScene = nullptr;
@@ -66,9 +70,36 @@ void GraphicsSystem_c::SetUpAfterDevice() {
   m_debugRenderer->Init();
   m_renderScene = new RenderScene_c();
   m_renderScene->Init();
+  // Without the file the shadow materials stay null and the set-up goes on.
+  LoadGraphicsMaterials("Graphics.qvlmtl");
   // Its font needs the device's textures and shaders.
   m_debugMenu = new DebugMenu_c();
   m_debugMenu->Init();
+}
+
+bool GraphicsSystem_c::LoadGraphicsMaterials(const char* path) {
+  MaterialSet_t read;
+  if (!LoadMaterialFile(path, "Graphics", &read)) {
+    ReleaseMaterialSet(read);
+    return false;
+  }
+  for (auto& slot : read) {
+    Material_c* material = slot.value;
+    Material_c*& kept = m_materials[material->GetName().Hash()];
+    if (kept == material) continue;
+    material->AddRef();
+    if (kept) kept->Release();
+    kept = material;
+  }
+  const auto find = [this](const char* name) -> Material_c* {
+    auto* slot = m_materials.Find(HashedName_c(name).Hash());
+    return slot ? slot->value : nullptr;
+  };
+  m_shadowMaterial = find("Graphics/shadowMaterial");
+  m_shadowCopyMaterial = find("Graphics/shadowCopyMaterial");
+  m_skinnedShadowMaterial = find("Graphics/skinnedshadowMaterial");
+  ReleaseMaterialSet(read);
+  return true;
 }
 
 LightingManager_c* GraphicsSystem_c::GetLightingManager() {

@@ -13,6 +13,7 @@
 #include "engine/core/memory/Vector.h"
 #include "engine/core/thread/EngineSystem.h"
 #include "engine/graphics/CommandReplay.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderInterface.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "platform/gfx/Device.h"
@@ -36,7 +37,8 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
                          public ResourceInterface_c {
  public:
   ~GraphicsSystem_c() override;
-  // Releases and deletes the debug menu, deletes the recorders and
+  // Drops the shadow materials and the kept materials, releases and
+  // deletes the debug menu, deletes the recorders and
   // releases the factory's resources. Running it again does nothing more.
   void Shutdown() override;
   // Releasing the graphics system's factory shuts the whole system down,
@@ -84,6 +86,14 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
 
   ::gfx::Device* GetDevice() const { return m_device; }
 
+  // Reads the renderer's own material file under the group "Graphics" and
+  // keeps its materials by the hash of their full names; the factory's
+  // three shadow materials are then the file's "Graphics/shadowMaterial",
+  // "Graphics/shadowCopyMaterial" and "Graphics/skinnedshadowMaterial"
+  // (null when absent). False, keeping nothing of the file, when it cannot
+  // be read or has an error.
+  bool LoadGraphicsMaterials(const char* path);
+
   // Makes n recorders when none exist yet; each starts with the immediate
   // implementation's target and depth-stencil bindings. The first becomes
   // current.
@@ -114,7 +124,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   // Once the device exists: the factory's default resources, the first
   // back-buffer target and the depth-stencil surface as the immediate
   // bindings, then the lighting manager, the debug line renderer, the
-  // render scene and the debug menu.
+  // render scene, the materials of "Graphics.qvlmtl" and the debug menu.
   void SetUpAfterDevice();
 
   bool m_shutDown = false;
@@ -126,6 +136,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   LightingManager_c* m_lightingManager = nullptr;
   DebugRenderer_c* m_debugRenderer = nullptr;
   RenderScene_c* m_renderScene = nullptr;
+  MaterialSet_t m_materials;
   Vector_c<RenderInterface_c*> m_recorders;
   int m_currentRecorder = 0;
   RenderInterface_c* m_currentInterface = nullptr;

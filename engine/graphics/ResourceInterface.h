@@ -19,6 +19,7 @@ namespace qvl {
 
 class DepthStencilSurface_c;
 class IndexBuffer_c;
+class Material_c;
 class RenderTarget_c;
 class PixelShader_c;
 class ShaderProgram_c;
@@ -141,6 +142,12 @@ class ResourceInterface_c {
   }
   IndexBuffer_c* GetSequentialIndices() const { return m_sequentialIndices; }
   const Vector_c<VertexDeclaration_c*>& GetDeclarations() const { return m_declarations; }
+  // The shadow-casting materials of the graphics system's own material
+  // file; null when the file lacks them. The graphics system holds their
+  // references.
+  Material_c* GetShadowMaterial() const { return m_shadowMaterial; }
+  Material_c* GetShadowCopyMaterial() const { return m_shadowCopyMaterial; }
+  Material_c* GetSkinnedShadowMaterial() const { return m_skinnedShadowMaterial; }
 
  protected:
   void InitGlobalLayouts();
@@ -167,6 +174,9 @@ class ResourceInterface_c {
   ConstantBufferLayout_c m_vertexLayout2;
   ConstantBufferLayout_c m_boneLayout3;
   ConstantBufferLayout_c m_pixelLayout2;
+  Material_c* m_shadowMaterial = nullptr;
+  Material_c* m_shadowCopyMaterial = nullptr;
+  Material_c* m_skinnedShadowMaterial = nullptr;
 };
 
 // The pick ray through the point (x, y) of a viewport of the given size,

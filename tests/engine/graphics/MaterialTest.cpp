@@ -20,10 +20,13 @@
 namespace qvl {
 namespace {
 
-std::string readFixture(const char* name) {
-  std::ifstream in(std::string(VORSK_SOURCE_DIR "/tests/fixtures/gfx/textures/") + name,
-                   std::ios::binary);
+std::string readSource(const std::string& path) {
+  std::ifstream in(std::string(VORSK_SOURCE_DIR "/") + path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string readFixture(const char* name) {
+  return readSource(std::string("tests/fixtures/gfx/textures/") + name);
 }
 
 class MaterialTest : public ::testing::Test {
@@ -269,6 +272,37 @@ TEST_F(MaterialTest, PassProgramsKnowTheLightingAndMaterialRegisters) {
   EXPECT_EQ(program->GetPixelLayouts()[1].GetHash(), lighting->GetPixelLayout().GetHash());
   EXPECT_EQ(program->GetPixelLayouts()[2].GetHash(), Material_c::GetPixelLayout().GetHash());
   material->Release();
+}
+
+TEST_F(MaterialTest, TheGraphicsFileGivesTheShadowMaterials) {
+  // The set-up found no file of its own in this file system.
+  EXPECT_EQ(graphics->GetShadowMaterial(), nullptr);
+  Put("Graphics.qvlmtl", Material("<Cull Mode=\"None\"/>", "shadowMaterial") +
+                             Material("", "shadowCopyMaterial"));
+  ASSERT_TRUE(graphics->LoadGraphicsMaterials("Graphics.qvlmtl"));
+  Material_c* shadow = graphics->GetShadowMaterial();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->GetName().Hash(), HashedName_c("Graphics/shadowMaterial").Hash());
+  EXPECT_EQ(shadow->GetRenderState().cullMode, 0);
+  EXPECT_NE(graphics->GetShadowCopyMaterial(), nullptr);
+  EXPECT_EQ(graphics->GetSkinnedShadowMaterial(), nullptr);
+  // The name table and the graphics system hold it.
+  EXPECT_EQ(shadow->GetRefCount(), 2);
+
+  // A broken file keeps what was loaded before.
+  Put("Broken.qvlmtl", "<Material Name=\"skinnedshadowMaterial\"><Cull></Material>");
+  EXPECT_FALSE(graphics->LoadGraphicsMaterials("Broken.qvlmtl"));
+  EXPECT_EQ(graphics->GetShadowMaterial(), shadow);
+  EXPECT_EQ(graphics->GetSkinnedShadowMaterial(), nullptr);
+
+  // The program's own file names all three, and the clear material.
+  Put("Graphics2.qvlmtl", readSource("data/Graphics.qvlmtl"));
+  ASSERT_TRUE(graphics->LoadGraphicsMaterials("Graphics2.qvlmtl"));
+  EXPECT_NE(graphics->GetSkinnedShadowMaterial(), nullptr);
+  Material_c* clear = FindMaterialResource("Graphics/shadowClearMaterial");
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->GetRenderState().zCompare, 7);
+  clear->Release();
 }
 
 TEST_F(MaterialTest, BindPicksTheKeyFrameOfTheAnimationFrame) {
