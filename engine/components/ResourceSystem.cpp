@@ -44,6 +44,14 @@ Material_c* ResourceSystem_c::CreateMaterial(const char* name) {
   return m_materialMaker ? m_materialMaker(*this, name) : nullptr;
 }
 
+Material_c* ResourceSystem_c::GetMaterial(const char* name) {
+  return m_materialLoader && name ? m_materialLoader(name) : nullptr;
+}
+
+Mesh_c* ResourceSystem_c::LoadMesh(const char* name) {
+  return m_meshLoader && name ? m_meshLoader(name) : nullptr;
+}
+
 int ResourceSystem_c::GetTypeCount() {
   ScopedLock_c hold(&m_lock);
   return m_typeNames.Count();

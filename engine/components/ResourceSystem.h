@@ -17,6 +17,7 @@
 namespace qvl {
 
 class Material_c;
+class Mesh_c;
 
 class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
  public:
@@ -25,6 +26,11 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   // registers it under the name; the graphics system gives it, since the
   // material class lives above this floor.
   using MaterialMaker_t = Material_c* (*)(ResourceSystem_c& resources, const char* name);
+  // Give the resource of the name, loaded once from the file of that name
+  // when it is not registered yet, with one reference for the caller, or
+  // null when it cannot be loaded; the graphics system gives them too.
+  using MaterialLoader_t = Material_c* (*)(const char* name);
+  using MeshLoader_t = Mesh_c* (*)(const char* name);
 
   using NameTable_t = THashTable_c<std::uint32_t, Resource_c*, PreHashedKeyHash_s>;
   using HandleTable_t = THashTable_c<std::uint32_t, ResourceHandle_c*, PreHashedKeyHash_s>;
@@ -41,6 +47,18 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   // caller; null before the graphics system gave its maker.
   Material_c* CreateMaterial(const char* name);
   void SetMaterialMaker(MaterialMaker_t maker) { m_materialMaker = maker; }
+  // The material of the name, made and loaded from its material file when
+  // it is not registered yet; null without the graphics system's loader or
+  // when the file does not load.
+  Material_c* GetMaterial(const char* name);
+  // The mesh of the name, loaded from its file by the first caller while
+  // callers asking at the same time wait for that load; null without the
+  // graphics system's loader or when the file does not load.
+  Mesh_c* LoadMesh(const char* name);
+  void SetGraphicsLoaders(MaterialLoader_t materials, MeshLoader_t meshes) {
+    m_materialLoader = materials;
+    m_meshLoader = meshes;
+  }
   int GetTypeCount();
 
   // Names the resource (null: "UnnamedResource::<n>") and enters it in the
@@ -96,6 +114,8 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   CriticalSection_c m_lock;
   std::int32_t m_unnamedCount = 0;
   MaterialMaker_t m_materialMaker = nullptr;
+  MaterialLoader_t m_materialLoader = nullptr;
+  MeshLoader_t m_meshLoader = nullptr;
 };
 
 // The loading protocol of every typed loader. T derives from Resource_c, can

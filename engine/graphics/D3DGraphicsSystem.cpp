@@ -123,11 +123,20 @@ Material_c* MakeMaterial(ResourceSystem_c& resources, const char* name) {
   return material;
 }
 
+Material_c* LoadMaterialResource(const char* name) {
+  return loadResource<Material_c>(name);
+}
+
+Mesh_c* LoadMeshResource(const char* name) {
+  return loadResource<Mesh_c>(name);
+}
+
 // The resource types and the component pools the graphics system brings.
 // The pools of the classes not built yet join this list with them.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     resources->SetMaterialMaker(&MakeMaterial);
+    resources->SetGraphicsLoaders(&LoadMaterialResource, &LoadMeshResource);
     // A type registered already keeps the index it has.
     for (const ResourceType_s& type : kResourceTypes) {
       const int index = resources->RegisterResourceType(type.name);

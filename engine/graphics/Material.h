@@ -70,6 +70,7 @@ struct MaterialRenderState {
 class Material_c : public Resource_c, public Material_e {
  public:
   static inline int s_typeIndex = -1;
+  static int StaticTypeIndex() { return s_typeIndex; }
   // The fourth specular component written when the material's own is 0.
   static inline float s_defaultSpecularW = 0.1f;
   // Feature selection picks the skinned vertex shaders only with GPU
@@ -92,6 +93,8 @@ class Material_c : public Resource_c, public Material_e {
   Material_c();
   ~Material_c() override;
   int GetTypeIndex() const override { return s_typeIndex; }
+  // The resource system's load: LoadFromFile.
+  bool Load(const char* path) override { return LoadFromFile(path); }
   void Unload() override;
 
   Texture_c* SetTexture(std::int32_t slot, Texture_c* texture);

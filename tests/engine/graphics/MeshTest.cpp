@@ -254,5 +254,41 @@ TEST_F(MeshTest, SkinnedBoundsAreWidenedAndTheSkeletonIsLoaded) {
   delete kit;
 }
 
+TEST_F(MeshTest, TheResourceSystemLoadsEachMeshAndMaterialOnce) {
+  const std::string materials = vorskmesh::writeMaterials({"wood", "iron"});
+  const std::string bytes = vorskmesh::writeMesh(vorskmesh::makeBox(1, 1, 1, "wood"));
+  const auto write = [this](const char* path, const std::string& text) {
+    std::unique_ptr<Stream_c> out(files.OpenWrite(path, false, 0));
+    out->Write(text.data(), static_cast<std::int32_t>(text.size()));
+  };
+  write("crate.qvlmtl", materials);
+  write("crate.qvlmesh", bytes);
+  Mesh_c* crate = resources->LoadMesh("crate.qvlmesh");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->GetDrawItems().Count(), 2);
+  Mesh_c* again = resources->LoadMesh("crate.qvlmesh");
+  EXPECT_EQ(again, crate);
+  // Once the finished load is purged: the name table and the two callers.
+  resources->Update(0.0f);
+  EXPECT_EQ(crate->GetRefCount(), 3);
+  again->Release();
+  crate->Release();
+  EXPECT_EQ(resources->LoadMesh("absent.qvlmesh"), nullptr);
+
+  // A material named after its file is that file's first material; the
+  // file's own materials are registered beside it.
+  Material_c* first = resources->GetMaterial("crate.qvlmtl");
+  ASSERT_NE(first, nullptr);
+  Material_c* wood = FindMaterialResource("crate.qvlmtl/wood");
+  ASSERT_NE(wood, nullptr);
+  EXPECT_NE(first, wood);
+  EXPECT_EQ(first->GetShaderProgram(0), wood->GetShaderProgram(0));
+  EXPECT_EQ(resources->GetMaterial("crate.qvlmtl"), first);
+  EXPECT_EQ(resources->GetMaterial("crate.qvlmtl/wood"), wood);
+  EXPECT_EQ(resources->GetMaterial("absent.qvlmtl"), nullptr);
+  for (int i = 0; i < 2; ++i) first->Release();
+  for (int i = 0; i < 2; ++i) wood->Release();
+}
+
 }  // namespace
 }  // namespace qvl
