@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/components/Resource.h"
@@ -149,6 +150,20 @@ class Material_c : public Resource_c, public Material_e {
   Texture_c* m_textures[kTextureSlots] = {};
   ShaderProgram_c* m_programs[kPasses] = {};
 };
+
+// The shader files feature selection names for one pass.
+struct FeatureShaderPaths_s {
+  std::int32_t pass;
+  std::string vertex;
+  std::string pixel;
+};
+
+// The passes feature selection sets for a material of the state: 0, the
+// deferred pass 6 and, unless the material is full bright, the point-light
+// passes 1 and 2, with the paths of their shaders under
+// "Shaders/Materials/".
+std::vector<FeatureShaderPaths_s> SelectFeatureShaderPaths(const MaterialRenderState& state,
+                                                          bool skinned, bool shadowFeature);
 
 // Materials of a file by the FNV-1 hash of their bare "Name"; each entry
 // holds one reference.

@@ -2,6 +2,7 @@
 // the features the material uses.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/LightingManager.h"
@@ -42,8 +43,8 @@ void Material_c::SetPassShaders(std::int32_t pass, const char* vertexPath, const
   program->Release();
 }
 
-void Material_c::SelectFeatureShaders(bool skinned) {
-  const MaterialRenderState& state = *m_renderState;
+std::vector<FeatureShaderPaths_s> SelectFeatureShaderPaths(const MaterialRenderState& state,
+                                                          bool skinned, bool shadowFeature) {
   const auto has = [&](std::int32_t slot) { return (state.textureMask & (1u << slot)) != 0; };
   std::string vertex = skinned ? "Skin" : "";
   std::string pixel = has(kSlotDiffuse) ? "DiffuseMap" : "";
@@ -56,7 +57,7 @@ void Material_c::SelectFeatureShaders(bool skinned) {
     }
     if (length4(state.specularColour) > 0.0f) pixel += has(kSlotSpecular) ? "Specmap" : "Specular";
     if (has(kSlotReflect)) pixel += "ReflectionMap";
-    if (state.receivesShadows && s_shadowFeature) pixel += "Shadow";
+    if (state.receivesShadows && shadowFeature) pixel += "Shadow";
     if (has(kSlotLightMap)) {
       vertex += "LightMap";
       pixel += "LightMap";
@@ -66,10 +67,11 @@ void Material_c::SelectFeatureShaders(bool skinned) {
   if (state.alphaBlend) pixel += "Fade";
   if (vertex.empty()) vertex = "Default";
   if (pixel.empty()) pixel = "Default";
+  std::vector<FeatureShaderPaths_s> passes;
   const auto pass = [&](std::int32_t index, const std::string& v, const std::string& p,
                         const char* suffix) {
-    SetPassShaders(index, (kFolder + ("vs_" + v) + suffix + ".hlsl").c_str(),
-                   (kFolder + ("ps_" + p) + suffix + ".hlsl").c_str());
+    passes.push_back({index, kFolder + ("vs_" + v) + suffix + ".hlsl",
+                      kFolder + ("ps_" + p) + suffix + ".hlsl"});
   };
   pass(0, vertex, pixel, "");
   // The variants of the lit, deferred and point-light passes name only the
@@ -77,9 +79,17 @@ void Material_c::SelectFeatureShaders(bool skinned) {
   const std::string v = vertex == "Default" ? "" : vertex;
   const std::string p = pixel == "Default" ? "" : pixel;
   pass(kDeferredPass, v, p, "Deferred");
-  if (state.fullBright) return;
+  if (state.fullBright) return passes;
   pass(1, v, p, "Light1");
   pass(2, v, p, "Light2");
+  return passes;
+}
+
+void Material_c::SelectFeatureShaders(bool skinned) {
+  for (const FeatureShaderPaths_s& pass :
+       SelectFeatureShaderPaths(*m_renderState, skinned, s_shadowFeature)) {
+    SetPassShaders(pass.pass, pass.vertex.c_str(), pass.pixel.c_str());
+  }
 }
 
 }  // namespace qvl
