@@ -13,6 +13,10 @@
 //       writes the compiled shader as a ".cso" container
 //   vorsk-shader check <root> <vs path> <ps path>
 //       fails on int constants and on a loose constant both shaders declare
+//   vorsk-shader materials <root>
+//       writes the feature shaders into root/Shaders/Materials, where the
+//       shared material sources are, then compiles every program a material
+//       can get from them and checks it as check does; prints the counts
 //
 // Paths are read through the engine's file system with root mounted at the
 // top, so the include rules are the engine's. Every failure prints one line
@@ -20,6 +24,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@
 #include "engine/graphics/D3DShaders.h"
 #include "engine/graphics/Shader.h"
 #include "platform/gfx/ShaderCompiler.h"
+#include "tools/vorsk-shader/FeatureShaders.h"
 
 namespace {
 
@@ -36,7 +42,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: vorsk-shader expand|prelude|constants <root> <path>\n"
                "       vorsk-shader cso <root> <path> <out>\n"
-               "       vorsk-shader check <root> <vs path> <ps path>\n");
+               "       vorsk-shader check <root> <vs path> <ps path>\n"
+               "       vorsk-shader materials <root>\n");
   return 2;
 }
 
@@ -106,13 +113,42 @@ bool check(const std::string& vsPath, const std::string& psPath) {
   return true;
 }
 
+// Writes the feature shaders under the root, then checks every program.
+bool materials(const std::string& root) {
+  std::vector<vorskshader::FeatureShaderFile> files;
+  std::string error;
+  if (!vorskshader::makeFeatureShaders(files, error)) {
+    std::fprintf(stderr, "vorsk-shader: %s\n", error.c_str());
+    return false;
+  }
+  for (const vorskshader::FeatureShaderFile& file : files) {
+    const std::filesystem::path path = std::filesystem::path(root) / file.path;
+    std::error_code made;
+    std::filesystem::create_directories(path.parent_path(), made);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << file.text;
+    if (!out) {
+      std::fprintf(stderr, "vorsk-shader: %s: cannot be written\n", path.c_str());
+      return false;
+    }
+  }
+  const auto programs = vorskshader::featurePrograms();
+  for (const auto& [vertex, pixel] : programs) {
+    if (!check(vertex, pixel)) return false;
+  }
+  std::printf("%zu feature shaders, %zu programs checked\n", files.size(), programs.size());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) return usage();
+  if (argc < 3) return usage();
   const std::string command = argv[1];
   qvl::Win7FileSystem_c disk(argv[2]);
   qvl::MountManager_c::Create()->Mount("/", &disk, true);
+  if (command == "materials" && argc == 3) return materials(argv[2]) ? 0 : 1;
+  if (argc < 4) return usage();
   const std::string path = argv[3];
   if (command == "expand" && argc == 4) {
     ExpandingShader shader;
