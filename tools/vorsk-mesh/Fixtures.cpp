@@ -101,4 +101,31 @@ std::vector<File> nodeAnimationSeeds() {
   return {{"crate_open.qvlanim", writeNodeAnimation(crateOpening())}};
 }
 
+std::vector<File> materialSeeds() {
+  // Every element the reader knows, with the one texture of the fuzz
+  // target's file system.
+  const std::string features =
+      "<Material Name=\"rock\">\n"
+      "  <Diffuse><Colour R=\"1\" G=\"0.5\" B=\"0.25\" A=\"0.5\"/>"
+      "<Texture Name=\"rock.tga\"><AddressMode U=\"Wrap\" V=\"Clamp\"/>"
+      "<FilterMode Min=\"Point\" Mag=\"Linear\" Mip=\"None\"/></Texture></Diffuse>\n"
+      "  <Specular><Colour R=\"1\" G=\"1\" B=\"1\"/><Power Value=\"40\"/></Specular>\n"
+      "  <Emissive><Colour R=\"0.5\" G=\"0\" B=\"0\"/></Emissive>\n"
+      "  <Bump><Texture Name=\"rock.tga\"/></Bump>\n"
+      "  <Reflect><Texture Name=\"rock.tga\"/><Amount Value=\"0.5\"/></Reflect>\n"
+      "  <LightMap><Texture Name=\"rock.tga\" Path=\"Textures/\"/></LightMap>\n"
+      "  <AlphaBlend Source=\"SrcAlpha\" Dest=\"InvSrcAlpha\" Func=\"Add\"/>\n"
+      "  <ZEnable Value=\"1\"/><ZWrites Value=\"0\"/><ZCompare Mode=\"LessEqual\"/>"
+      "<Cull Mode=\"None\"/>\n"
+      "  <ReceivesShadows Value=\"1\"/><ReceivesPointLights Value=\"1\"/>\n"
+      "  <Shaders><PixelShader Name=\"ps_MeshTest.hlsl\"/>"
+      "<VertexShader Name=\"vs_SkinnedMeshTest.hlsl\"/></Shaders>\n"
+      "  <UVAnimation><KeyFrame U=\"0.5\" V=\"0\" Rotate=\"1\"/><KeyFrame/></UVAnimation>\n"
+      "</Material>\n"
+      "<Material Name=\"glow\"><FullBright Value=\"1\"/>"
+      "<Shaders><PixelShader Name=\"ps_Default.hlsl\"/><VertexShader Name=\"vs_Default.hlsl\"/>"
+      "</Shaders></Material>\n";
+  return {{"crate.qvlmtl", writeMaterials({"crate", "lid"})}, {"features.qvlmtl", features}};
+}
+
 }  // namespace vorskmesh

@@ -17,6 +17,9 @@ struct File {
 std::vector<File> meshFixtures(const std::string& skin);
 // The fuzz seeds: a static and a skinned mesh whose sub-meshes name "body".
 std::vector<File> meshSeeds(const std::string& skin);
+// The seeds of the material fuzz target, whose file system holds the
+// texture "Textures/rock.dds".
+std::vector<File> materialSeeds();
 
 // The crate model of tests/fixtures/gfx/hier: "crate.qvlhier", a root node
 // with the crate's body and two children with its lid and handle, their

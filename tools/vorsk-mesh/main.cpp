@@ -3,9 +3,9 @@
 //
 //   vorsk-mesh make-fixtures <tests dir> <biped.hkx>
 //       writes <tests dir>/fixtures/gfx/meshes and /hier, and the seeds of
-//       fuzz_qvlmesh, fuzz_qvlhier and fuzz_node_animation under
-//       <tests dir>/fuzz/seeds; the skinned meshes carry the skeleton of the
-//       kit file
+//       fuzz_qvlmesh, fuzz_qvlhier, fuzz_node_animation and fuzz_qvlmtl
+//       under <tests dir>/fuzz/seeds; the skinned meshes carry the skeleton
+//       of the kit file
 //   vorsk-mesh hier <dir>
 //       writes the crate model's ".qvlhier" node hierarchy, its meshes and
 //       its ".qvlanim" node animation into the folder
@@ -80,7 +80,8 @@ int makeFixtures(const std::filesystem::path& tests, const std::filesystem::path
       writeAll(tests / "fixtures" / "gfx" / "hier", vorskmesh::hierFixtures()) &&
       writeAll(seeds / "fuzz_qvlmesh", vorskmesh::meshSeeds(skin)) &&
       writeAll(seeds / "fuzz_qvlhier", vorskmesh::hierSeeds()) &&
-      writeAll(seeds / "fuzz_node_animation", vorskmesh::nodeAnimationSeeds());
+      writeAll(seeds / "fuzz_node_animation", vorskmesh::nodeAnimationSeeds()) &&
+      writeAll(seeds / "fuzz_qvlmtl", vorskmesh::materialSeeds());
   return written ? 0 : 1;
 }
 
