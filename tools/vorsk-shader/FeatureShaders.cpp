@@ -122,8 +122,9 @@ bool makeFeatureShaders(std::vector<FeatureShaderFile>& files, std::string& erro
       error = path + ": a feature this writer does not know";
       return false;
     }
+    const std::string source = kMaterialSources[vertex ? 0 : 1];
     files.push_back({path, "// Written by vorsk-shader materials.\n" + defines + "#include \"" +
-                               (vertex ? "MaterialVertex.hlsl" : "MaterialPixel.hlsl") + "\"\n"});
+                               source.substr(std::string(kFolder).size()) + "\"\n"});
   }
   return true;
 }

@@ -10,6 +10,10 @@
 
 namespace vorskshader {
 
+// The shared sources the files include, under the data root.
+constexpr const char* kMaterialSources[] = {"Shaders/Materials/MaterialVertex.hlsl",
+                                            "Shaders/Materials/MaterialPixel.hlsl"};
+
 struct FeatureShaderFile {
   // The path under the data root, "Shaders/Materials/...".
   std::string path;

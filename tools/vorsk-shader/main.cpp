@@ -115,6 +115,14 @@ bool check(const std::string& vsPath, const std::string& psPath) {
 
 // Writes the feature shaders under the root, then checks every program.
 bool materials(const std::string& root) {
+  // Without them the files would compile to nothing but their defines.
+  for (const char* source : vorskshader::kMaterialSources) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(root) / source)) {
+      std::fprintf(stderr, "vorsk-shader: %s/%s: the shared material source is missing\n",
+                   root.c_str(), source);
+      return false;
+    }
+  }
   std::vector<vorskshader::FeatureShaderFile> files;
   std::string error;
   if (!vorskshader::makeFeatureShaders(files, error)) {
