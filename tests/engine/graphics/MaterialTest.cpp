@@ -223,6 +223,7 @@ TEST_F(MaterialTest, LoadFromFileCopiesTheFirstMaterialOfTheFile) {
 TEST_F(MaterialTest, FeaturesNameTheShaders) {
   for (const char* file : {"vs_SkinNormalMap.hlsl", "ps_DiffuseMapNormalMap.hlsl",
                            "vs_SkinNormalMapLight1.hlsl", "ps_DiffuseMapNormalMapLight1.hlsl",
+                           "vs_SkinNormalMapDeferred.hlsl", "ps_DiffuseMapNormalMapDeferred.hlsl",
                            "vs_Default.hlsl", "ps_Default.hlsl", "vs_Light1.hlsl",
                            "ps_SpecularLight1.hlsl", "ps_Specular.hlsl"}) {
     Put(std::string("Shaders/Materials/") + file, "void main() {}\n");
@@ -239,6 +240,10 @@ TEST_F(MaterialTest, FeaturesNameTheShaders) {
             ProgramHash("vs_SkinNormalMap.hlsl", "ps_DiffuseMapNormalMap.hlsl"));
   EXPECT_EQ(PassHash(*skinned, 1),
             ProgramHash("vs_SkinNormalMapLight1.hlsl", "ps_DiffuseMapNormalMapLight1.hlsl"));
+  // The deferred scene pass draws the same features into the surface
+  // targets.
+  EXPECT_EQ(PassHash(*skinned, 6),
+            ProgramHash("vs_SkinNormalMapDeferred.hlsl", "ps_DiffuseMapNormalMapDeferred.hlsl"));
   skinned->Release();
 
   // Without GPU skinning the vertex list stays empty; a plain specular
