@@ -248,7 +248,7 @@ struct Wall {
           const auto right = static_cast<std::uint16_t>(at + 1);
           const auto up = static_cast<std::uint16_t>(at + f.columns + 1);
           const auto both = static_cast<std::uint16_t>(up + 1);
-          indices.insert(indices.end(), {at, both, right, at, up, both});
+          indices.insert(indices.end(), {at, right, both, at, both, up});
         }
       }
     }
