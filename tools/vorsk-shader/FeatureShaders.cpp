@@ -41,7 +41,9 @@ std::vector<qvl::MaterialRenderState> everyFeatureState() {
     for (int i = 0; i < 5; ++i) {
       if (bits & (1u << i)) state.textureMask |= 1u << kSlots[i];
     }
-    if (!(bits & (1u << 5))) state.specularColour[0] = state.specularColour[3] = 0.0f;
+    if (!(bits & (1u << 5))) {
+      for (float& component : state.specularColour) component = 0.0f;
+    }
     if (bits & (1u << 6)) state.emissiveColour[0] = 1.0f;
     state.receivesShadows = (bits & (1u << 7)) != 0;
     state.fullBright = (bits & (1u << 8)) != 0;

@@ -14,6 +14,10 @@ mkdir -p "$work"
 cp -r "$data/Shaders" "$work/Shaders"
 "$tool" materials "$work"
 cd "$work/Shaders/Materials"
+# The plainest material's passes: no feature at all.
+for file in vs_Default.hlsl ps_Default.hlsl ps_Light1.hlsl ps_Light2.hlsl ps_Deferred.hlsl; do
+  [ -f "$file" ] || { echo "$file is missing"; exit 1; }
+done
 mkdir -p "$work/vert" "$work/frag"
 ls vs_*.hlsl ps_*.hlsl | xargs -P 4 -I {} sh -c '
   case $1 in vs_*) stage=vert ;; *) stage=frag ;; esac
