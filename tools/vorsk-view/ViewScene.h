@@ -6,11 +6,17 @@
 #include <memory>
 #include <string>
 
+namespace os {
+class SdlWindow;
+}
+
 namespace vorsk_view {
 
 class ViewScene_c {
  public:
   virtual ~ViewScene_c() = default;
+  // The viewer's window, given before Load, for scenes that read input.
+  virtual void UseWindow(os::SdlWindow* /*window*/) {}
   // Makes what the scene draws with; false, with the reason in error, when
   // something it needs cannot be had.
   virtual bool Load(std::string& error) = 0;
@@ -19,8 +25,9 @@ class ViewScene_c {
   virtual void Draw(float time, int width, int height) = 0;
 };
 
-// The scene of the name ("2d"), or null for a name the viewer does not know.
-std::unique_ptr<ViewScene_c> MakeScene(const std::string& name);
+// The scene of the name ("2d", "input"), or null for a name the viewer does
+// not know. With printEvents the input scene writes its records to stdout.
+std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents);
 // The names MakeScene knows, for the usage text.
 const char* SceneNames();
 

@@ -12,6 +12,7 @@
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/os/sdl/SdlWindow.h"
@@ -87,6 +88,14 @@ bool Viewer_c::PumpEvents() {
     if (event.kind == os::WindowEvent_s::Resized && event.x > 0 && event.y > 0) {
       m_graphics->SetScreenSize(event.x, event.y);
       m_graphics->RequestReset();
+    }
+    // As the game's window gives it: text of the private-use area (UTF-8
+    // beginning with 0xEF) is not typed.
+    if (event.kind == os::WindowEvent_s::Text && !event.text.empty() &&
+        static_cast<unsigned char>(event.text[0]) != 0xEF) {
+      if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) {
+        input->typedText += event.text.c_str();
+      }
     }
   }
   return open;

@@ -43,13 +43,15 @@ class Viewer_c {
   // machines. False, with the reason in error, when a part cannot start.
   bool Open(const char* dataFolder, int width, int height, bool shown, std::string& error);
   // Handles the window's waiting events: a resize asks the device for a
-  // reset at the new size. False once the window was asked to close.
+  // reset at the new size, and typed text goes to the input system, when
+  // there is one. False once the window was asked to close.
   bool PumpEvents();
   // One frame of the scene at the time in seconds.
   void RenderFrame(ViewScene_c& scene, float time);
   // The back buffer as it was last drawn: four bytes a pixel in the order
   // blue, green, red, alpha, row 0 at the top. False when it cannot be read.
   bool ReadBack(int& width, int& height, std::vector<std::uint8_t>& bgra);
+  os::SdlWindow* GetWindow() const { return m_window.get(); }
 
  private:
   qvl::ConfigSystem_c* m_config = nullptr;

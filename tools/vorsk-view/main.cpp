@@ -1,6 +1,7 @@
 // vorsk-view: draws one of the renderer's scenes through the OpenGL device.
-//   vorsk-view SCENE --window [--size WxH] [--data DIR]
-//       opens a window on the desktop and draws the scene until it is closed
+//   vorsk-view SCENE --window [--size WxH] [--data DIR] [--print-events]
+//       opens a window on the desktop and draws the scene until it is closed;
+//       the input scene writes its event records to stdout with --print-events
 //   vorsk-view SCENE --png FILE [--frames N] [--size WxH] [--data DIR]
 //       draws N frames (1 unless given) in a hidden window, 1/30 s apart
 //       from time 0, and writes the last one to FILE as PNG
@@ -24,7 +25,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vorsk-view SCENE --window [--size WxH] [--data DIR]\n"
+               "usage: vorsk-view SCENE --window [--size WxH] [--data DIR] [--print-events]\n"
                "       vorsk-view SCENE --png FILE [--frames N] [--size WxH] [--data DIR]\n"
                "scenes: %s\n",
                vorsk_view::SceneNames());
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string sceneName = argv[1];
   bool window = false;
+  bool printEvents = false;
   const char* pngPath = nullptr;
   const char* dataFolder = VORSK_VIEW_DATA;
   int frames = 1;
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
+    } else if (std::strcmp(argv[i], "--print-events") == 0) {
+      printEvents = true;
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       pngPath = argv[++i];
     } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
@@ -83,12 +87,13 @@ int main(int argc, char** argv) {
   }
   if (window == (pngPath != nullptr)) return usage();
 
-  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(sceneName);
+  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(sceneName, printEvents);
   if (!scene) return usage();
 
   std::string error;
   vorsk_view::Viewer_c viewer;
   if (!viewer.Open(dataFolder, width, height, window, error)) return fail(error);
+  scene->UseWindow(viewer.GetWindow());
   if (!scene->Load(error)) return fail(error);
 
   if (window) {

@@ -23,7 +23,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   if (!viewer.Open(VORSK_BINARY_DIR "/packdata", 960, 544, false, error)) {
     GTEST_SKIP() << "no OpenGL window can be made here: " << error;
   }
-  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(name);
+  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(name, false);
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(scene->Load(error)) << error;
   viewer.RenderFrame(*scene, 0.0f);
