@@ -1,0 +1,107 @@
+#!/bin/sh
+# The input scene on a virtual X screen: keys (Alt+Enter among them), a mouse
+# move, a click and a wheel notch reach the event records it prints, and
+# typed text reaches the typed-text string as UTF-8.
+# Usage: input_x11.sh <vorsk-view> <close_window> <work folder>
+# Without xvfb-run the test is skipped (exit 77).
+set -u
+view=$1
+close_window=$2
+work=$3
+
+if [ -z "${INPUT_X11_ON_XVFB:-}" ]; then
+  if ! command -v xvfb-run > /dev/null 2>&1; then
+    echo "skipped: no xvfb-run (install xvfb)"
+    exit 77
+  fi
+  INPUT_X11_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NATIVE_VECTOR_WIDTH=128
+export SDL_VIDEODRIVER=x11
+rm -rf "$work"
+mkdir -p "$work"
+out="$work/events.txt"
+# The sanitizer build's leak check passes over the system libraries that a
+# window and an OpenGL context load, kept loaded so that their leaks have
+# names (as in tests/app/window_run.sh).
+printf 'leak:%s\n' libgallium swrast_dri libEGL libGL libglapi libLLVM libSDL2 libX11 libxcb \
+  libdbus > "$work/system_leaks.supp"
+export LSAN_OPTIONS="suppressions=$work/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+preload=
+asan=$(ldd "$view" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\) .*/\1/p')
+if [ -n "$asan" ]; then
+  preload=$asan
+  for library in libGLX_mesa.so.0 libGL.so.1 libglapi.so.0 dri/swrast_dri.so; do
+    [ -e "/usr/lib/x86_64-linux-gnu/$library" ] && preload="$preload /usr/lib/x86_64-linux-gnu/$library"
+  done
+fi
+
+LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$view" input --window --print-events > "$out" 2>&1 &
+pid=$!
+fail() {
+  echo "input_x11: $*"
+  cat "$out"
+  kill -KILL "$pid" 2> /dev/null
+  exit 1
+}
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^vorsk-view$' | head -n 1)
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" 100 120
+sleep 0.5
+
+# Each key and button stays down long enough for the scene's frames to see
+# it: the devices are read as states once a frame.
+hold() {
+  xdotool "$1"down "$2"
+  sleep 0.2
+  xdotool "$1"up "$2"
+  sleep 0.2
+}
+hold key a
+xdotool keydown alt
+sleep 0.2
+hold key Return
+xdotool keyup alt
+sleep 0.2
+hold mouse 1
+xdotool click 4
+sleep 0.3
+xdotool type --delay 200 "hé"
+sleep 0.5
+
+"$close_window" "$window" || fail "the close message could not be sent"
+tries=0
+while kill -0 "$pid" 2> /dev/null; do
+  tries=$((tries + 1))
+  [ $tries -lt 300 ] || fail "the viewer did not quit after the close"
+  sleep 0.1
+done
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit status $code after the close, expected 0"
+
+# "event <device> <type> <index> <value> <x> <y>": device 0 keyboard, 1
+# mouse; type 0 pressed, 1 released; keys by their scan codes (A 30, Alt 56,
+# Enter 28), mouse button 0 the left one and 3 the wheel turned up.
+expect() {
+  grep -qx -- "$1" "$out" || fail "no line \"$1\""
+}
+expect "event 0 0 30 1 0 0"
+expect "event 0 1 30 0 0 0"
+expect "event 0 0 56 1 0 0"
+expect "event 0 0 28 1 0 0"
+expect "event 0 1 28 0 0 0"
+expect "event 0 1 56 0 0 0"
+expect "event 1 0 0 1 100 120"
+expect "event 1 1 0 0 100 120"
+expect "event 1 0 3 1 100 120"
+# Alt+Enter: Enter goes down while Alt is held.
+[ "$(grep -n -x 'event 0 0 56 1 0 0' "$out" | head -n 1 | cut -d: -f1)" -lt \
+  "$(grep -n -x 'event 0 0 28 1 0 0' "$out" | head -n 1 | cut -d: -f1)" ] ||
+  fail "Enter went down before Alt"
+typed=$(sed -n 's/^typed //p' "$out" | tr -d '\n')
+[ "$typed" = "ahé" ] || fail "the typed text is \"$typed\""
+echo "input_x11: passed"
+exit 0
