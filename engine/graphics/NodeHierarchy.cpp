@@ -124,8 +124,8 @@ void NodeHierarchy_c::LoadMeshes() {
 void NodeHierarchy_c::LoadNodeMeshes(const Node_s& node) {
   if (!node.meshName.IsEmpty()) {
     const String_c path = m_directory + node.meshName;
-    m_meshes.push_back(ResourceSystem_c::GetInstance() ? loadResource<Mesh_c>(path.Data())
-                                                       : nullptr);
+    ResourceSystem_c* resources = ResourceSystem_c::GetInstance();
+    m_meshes.push_back(resources ? resources->LoadMesh(path.Data()) : nullptr);
   }
   for (const std::unique_ptr<Node_s>& child : node.children) LoadNodeMeshes(*child);
 }
