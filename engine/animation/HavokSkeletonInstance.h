@@ -58,10 +58,10 @@ class HavokSkeletonInstance_c : public SkeletonInstance_c {
 
   // Turns the bone (its descendants following) so that axis k of the
   // reference bone points along the direction: about the vertical by the
-  // weight's share of the heading angle and, unless yawOnly, then towards
-  // the direction's pitch.
+  // weight's share of the heading angle, then towards the direction's
+  // pitch.
   static void AimBone(::animkit::Pose& pose, int bone, int reference, int k,
-                      const PoseVector_t& direction, float weight, bool yawOnly);
+                      const PoseVector_t& direction, float weight);
   // Floor contact of one limb: an end below the floor is lifted onto it,
   // keeping its rotation. A straight limb is left alone.
   static void SolveFloorIk(::animkit::Pose& pose, ::animkit::TwoJointsIkSetup* setup, float weight);

@@ -65,14 +65,14 @@ TEST_F(PoseControlTest, AimBoneTurnsByItsWeight) {
   const int head = bone("Bip001 Head");
   const animkit::Transform start = pose().model(head);
   const PoseVector_t direction = normalise(PoseVector_t{1.0f, 0.5f, 1.0f});
-  HavokSkeletonInstance_c::AimBone(pose(), head, head, 2, direction, 0.0f, false);
+  HavokSkeletonInstance_c::AimBone(pose(), head, head, 2, direction, 0.0f);
   expectNear(axisOf(pose().model(head).rotation, 2), axisOf(start.rotation, 2), 1e-6f);
-  HavokSkeletonInstance_c::AimBone(pose(), head, head, 2, direction, 1.0f, false);
+  HavokSkeletonInstance_c::AimBone(pose(), head, head, 2, direction, 1.0f);
   expectNear(axisOf(pose().model(head).rotation, 2), direction);
   expectNear(pose().model(head).translation, start.translation, 1e-5f);
 
   // Straight up: no yaw, the pitch alone brings the axis up.
-  HavokSkeletonInstance_c::AimBone(pose(), head, head, 2, {0, 1, 0}, 1.0f, false);
+  HavokSkeletonInstance_c::AimBone(pose(), head, head, 2, {0, 1, 0}, 1.0f);
   expectNear(axisOf(pose().model(head).rotation, 2), {0, 1, 0});
 }
 
