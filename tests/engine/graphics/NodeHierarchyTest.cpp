@@ -179,6 +179,36 @@ TEST_F(NodeHierarchyTest, EachNodeGetsATransformAndItsOwnMeshsItems) {
   EXPECT_EQ(lid->GetRefCount(), references - 1);
 }
 
+// The crate's animation, played on the object the hierarchy was given to,
+// moves the node transforms the hierarchy made: at frame 9 the lid has
+// turned by 60 degrees about x and the handle has slid back by 0.02.
+TEST_F(NodeHierarchyTest, TheModelsAnimationDrivesItsNodeTransforms) {
+  systems->components->RegisterPool("NodeAnimator_c", &NodeAnimator_c::Pool_t::Instance(), 1,
+                                    true);
+  NodeHierarchy_c crate;
+  ASSERT_TRUE(crate.Load("crate/crate.qvlhier"));
+  crate.AddToRenderable(renderable);
+  NodeHierarchyAnimation_c* opening = new NodeHierarchyAnimation_c();
+  opening->AddRef();
+  ASSERT_TRUE(opening->Load("crate/crate_open.qvlanim"));
+  auto* animator = static_cast<NodeAnimator_c*>(
+      object->AddComponent(NodeAnimator_c::Pool_t::Instance().GetTypeId()));
+  ASSERT_NE(animator, nullptr);
+  animator->Play(opening, 1.0f);
+  animator->Update(9.5f / 30.0f);
+  const TransformComponent_c* lid = renderable->FindNodeTransform(HashedName_c("Lid"), false);
+  const TransformComponent_c* handle =
+      renderable->FindNodeTransform(HashedName_c("Handle"), false);
+  ASSERT_NE(lid, nullptr);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_NEAR(lid->GetRotation().x, -0.5f, 1e-6f);
+  EXPECT_NEAR(lid->GetRotation().w, 0.8660254f, 1e-6f);
+  EXPECT_FLOAT_EQ(lid->GetPosition().y, 0.35f);
+  EXPECT_FLOAT_EQ(handle->GetPosition().z, 0.54f);
+  object.reset();
+  opening->Release();
+}
+
 TEST_F(NodeHierarchyTest, AMeshThatDoesNotLoadLeavesANullEntryAndNoItems) {
   vorskmesh::HierNode root;
   root.name = "Stand";
