@@ -6,6 +6,8 @@
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInformation.h"
 #include "engine/input/InputInterfaceSystem.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 
@@ -16,10 +18,34 @@ namespace {
 constexpr std::size_t kShownLines = 24;
 constexpr int kLevel = 2;
 
+enum Action_e { kConfirm, kBack, kUp, kDown, kLeft, kRight, kActionCount };
+const char* const kActionNames[kActionCount] = {"confirm", "back", "up", "down", "left", "right"};
+
+// The actions' keys: scan codes, W, S, A and D by their positions.
+void BindActions(qvl::InputActionSet_c& actions) {
+  qvl::InputToActionMap_c keys(1);
+  const int bindings[][2] = {
+      {kConfirm, qvl::KEY_RETURN}, {kConfirm, qvl::KEY_NUMPADENTER}, {kBack, qvl::KEY_ESCAPE},
+      {kBack, qvl::KEY_BACK},      {kUp, 0x11},                      {kUp, qvl::KEY_UP},
+      {kDown, 0x1F},               {kDown, qvl::KEY_DOWN},           {kLeft, 0x1E},
+      {kLeft, qvl::KEY_LEFT},      {kRight, 0x20},                   {kRight, qvl::KEY_RIGHT}};
+  for (const auto& binding : bindings) keys.AddBinding(binding[0], binding[1], 0, 0.0f);
+  qvl::InputToActionMap_c mouse(2);
+  mouse.AddBinding(kConfirm, qvl::MOUSE_LEFT, 0, 0.0f);
+  actions.SetKeyboardMap(keys);
+  actions.SetMouseMap(mouse);
+  for (int action = 0; action < kActionCount; ++action) actions.DeclareDigital(action, 0, 0);
+  actions.keyboardEnabled = true;
+  actions.mouseEnabled = true;
+}
+
 }  // namespace
 
 SceneInput_c::~SceneInput_c() {
-  if (m_events) qvl::InputInterfaceSystem_c::RemoveCallersOf(this, qvl::InputInterfaceSystem_c::kNoLevel);
+  if (m_events) {
+    qvl::InputInterfaceSystem_c::RemoveCallersOf(this, qvl::InputInterfaceSystem_c::kNoLevel);
+    m_events->SetActionSet(nullptr, 0);
+  }
   delete m_events;
   delete m_input;
   if (m_font) m_font->Release();
@@ -44,6 +70,8 @@ bool SceneInput_c::Load(std::string& error) {
                         qvl::INPUT_TYPE_ANY, analogue);
   }
   m_events->activeLevel = kLevel;
+  BindActions(m_actions);
+  m_events->SetActionSet(&m_actions, kActionCount);
   return true;
 }
 
@@ -79,7 +107,14 @@ void SceneInput_c::Draw(float time, int /*width*/, int /*height*/) {
   const int lineHeight = m_font->GetLineHeight() + 2;
   fonts->DrawText(16, 12, 0xFFFFFF80u, m_font, qvl::FontSystem_c::kAlignLeft,
                   ("typed: " + m_typed).c_str());
-  int y = 12 + 2 * lineHeight;
+  std::string states = "actions:";
+  for (int action = 0; action < kActionCount; ++action) {
+    states += std::string(" ") + kActionNames[action] +
+              ((m_actions.GetDigital(action) & qvl::ACTION_HELD) ? " held" : " -");
+  }
+  fonts->DrawText(16, 12 + lineHeight, 0xFF80FFFFu, m_font, qvl::FontSystem_c::kAlignLeft,
+                  states.c_str());
+  int y = 12 + 3 * lineHeight;
   for (const std::string& line : m_lines) {
     fonts->DrawText(16, y, 0xFFFFFFFFu, m_font, qvl::FontSystem_c::kAlignLeft, line.c_str());
     y += lineHeight;

@@ -1,13 +1,16 @@
 // The "input" scene: the input system reads the viewer's window through the
 // SDL back end, and every event record of the frame is shown in the window
-// with the text typed; with printing on, each record also goes to standard
-// output as one line, "event <device> <type> <index> <value> <x> <y>", and
-// each piece of typed text as "typed <text>".
+// with the text typed and the states of six actions (confirm, back, up,
+// down, left, right on the keys, the arrows and the left button); with
+// printing on, each record also goes to standard output as one line,
+// "event <device> <type> <index> <value> <x> <y>", and each piece of typed
+// text as "typed <text>".
 #pragma once
 
 #include <deque>
 #include <string>
 
+#include "engine/input/InputActionSet.h"
 #include "tools/vorsk-view/ViewScene.h"
 
 namespace qvl {
@@ -39,6 +42,7 @@ class SceneInput_c : public ViewScene_c {
   qvl::DXInputSystem_c* m_input = nullptr;
   qvl::InputInterfaceSystem_c* m_events = nullptr;
   qvl::Font_c* m_font = nullptr;
+  qvl::InputActionSet_c m_actions;
   std::deque<std::string> m_lines;
   std::string m_typed;
   float m_lastTime = 0.0f;
