@@ -1,7 +1,8 @@
 #!/bin/sh
 # The input scene on a virtual X screen: keys (Alt+Enter among them), a mouse
-# move, a click and a wheel notch reach the event records it prints, and
-# typed text reaches the typed-text string as UTF-8.
+# move, a click and a wheel notch reach the event records it prints, the
+# actions bound to them give their records, and typed text reaches the
+# typed-text string as UTF-8.
 # Usage: input_x11.sh <vorsk-view> <close_window> <work folder>
 # Without xvfb-run the test is skipped (exit 77).
 set -u
@@ -97,10 +98,18 @@ expect "event 0 1 56 0 0 0"
 expect "event 1 0 0 1 100 120"
 expect "event 1 1 0 0 100 120"
 expect "event 1 0 3 1 100 120"
+line_of() {
+  grep -n -x -- "$1" "$out" | head -n 1 | cut -d: -f1
+}
 # Alt+Enter: Enter goes down while Alt is held.
-[ "$(grep -n -x 'event 0 0 56 1 0 0' "$out" | head -n 1 | cut -d: -f1)" -lt \
-  "$(grep -n -x 'event 0 0 28 1 0 0' "$out" | head -n 1 | cut -d: -f1)" ] ||
+[ "$(line_of 'event 0 0 56 1 0 0')" -lt "$(line_of 'event 0 0 28 1 0 0')" ] ||
   fail "Enter went down before Alt"
+# Device 4, the actions: A gives action 4 (left); Alt+Enter leaves action 0
+# (confirm) to the full-screen toggle, so its first press is the click's.
+expect "event 4 0 4 1 0 0"
+expect "event 4 0 0 1 0 0"
+[ "$(line_of 'event 4 0 0 1 0 0')" -gt "$(line_of 'event 1 0 0 1 100 120')" ] ||
+  fail "Alt+Enter pressed the confirm action"
 typed=$(sed -n 's/^typed //p' "$out" | tr -d '\n')
 [ "$typed" = "ahé" ] || fail "the typed text is \"$typed\""
 echo "input_x11: passed"
