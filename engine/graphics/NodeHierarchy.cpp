@@ -100,6 +100,15 @@ std::unique_ptr<NodeHierarchy_c::Node_s> readNode(NodeReader& reader, int depth,
   return node;
 }
 
+// The folder part of the path, or its mount prefix ("memory:") when it
+// names no folder, so that the nodes' mesh names are found beside it.
+String_c directoryOf(const char* path) {
+  String_c directory = getDirectoryPart(path);
+  if (!directory.IsEmpty()) return directory;
+  const char* colon = std::strrchr(path, ':');
+  return colon ? String_c(path, static_cast<std::int32_t>(colon - path + 1)) : String_c();
+}
+
 }  // namespace
 
 NodeHierarchy_c::~NodeHierarchy_c() { ReleaseMeshes(); }
@@ -174,7 +183,7 @@ bool NodeHierarchy_c::Load(const char* path) {
     return false;
   }
   m_root = std::move(root);
-  m_directory = getDirectoryPart(path);
+  m_directory = directoryOf(path);
   LoadMeshes();
   return true;
 }

@@ -20,6 +20,8 @@
 #include "engine/graphics/RenderableComponent.h"
 #include "tests/engine/graphics/NullGraphics.h"
 #include "tools/vorsk-mesh/HierWriter.h"
+#include "tools/vorsk-mesh/MeshWriter.h"
+#include "tools/vorsk-mesh/Shapes.h"
 
 namespace qvl {
 namespace {
@@ -226,6 +228,24 @@ TEST_F(NodeHierarchyTest, AMeshThatDoesNotLoadLeavesANullEntryAndNoItems) {
   EXPECT_EQ(renderable->GetNodeTransformCount(), mapped + 2);
   EXPECT_EQ(renderable->GetDrawItems().Count(), 0);
   EXPECT_FALSE(stand.Load("ram/absent.qvlhier"));
+}
+
+// A hierarchy named by a mount prefix alone finds its meshes under that
+// prefix.
+TEST_F(NodeHierarchyTest, APathWithoutFolderFindsItsMeshesUnderItsMountPrefix) {
+  MountManager_c::GetInstance()->Mount("mem:", &ram, true);
+  vorskmesh::HierNode root;
+  root.name = "Stand";
+  root.mesh = "leg.qvlmesh";
+  WriteToRam("stand.qvlhier", vorskmesh::writeHierarchy(root));
+  WriteToRam("leg.qvlmesh", vorskmesh::writeMesh(vorskmesh::makeBox(0.1f, 1, 0.1f, "leg")));
+  WriteToRam("leg.qvlmtl", vorskmesh::writeMaterials({"leg"}));
+  NodeHierarchy_c stand;
+  ASSERT_TRUE(stand.Load("mem:stand.qvlhier"));
+  EXPECT_STREQ(stand.GetDirectory().Data(), "mem:");
+  ASSERT_EQ(stand.GetMeshes().size(), 1u);
+  ASSERT_NE(stand.GetMeshes()[0], nullptr);
+  EXPECT_STREQ(stand.GetMeshes()[0]->GetName().Text(), "mem:leg.qvlmesh");
 }
 
 TEST_F(NodeHierarchyTest, ReadsTheTreeAndRefusesBadRecords) {
