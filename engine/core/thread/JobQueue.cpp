@@ -87,19 +87,29 @@ void JobQueue_c::TakeInbox(Lane_s& lane) {
   std::uint32_t capacity;
   bool onePriority;
   std::unique_ptr<Job_s[]> jobs;
-  {
-    SpinLockGuard_c hold(lane.inboxLock);
-    count = lane.inboxCount;
-    if (count == 0) return;
-    onePriority = lane.inboxLow == lane.inboxTop.load(std::memory_order_relaxed);
-    jobs = std::move(lane.inbox);
-    capacity = lane.inboxCapacity;
-    lane.inbox = std::move(lane.spare);
-    lane.inboxCapacity = lane.spareCapacity;
-    lane.inboxCount = 0;
-    lane.inboxLow = kEmpty;
-    lane.inboxTop.store(kEmpty, std::memory_order_relaxed);
+  // A held inbox is being added to. Waiting for it would keep its line from
+  // the adding thread, so the worker waits only when the inbox holds a
+  // higher priority than the ring's front; otherwise it takes from the ring,
+  // or, with the ring empty, looks again later.
+  if (!lane.inboxLock.TryLock()) {
+    const std::int64_t front = lane.count > 0 ? lane.At(0).priority : kEmpty;
+    if (front == kEmpty || lane.inboxTop.load(std::memory_order_relaxed) <= front) return;
+    lane.inboxLock.Lock();
   }
+  count = lane.inboxCount;
+  if (count == 0) {
+    lane.inboxLock.Unlock();
+    return;
+  }
+  onePriority = lane.inboxLow == lane.inboxTop.load(std::memory_order_relaxed);
+  jobs = std::move(lane.inbox);
+  capacity = lane.inboxCapacity;
+  lane.inbox = std::move(lane.spare);
+  lane.inboxCapacity = lane.spareCapacity;
+  lane.inboxCount = 0;
+  lane.inboxLow = kEmpty;
+  lane.inboxTop.store(kEmpty, std::memory_order_relaxed);
+  lane.inboxLock.Unlock();
   if (lane.count == 0 && onePriority) {
     // The inbox's jobs are in order already: its array becomes the ring.
     lane.spare = std::move(lane.ring);
@@ -312,10 +322,9 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     const bool taken = lane.count > 0;
     if (taken) TakeFront(lane, batched ? nullptr : &mine, job);
     lane.lock.Unlock();
-    if (taken) {
-      t_called = false;
-      return true;
-    }
+    if (!taken) return false;
+    t_called = false;
+    return true;
   }
 }
 
