@@ -310,6 +310,13 @@ bool JobQueue_c::TryTake(int home, Job_s* job) {
     }
     if (best < 0) return TakeFromOtherBatch(home, job);
     if (best != home && !t_called && t_frontLooks[best] < kLooksBeforeTakingOthers) return false;
+    // Jobs only in its own lane's inbox are left a few looks, so that a
+    // worker keeping up with the thread adding them does not take them one
+    // or two at a time and fight that thread for the inbox's lock.
+    if (best == home && !t_called && m_lanes[home].top.load(std::memory_order_relaxed) == kEmpty &&
+        t_frontLooks[home] < kLooksBeforeTakingInbox) {
+      return false;
+    }
     Lane_s& lane = m_lanes[best];
     // Taking the lane's last job changes its top: that line is asked for
     // together with the lock's.

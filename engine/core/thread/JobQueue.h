@@ -88,6 +88,9 @@ class JobQueue_c {
   // Looks in a row at which a job must be at the front of another worker's
   // lane before a worker takes it.
   static constexpr int kLooksBeforeTakingOthers = 4;
+  // Looks in a row at which jobs must wait in a worker's own lane's inbox,
+  // with its ring empty, before the worker takes them.
+  static constexpr int kLooksBeforeTakingInbox = 4;
   // Rounds of looking at the lanes in TryPopSoon.
   static constexpr int kSpinsForSoon = 1024;
   // The top priority of an empty lane.
