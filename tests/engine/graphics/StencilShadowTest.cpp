@@ -9,24 +9,33 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/SkeletonComponent.h"
+#include "engine/components/GameObject.h"
 #include "engine/components/Object.h"
+#include "engine/components/TransformComponent.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/MemStream.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandReplay.h"
 #include "engine/graphics/CpuSkinData.h"
+#include "engine/graphics/CpuSkinInstance.h"
 #include "engine/graphics/CpuSkinning.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/D3DResources.h"
 #include "engine/graphics/Lights.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/PointLightingComponentPool.h"
+#include "engine/graphics/RenderView.h"
+#include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/StencilMesh.h"
 #include "engine/graphics/StencilShadow.h"
 #include "engine/graphics/StencilShadowResources.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
+#include "tests/engine/animation/FakeGraph.h"
 #include "tests/engine/graphics/NullGraphics.h"
 #include "tools/vorsk-mesh/MeshWriter.h"
 #include "tools/vorsk-mesh/Shapes.h"
@@ -341,6 +350,11 @@ class CallLog : public RenderInterface_c {
     calls.push_back("volume " + std::to_string(vertexCount) + " " + std::to_string(indexCount));
   }
   void DrawPrimitives(std::int32_t, std::int32_t) override { calls.push_back("full screen"); }
+  void PushMarker(const char* text) override { calls.push_back(std::string("marker ") + text); }
+  // Only the buffers the test named.
+  void BindVertexBuffer(std::int32_t, VertexBuffer_c* buffer, std::int32_t) override {
+    if (names.count(buffer)) calls.push_back("vertices " + names[buffer]);
+  }
 
  private:
   void log(const char* call, std::int32_t value) {
@@ -477,6 +491,169 @@ TEST_F(StencilShadowRenderTest, NothingIsDrawnWithoutTheResources) {
   StencilShadow_c shadow;
   shadow.RenderForLight({});
   EXPECT_TRUE(replay().empty());
+}
+
+// A skeleton instance in the pose the test gives it.
+class PosedInstance : public FakeInstance {
+ public:
+  void Pose(const Matrix44_s& bone) {
+    m_skinMatrices.Clear();
+    m_skinMatrices.PushBack(bone);
+  }
+};
+
+class PosedAnimation : public AnimationSystem_c {
+ public:
+  Skeleton_c* CreateSkeleton(const char*) override { return nullptr; }
+  Skeleton_c* LoadSkeleton(const char*) override { return nullptr; }
+  Animation_c* LoadAnimation(const char*) override { return nullptr; }
+  SkeletonInstance_c* CreateSkeletonInstance() override { return new PosedInstance(); }
+};
+
+// A deferred view whose frame is the scene pass with its lighting pass.
+class DeferredView : public RenderView_c {
+ public:
+  DeferredView(ShaderProgram_c* clearLight, ShaderProgram_c* compositeLight) {
+    m_deferred = true;
+    m_width = 320;
+    m_height = 240;
+    m_quarterWidth = 80;
+    m_quarterHeight = 60;
+    Init(false);
+    CreateTargets();
+    BuildScreenQuads();
+    CreatePostResources();
+    clearLight->AddRef();
+    compositeLight->AddRef();
+    m_clearLightProgram = clearLight;
+    m_compositeLightProgram = compositeLight;
+  }
+  void RenderFrame() override {
+    ApplyLightingConfig();
+    ScenePass(camera.GetView());
+  }
+  Camera_c camera;
+};
+
+class DeferredStencilFrameTest : public StencilShadowRenderTest {
+ protected:
+  void SetUp() override {
+    StencilShadowRenderTest::SetUp();
+    recorder->ResetCommands();
+    animation.Init();
+  }
+  // A unit at x: the tetrahedron on bone 0, CPU-skinned into its stencil
+  // mesh, on an object whose renderable carries the posed skeleton.
+  CpuSkinInstance_c* unitAt(float x) {
+    skinData.push_back(std::make_unique<CpuSkinData>());
+    CpuSkinData& data = *skinData.back();
+    std::vector<CpuSkinInputVertex_s> vertices;
+    for (int v = 0; v < 4; ++v)
+      vertices.push_back({{kTetrahedron[3 * v], kTetrahedron[3 * v + 1], kTetrahedron[3 * v + 2]},
+                          {0, 0, 0, 0},
+                          {1, 0, 0, 0}});
+    std::vector<std::uint16_t> indices = kTetrahedronIndices, remap;
+    EXPECT_TRUE(BuildCpuSkinData(indices.data(), 12, vertices.data(), 4, remap, data));
+
+    auto* object = new GameObject_c();
+    objects.emplace_back(object);
+    auto add = [object](int typeId) { return object->AddComponent(typeId); };
+    auto* renderable = static_cast<RenderableComponent_c*>(
+        add(RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+    auto* skeleton =
+        static_cast<SkeletonComponent_c*>(add(SkeletonComponent_c::Pool_t::Instance().GetTypeId()));
+    auto* skin =
+        static_cast<CpuSkinInstance_c*>(add(CpuSkinInstance_c::Pool_t::Instance().GetTypeId()));
+    auto* stencil = static_cast<StencilMesh_c*>(add(StencilMesh_c::Pool_t::Instance().GetTypeId()));
+    EXPECT_TRUE(renderable && skeleton && skin && stencil);
+    if (!renderable || !skeleton || !skin || !stencil) return nullptr;
+    object->InitialiseComponents();
+    skeleton->CreateInstance();
+    Matrix44_s lifted;
+    lifted.m[3][1] = 0.5f;
+    static_cast<PosedInstance*>(skeleton->GetInstance())->Pose(lifted);
+    renderable->SetSkeleton(skeleton);
+    object->GetTransform()->SetPosition({x, 0, 0});
+    object->GetTransform()->SetScale({data.invScale, data.invScale, data.invScale});
+    EXPECT_TRUE(stencil->BuildStencilMesh(indices.data(), 12, vertices[0].position, 4, 8, 0));
+    skin->SetSkinData(&data);
+    return skin;
+  }
+  // An object with a stencil shadow, and a point light when lamp is set.
+  void lightAt(const Vector3_s* lamp) {
+    objects.push_back(std::make_unique<Object_c>());
+    Object_c& object = *objects.back();
+    if (lamp) {
+      auto* point = static_cast<PointLight_c*>(
+          object.AddComponent(PointLightingComponentPool_c::Instance().GetTypeId()));
+      ASSERT_NE(point, nullptr);
+      point->SetPosition(*lamp);
+      point->radius = 10;
+    }
+    ASSERT_NE(object.AddComponent(StencilShadow_c::Pool_t::Instance().GetTypeId()), nullptr);
+  }
+
+  PosedAnimation animation;
+  std::vector<std::unique_ptr<CpuSkinData>> skinData;
+};
+
+// Within the lighting pass, after the ambient and directional light, every
+// unit is skinned for this frame, then each stencil shadow counts the volumes
+// of the units in its light's range into the stencil and adds its light
+// where the count is 0; the composite follows with the stencil off.
+TEST_F(DeferredStencilFrameTest, TheLightingPassSkinsThenDrawsEachLightsVolumesThenTheLight) {
+  D3DShaderProgram_c* clearLight = new D3DShaderProgram_c(30, 31);
+  D3DShaderProgram_c* compositeLight = new D3DShaderProgram_c(32, 33);
+  log.names[clearLight] = "clear light";
+  log.names[compositeLight] = "composite light";
+  DeferredView view(clearLight, compositeLight);
+  CpuSkinInstance_c* nearUnit = unitAt(0);
+  CpuSkinInstance_c* farUnit = unitAt(50);  // beyond the lamp's range
+  ASSERT_TRUE(nearUnit && farUnit);
+  const Vector3_s lamp = {-5, 0.7f, 0.2f};
+  lightAt(&lamp);
+  lightAt(nullptr);  // the sun's
+
+  view.RenderFrame();
+  ASSERT_NE(nearUnit->GetVertexBuffer(), nullptr);
+  log.names[nearUnit->GetVertexBuffer()] = "near";
+  log.names[farUnit->GetVertexBuffer()] = "far";
+  // The volumes bind the buffers each unit was skinned into this frame.
+  const std::vector<std::string> expected = {"marker Scene render",
+                                             "marker Lighting",
+                                             "program clear light",
+                                             "z writes 0",
+                                             "full screen",
+                                             "program extrude",
+                                             "blend 1",
+                                             "colour mask 0",
+                                             "stencil 2",
+                                             "vertices near",
+                                             "volume 8 24",
+                                             "program point light",
+                                             "colour mask 15",
+                                             "stencil 4",
+                                             "full screen",
+                                             "stencil 0",
+                                             "program extrude dir",
+                                             "colour mask 0",
+                                             "stencil 2",
+                                             "vertices near",
+                                             "volume 8 18",
+                                             "vertices far",
+                                             "volume 8 18",
+                                             "program dir light",
+                                             "colour mask 15",
+                                             "stencil 4",
+                                             "full screen",
+                                             "stencil 0",
+                                             "marker Deferred composite",
+                                             "program composite light",
+                                             "blend 0",
+                                             "full screen",
+                                             "marker Transparent pass"};
+  EXPECT_EQ(replay(), expected);
+  EXPECT_EQ(recorder->GetStencilMode(), kStencilOff);
 }
 
 }  // namespace
