@@ -16,6 +16,9 @@
 #include "engine/graphics/CpuSkinInstance.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/DrawItem.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/RenderInterface.h"
+#include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/StencilMesh.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
@@ -206,20 +209,21 @@ TEST(CpuSkinTest, TheFourWidePathEqualsTheScalarPathBitForBit) {
   EXPECT_EQ(wide, scalar);
 }
 
+// How far the skinned int16 positions may lie from a float skinning, in units
+// of 1 / scale: the truncated rest position moves a transformed coordinate by
+// less than the sum of a matrix column's three entries (at most 3 for a
+// rotation); quantised weights differ from the true ones by at most
+// 6 / 32767 in all (the first weight takes up the other three's errors),
+// which at positions within the 16-bit range is 6 units; each of the four
+// influences truncates by less than one unit. Together: 3 + 6 + 4 = 13.
+constexpr float kBound = 13.0f;
+
 TEST(CpuSkinTest, SkinningAgreesWithAPlainFloatSkinningWithinTheQuantisation) {
   Built built = randomMesh(203);
   const std::vector<Matrix44_s> bones = randomPose();
   const std::int32_t n = built.data.vertexCount;
   std::vector<std::int16_t> output(8 * n);
   SkinVertices(built.data, output.data(), bones.data(), 8);
-  // The bound, in units of 1 / scale: the truncated rest position moves a
-  // transformed coordinate by less than the sum of a matrix column's three
-  // entries (at most 3 for a rotation); quantised weights differ from the
-  // true ones by at most 6 / 32767 in all (the first weight takes up the
-  // other three's errors), which at positions within the 16-bit range is 6
-  // units; each of the four influences truncates by less than one unit.
-  // Together: 3 + 6 + 4 = 13.
-  constexpr float kBound = 13.0f;
   for (std::int32_t i = 0; i < n; ++i) {
     const CpuSkinInputVertex_s& v = built.vertices[i];
     for (int k = 0; k < 3; ++k) {
@@ -298,6 +302,38 @@ TEST_F(CpuSkinInstanceTest, UpdateSkinsIntoAFreshBufferForTheItemsAndTheStencilM
   // The instance and the stencil mesh let go of the last frame's buffer.
   EXPECT_EQ(first->GetRefCount(), references - 1);
   first->Release();
+}
+
+// The vertex shader's Skin variants read bone b of the palette from the three
+// registers from c48 + 3b on and move a vertex by the weighted
+// dot((position, 1), register) of each of its four bones, per coordinate. The
+// palette the recorder uploads from the CPU path's matrices, read that way,
+// skins the mesh as the CPU path does.
+TEST_F(CpuSkinInstanceTest, ThePaletteTheVertexShaderReadsSkinsAsTheCpuPathDoes) {
+  RenderInterface_c* render = GraphicsSystem_c::GetRenderInterface();
+  ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
+  ASSERT_TRUE(render && factory);
+  EXPECT_EQ(factory->GetBoneLayout3().GetStartRegister(), 48);
+  Built built = randomMesh(203);
+  const std::vector<Matrix44_s> bones = randomPose();
+  render->SetBoneMatrices(8, &bones[0].m[0][0]);
+  ASSERT_EQ(render->GetBoneCount(), 8);
+  const float* palette = render->GetBoneMatrices();
+  const std::int32_t n = built.data.vertexCount;
+  std::vector<std::int16_t> output(8 * n);
+  SkinVertices(built.data, output.data(), bones.data(), 8);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const CpuSkinInputVertex_s& v = built.vertices[i];
+    for (int k = 0; k < 3; ++k) {
+      float shaded = 0;
+      for (int j = 0; j < 4; ++j) {
+        const float* reg = palette + 12 * v.bones[j] + 4 * k;
+        shaded += v.weights[j] *
+                  (v.position[0] * reg[0] + v.position[1] * reg[1] + v.position[2] * reg[2] + reg[3]);
+      }
+      EXPECT_LE(std::fabs(output[4 * i + k] - shaded * built.data.scale), kBound) << i << " " << k;
+    }
+  }
 }
 
 }  // namespace
