@@ -1,7 +1,6 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animation.h"
-#include "engine/animation/NodeAnimator.h"
 #include "engine/animation/NodeHierarchyAnimation.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkeletonComponent.h"
@@ -23,9 +22,6 @@ bool AnimationSystem_c::Init() {
   if (ComponentSystem_c* components = ComponentSystem_c::GetInstance()) {
     components->RegisterPool("SkeletonComponent_c", &SkeletonComponent_c::Pool_t::Instance(), 1,
                              true);
-    // The node animators of rigid node hierarchies: the graphics system,
-    // which links nothing of animation, cannot bring their pool.
-    components->RegisterPool("NodeAnimator_c", &NodeAnimator_c::Pool_t::Instance(), 1, true);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/NodeAnimator.h"
 #include "engine/components/ComponentSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/components/ResourceSystem.h"
@@ -132,7 +133,6 @@ Mesh_c* LoadMeshResource(const char* name) {
 }
 
 // The resource types and the component pools the graphics system brings.
-// The pools of the classes not built yet join this list with them.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     resources->SetMaterialMaker(&MakeMaterial);
@@ -156,6 +156,7 @@ void registerGraphicsTypes() {
     components->RegisterPool("StencilMesh_c", &StencilMesh_c::Pool_t::Instance(), 4, false);
     components->RegisterPool("CpuSkinInstance_c", &CpuSkinInstance_c::Pool_t::Instance(), 4, false);
     components->RegisterPool("StencilShadow_c", &StencilShadow_c::Pool_t::Instance(), 4, false);
+    components->RegisterPool("NodeAnimator_c", &NodeAnimator_c::Pool_t::Instance(), 1, true);
   }
 }
 

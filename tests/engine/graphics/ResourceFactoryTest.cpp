@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <string>
 
 #include "engine/components/ResourceSystem.h"
@@ -28,6 +29,7 @@
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
+#include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
 namespace {
@@ -56,6 +58,25 @@ class ResourceFactoryTest : public ::testing::Test {
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
   ResourceInterface_c* factory = nullptr;
 };
+
+TEST(GraphicsStartUpTest, TheGraphicsSystemRegistersItsComponentPools) {
+  NullGraphics systems;
+  const std::pair<const char*, bool> expected[] = {
+      {"TransformComponent_c", false}, {"ViewComponent_c", false},
+      {"RenderableComponent_c", false}, {"DebugCameraControlComponent_c", true},
+      {"ShadowMapComponent_c", false}, {"StencilMesh_c", false},
+      {"CpuSkinInstance_c", false},    {"StencilShadow_c", false},
+      {"NodeAnimator_c", true}};
+  for (const auto& [name, update] : expected) {
+    const ComponentPool_c* found = nullptr;
+    for (int id = 0; id < systems.components->GetPoolCount() && !found; ++id) {
+      const ComponentPool_c* pool = systems.components->GetPool(id);
+      if (pool && std::strcmp(pool->GetName(), name) == 0) found = pool;
+    }
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found->GetUpdateFlag(), update) << name;
+  }
+}
 
 TEST_F(ResourceFactoryTest, TheNamedVertexFormatsExist) {
   struct Case {
