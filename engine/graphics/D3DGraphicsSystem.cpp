@@ -447,9 +447,10 @@ void D3DGraphicsSystem_c::BindRenderTarget(std::int32_t slot, RenderTarget_c* ta
   if (!target && slot == 0) surface = m_device->GetBackBuffer(m_backBufferIndex);
   m_device->SetRenderTarget(slot, surface);
   m_renderTargets[slot] = target;
-  if (slot == 0 && target) {
-    m_targetWidth = target->GetWidth();
-    m_targetHeight = target->GetHeight();
+  // The back buffer's size bounds the viewport again once it is bound.
+  if (slot == 0) {
+    m_targetWidth = target ? target->GetWidth() : m_device->GetBackBufferWidth();
+    m_targetHeight = target ? target->GetHeight() : m_device->GetBackBufferHeight();
   }
 }
 

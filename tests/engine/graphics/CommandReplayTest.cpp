@@ -127,6 +127,19 @@ TEST_F(CommandReplayTest, ViewportIsClampedToTheTarget) {
   }
 }
 
+TEST_F(CommandReplayTest, TheBackBufferBoundAgainBoundsTheViewportByItsOwnSize) {
+  auto* target = make<D3DRenderTarget_c>(40u, 256, 256);
+  ASSERT_TRUE(target->Create(256, 128, kFormatA8R8G8B8, 0, 1, 1, 0));
+  recorder->BindRenderTarget(0, target);
+  recorder->BindRenderTarget(0, nullptr);
+  recorder->SetViewport({0, 1280, 0, 720, 0.0f, 1.0f});
+  const auto calls = only(replay(), Call::SetViewport);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args[2], 1280u);
+  EXPECT_EQ(calls[0].args[3], 720u);
+  target->Release();
+}
+
 TEST_F(CommandReplayTest, StencilModeStateLists) {
   using RS = gfx::RenderState;
   recorder->BeginScene(true);
