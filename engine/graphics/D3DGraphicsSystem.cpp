@@ -454,6 +454,12 @@ void D3DGraphicsSystem_c::BindRenderTarget(std::int32_t slot, RenderTarget_c* ta
   }
 }
 
+void D3DGraphicsSystem_c::CopyRenderTargetToTexture(Texture_c* texture, RenderTarget_c* target) {
+  if (!texture || !target) return;
+  target->ResolveToRect(texture, std::min(texture->GetWidth(), target->GetWidth()),
+                        std::min(texture->GetHeight(), target->GetHeight()));
+}
+
 void D3DGraphicsSystem_c::BindDepthStencil(DepthStencilSurface_c* surface) {
   if (m_depthStencil == surface) return;
   auto* deviceSurface = static_cast<D3DDepthStencilSurface_c*>(surface);

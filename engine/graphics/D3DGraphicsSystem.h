@@ -72,6 +72,9 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
                   std::int32_t bottom) override;
   void BindRenderTarget(std::int32_t slot, RenderTarget_c* target) override;
   void BindDepthStencil(DepthStencilSurface_c* surface) override;
+  // Resolves the target into the texture on the device, the part both
+  // share from the top left.
+  void CopyRenderTargetToTexture(Texture_c* texture, RenderTarget_c* target) override;
   void BindShaderProgram(ShaderProgram_c* program) override;
   void BindVertexDeclaration(VertexDeclaration_c* declaration) override;
   void BindVertexBuffer(std::int32_t stream, VertexBuffer_c* buffer, std::int32_t offset) override;

@@ -140,6 +140,19 @@ TEST_F(CommandReplayTest, TheBackBufferBoundAgainBoundsTheViewportByItsOwnSize) 
   target->Release();
 }
 
+TEST_F(CommandReplayTest, ARenderTargetCopiedToATextureIsResolvedOnTheDevice) {
+  auto* target = make<D3DRenderTarget_c>(40u, 256, 256);
+  ASSERT_TRUE(target->Create(64, 32, kFormatA8R8G8B8, 1, 1, 1, 0));
+  auto* texture = make<D3DTexture_c>();
+  ASSERT_TRUE(texture->Create(64, 32, 1, kFormatA8R8G8B8, Texture_c::kKind2D, 0));
+  recorder->CopyRenderTargetToTexture(texture, target);
+  const auto calls = only(replay(), Call::StretchRect);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args[1], texture->GetDeviceTexture());
+  texture->Release();
+  target->Release();
+}
+
 TEST_F(CommandReplayTest, StencilModeStateLists) {
   using RS = gfx::RenderState;
   recorder->BeginScene(true);
