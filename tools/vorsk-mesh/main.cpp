@@ -9,6 +9,9 @@
 //   vorsk-mesh hier <dir>
 //       writes the crate model's ".qvlhier" node hierarchy, its meshes and
 //       its ".qvlanim" node animation into the folder
+//   vorsk-mesh arena <dir>
+//       writes the meshes of the viewer's arena scene and their material
+//       files into the folder
 //   vorsk-mesh check <file.qvlmesh>
 //       loads the mesh, with the ".qvlmtl" file beside it, on the null
 //       device; prints its counts, or the reason it is refused
@@ -35,6 +38,7 @@
 #include "engine/graphics/SkinMesh.h"
 #include "platform/animkit/AnimKit.h"
 #include "platform/gfx/NullDevice.h"
+#include "tools/vorsk-mesh/ArenaMeshes.h"
 #include "tools/vorsk-mesh/Fixtures.h"
 
 namespace {
@@ -43,6 +47,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vorsk-mesh make-fixtures <tests dir> <biped.hkx>\n"
                "       vorsk-mesh hier <dir>\n"
+               "       vorsk-mesh arena <dir>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
   return 2;
 }
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "make-fixtures") return makeFixtures(args[1], args[2]);
   if (args.size() == 2 && args[0] == "check") return check(args[1]);
+  if (args.size() == 2 && args[0] == "arena") return writeAll(args[1], vorskmesh::arenaMeshes()) ? 0 : 1;
   if (args.size() == 2 && args[0] == "hier") return writeAll(args[1], vorskmesh::hierFixtures()) ? 0 : 1;
   return usage();
 }
