@@ -1,17 +1,20 @@
 #include "tools/vorsk-view/Scene2D.h"
+#include "tools/vorsk-view/SceneArena.h"
 #include "tools/vorsk-view/SceneInput.h"
 #include "tools/vorsk-view/ViewScene.h"
 
 namespace vorsk_view {
 
-std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents) {
+std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
+                                       bool deferred) {
   if (name == "2d") return std::make_unique<Scene2D_c>();
   if (name == "input") return std::make_unique<SceneInput_c>(printEvents);
+  if (name == "arena") return std::make_unique<SceneArena_c>(deferred);
   return nullptr;
 }
 
 const char* SceneNames() {
-  return "2d, input";
+  return "2d, input, arena";
 }
 
 }  // namespace vorsk_view

@@ -1,0 +1,165 @@
+#include "tools/vorsk-view/SceneArena.h"
+
+#include <cmath>
+
+#include "engine/components/GameObject.h"
+#include "engine/components/TransformComponent.h"
+#include "engine/components/ResourceSystem.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DebugCameraControlComponent.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/Lights.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/PointLightingComponentPool.h"
+#include "engine/graphics/RenderScene.h"
+#include "engine/graphics/RenderableComponent.h"
+#include "engine/graphics/ViewComponent.h"
+#include "tools/vorsk-view/ArenaView.h"
+
+namespace vorsk_view {
+
+namespace {
+
+constexpr float kHalfFloor = 450.0f;
+constexpr float kWallHeight = 120.0f;
+constexpr std::uint32_t kAllLods = 0xF0000000u;
+constexpr const char* kFolder = "Meshes/Arena/";
+
+struct Lamp_s {
+  float x, z, r, g, b;
+};
+
+// The eight point lights, each above a glowing lamp post, along the walls.
+constexpr Lamp_s kLamps[8] = {
+    {-300, -420, 1.0f, 0.6f, 0.3f}, {300, -420, 1.0f, 0.6f, 0.3f},
+    {-420, -100, 0.4f, 0.6f, 1.0f}, {420, -100, 0.4f, 0.6f, 1.0f},
+    {-420, 150, 0.5f, 1.0f, 0.5f},  {420, 150, 0.5f, 1.0f, 0.5f},
+    {-300, 420, 1.0f, 0.4f, 0.8f},  {300, 420, 1.0f, 0.4f, 0.8f},
+};
+
+struct Cover_s {
+  const char* mesh;
+  float x, y, z;
+};
+
+// Low cover between the two teams; y lifts each box onto the floor.
+constexpr Cover_s kCover[] = {
+    {"crate", -220, 30, -120}, {"barrier", 180, 25, -140}, {"block", 0, 45, 0},
+    {"barrier", -150, 25, 130}, {"crate", 230, 30, 110},   {"pillar", -330, 25, 10},
+    {"pillar", 330, 25, -20},
+};
+
+}  // namespace
+
+SceneArena_c::SceneArena_c(bool deferred) : m_deferred(deferred) {}
+
+SceneArena_c::~SceneArena_c() {
+  m_view.reset();
+  if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene()) {
+    scene->DeleteAllObjects();
+  }
+  m_lights.clear();
+  m_camera.reset();
+  for (qvl::Mesh_c* mesh : m_meshes) mesh->Release();
+}
+
+bool SceneArena_c::Load(std::string& error) {
+  qvl::Mesh_c* floor = LoadMesh("floor", error);
+  qvl::Mesh_c* wall = LoadMesh("wall", error);
+  qvl::Mesh_c* side = LoadMesh("side", error);
+  qvl::Mesh_c* red = LoadMesh("red", error);
+  qvl::Mesh_c* blue = LoadMesh("blue", error);
+  qvl::Mesh_c* lamp = LoadMesh("lamp", error);
+  if (!floor || !wall || !side || !red || !blue || !lamp) return false;
+
+  Place(floor, 0, 0, 0);
+  Place(wall, 0, kWallHeight / 2, -kHalfFloor);
+  Place(wall, 0, kWallHeight / 2, kHalfFloor);
+  Place(side, -kHalfFloor, kWallHeight / 2, 0);
+  Place(side, kHalfFloor, kWallHeight / 2, 0);
+  for (const Cover_s& cover : kCover) {
+    qvl::Mesh_c* box = LoadMesh(cover.mesh, error);
+    if (!box) return false;
+    Place(box, cover.x, cover.y, cover.z);
+  }
+  for (int i = 0; i < 5; ++i) {
+    const float x = -240.0f + 120.0f * static_cast<float>(i);
+    Place(red, x, 0, -300.0f + 30.0f * static_cast<float>(i % 2));
+    Place(blue, x + 40.0f, 0, 280.0f - 30.0f * static_cast<float>(i % 2));
+  }
+  for (const Lamp_s& at : kLamps) {
+    Place(lamp, at.x * 0.95f, 40, at.z * 0.95f);
+    AddPointLight(at.x * 0.9f, 100, at.z * 0.9f, at.r, at.g, at.b);
+  }
+
+  m_camera = std::make_unique<qvl::DebugCamera_c>();
+  qvl::TransformComponent_c* eye = m_camera->GetTransform();
+  qvl::ViewComponent_c* view = m_camera->GetView();
+  if (!eye || !view) {
+    error = "the debug camera cannot be made";
+    return false;
+  }
+  eye->SetPosition({0.0f, 620.0f, -860.0f});
+  eye->SetOrientation({0.0f, -0.58f, 0.81f}, {0.0f, 1.0f, 0.0f});
+  view->SetFieldOfView(1.0f);
+  view->SetClipPlanes(10.0f, 4000.0f);
+  return true;
+}
+
+void SceneArena_c::Draw(float time, int width, int height) {
+  if (!m_view) {
+    m_view = std::make_unique<ArenaView_c>(m_deferred, static_cast<std::uint32_t>(width),
+                                           static_cast<std::uint32_t>(height));
+    m_view->SetClearColour(0.35f, 0.45f, 0.6f, 0.0f);
+    m_view->SetCamera(m_camera->GetView());
+  } else if (width != m_width || height != m_height) {
+    m_view->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+  }
+  m_width = width;
+  m_height = height;
+  m_camera->GetView()->SetViewSize(static_cast<float>(width), static_cast<float>(height));
+  const float dt = time > m_lastTime ? time - m_lastTime : 0.0f;
+  m_lastTime = time;
+  qvl::DebugCameraControlPool_c::Instance().Update(dt);
+  qvl::PointLightingComponentPool_c::Instance().Update(dt);
+  m_view->RenderFrame();
+}
+
+qvl::Mesh_c* SceneArena_c::LoadMesh(const char* name, std::string& error) {
+  const std::string path = std::string(kFolder) + name + ".qvlmesh";
+  qvl::Mesh_c* mesh = qvl::ResourceSystem_c::GetInstance()->LoadMesh(path.c_str());
+  if (!mesh) {
+    error = "the mesh " + path + " cannot be loaded";
+    return nullptr;
+  }
+  m_meshes.push_back(mesh);
+  return mesh;
+}
+
+void SceneArena_c::Place(qvl::Mesh_c* mesh, float x, float y, float z) {
+  auto* object = new qvl::GameObject_c();
+  auto* renderable = static_cast<qvl::RenderableComponent_c*>(
+      object->AddComponent(qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+  object->InitialiseComponents();
+  object->GetTransform()->SetPosition({x, y, z});
+  if (renderable) renderable->AddDrawItems(mesh->GetDrawItems(), false, kAllLods);
+  object->HoldResource(mesh);
+  qvl::GraphicsSystem_c::GetRenderScene()->AddObjectAutoId(object);
+}
+
+void SceneArena_c::AddPointLight(float x, float y, float z, float r, float g, float b) {
+  m_lights.push_back(std::make_unique<qvl::Object_c>());
+  auto* light = static_cast<qvl::PointLight_c*>(
+      m_lights.back()->AddComponent(qvl::PointLightingComponentPool_c::Instance().GetTypeId()));
+  if (!light) return;
+  light->SetPosition({x, y, z});
+  light->innerRadius = 60.0f;
+  light->radius = 320.0f;
+  light->falloffScale = 1.0f / (light->radius - light->innerRadius);
+  light->colour[0] = r;
+  light->colour[1] = g;
+  light->colour[2] = b;
+  light->colour[3] = 1.5f;
+}
+
+}  // namespace vorsk_view
