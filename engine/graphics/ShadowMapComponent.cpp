@@ -186,9 +186,7 @@ bool ShadowMapComponent_c::CreateTargets(std::int32_t width, std::int32_t height
   m_textureMatrix.m[3][0] = (last.uvLeft + last.uvRight) / 2.0f;
   m_textureMatrix.m[3][1] = (last.uvTop + last.uvBottom) / 2.0f;
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
-    Resource_c* found = nullptr;
-    resources->FindResource(found, Material_c::s_typeIndex, "Graphics/shadowClearMaterial");
-    m_clearMaterial = static_cast<Material_c*>(found);
+    m_clearMaterial = resources->GetMaterial("Graphics/shadowClearMaterial");
   }
   m_clearDeclaration = factory->FindVertexDeclaration("+Position2TexCoord");
   m_clearQuad[0] = {-1.0f, 1.0f, 0.0f, 0.0f};
