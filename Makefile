@@ -79,7 +79,7 @@ fuzz: deps
 # The expected images of the viewer's scenes: each scene drawn by
 # vorsk-view on Mesa's software renderer under a virtual X server, as the
 # screenshot tests draw it. Look at them before they are committed.
-GOLDEN_SCENES := 2d
+GOLDEN_SCENES := 2d arena
 goldens: build
 	@set -e; for scene in $(GOLDEN_SCENES); do \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/tools/vorsk-view/vorsk-view $$scene \

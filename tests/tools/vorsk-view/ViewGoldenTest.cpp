@@ -42,7 +42,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   EXPECT_TRUE(difference.empty()) << name << ": " << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest, testing::Values("2d"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest, testing::Values("2d", "arena"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
