@@ -45,7 +45,7 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@set -e; for b in build-bench/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; \
-	  case $$b in */bench_gfx_gl) if [ -z "$$DISPLAY" ] && command -v xvfb-run > /dev/null; then \
+	  case $$b in */bench_gfx_gl|*/bench_frame) if [ -z "$$DISPLAY" ] && command -v xvfb-run > /dev/null; then \
 	    xvfb-run -a -s "-screen 0 1280x1024x24" "$$b" --benchmark_min_time=0.2; continue; fi;; esac; \
 	  "$$b" --benchmark_min_time=0.2; done
 

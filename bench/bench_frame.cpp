@@ -1,0 +1,86 @@
+// deps: vorsk_view_scenes vorsk_platform_gfx_gl
+// The viewer's "arena" scene at 960 x 544 on Mesa's software renderer, one
+// frame in forward and one in deferred mode, in ms beside the goal of 16 ms
+// and against an empty frame (clear and present) of the same viewer. Each
+// frame waits for the renderer to finish (glFinish), so that work queued by
+// one iteration is not paid by the next. Without a display the program says
+// "skipped: no display"; make bench runs it under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/gl/GlDevice.h"
+#include "tools/vorsk-view/ViewScene.h"
+#include "tools/vorsk-view/Viewer.h"
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 544;
+
+// Without a display there is no window to draw in.
+const bool g_displayChecked = [] {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    std::printf("skipped: no display\n");
+    std::exit(0);
+  }
+  return true;
+}();
+
+// Draws nothing: the viewer's frame is then its clear and present.
+class EmptyScene_c : public vorsk_view::ViewScene_c {
+ public:
+  bool Load(std::string&) override { return true; }
+  void Draw(float, int, int) override {}
+};
+
+// Times frames of the scene in a viewer of its own; the first frames
+// compile the renderer's shader variants and are not timed.
+void TimeFrames(benchmark::State& state, std::unique_ptr<vorsk_view::ViewScene_c> scene) {
+  std::string error;
+  vorsk_view::Viewer_c viewer;
+  if (!viewer.Open(VORSK_BINARY_DIR "/packdata", kWidth, kHeight, false, error) ||
+      !scene->Load(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  float time = 0.0f;
+  for (int frame = 0; frame < 3; ++frame) {
+    viewer.RenderFrame(*scene, time);
+    glFinish();
+  }
+  for (auto _ : state) {
+    time += 1.0f / 30.0f;
+    viewer.RenderFrame(*scene, time);
+    glFinish();
+  }
+  scene.reset();
+}
+
+void ArenaFrame(benchmark::State& state, bool deferred) {
+  TimeFrames(state, vorsk_view::MakeScene("arena", false, deferred));
+  state.SetLabel("goal: at most 16 ms");
+}
+
+void ForwardOurs(benchmark::State& state) {
+  ArenaFrame(state, false);
+}
+
+void DeferredOurs(benchmark::State& state) {
+  ArenaFrame(state, true);
+}
+
+void EmptyFrame(benchmark::State& state) {
+  TimeFrames(state, std::make_unique<EmptyScene_c>());
+}
+
+}  // namespace
+
+BENCHMARK(ForwardOurs)->Name("arena_frame_forward/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Name("arena_frame_forward/base")->Unit(benchmark::kMillisecond);
+BENCHMARK(DeferredOurs)->Name("arena_frame_deferred/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Name("arena_frame_deferred/base")->Unit(benchmark::kMillisecond);
