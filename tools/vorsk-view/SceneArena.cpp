@@ -14,6 +14,9 @@
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ViewComponent.h"
+#include "engine/input/DXInputSystem.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/os/sdl/SdlWindow.h"
 #include "tools/vorsk-view/ArenaView.h"
 
 namespace vorsk_view {
@@ -60,6 +63,7 @@ SceneArena_c::~SceneArena_c() {
   }
   m_lights.clear();
   m_camera.reset();
+  delete m_input;
   for (qvl::Mesh_c* mesh : m_meshes) mesh->Release();
 }
 
@@ -103,6 +107,9 @@ bool SceneArena_c::Load(std::string& error) {
   eye->SetOrientation({0.0f, -0.58f, 0.81f}, {0.0f, 1.0f, 0.0f});
   view->SetFieldOfView(1.0f);
   view->SetClipPlanes(10.0f, 4000.0f);
+  if (m_window && m_window->GetSdlWindow()) {
+    m_input = qvl::DXInputSystem_c::Create(new input::SdlInput(m_window->GetSdlWindow()));
+  }
   return true;
 }
 
@@ -120,6 +127,7 @@ void SceneArena_c::Draw(float time, int width, int height) {
   m_camera->GetView()->SetViewSize(static_cast<float>(width), static_cast<float>(height));
   const float dt = time > m_lastTime ? time - m_lastTime : 0.0f;
   m_lastTime = time;
+  if (m_input) m_input->Update(dt);
   qvl::DebugCameraControlPool_c::Instance().Update(dt);
   qvl::PointLightingComponentPool_c::Instance().Update(dt);
   m_view->RenderFrame();

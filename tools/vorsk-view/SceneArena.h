@@ -2,7 +2,9 @@
 // stand-ins for two teams of five, the sun with its shadow map, eight point
 // lights and glowing lamp posts. The meshes are those vorsk-mesh writes
 // into the pack's "Meshes/Arena" folder. The frame is drawn by the arena view, in
-// forward or deferred mode, from the debug camera.
+// forward or deferred mode, from the debug camera: in a window the right
+// mouse button gives it the keyboard, W, A, S, D, R and F fly it, Shift is
+// fast and Ctrl slow.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 
 namespace qvl {
 class DebugCamera_c;
+class DXInputSystem_c;
 class Mesh_c;
 class Object_c;
 }  // namespace qvl
@@ -28,6 +31,9 @@ class SceneArena_c : public ViewScene_c {
   SceneArena_c(const SceneArena_c&) = delete;
   SceneArena_c& operator=(const SceneArena_c&) = delete;
 
+  // In a window the debug camera reads the window's keyboard, mouse and
+  // pads.
+  void UseWindow(os::SdlWindow* window) override { m_window = window; }
   bool Load(std::string& error) override;
   void Draw(float time, int width, int height) override;
 
@@ -40,6 +46,8 @@ class SceneArena_c : public ViewScene_c {
   void AddPointLight(float x, float y, float z, float r, float g, float b);
 
   bool m_deferred;
+  os::SdlWindow* m_window = nullptr;
+  qvl::DXInputSystem_c* m_input = nullptr;
   float m_lastTime = 0.0f;
   int m_width = 0;
   int m_height = 0;
