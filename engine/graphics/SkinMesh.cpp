@@ -1,11 +1,14 @@
 #include "engine/graphics/SkinMesh.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/io/BinaryReader.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/VertexBuffer.h"
 #include "platform/os/DebugLog.h"
 
 namespace qvl {
@@ -91,6 +94,48 @@ bool SkinMesh_c::LoadFromStream(const char* path, BinaryReader_c& reader,
   }
   if (shadowMaterial) shadowMaterial->Release();
   return true;
+}
+
+CpuSkinData* SkinMesh_c::GetCpuSkinData() {
+  if (m_cpuSkinData) return m_cpuSkinData;
+  // The program is built from 16-bit indices and the 32-byte stream-0
+  // records that carry the bones and weights beside the position.
+  if (!m_positionBuffer || !m_attributeBuffer || !m_indexBuffer ||
+      m_positionBuffer->GetStride() != static_cast<std::int32_t>(sizeof(CpuSkinInputVertex_s)) ||
+      m_positionBuffer->GetVertexCount() != m_vertexCount ||
+      m_attributeBuffer->GetVertexCount() != m_vertexCount ||
+      (m_indexCount > 0 &&
+       (m_indexBuffer->GetIndexSize() != 2 || m_indexBuffer->GetIndexCount() != m_indexCount))) {
+    return nullptr;
+  }
+  // All three buffers are locked before anything is rewritten, so that a
+  // failing lock leaves the vertices and indices in step.
+  std::uint16_t* indices = nullptr;
+  if (m_indexCount > 0) {
+    indices = static_cast<std::uint16_t*>(m_indexBuffer->Lock(0, m_indexBuffer->GetSize()));
+    if (!indices) return nullptr;
+  }
+  auto* vertices =
+      static_cast<CpuSkinInputVertex_s*>(m_positionBuffer->Lock(0, m_positionBuffer->GetSize()));
+  auto* attributes =
+      vertices
+          ? static_cast<std::uint8_t*>(m_attributeBuffer->Lock(0, m_attributeBuffer->GetSize()))
+          : nullptr;
+  auto data = std::make_unique<CpuSkinData>();
+  std::vector<std::uint16_t> remap;
+  if (attributes &&
+      BuildCpuSkinData(indices, m_indexCount, vertices, m_vertexCount, remap, *data)) {
+    const std::size_t stride = static_cast<std::size_t>(m_attributeBuffer->GetStride());
+    const std::vector<std::uint8_t> original(
+        attributes, attributes + stride * static_cast<std::size_t>(m_vertexCount));
+    for (std::size_t v = 0; v < remap.size(); ++v)
+      std::copy_n(original.data() + v * stride, stride, attributes + remap[v] * stride);
+    m_cpuSkinData = data.release();
+  }
+  if (attributes) m_attributeBuffer->Unlock();
+  if (vertices) m_positionBuffer->Unlock();
+  if (indices) m_indexBuffer->Unlock();
+  return m_cpuSkinData;
 }
 
 }  // namespace qvl

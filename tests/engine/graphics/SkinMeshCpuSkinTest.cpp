@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Havok.h"
+#include "engine/animation/HavokAnimSystem.h"
+#include "engine/components/ResourceSystem.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/graphics/CpuSkinData.h"
+#include "engine/graphics/CpuSkinning.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/SkinMesh.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "platform/animkit/AnimKit.h"
+#include "platform/gfx/NullDevice.h"
+#include "tools/vorsk-mesh/MeshWriter.h"
+#include "tools/vorsk-mesh/Shapes.h"
+
+namespace qvl {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+template <typename Buffer>
+std::vector<std::uint8_t> contents(Buffer* buffer) {
+  const auto* data = static_cast<const std::uint8_t*>(buffer->Lock(0, buffer->GetSize()));
+  EXPECT_NE(data, nullptr);
+  std::vector<std::uint8_t> bytes(data, data + buffer->GetSize());
+  buffer->Unlock();
+  return bytes;
+}
+
+std::vector<std::uint16_t> indicesOf(IndexBuffer_c* buffer) {
+  const std::vector<std::uint8_t> bytes = contents(buffer);
+  std::vector<std::uint16_t> indices(bytes.size() / 2);
+  std::memcpy(indices.data(), bytes.data(), bytes.size());
+  return indices;
+}
+
+class SkinMeshCpuSkinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = ConfigSystem_c::Create();
+    resources = ResourceSystem_c::Create();
+    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+    kit = Havok_c::Create(new animkit::AnimKit());
+    animation = HavokAnimSystem_c::Create();
+    body = resources->CreateMaterial("Units/body");
+    set[HashedName_c("body").Hash()] = body;
+    body->AddRef();
+  }
+  void TearDown() override {
+    ReleaseMaterialSet(set);
+    body->Release();
+    delete animation;
+    kit->Shutdown();
+    delete kit;
+    graphics.reset();
+    resources->Shutdown();
+    delete resources;
+    config->Shutdown();
+    delete config;
+  }
+  bool Load(SkinMesh_c& mesh, const std::string& bytes) {
+    MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
+    BinaryReader_c reader(&stream, kLittleEndian);
+    return mesh.LoadFromStream("Units/Soldier.qvlmesh", reader, &set);
+  }
+
+  ConfigSystem_c* config = nullptr;
+  ResourceSystem_c* resources = nullptr;
+  std::unique_ptr<D3DGraphicsSystem_c> graphics;
+  Havok_c* kit = nullptr;
+  HavokAnimSystem_c* animation = nullptr;
+  Material_c* body = nullptr;
+  MaterialSet_t set;
+};
+
+TEST_F(SkinMeshCpuSkinTest, TheRecordSkinsTheRestPoseAndTheBuffersFollowItsOrder) {
+  SkinMesh_c mesh;
+  ASSERT_TRUE(Load(mesh, readFile(VORSK_SOURCE_DIR "/tests/fixtures/gfx/meshes/soldier.qvlmesh")));
+  ASSERT_NE(mesh.GetPositionBuffer(), nullptr);
+  const std::int32_t n = mesh.GetVertexCount();
+  const std::vector<std::uint8_t> positions = contents(mesh.GetPositionBuffer());
+  const std::vector<std::uint8_t> attributes = contents(mesh.GetAttributeBuffer());
+  const std::vector<std::uint16_t> indices = indicesOf(mesh.GetIndexBuffer());
+  const std::size_t stride = static_cast<std::size_t>(mesh.GetAttributeBuffer()->GetStride());
+  ASSERT_GT(stride, 0u);
+
+  CpuSkinData* data = mesh.GetCpuSkinData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(mesh.GetCpuSkinData(), data);
+  ASSERT_EQ(data->vertexCount, n);
+
+  // Where each original vertex went, read back from the moved records.
+  const std::vector<std::uint8_t> movedPositions = contents(mesh.GetPositionBuffer());
+  const std::vector<std::uint8_t> movedAttributes = contents(mesh.GetAttributeBuffer());
+  std::vector<std::int32_t> to(n, -1);
+  std::vector<bool> taken(n, false);
+  for (std::int32_t v = 0; v < n; ++v) {
+    for (std::int32_t w = 0; w < n && to[v] < 0; ++w) {
+      if (!taken[w] && std::memcmp(&positions[32 * v], &movedPositions[32 * w], 32) == 0 &&
+          std::memcmp(&attributes[stride * v], &movedAttributes[stride * w], stride) == 0) {
+        to[v] = w;
+        taken[w] = true;
+      }
+    }
+    ASSERT_GE(to[v], 0) << "vertex " << v << " lost its position or attributes";
+  }
+
+  // Every index names the same vertex as before, and the record's
+  // triangles are the mesh's own, sorted.
+  const std::vector<std::uint16_t> moved = indicesOf(mesh.GetIndexBuffer());
+  ASSERT_EQ(moved.size(), indices.size());
+  std::vector<std::array<std::uint16_t, 3>> triangles;
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    ASSERT_LT(moved[i], n);
+    EXPECT_EQ(moved[i], to[indices[i]]) << i;
+    if (i % 3 == 2) triangles.push_back({moved[i - 2], moved[i - 1], moved[i]});
+  }
+  std::sort(triangles.begin(), triangles.end());
+  ASSERT_EQ(data->triangles.size(), 3 * triangles.size());
+  for (std::size_t t = 0; t < triangles.size(); ++t) {
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(data->triangles[3 * t + k], triangles[t][k]);
+  }
+
+  // The rest pose: the weights sum to one exactly, so a coordinate is off
+  // by the truncation of the rest position (under one unit of 1 / scale)
+  // and one unit per influence at most: 5 units in all.
+  constexpr float kBound = 5.0f;
+  std::vector<Matrix44_s> bones(256);
+  std::vector<std::int16_t> output(8 * static_cast<std::size_t>(n));
+  SkinVertices(*data, output.data(), bones.data(), static_cast<std::int32_t>(bones.size()));
+  for (std::int32_t v = 0; v < n; ++v) {
+    float rest[3];
+    std::memcpy(rest, &positions[32 * v], sizeof(rest));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_LE(std::fabs(output[4 * to[v] + k] - rest[k] * data->scale), kBound) << v << " " << k;
+    }
+  }
+}
+
+TEST_F(SkinMeshCpuSkinTest, AMeshWithoutAttributesGivesNoRecord) {
+  SkinMesh_c mesh;
+  ASSERT_TRUE(Load(mesh, vorskmesh::writeMesh(vorskmesh::makeSkinned(
+                             vorskmesh::makeGrid(9, "body"),
+                             readFile(VORSK_SOURCE_DIR "/tests/fixtures/anim/biped.hkx")))));
+  ASSERT_EQ(mesh.GetPositionBuffer(), nullptr);
+  const std::vector<std::uint8_t> before = contents(mesh.GetAttributeBuffer());
+  EXPECT_EQ(mesh.GetCpuSkinData(), nullptr);
+  EXPECT_EQ(contents(mesh.GetAttributeBuffer()), before);
+}
+
+}  // namespace
+}  // namespace qvl
