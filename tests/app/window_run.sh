@@ -9,36 +9,11 @@ vorsk=$1
 close_window=$2
 work=$3
 
-if [ -z "${WINDOW_RUN_ON_XVFB:-}" ]; then
-  if ! command -v xvfb-run > /dev/null 2>&1; then
-    echo "skipped: no xvfb-run (install xvfb)"
-    exit 77
-  fi
-  WINDOW_RUN_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NATIVE_VECTOR_WIDTH=128
-export SDL_VIDEODRIVER=x11 VORSK_LOG=1
+. "$(dirname "$0")/../lib/virtual_screen.sh"
+export VORSK_LOG=1
 rm -rf "$work"
 mkdir -p "$work/run"
-# The sanitizer build's leak check passes over the system libraries that a
-# window and an OpenGL context load (Mesa, SDL, X11, D-Bus). SDL unloads the
-# OpenGL libraries when its video stops, which would leave their leaks
-# without a name to match: they are loaded before the program (after the
-# sanitizer's runtime, which must come first) and so are never unloaded.
-printf 'leak:%s\n' libgallium swrast_dri libEGL libGL libglapi libLLVM libSDL2 libX11 libxcb \
-  libdbus > "$work/system_leaks.supp"
-export LSAN_OPTIONS="suppressions=$work/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-preload=
-asan=$(ldd "$vorsk" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\) .*/\1/p')
-if [ -n "$asan" ]; then
-  gl_libraries=
-  for library in libGLX_mesa.so.0 libGL.so.1 libglapi.so.0 dri/swrast_dri.so; do
-    [ -e "/usr/lib/x86_64-linux-gnu/$library" ] &&
-      gl_libraries="$gl_libraries /usr/lib/x86_64-linux-gnu/$library"
-  done
-  preload="$asan$gl_libraries"
-fi
+keep_system_libraries "$vorsk" "$work"
 export XDG_CONFIG_HOME="$work/config"
 placement="$XDG_CONFIG_HOME/vorsk/Halvane Jorix Zenth/WindowData"
 title="Halvane Jorix Zenth"

@@ -10,33 +10,11 @@ view=$1
 close_window=$2
 work=$3
 
-if [ -z "${INPUT_X11_ON_XVFB:-}" ]; then
-  if ! command -v xvfb-run > /dev/null 2>&1; then
-    echo "skipped: no xvfb-run (install xvfb)"
-    exit 77
-  fi
-  INPUT_X11_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NATIVE_VECTOR_WIDTH=128
-export SDL_VIDEODRIVER=x11
+. "$(dirname "$0")/../../lib/virtual_screen.sh"
 rm -rf "$work"
 mkdir -p "$work"
 out="$work/events.txt"
-# The sanitizer build's leak check passes over the system libraries that a
-# window and an OpenGL context load, kept loaded so that their leaks have
-# names (as in tests/app/window_run.sh).
-printf 'leak:%s\n' libgallium swrast_dri libEGL libGL libglapi libLLVM libSDL2 libX11 libxcb \
-  libdbus > "$work/system_leaks.supp"
-export LSAN_OPTIONS="suppressions=$work/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-preload=
-asan=$(ldd "$view" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\) .*/\1/p')
-if [ -n "$asan" ]; then
-  preload=$asan
-  for library in libGLX_mesa.so.0 libGL.so.1 libglapi.so.0 dri/swrast_dri.so; do
-    [ -e "/usr/lib/x86_64-linux-gnu/$library" ] && preload="$preload /usr/lib/x86_64-linux-gnu/$library"
-  done
-fi
+keep_system_libraries "$view" "$work"
 
 LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$view" input --window --print-events > "$out" 2>&1 &
 pid=$!
