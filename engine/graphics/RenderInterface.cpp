@@ -461,12 +461,14 @@ std::int32_t RenderInterface_c::WriteUserVertices(const void* data, std::int32_t
   return offset;
 }
 
-void RenderInterface_c::SetUserVertices(std::int32_t vertexCount, const void* data) {
+bool RenderInterface_c::SetUserVertices(std::int32_t vertexCount, const void* data) {
   const auto* declaration = static_cast<const VertexDeclaration_c*>(m_vertexDeclaration);
-  if (!declaration || vertexCount <= 0) return;
+  if (!declaration || vertexCount <= 0) return false;
   const std::int32_t offset =
       WriteUserVertices(data, vertexCount * declaration->GetStreamStride(0));
-  if (offset >= 0) BindVertexBuffer(0, m_userVertexBuffer, offset);
+  if (offset < 0) return false;
+  BindVertexBuffer(0, m_userVertexBuffer, offset);
+  return true;
 }
 
 void RenderInterface_c::SetUserVerticesIndexed(std::int32_t vertexCount, std::int32_t indexCount,

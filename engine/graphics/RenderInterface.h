@@ -132,8 +132,9 @@ class RenderInterface_c {
   // for that pass is skipped and counted.
   virtual void Draw(DrawItem_c& item);
   // Writes the vertices (in the bound declaration's stream-0 size) into the
-  // frame's dynamic vertex buffer and binds them to stream 0.
-  virtual void SetUserVertices(std::int32_t vertexCount, const void* data);
+  // frame's dynamic vertex buffer and binds them to stream 0. False, binding
+  // nothing, when no declaration is bound or they do not fit.
+  virtual bool SetUserVertices(std::int32_t vertexCount, const void* data);
   // The same with 16-bit indices into the frame's dynamic index buffer; the
   // caller draws from start index GetUserIndexStart() taken before the call.
   virtual void SetUserVerticesIndexed(std::int32_t vertexCount, std::int32_t indexCount,
