@@ -5,7 +5,6 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/VertexDeclaration.h"
 
 namespace qvl {
@@ -42,11 +41,6 @@ void Graphics2DSystem_c::Init() {
   GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance();
   if (graphics) {
     m_declaration = graphics->FindVertexDeclaration("+Position3TexCoordColour");
-    if (m_declaration) {
-      m_vertexBuffer = graphics->CreateVertexBuffer(nullptr);
-      if (m_vertexBuffer)
-        m_vertexBuffer->Create(kVertexCapacity, m_declaration->GetStreamStride(0), true);
-    }
     m_indexBuffer = graphics->CreateIndexBuffer(nullptr);
     if (m_indexBuffer && m_indexBuffer->Create(kIndexCount, true, false)) {
       std::vector<std::uint16_t> indices(static_cast<std::size_t>(kIndexCount));
@@ -77,8 +71,6 @@ void Graphics2DSystem_c::Shutdown() {
   m_batchCount = 0;
   if (m_declaration) m_declaration->Release();
   m_declaration = nullptr;
-  if (m_vertexBuffer) m_vertexBuffer->Release();
-  m_vertexBuffer = nullptr;
   if (m_indexBuffer) m_indexBuffer->Release();
   m_indexBuffer = nullptr;
 }
@@ -178,16 +170,20 @@ void Graphics2DSystem_c::QueueQuad(float x, float y, float width, float height, 
 void Graphics2DSystem_c::Flush() {
   if (m_vertexCount <= 0) return;
   RenderInterface_c* render = GraphicsSystem_c::GetRenderInterface();
-  if (render && m_vertexBuffer && m_indexBuffer) {
-    m_vertexBuffer->Write(m_vertices, 0, m_vertexCount * static_cast<std::int32_t>(sizeof(Vertex2D_s)));
+  if (render && m_declaration && m_indexBuffer) {
     render->BindVertexDeclaration(m_declaration);
-    render->BindVertexBuffer(0, m_vertexBuffer, 0);
-    render->BindIndexBuffer(m_indexBuffer);
-    for (std::int32_t i = 0; i < m_batchCount; ++i) {
-      const Batch2D_s& batch = m_batches[i];
-      batch.material->Bind(0);
-      render->DrawIndexedPrimitives(kPrimTypeTriangleList, batch.firstVertex, batch.vertexCount,
-                                    batch.firstVertex * 3 / 2, batch.vertexCount * 3 / 2);
+    // The frame's dynamic vertex buffer takes each flush's vertices after
+    // those of the flushes before it, so a list replayed after several
+    // flushes still draws every batch from its own vertices.
+    if (render->SetUserVertices(m_vertexCount, m_vertices)) {
+      render->BindIndexBuffer(m_indexBuffer);
+      for (std::int32_t i = 0; i < m_batchCount; ++i) {
+        const Batch2D_s& batch = m_batches[i];
+        batch.material->Bind(0);
+        render->DrawIndexedPrimitives(kPrimTypeTriangleList, batch.firstVertex,
+                                      batch.vertexCount, batch.firstVertex * 3 / 2,
+                                      batch.vertexCount * 3 / 2);
+      }
     }
   }
   Reset();

@@ -1,7 +1,9 @@
 // qvl::Graphics2DSystem_c: screen-space textured quads. Callers queue quads
 // during the frame; quads of the same material that follow each other form
-// one batch. Flush uploads every queued vertex once and records one indexed
-// draw per batch on the current render interface.
+// one batch. Flush writes every queued vertex once into the frame's dynamic
+// vertex buffer and records one indexed draw per batch on the current render
+// interface; a flush whose vertices no longer fit in that buffer draws
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,6 @@ namespace qvl {
 
 class IndexBuffer_c;
 class Material_c;
-class VertexBuffer_c;
 class VertexDeclaration_c;
 
 // One vertex of "+Position3TexCoordColour", 24 bytes.
@@ -35,12 +36,12 @@ class Graphics2DSystem_c : public TEngineSystem_c<Graphics2DSystem_c> {
   static constexpr std::int32_t kBatchCapacity = 256;
   static constexpr std::int32_t kQuadCapacity = kVertexCapacity / 4;
 
-  // Constructs the system, makes its declaration, buffers and arrays, and
-  // registers it without a per-frame update. Without a graphics system the
+  // Constructs the system, finds its declaration, makes its index buffer and
+  // arrays, and registers it without a per-frame update. Without a graphics system the
   // arrays stay empty and every quad is dropped.
   static Graphics2DSystem_c* Create();
   ~Graphics2DSystem_c() override;
-  // Frees the arrays and releases the declaration and both buffers.
+  // Frees the arrays and releases the declaration and the index buffer.
   void Shutdown() override;
 
   // One quad at the current depth with one colour at all four corners.
@@ -77,7 +78,6 @@ class Graphics2DSystem_c : public TEngineSystem_c<Graphics2DSystem_c> {
   Matrix33_s m_transform;
   Matrix33_s m_combined;
   VertexDeclaration_c* m_declaration = nullptr;
-  VertexBuffer_c* m_vertexBuffer = nullptr;
   IndexBuffer_c* m_indexBuffer = nullptr;
   Vertex2D_s* m_vertices = nullptr;
   std::int32_t m_vertexCount = 0;

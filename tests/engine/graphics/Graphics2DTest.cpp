@@ -21,7 +21,8 @@ class Graphics2DTest : public ::testing::Test {
   void SetUp() override {
     config = ConfigSystem_c::Create();
     resources = std::make_unique<ResourceSystem_c>();
-    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
+    device = gfx::NullDevice::Create(false);
+    graphics.reset(D3DGraphicsSystem_c::Create(device));
     ASSERT_NE(graphics, nullptr);
     recorder = GraphicsSystem_c::GetRenderInterface();
     recorder->BeginScene(true);
@@ -55,6 +56,7 @@ class Graphics2DTest : public ::testing::Test {
   }
 
   ConfigSystem_c* config = nullptr;
+  gfx::NullDevice* device = nullptr;
   std::unique_ptr<ResourceSystem_c> resources;
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
   RenderInterface_c* recorder = nullptr;
@@ -131,6 +133,34 @@ TEST_F(Graphics2DTest, AnEmptyFlushKeepsTheTransformAndAQuadWithoutMaterialIsDro
   quad(0);
   g2d->Flush();
   EXPECT_EQ(g2d->GetTransform().m[2][0], 0.0f);
+}
+
+TEST_F(Graphics2DTest, AListReplayedAfterTwoFlushesDrawsEachBatchFromItsOwnVertices) {
+  const std::uint32_t colours[2] = {0xFF0000FFu, 0xFF00FF00u};
+  for (int flush = 0; flush < 2; ++flush) {
+    g2d->DrawQuad(0, 0, 8, 8, 0, 0, 1, 1, colours[flush], materials[flush]);
+    g2d->Flush();
+  }
+  device->SetLogging(true);
+  graphics->ExecuteCommandList();
+  device->SetLogging(false);
+
+  // The first vertex each replayed draw reads, through the stream bound
+  // before it.
+  std::vector<std::uint32_t> drawn;
+  gfx::DeviceCall_s stream{};
+  const std::vector<gfx::DeviceCall_s> log = device->GetLog();
+  for (const gfx::DeviceCall_s& call : log) {
+    if (call.kind == gfx::DeviceCall_s::SetStreamSource && call.args[0] == 0) stream = call;
+    if (call.kind != gfx::DeviceCall_s::DrawIndexedPrimitive) continue;
+    const std::uint32_t at = stream.args[2] + call.args[2] * stream.args[3];
+    const auto* vertex = static_cast<const Vertex2D_s*>(
+        device->LockBuffer(stream.args[1], at, sizeof(Vertex2D_s), 0));
+    ASSERT_NE(vertex, nullptr);
+    drawn.push_back(vertex->colour);
+    device->UnlockBuffer(stream.args[1]);
+  }
+  EXPECT_EQ(drawn, std::vector<std::uint32_t>(colours, colours + 2));
 }
 
 }  // namespace
