@@ -211,7 +211,7 @@ void EndFrame(Rig& rig) {
 
 // 2,048 quads of 16 x 16 pixels over the screen, 256 of each material in
 // turn, then 1,024 glyphs in lines of 64. The two queues are each full, so
-// the quads are drawn before the text is queued.
+// the quads are flushed before the text is queued.
 void DrawFrame(Rig& rig, const std::string& line) {
   BeginFrame(rig);
   for (int quad = 0; quad < kQuads; ++quad) {
@@ -219,7 +219,6 @@ void DrawFrame(Rig& rig, const std::string& line) {
                        0.0f, 1.0f, 1.0f, 0xC0FFFFFFu, rig.GetMaterial(quad * kMaterials / kQuads));
   }
   rig.G2D().Flush();
-  rig.Graphics().ExecuteCommandList();
   for (int row = 0; row < kGlyphs / 64; ++row) {
     rig.Text().DrawText(8, 8 + row * 16, 0xFFFFFFFFu, rig.GetFont(), FontSystem_c::kAlignLeft,
                         line.c_str());
