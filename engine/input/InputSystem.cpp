@@ -24,6 +24,11 @@ void InputSystem_c::DeleteDevices() {
   m_virtualKeyboard = nullptr;
 }
 
+void InputSystem_c::AddTypedText(const char* text) {
+  if (!text || text[0] == '\0' || static_cast<unsigned char>(text[0]) == 0xEF) return;
+  typedText += text;
+}
+
 void InputSystem_c::Update(float dt) {
   if (keyboard) keyboard->Update(dt);
   if (mouse) mouse->Update();

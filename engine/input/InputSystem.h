@@ -37,6 +37,9 @@ class InputSystem_c : public TEngineSystem_c<InputSystem_c> {
   Gamepad_c* GetGamepad(int slot) const;
   int GetConnectedGamepadCount() const;
   VirtualKeyboard_c* VirtualKeyboard() const { return m_virtualKeyboard; }
+  // Appends text the window reports as typed (UTF-8). Text of the
+  // private-use area (beginning with 0xEF) is not typed and is dropped.
+  void AddTypedText(const char* text);
 
   // The touch stack, in stack order: pushing appends; removing moves the
   // last entry into the freed place. An element is on it at most once.

@@ -157,6 +157,13 @@ TEST(InputSystemFrame, DevicesUpdateInOrder) {
   EXPECT_TRUE(system.confirmButtonLayout);
 }
 
+TEST(InputSystemFrame, TypedTextOfThePrivateUseAreaIsDropped) {
+  qvl::InputSystem_c system;
+  const char* typed[] = {"a", "\xEF\x80\x80", "", "\xC3\xA9", nullptr, "\xEE\x80\x80"};
+  for (const char* text : typed) system.AddTypedText(text);
+  EXPECT_STREQ(system.typedText.Data(), "a\xC3\xA9\xEE\x80\x80");
+}
+
 TEST(InputSystemFrame, TouchElementsThatDiedLeaveTheStackWithoutAnUpdate) {
   qvl::InputSystem_c system;
   std::vector<std::unique_ptr<qvl::TouchElement_c>> elements;
