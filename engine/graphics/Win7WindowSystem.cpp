@@ -347,11 +347,8 @@ void Win7WindowSystem_c::HandleEvent(const os::WindowEvent_s& event) {
       NoteActivity();
       break;
     case os::WindowEvent_s::Text:
-      // Text of the private-use area (UTF-8 beginning with 0xEF) is not typed.
-      if (!event.text.empty() && static_cast<unsigned char>(event.text[0]) != 0xEF) {
-        if (InputSystem_c* input = InputSystem_c::GetInstance()) {
-          input->typedText += event.text.c_str();
-        }
+      if (InputSystem_c* input = InputSystem_c::GetInstance()) {
+        input->AddTypedText(event.text.c_str());
       }
       break;
     case os::WindowEvent_s::DeviceAdded:

@@ -89,12 +89,9 @@ bool Viewer_c::PumpEvents() {
       m_graphics->SetScreenSize(event.x, event.y);
       m_graphics->RequestReset();
     }
-    // As the game's window gives it: text of the private-use area (UTF-8
-    // beginning with 0xEF) is not typed.
-    if (event.kind == os::WindowEvent_s::Text && !event.text.empty() &&
-        static_cast<unsigned char>(event.text[0]) != 0xEF) {
+    if (event.kind == os::WindowEvent_s::Text) {
       if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) {
-        input->typedText += event.text.c_str();
+        input->AddTypedText(event.text.c_str());
       }
     }
   }
