@@ -66,16 +66,7 @@ expect_log() {
 
 # Closes the window as a window manager would and checks the exit status.
 close() {
-  "$close_window" "$window" || fail "the close message could not be sent"
-  tries=0
-  while kill -0 "$pid" 2> /dev/null; do
-    tries=$((tries + 1))
-    [ $tries -lt 300 ] || fail "the program did not quit after the close"
-    sleep 0.1
-  done
-  wait "$pid"
-  code=$?
-  [ "$code" -eq 0 ] || fail "exit status $code after the close, expected 0"
+  close_and_wait "$close_window" "$window" "$pid"
   pid=
 }
 

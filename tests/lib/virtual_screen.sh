@@ -33,3 +33,20 @@ keep_system_libraries() {
     done
   fi
 }
+
+# close_and_wait CLOSE_WINDOW WINDOW PID
+# Sends WINDOW the close message a window manager would (with the test's
+# CLOSE_WINDOW helper) and waits up to 30 s for the program PID to quit;
+# anything but exit status 0 goes to the calling test's fail.
+close_and_wait() {
+  "$1" "$2" || fail "the close message could not be sent"
+  tries=0
+  while kill -0 "$3" 2> /dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || fail "the program did not quit after the close"
+    sleep 0.1
+  done
+  wait "$3"
+  code=$?
+  [ "$code" -eq 0 ] || fail "exit status $code after the close, expected 0"
+}

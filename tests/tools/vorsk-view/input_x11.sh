@@ -50,16 +50,7 @@ sleep 0.3
 xdotool type --delay 200 "hé"
 sleep 0.5
 
-"$close_window" "$window" || fail "the close message could not be sent"
-tries=0
-while kill -0 "$pid" 2> /dev/null; do
-  tries=$((tries + 1))
-  [ $tries -lt 300 ] || fail "the viewer did not quit after the close"
-  sleep 0.1
-done
-wait "$pid"
-code=$?
-[ "$code" -eq 0 ] || fail "exit status $code after the close, expected 0"
+close_and_wait "$close_window" "$window" "$pid"
 
 # "event <device> <type> <index> <value> <x> <y>": device 0 keyboard, 1
 # mouse; type 0 pressed, 1 released; keys by their scan codes (A 30, Alt 56,
