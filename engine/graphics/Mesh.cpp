@@ -3,7 +3,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/components/ResourceSystem.h"
@@ -212,13 +211,13 @@ void releaseAndClear(T*& resource) {
 Mesh_c::~Mesh_c() { Unload(); }
 
 void Mesh_c::Unload() {
-  releaseMaterials(m_drawItems);
-  m_drawItems.Clear();
-  releaseAndClear(m_fullDeclaration);
-  releaseAndClear(m_positionDeclaration);
-  releaseAndClear(m_attributeBuffer);
-  releaseAndClear(m_positionBuffer);
-  releaseAndClear(m_indexBuffer);
+  releaseMaterials(m_geometry.drawItems);
+  m_geometry.drawItems.Clear();
+  releaseAndClear(m_geometry.fullDeclaration);
+  releaseAndClear(m_geometry.positionDeclaration);
+  releaseAndClear(m_geometry.attributeBuffer);
+  releaseAndClear(m_geometry.positionBuffer);
+  releaseAndClear(m_geometry.indexBuffer);
 }
 
 bool Mesh_c::LoadFromFile(const char* path) {
@@ -371,51 +370,51 @@ bool Mesh_c::LoadFromStream(const char* path, BinaryReader_c& reader,
   }
 
   Unload();
-  m_fullDeclaration = full;
-  m_positionDeclaration = position;
-  m_vertexCount = static_cast<std::int32_t>(h.vertexCount);
+  m_geometry.fullDeclaration = full;
+  m_geometry.positionDeclaration = position;
+  m_geometry.vertexCount = static_cast<std::int32_t>(h.vertexCount);
   std::vector<std::uint8_t> stream0, stream1;
   splitVertices(h, layout, records, stream0, stream1);
   const bool twoBuffers = layout.attributeSize > 0;
-  m_attributeBuffer = factory->CreateVertexBuffer(nullptr);
+  m_geometry.attributeBuffer = factory->CreateVertexBuffer(nullptr);
   if (twoBuffers) {
-    m_attributeBuffer->Create(m_vertexCount, layout.attributeSize, false);
-    m_attributeBuffer->Write(stream1.data(), 0, static_cast<std::int32_t>(stream1.size()));
-    m_positionBuffer = factory->CreateVertexBuffer(nullptr);
-    m_positionBuffer->Create(m_vertexCount, layout.positionSize, false);
-    m_positionBuffer->Write(stream0.data(), 0, static_cast<std::int32_t>(stream0.size()));
+    m_geometry.attributeBuffer->Create(m_geometry.vertexCount, layout.attributeSize, false);
+    m_geometry.attributeBuffer->Write(stream1.data(), 0, static_cast<std::int32_t>(stream1.size()));
+    m_geometry.positionBuffer = factory->CreateVertexBuffer(nullptr);
+    m_geometry.positionBuffer->Create(m_geometry.vertexCount, layout.positionSize, false);
+    m_geometry.positionBuffer->Write(stream0.data(), 0, static_cast<std::int32_t>(stream0.size()));
   } else {
-    m_attributeBuffer->Create(m_vertexCount, layout.positionSize, false);
-    m_attributeBuffer->Write(stream0.data(), 0, static_cast<std::int32_t>(stream0.size()));
+    m_geometry.attributeBuffer->Create(m_geometry.vertexCount, layout.positionSize, false);
+    m_geometry.attributeBuffer->Write(stream0.data(), 0, static_cast<std::int32_t>(stream0.size()));
   }
-  m_indexCount = static_cast<std::int32_t>(h.indexCount);
-  m_triangleCount = static_cast<std::int32_t>(h.triangleCount);
-  m_indexBuffer = factory->CreateIndexBuffer(nullptr);
-  if (m_indexCount > 0) {
-    m_indexBuffer->Create(m_indexCount, sixteenBit, false);
-    m_indexBuffer->Write(indexBytes.data(), 0, static_cast<std::int32_t>(indexBytes.size()));
+  m_geometry.indexCount = static_cast<std::int32_t>(h.indexCount);
+  m_geometry.triangleCount = static_cast<std::int32_t>(h.triangleCount);
+  m_geometry.indexBuffer = factory->CreateIndexBuffer(nullptr);
+  if (m_geometry.indexCount > 0) {
+    m_geometry.indexBuffer->Create(m_geometry.indexCount, sixteenBit, false);
+    m_geometry.indexBuffer->Write(indexBytes.data(), 0, static_cast<std::int32_t>(indexBytes.size()));
   }
 
   const std::int32_t count = static_cast<std::int32_t>(subMeshes.size());
-  m_drawItems.SetCount(2 * count);
+  m_geometry.drawItems.SetCount(2 * count);
   const std::int32_t primitiveType = h.stripFlag ? kPrimTypeTriangleStrip : kPrimTypeTriangleList;
   for (std::int32_t i = 0; i < count; ++i) {
     const SubMesh_s& sub = subMeshes[static_cast<std::size_t>(i)];
-    DrawItem_c& item = m_drawItems[i];
+    DrawItem_c& item = m_geometry.drawItems[i];
     item.boundsMin = sub.boundsMin;
     item.boundsMax = sub.boundsMax;
     item.flags = (item.flags & kRecordFlagsKept) | kRecordFlagsSet;
     item.name = GetName();
     item.primitiveType = primitiveType;
     item.primitiveCount = static_cast<std::int32_t>(sub.primitiveCount);
-    item.declaration = m_fullDeclaration;
-    item.vertexBuffer = twoBuffers ? m_positionBuffer : m_attributeBuffer;
-    item.secondVertexBuffer = twoBuffers ? m_attributeBuffer : nullptr;
+    item.declaration = m_geometry.fullDeclaration;
+    item.vertexBuffer = twoBuffers ? m_geometry.positionBuffer : m_geometry.attributeBuffer;
+    item.secondVertexBuffer = twoBuffers ? m_geometry.attributeBuffer : nullptr;
     item.minVertexIndex = static_cast<std::int32_t>(sub.firstVertex);
     item.vertexCount = static_cast<std::int32_t>(sub.vertexCount);
     item.startIndex = static_cast<std::int32_t>(sub.firstIndex);
     item.indexCount = static_cast<std::int32_t>(sub.indexCount);
-    item.indexBuffer = m_indexBuffer;
+    item.indexBuffer = m_geometry.indexBuffer;
     const MaterialSet_t::Slot* entry =
         materials->Find(HashedName_c(names[static_cast<std::size_t>(i)].c_str()).Hash());
     Material_c* material = entry ? entry->value : nullptr;
@@ -429,54 +428,47 @@ bool Mesh_c::LoadFromStream(const char* path, BinaryReader_c& reader,
     item.flags = materialFlags(material, item.flags);
   }
   for (std::int32_t i = 0; i < count; ++i) {
-    DrawItem_c& shadow = m_drawItems[count + i];
-    shadow = m_drawItems[i];
+    DrawItem_c& shadow = m_geometry.drawItems[count + i];
+    shadow = m_geometry.drawItems[i];
     shadow.material = FindMaterialResource(kShadowMaterialName);
     shadow.flags = (shadow.flags & kShadowFlagsKept) | kFlagDynamicShadow;
     if (twoBuffers) {
-      shadow.declaration = m_positionDeclaration;
-      shadow.vertexBuffer = m_positionBuffer;
+      shadow.declaration = m_geometry.positionDeclaration;
+      shadow.vertexBuffer = m_geometry.positionBuffer;
       shadow.secondVertexBuffer = nullptr;
     }
   }
   ReleaseMaterialSet(fileMaterials);
-  m_boundsMin = boundsMin;
-  m_boundsMax = boundsMax;
+  m_geometry.boundsMin = boundsMin;
+  m_geometry.boundsMax = boundsMax;
   return true;
 }
 
 void Mesh_c::Adopt(MeshGeometry_s& geometry) {
   Unload();
-  m_fullDeclaration = std::exchange(geometry.fullDeclaration, nullptr);
-  m_positionDeclaration = std::exchange(geometry.positionDeclaration, nullptr);
-  m_attributeBuffer = std::exchange(geometry.attributeBuffer, nullptr);
-  m_positionBuffer = std::exchange(geometry.positionBuffer, nullptr);
-  m_indexBuffer = std::exchange(geometry.indexBuffer, nullptr);
-  m_vertexCount = geometry.vertexCount;
-  m_indexCount = geometry.indexCount;
-  m_triangleCount = geometry.triangleCount;
-  m_boundsMin = geometry.boundsMin;
-  m_boundsMax = geometry.boundsMax;
-  m_drawItems = geometry.drawItems;
+  m_geometry = geometry;
+  geometry.fullDeclaration = geometry.positionDeclaration = nullptr;
+  geometry.attributeBuffer = geometry.positionBuffer = nullptr;
+  geometry.indexBuffer = nullptr;
   geometry.drawItems.Clear();
 }
 
 void Mesh_c::ConvertShadowItemsToStencil() {
-  for (DrawItem_c& item : m_drawItems) {
+  for (DrawItem_c& item : m_geometry.drawItems) {
     if (item.flags & kFlagShadowCasters) item.flags = (item.flags & ~kFlagDynamicShadow) | 0x20u;
   }
 }
 
 void Mesh_c::RemoveShadowItems() {
-  for (std::int32_t i = 0; i < m_drawItems.Count();) {
-    if (!(m_drawItems[i].flags & kFlagShadowCasters)) {
+  for (std::int32_t i = 0; i < m_geometry.drawItems.Count();) {
+    if (!(m_geometry.drawItems[i].flags & kFlagShadowCasters)) {
       ++i;
       continue;
     }
-    if (m_drawItems[i].material) m_drawItems[i].material->Release();
-    const std::int32_t last = m_drawItems.Count() - 1;
-    if (i != last) m_drawItems[i] = m_drawItems[last];
-    m_drawItems.SetCount(last);
+    if (m_geometry.drawItems[i].material) m_geometry.drawItems[i].material->Release();
+    const std::int32_t last = m_geometry.drawItems.Count() - 1;
+    if (i != last) m_geometry.drawItems[i] = m_geometry.drawItems[last];
+    m_geometry.drawItems.SetCount(last);
   }
 }
 

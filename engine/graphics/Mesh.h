@@ -106,30 +106,20 @@ class Mesh_c : public Resource_c {
   // Removes the shadow casters; the last item moves into each freed place.
   void RemoveShadowItems();
 
-  const Vector_c<DrawItem_c>& GetDrawItems() const { return m_drawItems; }
-  VertexDeclaration_c* GetFullDeclaration() const { return m_fullDeclaration; }
-  VertexDeclaration_c* GetPositionDeclaration() const { return m_positionDeclaration; }
-  VertexBuffer_c* GetAttributeBuffer() const { return m_attributeBuffer; }
-  VertexBuffer_c* GetPositionBuffer() const { return m_positionBuffer; }
-  IndexBuffer_c* GetIndexBuffer() const { return m_indexBuffer; }
-  std::int32_t GetVertexCount() const { return m_vertexCount; }
-  std::int32_t GetIndexCount() const { return m_indexCount; }
-  std::int32_t GetTriangleCount() const { return m_triangleCount; }
-  const Vector3_s& GetBoundsMin() const { return m_boundsMin; }
-  const Vector3_s& GetBoundsMax() const { return m_boundsMax; }
+  const Vector_c<DrawItem_c>& GetDrawItems() const { return m_geometry.drawItems; }
+  VertexDeclaration_c* GetFullDeclaration() const { return m_geometry.fullDeclaration; }
+  VertexDeclaration_c* GetPositionDeclaration() const { return m_geometry.positionDeclaration; }
+  VertexBuffer_c* GetAttributeBuffer() const { return m_geometry.attributeBuffer; }
+  VertexBuffer_c* GetPositionBuffer() const { return m_geometry.positionBuffer; }
+  IndexBuffer_c* GetIndexBuffer() const { return m_geometry.indexBuffer; }
+  std::int32_t GetVertexCount() const { return m_geometry.vertexCount; }
+  std::int32_t GetIndexCount() const { return m_geometry.indexCount; }
+  std::int32_t GetTriangleCount() const { return m_geometry.triangleCount; }
+  const Vector3_s& GetBoundsMin() const { return m_geometry.boundsMin; }
+  const Vector3_s& GetBoundsMax() const { return m_geometry.boundsMax; }
 
  protected:
-  VertexDeclaration_c* m_fullDeclaration = nullptr;
-  VertexDeclaration_c* m_positionDeclaration = nullptr;
-  VertexBuffer_c* m_attributeBuffer = nullptr;
-  VertexBuffer_c* m_positionBuffer = nullptr;
-  IndexBuffer_c* m_indexBuffer = nullptr;
-  std::int32_t m_vertexCount = 0;
-  std::int32_t m_indexCount = 0;
-  std::int32_t m_triangleCount = 0;
-  Vector3_s m_boundsMin{1e10f, 1e10f, 1e10f};
-  Vector3_s m_boundsMax{-1e10f, -1e10f, -1e10f};
-  Vector_c<DrawItem_c> m_drawItems;
+  MeshGeometry_s m_geometry;
 };
 
 }  // namespace qvl

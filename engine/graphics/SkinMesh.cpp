@@ -72,16 +72,16 @@ bool SkinMesh_c::LoadFromStream(const char* path, BinaryReader_c& reader,
   m_cpuSkinData = nullptr;
 
   // Widened so that the model may turn about its vertical axis.
-  const float m = std::max((m_boundsMax.x - m_boundsMin.x) / 2.0f,
-                           (m_boundsMax.z - m_boundsMin.z) / 2.0f);
-  m_boundsMin = {std::min(m_boundsMin.x, -m), m_boundsMin.y, std::min(m_boundsMin.z, -m)};
-  m_boundsMax = {std::max(m_boundsMax.x, m), m_boundsMax.y, std::max(m_boundsMax.z, m)};
+  const float m = std::max((m_geometry.boundsMax.x - m_geometry.boundsMin.x) / 2.0f,
+                           (m_geometry.boundsMax.z - m_geometry.boundsMin.z) / 2.0f);
+  m_geometry.boundsMin = {std::min(m_geometry.boundsMin.x, -m), m_geometry.boundsMin.y, std::min(m_geometry.boundsMin.z, -m)};
+  m_geometry.boundsMax = {std::max(m_geometry.boundsMax.x, m), m_geometry.boundsMax.y, std::max(m_geometry.boundsMax.z, m)};
 
   Material_c* shadowMaterial = FindMaterialResource(kSkinnedShadowMaterialName);
-  for (DrawItem_c& item : m_drawItems) {
+  for (DrawItem_c& item : m_geometry.drawItems) {
     item.flags |= kFlagSkinned;
-    item.boundsMin = m_boundsMin;
-    item.boundsMax = m_boundsMax;
+    item.boundsMin = m_geometry.boundsMin;
+    item.boundsMax = m_geometry.boundsMax;
     if (!(item.flags & kFlagShadowCasters)) continue;
     if (shadowMaterial) shadowMaterial->AddRef();
     if (item.material) item.material->Release();
@@ -100,41 +100,41 @@ CpuSkinData* SkinMesh_c::GetCpuSkinData() {
   if (m_cpuSkinData) return m_cpuSkinData;
   // The program is built from 16-bit indices and the 32-byte stream-0
   // records that carry the bones and weights beside the position.
-  if (!m_positionBuffer || !m_attributeBuffer || !m_indexBuffer ||
-      m_positionBuffer->GetStride() != static_cast<std::int32_t>(sizeof(CpuSkinInputVertex_s)) ||
-      m_positionBuffer->GetVertexCount() != m_vertexCount ||
-      m_attributeBuffer->GetVertexCount() != m_vertexCount ||
-      (m_indexCount > 0 &&
-       (m_indexBuffer->GetIndexSize() != 2 || m_indexBuffer->GetIndexCount() != m_indexCount))) {
+  if (!m_geometry.positionBuffer || !m_geometry.attributeBuffer || !m_geometry.indexBuffer ||
+      m_geometry.positionBuffer->GetStride() != static_cast<std::int32_t>(sizeof(CpuSkinInputVertex_s)) ||
+      m_geometry.positionBuffer->GetVertexCount() != m_geometry.vertexCount ||
+      m_geometry.attributeBuffer->GetVertexCount() != m_geometry.vertexCount ||
+      (m_geometry.indexCount > 0 &&
+       (m_geometry.indexBuffer->GetIndexSize() != 2 || m_geometry.indexBuffer->GetIndexCount() != m_geometry.indexCount))) {
     return nullptr;
   }
   // All three buffers are locked before anything is rewritten, so that a
   // failing lock leaves the vertices and indices in step.
   std::uint16_t* indices = nullptr;
-  if (m_indexCount > 0) {
-    indices = static_cast<std::uint16_t*>(m_indexBuffer->Lock(0, m_indexBuffer->GetSize()));
+  if (m_geometry.indexCount > 0) {
+    indices = static_cast<std::uint16_t*>(m_geometry.indexBuffer->Lock(0, m_geometry.indexBuffer->GetSize()));
     if (!indices) return nullptr;
   }
   auto* vertices =
-      static_cast<CpuSkinInputVertex_s*>(m_positionBuffer->Lock(0, m_positionBuffer->GetSize()));
+      static_cast<CpuSkinInputVertex_s*>(m_geometry.positionBuffer->Lock(0, m_geometry.positionBuffer->GetSize()));
   auto* attributes =
       vertices
-          ? static_cast<std::uint8_t*>(m_attributeBuffer->Lock(0, m_attributeBuffer->GetSize()))
+          ? static_cast<std::uint8_t*>(m_geometry.attributeBuffer->Lock(0, m_geometry.attributeBuffer->GetSize()))
           : nullptr;
   auto data = std::make_unique<CpuSkinData>();
   std::vector<std::uint16_t> remap;
   if (attributes &&
-      BuildCpuSkinData(indices, m_indexCount, vertices, m_vertexCount, remap, *data)) {
-    const std::size_t stride = static_cast<std::size_t>(m_attributeBuffer->GetStride());
+      BuildCpuSkinData(indices, m_geometry.indexCount, vertices, m_geometry.vertexCount, remap, *data)) {
+    const std::size_t stride = static_cast<std::size_t>(m_geometry.attributeBuffer->GetStride());
     const std::vector<std::uint8_t> original(
-        attributes, attributes + stride * static_cast<std::size_t>(m_vertexCount));
+        attributes, attributes + stride * static_cast<std::size_t>(m_geometry.vertexCount));
     for (std::size_t v = 0; v < remap.size(); ++v)
       std::copy_n(original.data() + v * stride, stride, attributes + remap[v] * stride);
     m_cpuSkinData = data.release();
   }
-  if (attributes) m_attributeBuffer->Unlock();
-  if (vertices) m_positionBuffer->Unlock();
-  if (indices) m_indexBuffer->Unlock();
+  if (attributes) m_geometry.attributeBuffer->Unlock();
+  if (vertices) m_geometry.positionBuffer->Unlock();
+  if (indices) m_geometry.indexBuffer->Unlock();
   return m_cpuSkinData;
 }
 
