@@ -43,4 +43,11 @@ class Resource_c {
   bool m_registered = false;
 };
 
+// Gives up the caller's reference, if it holds one, and clears the pointer.
+template <typename T>
+void releaseAndClear(T*& resource) {
+  if (resource) resource->Release();
+  resource = nullptr;
+}
+
 }  // namespace qvl

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/components/Resource.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
@@ -13,16 +14,6 @@
 #include "engine/graphics/VertexDeclaration.h"
 
 namespace qvl {
-
-namespace {
-
-template <typename T>
-void ReleaseInto(T*& resource) {
-  if (resource) resource->Release();
-  resource = nullptr;
-}
-
-}  // namespace
 
 DebugRenderer_c::~DebugRenderer_c() {
   Release();
@@ -61,11 +52,11 @@ void DebugRenderer_c::Init() {
 void DebugRenderer_c::Release() {
   delete[] m_vertexData;
   m_vertexData = nullptr;
-  ReleaseInto(m_declaration);
-  ReleaseInto(m_program);
-  ReleaseInto(m_indexBuffer);
-  ReleaseInto(m_material);
-  for (VertexBuffer_c*& buffer : m_vertexBuffers) ReleaseInto(buffer);
+  releaseAndClear(m_declaration);
+  releaseAndClear(m_program);
+  releaseAndClear(m_indexBuffer);
+  releaseAndClear(m_material);
+  for (VertexBuffer_c*& buffer : m_vertexBuffers) releaseAndClear(buffer);
   m_vertexBuffers.RemoveAll();
   m_currentBuffer = 0;
   m_vertexCount = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Resource.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/MemStream.h"
@@ -200,11 +201,6 @@ void ensureMainProgram(Material_c& material) {
   if (program) program->Release();
 }
 
-template <typename T>
-void releaseAndClear(T*& resource) {
-  if (resource) resource->Release();
-  resource = nullptr;
-}
 
 }  // namespace
 

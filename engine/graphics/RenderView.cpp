@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/components/Resource.h"
 #include "engine/animation/SkeletonComponent.h"
 #include "engine/animation/SkeletonInstance.h"
 #include "engine/components/Object.h"
@@ -63,17 +64,6 @@ float valueOf(const ConfigVar_c* variable, float fallback) {
   return variable ? variable->GetFloat() : fallback;
 }
 
-void release(Resource_c*& resource) {
-  if (resource) resource->Release();
-  resource = nullptr;
-}
-
-template <typename T>
-void releaseTyped(T*& resource) {
-  Resource_c* held = resource;
-  release(held);
-  resource = nullptr;
-}
 
 void bindClampedPoint(RenderInterface_c& render, std::int32_t slot, Texture_c* texture) {
   render.BindTexture(slot, texture);
@@ -144,13 +134,13 @@ RenderView_c::RenderView_c() = default;
 RenderView_c::~RenderView_c() {
   RenderScene_c* scene = GraphicsSystem_c::GetRenderScene();
   if (scene && scene->GetActiveView() == this) scene->SetActiveView(nullptr);
-  releaseTyped(m_downsampleMaterial);
-  releaseTyped(m_compositeMaterial);
-  releaseTyped(m_fxaaMaterial);
-  releaseTyped(m_quadDeclaration);
-  releaseTyped(m_compositeDeclaration);
-  releaseTyped(m_clearLightProgram);
-  releaseTyped(m_compositeLightProgram);
+  releaseAndClear(m_downsampleMaterial);
+  releaseAndClear(m_compositeMaterial);
+  releaseAndClear(m_fxaaMaterial);
+  releaseAndClear(m_quadDeclaration);
+  releaseAndClear(m_compositeDeclaration);
+  releaseAndClear(m_clearLightProgram);
+  releaseAndClear(m_compositeLightProgram);
   ReleaseTargets();
 }
 
@@ -185,8 +175,8 @@ void RenderView_c::Init(bool loadResources) {
 void RenderView_c::LoadResources() {
   ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface();
   if (!m_deferred || !factory) return;
-  releaseTyped(m_clearLightProgram);
-  releaseTyped(m_compositeLightProgram);
+  releaseAndClear(m_clearLightProgram);
+  releaseAndClear(m_compositeLightProgram);
   m_clearLightProgram = factory->GetShaderProgram("Shaders/Deferred/vs_FullScreen.hlsl",
                                                   "Shaders/Deferred/ps_ClearLightAccumulation.hlsl");
   m_compositeLightProgram = factory->GetShaderProgram("Shaders/Deferred/vs_FullScreen.hlsl",
@@ -194,25 +184,25 @@ void RenderView_c::LoadResources() {
 }
 
 void RenderView_c::UnloadResources() {
-  releaseTyped(m_downsampleMaterial);
-  releaseTyped(m_compositeMaterial);
-  releaseTyped(m_fxaaMaterial);
-  releaseTyped(m_quadDeclaration);
-  releaseTyped(m_compositeDeclaration);
-  releaseTyped(m_mainTarget);
-  releaseTyped(m_depthStencil);
+  releaseAndClear(m_downsampleMaterial);
+  releaseAndClear(m_compositeMaterial);
+  releaseAndClear(m_fxaaMaterial);
+  releaseAndClear(m_quadDeclaration);
+  releaseAndClear(m_compositeDeclaration);
+  releaseAndClear(m_mainTarget);
+  releaseAndClear(m_depthStencil);
   m_lightingDepthStencil = nullptr;
-  releaseTyped(m_clearLightProgram);
-  releaseTyped(m_compositeLightProgram);
+  releaseAndClear(m_clearLightProgram);
+  releaseAndClear(m_compositeLightProgram);
   if (RenderScene_c* scene = GraphicsSystem_c::GetRenderScene()) scene->DeleteAllObjects();
 }
 
 void RenderView_c::ReleaseTargets() {
-  releaseTyped(m_mainTarget);
-  releaseTyped(m_albedoTarget);
-  releaseTyped(m_normalTarget);
-  releaseTyped(m_lightingTarget);
-  releaseTyped(m_depthStencil);
+  releaseAndClear(m_mainTarget);
+  releaseAndClear(m_albedoTarget);
+  releaseAndClear(m_normalTarget);
+  releaseAndClear(m_lightingTarget);
+  releaseAndClear(m_depthStencil);
   m_lightingDepthStencil = nullptr;
   m_albedoTexture = nullptr;
   m_normalTexture = nullptr;
@@ -276,8 +266,8 @@ void RenderView_c::Resize(std::uint32_t width, std::uint32_t height) {
 
 void RenderView_c::CreatePostResources() {
   Texture_c* mainTexture = m_mainTarget ? m_mainTarget->GetTexture() : nullptr;
-  releaseTyped(m_downsampleMaterial);
-  releaseTyped(m_compositeMaterial);
+  releaseAndClear(m_downsampleMaterial);
+  releaseAndClear(m_compositeMaterial);
   m_downsampleMaterial = newPostMaterial("Shaders/vs_DownSample.hlsl", "Shaders/ps_DownSample.hlsl");
   if (m_downsampleMaterial) {
     m_downsampleMaterial->SetTexture(0, mainTexture);
@@ -298,8 +288,8 @@ void RenderView_c::CreatePostResources() {
     m_compositeMaterial->UpdateTransparency();
   }
   if (ResourceInterface_c* factory = GraphicsSystem_c::GetResourceInterface()) {
-    releaseTyped(m_quadDeclaration);
-    releaseTyped(m_compositeDeclaration);
+    releaseAndClear(m_quadDeclaration);
+    releaseAndClear(m_compositeDeclaration);
     m_quadDeclaration = factory->FindVertexDeclaration("+Position2TexCoord");
     m_compositeDeclaration = factory->FindVertexDeclaration("+Position2TexCoordX2Colour");
   }

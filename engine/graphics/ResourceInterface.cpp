@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Resource.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/ConfigVar.h"
 #include "engine/core/string/String.h"
@@ -49,11 +50,6 @@ const VertexFormat_s kVertexFormats[] = {
     {"+PositionNormalTangentTexCoord", 4, {Position3, Normal3, Tangent3, TexCoord2}},
 };
 
-template <typename T>
-void ReleaseAndClear(T*& resource) {
-  if (resource) resource->Release();
-  resource = nullptr;
-}
 
 bool SameElement(const VertexElement_s& element, std::int32_t usage, std::int32_t stream,
                  std::int32_t type, std::int32_t count) {
@@ -257,20 +253,20 @@ Texture_c* ResourceInterface_c::GetDefaultTexture() const {
 }
 
 void ResourceInterface_c::CreateDefaultVertexShader() {
-  ReleaseAndClear(m_defaultVertexShader);
+  releaseAndClear(m_defaultVertexShader);
   m_defaultVertexShader = CreateVertexShader("Shaders/vs_Default.hlsl");
   m_defaultVertexShader->Load("Shaders/vs_Default.hlsl", 0);
 }
 
 void ResourceInterface_c::CreateDefaultPixelShader() {
-  ReleaseAndClear(m_defaultPixelShader);
+  releaseAndClear(m_defaultPixelShader);
   m_defaultPixelShader = CreatePixelShader("Shaders/ps_Default.hlsl");
   m_defaultPixelShader->Load("Shaders/ps_Default.hlsl", 0);
 }
 
 void ResourceInterface_c::CreateDefaultTextures() {
-  ReleaseAndClear(m_defaultTexture);
-  ReleaseAndClear(m_whiteTexture);
+  releaseAndClear(m_defaultTexture);
+  releaseAndClear(m_whiteTexture);
   m_defaultTexture = CreateTexture("_Default");
   m_defaultTexture->LoadFromFile("Textures/Default.dds");
   m_whiteTexture = CreateTexture("_White");
@@ -323,15 +319,15 @@ void ResourceInterface_c::ReleaseResources() {
   Material_c::ReleaseMaterialConstantLayouts();
   for (VertexDeclaration_c* declaration : m_declarations) declaration->Release();
   m_declarations.RemoveAll();
-  ReleaseAndClear(m_sequentialIndices);
-  ReleaseAndClear(m_position2Declaration);
-  ReleaseAndClear(m_defaultVertexShader);
-  ReleaseAndClear(m_defaultPixelShader);
-  ReleaseAndClear(m_whiteTexture);
-  ReleaseAndClear(m_defaultTexture);
-  ReleaseAndClear(m_depthStencilSurface);
-  ReleaseAndClear(m_position2TexCoordDeclaration);
-  for (RenderTarget_c*& backBuffer : m_backBuffers) ReleaseAndClear(backBuffer);
+  releaseAndClear(m_sequentialIndices);
+  releaseAndClear(m_position2Declaration);
+  releaseAndClear(m_defaultVertexShader);
+  releaseAndClear(m_defaultPixelShader);
+  releaseAndClear(m_whiteTexture);
+  releaseAndClear(m_defaultTexture);
+  releaseAndClear(m_depthStencilSurface);
+  releaseAndClear(m_position2TexCoordDeclaration);
+  for (RenderTarget_c*& backBuffer : m_backBuffers) releaseAndClear(backBuffer);
   m_lastBackBuffer = -1;
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     for (int type : {Material_c::s_typeIndex, GetTextureType(), GetShaderProgramType(),

@@ -1,20 +1,11 @@
 #include "engine/graphics/StencilShadowResources.h"
 
+#include "engine/components/Resource.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/VertexDeclaration.h"
 
 namespace qvl {
-
-namespace {
-
-template <typename T>
-void releaseAndClear(T*& resource) {
-  if (resource) resource->Release();
-  resource = nullptr;
-}
-
-}  // namespace
 
 StencilShadowResources& StencilShadowResources::Get() {
   static StencilShadowResources resources;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/components/Resource.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/FontSystem.h"
@@ -58,11 +59,6 @@ qvl::Font_c* loadFont(const char* path, std::string& error) {
   return nullptr;
 }
 
-template <typename T>
-void release(T*& resource) {
-  if (resource) resource->Release();
-  resource = nullptr;
-}
 
 constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return a << 24 | r << 16 | g << 8 | b;
@@ -71,11 +67,11 @@ constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, 
 }  // namespace
 
 Scene2D_c::~Scene2D_c() {
-  release(m_checker);
-  release(m_blended);
-  release(m_added);
-  release(m_menuFont);
-  release(m_textFont);
+  releaseAndClear(m_checker);
+  releaseAndClear(m_blended);
+  releaseAndClear(m_added);
+  releaseAndClear(m_menuFont);
+  releaseAndClear(m_textFont);
 }
 
 bool Scene2D_c::Load(std::string& error) {
