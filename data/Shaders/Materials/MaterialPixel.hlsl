@@ -10,8 +10,8 @@
 //   LIGHT_MAP       the light times texture 8
 //   EMISSIVE        the emissive colour added; its strength is the glow
 //   FADE            the diffuse alpha kept for blending
-//   DEFERRED        the surface colour to target 0 and the view-space normal
-//                   (packed into 0..1) to target 1, unlit
+//   DEFERRED        the surface colour with its glow to target 0 and the
+//                   view-space normal (packed into 0..1) to target 1, unlit
 //   POINT_LIGHTS    0, 1 or 2 point lights
 // Without FADE the alpha written is how much the pixel glows.
 //@constant c16 float4 fogColour
@@ -113,7 +113,7 @@ void main() {
   glow = clamp(max(c[27].r, max(c[27].g, c[27].b)), 0.0, 1.0);
 #endif
 #ifdef DEFERRED
-  outColour0 = vec4(diffuse.rgb, diffuse.a);
+  outColour0 = vec4(diffuse.rgb, glow);
   outColour1 = vec4(normal * 0.5 + 0.5, 1.0);
 #else
   colour = mix(colour, c[16].rgb, fogAmount);
