@@ -78,13 +78,17 @@ fuzz: deps
 
 # The expected images of the viewer's scenes: each scene drawn by
 # vorsk-view on Mesa's software renderer under a virtual X server, as the
-# screenshot tests draw it. Look at them before they are committed.
-GOLDEN_SCENES := 2d arena
+# screenshot tests draw it. Look at them before they are committed. A golden
+# is named after its scene, optionally followed by "-" and one option word:
+# "arena-deferred" is drawn by `vorsk-view arena --deferred`.
+GOLDEN_SCENES := 2d arena arena-deferred
 goldens: build
-	@set -e; for scene in $(GOLDEN_SCENES); do \
+	@set -e; for golden in $(GOLDEN_SCENES); do \
+	  scene=$${golden%%-*}; option=; \
+	  case $$golden in *-*) option=--$${golden#*-};; esac; \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/tools/vorsk-view/vorsk-view $$scene \
-	    --png tests/fixtures/gfx/golden/$$scene.png; \
-	  echo "goldens: tests/fixtures/gfx/golden/$$scene.png"; \
+	    $$option --png tests/fixtures/gfx/golden/$$golden.png; \
+	  echo "goldens: tests/fixtures/gfx/golden/$$golden.png"; \
 	done
 
 format:
