@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,8 +14,17 @@
 namespace {
 
 // The first frame of each scene at the viewer's default size, as
-// `vorsk-view SCENE --png` draws it for the golden.
+// `vorsk-view SCENE [--OPTION] --png` draws it for the golden.
 class ViewGoldenTest : public testing::TestWithParam<const char*> {};
+
+// The scene of a golden named SCENE or SCENE-OPTION, made as vorsk-view makes
+// it for `vorsk-view SCENE --OPTION`; null for an option the viewer lacks.
+std::unique_ptr<vorsk_view::ViewScene_c> makeGoldenScene(const std::string& golden) {
+  const std::size_t dash = golden.find('-');
+  const std::string option = dash == std::string::npos ? "" : golden.substr(dash + 1);
+  if (!option.empty() && option != "deferred") return nullptr;
+  return vorsk_view::MakeScene(golden.substr(0, dash), false, option == "deferred");
+}
 
 TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   const std::string name = GetParam();
@@ -23,7 +33,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   if (!viewer.Open(VORSK_BINARY_DIR "/packdata", 960, 544, false, error)) {
     GTEST_SKIP() << "no OpenGL window can be made here: " << error;
   }
-  std::unique_ptr<vorsk_view::ViewScene_c> scene = vorsk_view::MakeScene(name, false);
+  std::unique_ptr<vorsk_view::ViewScene_c> scene = makeGoldenScene(name);
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(scene->Load(error)) << error;
   viewer.RenderFrame(*scene, 0.0f);
@@ -42,9 +52,11 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   EXPECT_TRUE(difference.empty()) << name << ": " << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest, testing::Values("2d", "arena"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest, testing::Values("2d", "arena", "arena-deferred"),
                          [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 }  // namespace
