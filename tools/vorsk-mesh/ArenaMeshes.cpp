@@ -14,9 +14,11 @@ constexpr float kHalfWallHeight = 60.0f;
 constexpr float kHalfWallThickness = 10.0f;
 
 // A material drawn by the feature shaders, which the "MeshTest" shaders'
-// names ask for.
+// names ask for. Every arena surface takes the sun's shadow and the point
+// lights.
 std::string material(const std::string& name, const std::string& channels) {
   return "<Material Name=\"" + name + "\">\n" + channels +
+         "  <ReceivesShadows/>\n  <ReceivesPointLights/>\n"
          "  <Shaders><PixelShader Name=\"ps_MeshTest.hlsl\"/>"
          "<VertexShader Name=\"vs_MeshTest.hlsl\"/></Shaders>\n"
          "</Material>\n";
