@@ -12,6 +12,10 @@ namespace {
 constexpr float kHalfFloor = 450.0f;
 constexpr float kHalfWallHeight = 60.0f;
 constexpr float kHalfWallThickness = 10.0f;
+// An item is drawn with at most the two oldest point lights touching it, so
+// the floor and the walls also come in pieces, each near few lights.
+constexpr float kHalfTile = 75.0f;
+constexpr float kHalfWallPiece = 150.0f;
 
 // A material drawn by the feature shaders, which the "MeshTest" shaders'
 // names ask for. Every arena surface takes the sun's shadow and the point
@@ -53,6 +57,9 @@ std::vector<File> arenaMeshes() {
   add(files, "floor", makePlane(kHalfFloor, "Floor"));
   add(files, "wall", makeBox(kHalfFloor, kHalfWallHeight, kHalfWallThickness, "Wall"));
   add(files, "side", makeBox(kHalfWallThickness, kHalfWallHeight, kHalfFloor, "Wall"));
+  add(files, "tile", makePlane(kHalfTile, "Floor"));
+  add(files, "wallpiece", makeBox(kHalfWallPiece, kHalfWallHeight, kHalfWallThickness, "Wall"));
+  add(files, "sidepiece", makeBox(kHalfWallThickness, kHalfWallHeight, kHalfWallPiece, "Wall"));
   add(files, "crate", makeBox(40, 30, 40, "Cover"));
   add(files, "barrier", makeBox(80, 25, 15, "Cover"));
   add(files, "block", makeBox(25, 45, 90, "Cover"));

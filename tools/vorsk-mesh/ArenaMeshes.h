@@ -10,9 +10,10 @@
 namespace vorskmesh {
 
 // "<name>.qvlmesh" with "<name>.qvlmtl" beside it for each mesh: "floor"
-// (900 x 900), "wall" and "side" (the long and the short walls), "crate",
-// "barrier", "block" and "pillar" (cover), "red" and "blue" (the teams)
-// and "lamp".
+// (900 x 900), "wall" and "side" (the two walls along x and along z),
+// "tile" (150 x 150), "wallpiece" and "sidepiece" (a third of each wall),
+// "crate", "barrier", "block" and "pillar" (cover), "red" and "blue" (the
+// teams) and "lamp".
 std::vector<File> arenaMeshes();
 
 }  // namespace vorskmesh
