@@ -130,6 +130,9 @@ void SceneArena_c::Draw(float time, int width, int height) {
   if (m_input) m_input->Update(dt);
   qvl::DebugCameraControlPool_c::Instance().Update(dt);
   qvl::PointLightingComponentPool_c::Instance().Update(dt);
+  // The sun's shadow map is fitted around the bounds of the surfaces that
+  // take shadows.
+  qvl::GraphicsSystem_c::GetRenderScene()->ComputeWorldBounds();
   m_view->RenderFrame();
 }
 
