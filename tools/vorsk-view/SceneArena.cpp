@@ -25,6 +25,10 @@ namespace {
 
 constexpr float kHalfFloor = 450.0f;
 constexpr float kWallHeight = 120.0f;
+constexpr float kTileSize = 150.0f;
+constexpr int kTilesPerSide = 6;
+constexpr float kWallPieceLength = 300.0f;
+constexpr int kWallPieces = 3;
 constexpr std::uint32_t kAllLods = 0xF0000000u;
 constexpr const char* kFolder = "Meshes/Arena/";
 
@@ -68,19 +72,29 @@ SceneArena_c::~SceneArena_c() {
 }
 
 bool SceneArena_c::Load(std::string& error) {
-  qvl::Mesh_c* floor = LoadMesh("floor", error);
-  qvl::Mesh_c* wall = LoadMesh("wall", error);
-  qvl::Mesh_c* side = LoadMesh("side", error);
+  qvl::Mesh_c* tile = LoadMesh("tile", error);
+  qvl::Mesh_c* wall = LoadMesh("wallpiece", error);
+  qvl::Mesh_c* side = LoadMesh("sidepiece", error);
   qvl::Mesh_c* red = LoadMesh("red", error);
   qvl::Mesh_c* blue = LoadMesh("blue", error);
   qvl::Mesh_c* lamp = LoadMesh("lamp", error);
-  if (!floor || !wall || !side || !red || !blue || !lamp) return false;
+  if (!tile || !wall || !side || !red || !blue || !lamp) return false;
 
-  Place(floor, 0, 0, 0);
-  Place(wall, 0, kWallHeight / 2, -kHalfFloor);
-  Place(wall, 0, kWallHeight / 2, kHalfFloor);
-  Place(side, -kHalfFloor, kWallHeight / 2, 0);
-  Place(side, kHalfFloor, kWallHeight / 2, 0);
+  // The floor and the walls are drawn in pieces, each lit by the point
+  // lights near it.
+  for (int row = 0; row < kTilesPerSide; ++row) {
+    for (int column = 0; column < kTilesPerSide; ++column) {
+      Place(tile, kTileSize * (static_cast<float>(column) + 0.5f) - kHalfFloor, 0,
+            kTileSize * (static_cast<float>(row) + 0.5f) - kHalfFloor);
+    }
+  }
+  for (int piece = 0; piece < kWallPieces; ++piece) {
+    const float along = kWallPieceLength * (static_cast<float>(piece) + 0.5f) - kHalfFloor;
+    Place(wall, along, kWallHeight / 2, -kHalfFloor);
+    Place(wall, along, kWallHeight / 2, kHalfFloor);
+    Place(side, -kHalfFloor, kWallHeight / 2, along);
+    Place(side, kHalfFloor, kWallHeight / 2, along);
+  }
   for (const Cover_s& cover : kCover) {
     qvl::Mesh_c* box = LoadMesh(cover.mesh, error);
     if (!box) return false;
