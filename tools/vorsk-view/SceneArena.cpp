@@ -32,6 +32,10 @@ constexpr int kWallPieces = 3;
 constexpr std::uint32_t kAllLods = 0xF0000000u;
 constexpr const char* kFolder = "Meshes/Arena/";
 
+// How far a lamp's light reaches: short enough that no floor tile or wall
+// piece is touched by more than the two lights an item is drawn with.
+constexpr float kLampReach = 200.0f;
+
 struct Lamp_s {
   float x, z, r, g, b;
 };
@@ -107,7 +111,7 @@ bool SceneArena_c::Load(std::string& error) {
   }
   for (const Lamp_s& at : kLamps) {
     Place(lamp, at.x * 0.95f, 40, at.z * 0.95f);
-    AddPointLight(at.x * 0.9f, 100, at.z * 0.9f, at.r, at.g, at.b);
+    AddPointLight(at.x * 0.9f, 70, at.z * 0.9f, at.r, at.g, at.b);
   }
 
   m_camera = std::make_unique<qvl::DebugCamera_c>();
@@ -178,13 +182,13 @@ void SceneArena_c::AddPointLight(float x, float y, float z, float r, float g, fl
       m_lights.back()->AddComponent(qvl::PointLightingComponentPool_c::Instance().GetTypeId()));
   if (!light) return;
   light->SetPosition({x, y, z});
-  light->innerRadius = 60.0f;
-  light->radius = 320.0f;
+  light->innerRadius = 40.0f;
+  light->radius = kLampReach;
   light->falloffScale = 1.0f / (light->radius - light->innerRadius);
   light->colour[0] = r;
   light->colour[1] = g;
   light->colour[2] = b;
-  light->colour[3] = 1.5f;
+  light->colour[3] = 2.0f;
 }
 
 }  // namespace vorsk_view
