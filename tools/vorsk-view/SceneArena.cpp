@@ -5,6 +5,8 @@
 #include "engine/components/GameObject.h"
 #include "engine/components/TransformComponent.h"
 #include "engine/components/ResourceSystem.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DebugCameraControlComponent.h"
 #include "engine/graphics/GraphicsSystem.h"
@@ -46,6 +48,19 @@ constexpr Lamp_s kLamps[8] = {
     {-420, -100, 0.4f, 0.6f, 1.0f}, {420, -100, 0.4f, 0.6f, 1.0f},
     {-420, 150, 0.5f, 1.0f, 0.5f},  {420, 150, 0.5f, 1.0f, 0.5f},
     {-300, 420, 1.0f, 0.4f, 0.8f},  {300, 420, 1.0f, 0.4f, 0.8f},
+};
+
+struct Setting_s {
+  const char* path;
+  float r, g, b;
+};
+
+// The view's lighting settings for the arena: a dim ambient and fill, so
+// that the sun's shadows and the lamps' colours show, and a warm sun.
+constexpr Setting_s kLighting[] = {
+    {"Graphics/GlobalAmbientLight", 0.22f, 0.22f, 0.25f},
+    {"Graphics/GlobalDirectionalLight0/Colour", 0.9f, 0.85f, 0.75f},
+    {"Graphics/GlobalDirectionalLight1/Colour", 0.15f, 0.15f, 0.2f},
 };
 
 struct Cover_s {
@@ -137,6 +152,7 @@ void SceneArena_c::Draw(float time, int width, int height) {
                                            static_cast<std::uint32_t>(height));
     m_view->SetClearColour(0.35f, 0.45f, 0.6f, 0.0f);
     m_view->SetCamera(m_camera->GetView());
+    SetLighting();
   } else if (width != m_width || height != m_height) {
     m_view->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   }
@@ -152,6 +168,18 @@ void SceneArena_c::Draw(float time, int width, int height) {
   // take shadows.
   qvl::GraphicsSystem_c::GetRenderScene()->ComputeWorldBounds();
   m_view->RenderFrame();
+}
+
+void SceneArena_c::SetLighting() {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  if (!config) return;
+  for (const Setting_s& setting : kLighting) {
+    const float values[3] = {setting.r, setting.g, setting.b};
+    const char* channels[3] = {"r", "g", "b"};
+    for (int c = 0; c < 3; ++c) {
+      config->GetFloat(channels[c], setting.path, values[c], true, true)->SetFloat(values[c]);
+    }
+  }
 }
 
 qvl::Mesh_c* SceneArena_c::LoadMesh(const char* name, std::string& error) {

@@ -38,6 +38,8 @@ class SceneArena_c : public ViewScene_c {
   void Draw(float time, int width, int height) override;
 
  private:
+  // Gives the view's lighting settings the arena's values.
+  void SetLighting();
   // The arena's mesh of the name, held until the scene goes; null with the
   // reason when it cannot be loaded.
   qvl::Mesh_c* LoadMesh(const char* name, std::string& error);
