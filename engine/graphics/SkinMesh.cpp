@@ -130,6 +130,12 @@ CpuSkinData* SkinMesh_c::GetCpuSkinData() {
         attributes, attributes + stride * static_cast<std::size_t>(m_geometry.vertexCount));
     for (std::size_t v = 0; v < remap.size(); ++v)
       std::copy_n(original.data() + v * stride, stride, attributes + remap[v] * stride);
+    // The index order is kept, so every item keeps its index range, but a
+    // sub-mesh's vertices are now spread over the whole buffer.
+    for (DrawItem_c& item : m_geometry.drawItems) {
+      item.minVertexIndex = 0;
+      item.vertexCount = m_geometry.vertexCount;
+    }
     m_cpuSkinData = data.release();
   }
   if (attributes) m_geometry.attributeBuffer->Unlock();

@@ -51,6 +51,24 @@ std::vector<std::uint16_t> indicesOf(IndexBuffer_c* buffer) {
   return indices;
 }
 
+// A small head box above a body box, as two sub-meshes of one table. The
+// head comes first, so the head's top vertices, which only the upper bone
+// moves, are placed behind the body's.
+vorskmesh::MeshTable headOverBody() {
+  vorskmesh::MeshTable mesh = vorskmesh::makeBox(0.25f, 0.25f, 0.25f, "body");
+  for (std::size_t v = 1; v < mesh.positions.size(); v += 3) mesh.positions[v] += 1.25f;
+  const vorskmesh::MeshTable body = vorskmesh::makeBox(0.5f, 0.5f, 0.5f, "body");
+  const std::uint32_t base = mesh.VertexCount();
+  const std::uint32_t firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+  mesh.positions.insert(mesh.positions.end(), body.positions.begin(), body.positions.end());
+  mesh.normals.insert(mesh.normals.end(), body.normals.begin(), body.normals.end());
+  mesh.texCoords[0].insert(mesh.texCoords[0].end(), body.texCoords[0].begin(), body.texCoords[0].end());
+  for (std::uint32_t index : body.indices) mesh.indices.push_back(base + index);
+  mesh.subMeshes.push_back({"body", base, body.VertexCount(), firstIndex,
+                            static_cast<std::uint32_t>(body.indices.size())});
+  return mesh;
+}
+
 class SkinMeshCpuSkinTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +169,42 @@ TEST_F(SkinMeshCpuSkinTest, TheRecordSkinsTheRestPoseAndTheBuffersFollowItsOrder
     for (int k = 0; k < 3; ++k) {
       EXPECT_LE(std::fabs(output[4 * to[v] + k] - rest[k] * data->scale), kBound) << v << " " << k;
     }
+  }
+}
+
+TEST_F(SkinMeshCpuSkinTest, EveryItemDrawsTheVerticesOfItsIndicesAfterTheReorder) {
+  SkinMesh_c mesh;
+  ASSERT_TRUE(Load(mesh, vorskmesh::writeMesh(vorskmesh::makeSkinned(
+                             headOverBody(), readFile(VORSK_SOURCE_DIR "/tests/fixtures/anim/biped.hkx")))));
+  ASSERT_EQ(mesh.GetDrawItems().Count(), 4);
+  // Each item's triangles as the rest positions they name.
+  const auto corners = [&mesh](const DrawItem_c& item) {
+    const std::vector<std::uint8_t> positions = contents(mesh.GetPositionBuffer());
+    const std::vector<std::uint16_t> indices = indicesOf(mesh.GetIndexBuffer());
+    std::vector<std::array<float, 3>> out;
+    for (std::int32_t i = item.startIndex; i < item.startIndex + item.indexCount; ++i) {
+      const std::uint16_t index = indices[static_cast<std::size_t>(i)];
+      EXPECT_GE(index, item.minVertexIndex) << i;
+      EXPECT_LT(index, item.minVertexIndex + item.vertexCount) << i;
+      std::array<float, 3> corner;
+      std::memcpy(corner.data(), &positions[32u * index], sizeof(corner));
+      out.push_back(corner);
+    }
+    return out;
+  };
+  std::vector<std::vector<std::array<float, 3>>> before;
+  std::vector<std::array<std::int32_t, 2>> ranges;
+  for (const DrawItem_c& item : mesh.GetDrawItems()) {
+    before.push_back(corners(item));
+    ranges.push_back({item.startIndex, item.indexCount});
+  }
+
+  ASSERT_NE(mesh.GetCpuSkinData(), nullptr);
+  for (std::int32_t i = 0; i < mesh.GetDrawItems().Count(); ++i) {
+    const DrawItem_c& item = mesh.GetDrawItems()[i];
+    EXPECT_EQ(item.startIndex, ranges[i][0]) << i;
+    EXPECT_EQ(item.indexCount, ranges[i][1]) << i;
+    EXPECT_EQ(corners(item), before[i]) << i;
   }
 }
 
