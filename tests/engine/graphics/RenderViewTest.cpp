@@ -15,13 +15,13 @@
 #include "engine/graphics/LightingManager.h"
 #include "engine/graphics/Lights.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ViewComponent.h"
 #include "tests/engine/graphics/NullGraphics.h"
+#include "tests/engine/graphics/support/FramePasses.h"
 
 namespace qvl {
 namespace {
@@ -78,23 +78,9 @@ class RenderViewTest : public ::testing::Test {
   // The frame's markers in order; with items, also "item" for each draw of
   // a draw item.
   std::vector<std::string> markers(bool items = false) const {
-    String_c text;
-    dumpCommandList(*systems.recorder->GetCommandList(), text);
-    std::vector<std::string> out;
-    const std::string dump(text.Data());
-    const std::string marker = "PushMarker(\"";
-    const std::string draw = "DrawIndexedPrimitives(";
-    for (std::size_t line = 0; line < dump.size();) {
-      const std::size_t end = std::min(dump.find('\n', line), dump.size());
-      if (dump.compare(line, marker.size(), marker) == 0) {
-        const std::size_t start = line + marker.size();
-        out.push_back(dump.substr(start, dump.find('"', start) - start));
-      } else if (items && dump.compare(line, draw.size(), draw) == 0) {
-        out.push_back("item");
-      }
-      line = end + 1;
-    }
-    return out;
+    FramePassReading_s reading;
+    reading.items = items;
+    return framePasses(*systems.recorder, reading);
   }
   // A material drawn in the forward pass 0 and the deferred pass 6.
   Material_c* material(float alpha) {
