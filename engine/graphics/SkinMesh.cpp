@@ -8,6 +8,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/os/DebugLog.h"
 
@@ -106,6 +107,13 @@ CpuSkinData* SkinMesh_c::GetCpuSkinData() {
       m_geometry.attributeBuffer->GetVertexCount() != m_geometry.vertexCount ||
       (m_geometry.indexCount > 0 &&
        (m_geometry.indexBuffer->GetIndexSize() != 2 || m_geometry.indexBuffer->GetIndexCount() != m_geometry.indexCount))) {
+    return nullptr;
+  }
+  // The program and its triangles are built from triangle lists.
+  for (const DrawItem_c& item : m_geometry.drawItems) {
+    if (item.primitiveType == kPrimTypeTriangleList) continue;
+    os::debugLogLine("mesh %s: CPU skinning needs triangle lists, and it is drawn as strips",
+                     GetName().Text() ? GetName().Text() : "(unnamed)");
     return nullptr;
   }
   // All three buffers are locked before anything is rewritten, so that a

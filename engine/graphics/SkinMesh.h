@@ -24,7 +24,8 @@ class SkinMesh_c : public Mesh_c {
                       const MaterialSet_t* materials) override;
 
   // The record CPU skinning runs, built on first use from the index buffer
-  // and both vertex buffers; null for a mesh without stream-1 elements.
+  // and both vertex buffers; null for a mesh without stream-1 elements or
+  // one drawn as strips.
   // Building it reorders the vertices, so every draw item then spans all
   // of them; items copied from the mesh before keep their old ranges.
   CpuSkinData* GetCpuSkinData();

@@ -219,5 +219,21 @@ TEST_F(SkinMeshCpuSkinTest, AMeshWithoutAttributesGivesNoRecord) {
   EXPECT_EQ(contents(mesh.GetAttributeBuffer()), before);
 }
 
+TEST_F(SkinMeshCpuSkinTest, AStripMeshGivesNoRecordAndKeepsItsBuffers) {
+  SkinMesh_c mesh;
+  ASSERT_TRUE(Load(mesh, vorskmesh::writeMesh(vorskmesh::makeSkinned(
+                             vorskmesh::makeStrip("body"),
+                             readFile(VORSK_SOURCE_DIR "/tests/fixtures/anim/biped.hkx")))));
+  ASSERT_NE(mesh.GetPositionBuffer(), nullptr);
+  ASSERT_EQ(mesh.GetDrawItems()[0].primitiveType, kPrimTypeTriangleStrip);
+  const std::vector<std::uint8_t> positions = contents(mesh.GetPositionBuffer());
+  const std::vector<std::uint8_t> attributes = contents(mesh.GetAttributeBuffer());
+  const std::vector<std::uint16_t> indices = indicesOf(mesh.GetIndexBuffer());
+  EXPECT_EQ(mesh.GetCpuSkinData(), nullptr);
+  EXPECT_EQ(contents(mesh.GetPositionBuffer()), positions);
+  EXPECT_EQ(contents(mesh.GetAttributeBuffer()), attributes);
+  EXPECT_EQ(indicesOf(mesh.GetIndexBuffer()), indices);
+}
+
 }  // namespace
 }  // namespace qvl
