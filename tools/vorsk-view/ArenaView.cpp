@@ -76,8 +76,10 @@ void ArenaView_c::RenderFrame() {
   if (!m_deferred) RenderShadows(m_camera);
   ScenePass(m_camera);
   if (m_resolved && m_mainTarget) {
-    qvl::GraphicsSystem_c::GetRenderInterface()->CopyRenderTargetToTexture(
-        m_resolved->GetTexture(), m_mainTarget);
+    qvl::RenderInterface_c* render = qvl::GraphicsSystem_c::GetRenderInterface();
+    render->PushMarker("Resolve");
+    render->CopyRenderTargetToTexture(m_resolved->GetTexture(), m_mainTarget);
+    render->PopMarker();
   }
   DownsamplePass();
   BlurGlow();
