@@ -12,6 +12,9 @@
 //   vorsk-mesh arena <dir>
 //       writes the meshes of the viewer's arena scene and their material
 //       files into the folder
+//   vorsk-mesh units <dir> <biped.hkx>
+//       writes the skinned soldier of the viewer's units scene, bound to
+//       the skeleton of the kit file, and its material file into the folder
 //   vorsk-mesh check <file.qvlmesh>
 //       loads the mesh, with the ".qvlmtl" file beside it, on the null
 //       device; prints its counts, or the reason it is refused
@@ -40,6 +43,7 @@
 #include "platform/gfx/NullDevice.h"
 #include "tools/vorsk-mesh/ArenaMeshes.h"
 #include "tools/vorsk-mesh/Fixtures.h"
+#include "tools/vorsk-mesh/UnitMeshes.h"
 
 namespace {
 
@@ -48,6 +52,7 @@ int usage() {
                "usage: vorsk-mesh make-fixtures <tests dir> <biped.hkx>\n"
                "       vorsk-mesh hier <dir>\n"
                "       vorsk-mesh arena <dir>\n"
+               "       vorsk-mesh units <dir> <biped.hkx>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
   return 2;
 }
@@ -88,6 +93,21 @@ int makeFixtures(const std::filesystem::path& tests, const std::filesystem::path
       writeAll(seeds / "fuzz_node_animation", vorskmesh::nodeAnimationSeeds()) &&
       writeAll(seeds / "fuzz_qvlmtl", vorskmesh::materialSeeds());
   return written ? 0 : 1;
+}
+
+int units(const std::filesystem::path& dir, const std::filesystem::path& bipedPath) {
+  std::string skin;
+  if (!readFile(bipedPath, skin) || skin.empty()) {
+    std::fprintf(stderr, "vorsk-mesh: %s: cannot be read\n", bipedPath.c_str());
+    return 1;
+  }
+  std::vector<vorskmesh::File> files;
+  std::string error;
+  if (!vorskmesh::unitMeshes(skin, files, error)) {
+    std::fprintf(stderr, "vorsk-mesh: %s: %s\n", bipedPath.c_str(), error.c_str());
+    return 1;
+  }
+  return writeAll(dir, files) ? 0 : 1;
 }
 
 int check(const std::filesystem::path& path) {
@@ -135,6 +155,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "make-fixtures") return makeFixtures(args[1], args[2]);
   if (args.size() == 2 && args[0] == "check") return check(args[1]);
   if (args.size() == 2 && args[0] == "arena") return writeAll(args[1], vorskmesh::arenaMeshes()) ? 0 : 1;
+  if (args.size() == 3 && args[0] == "units") return units(args[1], args[2]);
   if (args.size() == 2 && args[0] == "hier") return writeAll(args[1], vorskmesh::hierFixtures()) ? 0 : 1;
   return usage();
 }
