@@ -5,6 +5,8 @@
 #include "tools/vorsk-mesh/HierWriter.h"
 #include "tools/vorsk-mesh/MeshWriter.h"
 #include "tools/vorsk-mesh/Shapes.h"
+#include "tools/vorsk-mesh/SoldierMesh.h"
+#include "tools/vorsk-mesh/UnitMeshes.h"
 
 namespace vorskmesh {
 namespace {
@@ -60,21 +62,23 @@ NodeAnimationTable crateOpening() {
 
 }  // namespace
 
-std::vector<File> meshFixtures(const std::string& skin) {
-  std::vector<File> files;
+bool meshFixtures(const std::string& skin, std::vector<File>& files, std::string& error) {
   addMesh(files, "box", makeBox(1.0f, 1.0f, 1.0f, "crate"));
   addMesh(files, "plane", makePlane(1.0f, "floor"));
   addMesh(files, "sphere", makeSphere(1.0f, 8, 12, "ball"));
   addMesh(files, "capsule", makeCapsule(0.5f, 2.0f, "body"));
   addMesh(files, "strip", makeStrip("floor"));
-  addMesh(files, "soldier", makeSkinned(makeCapsule(0.5f, 2.0f, "body"), skin));
-  return files;
+  return unitMeshes(skin, files, error);
 }
 
-std::vector<File> meshSeeds(const std::string& skin) {
-  return {{"box.qvlmesh", writeMesh(makeBox(1.0f, 1.0f, 1.0f, "body"))},
-          {"strip.qvlmesh", writeMesh(makeStrip("body"))},
-          {"soldier.qvlmesh", writeMesh(makeSkinned(makeBox(0.5f, 1.0f, 0.5f, "body"), skin))}};
+bool meshSeeds(const std::string& skin, std::vector<File>& files, std::string& error) {
+  // The soldier coarse enough to fit the fuzzer's input limit.
+  MeshTable soldier;
+  if (!makeSoldier(skin, SoldierDetail{6, 1, 8.0f}, soldier, error)) return false;
+  files.push_back({"box.qvlmesh", writeMesh(makeBox(1.0f, 1.0f, 1.0f, "body"))});
+  files.push_back({"strip.qvlmesh", writeMesh(makeStrip("body"))});
+  files.push_back({"soldier.qvlmesh", writeMesh(soldier)});
+  return true;
 }
 
 std::vector<File> hierFixtures() {

@@ -12,11 +12,13 @@ struct File {
   std::string bytes;
 };
 
-// The meshes of tests/fixtures/gfx/meshes with their material files; the
-// skinned ones carry the skeleton given.
-std::vector<File> meshFixtures(const std::string& skin);
-// The fuzz seeds: a static and a skinned mesh whose sub-meshes name "body".
-std::vector<File> meshSeeds(const std::string& skin);
+// The meshes of tests/fixtures/gfx/meshes with their material files, added
+// to files; the soldier carries the skeleton given. False with the reason in
+// error when the soldier cannot be bound to it.
+bool meshFixtures(const std::string& skin, std::vector<File>& files, std::string& error);
+// The fuzz seeds, added to files: static meshes and a coarse soldier whose
+// sub-meshes name "body". False as meshFixtures.
+bool meshSeeds(const std::string& skin, std::vector<File>& files, std::string& error);
 // The seeds of the material fuzz target, whose file system holds the
 // texture "Textures/rock.dds".
 std::vector<File> materialSeeds();

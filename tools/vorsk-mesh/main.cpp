@@ -84,11 +84,18 @@ int makeFixtures(const std::filesystem::path& tests, const std::filesystem::path
     std::fprintf(stderr, "vorsk-mesh: %s: cannot be read\n", bipedPath.c_str());
     return 1;
   }
+  std::vector<vorskmesh::File> meshes, meshSeeds;
+  std::string error;
+  if (!vorskmesh::meshFixtures(skin, meshes, error) ||
+      !vorskmesh::meshSeeds(skin, meshSeeds, error)) {
+    std::fprintf(stderr, "vorsk-mesh: %s: %s\n", bipedPath.c_str(), error.c_str());
+    return 1;
+  }
   const std::filesystem::path seeds = tests / "fuzz" / "seeds";
   const bool written =
-      writeAll(tests / "fixtures" / "gfx" / "meshes", vorskmesh::meshFixtures(skin)) &&
+      writeAll(tests / "fixtures" / "gfx" / "meshes", meshes) &&
       writeAll(tests / "fixtures" / "gfx" / "hier", vorskmesh::hierFixtures()) &&
-      writeAll(seeds / "fuzz_qvlmesh", vorskmesh::meshSeeds(skin)) &&
+      writeAll(seeds / "fuzz_qvlmesh", meshSeeds) &&
       writeAll(seeds / "fuzz_qvlhier", vorskmesh::hierSeeds()) &&
       writeAll(seeds / "fuzz_node_animation", vorskmesh::nodeAnimationSeeds()) &&
       writeAll(seeds / "fuzz_qvlmtl", vorskmesh::materialSeeds());
