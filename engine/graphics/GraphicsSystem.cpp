@@ -7,6 +7,8 @@
 #include "engine/graphics/LightingManager.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderCommandDump.h"
+#include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/ShadowMapComponent.h"
 #include "platform/os/DebugLog.h"
 
 namespace qvl {
@@ -98,6 +100,15 @@ bool GraphicsSystem_c::LoadGraphicsMaterials(const char* path) {
   m_shadowMaterial = find("Graphics/shadowMaterial");
   m_shadowCopyMaterial = find("Graphics/shadowCopyMaterial");
   m_skinnedShadowMaterial = find("Graphics/skinnedshadowMaterial");
+  // The casters' programs read the shadow map's constants from their own
+  // buffer, so binding a caster material binds that layout.
+  ConstantBufferLayout_c caster;
+  ShadowMapComponent_c::InitCasterLayout(caster);
+  for (const Material_c* material : {m_shadowMaterial, m_skinnedShadowMaterial}) {
+    if (ShaderProgram_c* program = material ? material->GetShaderProgram(0) : nullptr) {
+      program->SetConstantBufferLayout(caster);
+    }
+  }
   ReleaseMaterialSet(read);
   return true;
 }

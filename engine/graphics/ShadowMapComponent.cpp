@@ -110,10 +110,14 @@ void writeTransposed(float* out, const Matrix44_s& m) {
 ShadowMapComponent_c::ShadowMapComponent_c() {
   Component_c::AddFlags(kUpdateFlags);
   m_blur.SetPixelShader("Shaders/ps_GaussianBlurDepth.hlsl");
+  InitCasterLayout(m_casterLayout);
+}
+
+void ShadowMapComponent_c::InitCasterLayout(ConstantBufferLayout_c& layout) {
   const ConstantBufferEntry_s entries[] = {
       {160, kConstantFloat4x4, 1, HashedName_c("shadowCasterMatrix")},
       {176, kConstantFloat4, 1, HashedName_c("shadowDepthBias")}};
-  m_casterLayout.Init(4, entries, 2, true);
+  layout.Init(4, entries, 2, true);
 }
 
 ShadowMapComponent_c::~ShadowMapComponent_c() {

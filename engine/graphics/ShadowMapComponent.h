@@ -70,6 +70,11 @@ class ShadowMapComponent_c : public Component_c {
   void ClearMap() const;
   void RequestStaticUpdate() { Component_c::AddFlags(kStaticChanged); }
 
+  // The layout of the casters' constants in vertex buffer 4: the shadow
+  // view-projection and the depth bias. The caster materials' programs are
+  // given it when "Graphics.qvlmtl" is loaded.
+  static void InitCasterLayout(ConstantBufferLayout_c& layout);
+
   // World to map texture coordinates and depth.
   Matrix44_s GetShadowMatrix() const;
   // The sharpness exponent (the hardness over ln 2) and the bleed bias,

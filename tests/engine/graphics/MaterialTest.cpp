@@ -14,6 +14,7 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/LightingManager.h"
 #include "engine/graphics/ShaderProgram.h"
+#include "engine/graphics/ShadowMapComponent.h"
 #include "engine/graphics/Texture.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -308,6 +309,39 @@ TEST_F(MaterialTest, TheGraphicsFileGivesTheShadowMaterials) {
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->GetRenderState().zCompare, 7);
   clear->Release();
+}
+
+TEST_F(MaterialTest, TheCasterProgramsKnowTheShadowMapsConstants) {
+  for (const char* file : {"vs_Shadow.hlsl", "ps_Shadow.hlsl", "vs_SkinnedShadow.hlsl"}) {
+    Put(std::string("Shaders/") + file, readSource(std::string("data/Shaders/") + file));
+  }
+  Put("Graphics.qvlmtl", readSource("data/Graphics.qvlmtl"));
+  ASSERT_TRUE(graphics->LoadGraphicsMaterials("Graphics.qvlmtl"));
+  ConstantBufferLayout_c caster;
+  ShadowMapComponent_c::InitCasterLayout(caster);
+  RenderInterface_c* recorder = GraphicsSystem_c::GetRenderInterface();
+  for (Material_c* material :
+       {graphics->GetShadowMaterial(), graphics->GetSkinnedShadowMaterial()}) {
+    ASSERT_NE(material, nullptr);
+    const ShaderProgram_c* program = material->GetShaderProgram(0);
+    ASSERT_NE(program, nullptr);
+    // Element 5 of the vertex layouts is buffer 4.
+    ASSERT_GE(program->GetVertexLayouts().Count(), 6);
+    EXPECT_EQ(program->GetVertexLayouts()[5].GetHash(), caster.GetHash());
+    const ShaderParameter_c* matrix = program->FindParameterByName("shadowCasterMatrix");
+    const ShaderParameter_c* bias = program->FindParameterByName("shadowDepthBias");
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_NE(bias, nullptr);
+    EXPECT_EQ(matrix->bufferIndex, 4);
+    EXPECT_EQ(bias->bufferIndex, 4);
+    EXPECT_EQ(bias->byteOffset, 64);
+    // With the material bound, its program's buffer 4 is the casters' block.
+    material->Bind(0);
+    EXPECT_NE(recorder->BindProgramVertexConstants(4, 80), nullptr);
+    ASSERT_NE(recorder->GetVertexConstants(4).layout, nullptr);
+    EXPECT_EQ(recorder->GetVertexConstants(4).layout->GetHash(), caster.GetHash());
+  }
+  recorder->ResetCommands();
 }
 
 TEST_F(MaterialTest, BindPicksTheKeyFrameOfTheAnimationFrame) {
