@@ -355,9 +355,6 @@ void ShadowMapComponent_c::Render(bool beginFrame) {
   float block[kCasterBlockBytes / 4];
   writeTransposed(block, m_shadowViewProjection);
   for (int i = 16; i < 20; ++i) block[i] = bias;
-  if (void* area = render->BindVertexConstants(m_casterLayout, kCasterBlockBytes)) {
-    std::memcpy(area, block, sizeof block);
-  }
   const RenderTargetRegion_s& first = m_mapTargets.GetRegion(0);
   render->BindRenderTarget(0, first.target);
   render->BindDepthStencil(m_depthStencil);
@@ -369,6 +366,7 @@ void ShadowMapComponent_c::Render(bool beginFrame) {
   if (scene) {
     scene->Cull(m_shadowFrustum, m_shadowViewProjection, RenderScene_c::kPassMaskShadowCasters);
   }
+  // Recorded once, after the clear and before the casters that read it.
   render->UploadVertexConstants(m_casterLayout, block, kCasterBlockBytes);
   render->UploadViewConstants();
   if (scene) scene->DrawVisible();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/config/ConfigVar.h"
 #include "engine/graphics/Camera.h"
@@ -234,6 +235,26 @@ TEST_F(SunShadowTest, RenderDrawsTheMapUnlessShadowsAreOff) {
   enable->SetBool(false);
   shadow->Render(false);
   EXPECT_EQ(countCalls("Dynamic Shadow Map"), 1);
+}
+
+TEST_F(SunShadowTest, TheCasterConstantsAreRecordedOnceInsideTheMapsPass) {
+  shadow->SetBounds({{-10, -10, -10}, {10, 10, 10}});
+  shadow->Render(false);
+  String_c text;
+  dumpCommandList(*recorder->GetCommandList(), text);
+  const std::string dump(text.Data());
+  // The casters' block is the only 80-byte vertex block of the pass.
+  const std::string casters = ", 80);";
+  std::size_t count = 0;
+  std::size_t first = std::string::npos;
+  for (std::size_t at = dump.find("BindVertexConstants("); at != std::string::npos;
+       at = dump.find("BindVertexConstants(", at + 1)) {
+    const std::size_t end = dump.find('\n', at);
+    if (dump.compare(end - casters.size(), casters.size(), casters) != 0) continue;
+    if (count++ == 0) first = at;
+  }
+  EXPECT_EQ(count, 1u);
+  EXPECT_LT(dump.find("PushMarker(\"Dynamic Shadow Map\")"), first);
 }
 
 TEST_F(ShadowMapTest, AMapWithoutTargetsDrawsNothing) {
