@@ -2,7 +2,8 @@
 // ".qvlmesh" files from outside, loaded as a static and as a skinned mesh on
 // the null device, the skin data through the animation kit's container. A
 // damaged file fails the load without reading past the data or sizing memory
-// by a damaged field.
+// by a damaged field. A skinned mesh that loads is prepared for CPU
+// skinning, which reorders its buffers by the file's bones and weights.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,12 +40,15 @@ struct World {
   qvl::MaterialSet_t materials;
 };
 
+void prepare(qvl::Mesh_c&) {}
+void prepare(qvl::SkinMesh_c& mesh) { mesh.GetCpuSkinData(); }
+
 template <typename MeshType>
 void load(const World& world, const uint8_t* data, size_t size) {
   qvl::MemStream_c stream(data, static_cast<int32_t>(size), false);
   qvl::BinaryReader_c reader(&stream, qvl::kLittleEndian);
   MeshType mesh;
-  mesh.LoadFromStream("fuzz.qvlmesh", reader, &world.materials);
+  if (mesh.LoadFromStream("fuzz.qvlmesh", reader, &world.materials)) prepare(mesh);
 }
 
 }  // namespace
