@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -323,6 +324,114 @@ Bytes SpotPixels(int size, int bytesPerPixel) {
   return out;
 }
 
+// ---- Material sheet -------------------------------------------------------
+
+// A colour of 0..1 components for a point of a texture or a direction.
+using Colour = std::array<float, 4>;
+
+// One size x size level in BGRA order from the colour at each texel centre.
+Bytes LevelOf(int size, const std::function<Colour(float, float)>& colour) {
+  Bytes out;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Colour c = colour((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                              (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
+      for (int channel : {2, 1, 0, 3}) {
+        out.push_back(static_cast<std::uint8_t>(
+            std::lround(std::clamp(c[static_cast<std::size_t>(channel)], 0.0f, 1.0f) * 255.0f)));
+      }
+    }
+  }
+  return out;
+}
+
+// The level below: each texel the mean of the four above it.
+Bytes HalfLevel(const Bytes& level, int size) {
+  const int half = size / 2;
+  Bytes out;
+  for (int y = 0; y < half; ++y) {
+    for (int x = 0; x < half; ++x) {
+      for (int channel = 0; channel < 4; ++channel) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            sum += level[(static_cast<std::size_t>(2 * y + dy) * size + 2 * x + dx) * 4 +
+                         static_cast<std::size_t>(channel)];
+          }
+        }
+        out.push_back(static_cast<std::uint8_t>((sum + 2) / 4));
+      }
+    }
+  }
+  return out;
+}
+
+// Every level from size down to 1 x 1, appended to data; the level count.
+std::uint32_t AppendMipChain(Bytes& data, int size,
+                             const std::function<Colour(float, float)>& colour) {
+  Bytes level = LevelOf(size, colour);
+  std::uint32_t levels = 0;
+  for (int s = size; s >= 1; s /= 2, ++levels) {
+    data.insert(data.end(), level.begin(), level.end());
+    if (s > 1) level = HalfLevel(level, s);
+  }
+  return levels;
+}
+
+Bytes MipMappedDds(int size, const std::function<Colour(float, float)>& colour) {
+  DdsHeader_s h = Argb32Header(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size));
+  h.caps |= 0x400008;  // mip map, complex
+  Bytes data;
+  h.mipMaps = AppendMipChain(data, size, colour);
+  return DdsFile(h, data);
+}
+
+// A cube whose faces, in the order +X, -X, +Y, -Y, +Z, -Z with the top row
+// first, show the colour of each texel's direction.
+Bytes CubeMapDds(int size, const std::function<Colour(float, float, float)>& colour) {
+  DdsHeader_s h = Argb32Header(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size));
+  h.caps |= 0x400008;
+  h.caps2 = 0x200 | 0xFC00;  // cube, all six faces
+  Bytes data;
+  for (int face = 0; face < 6; ++face) {
+    h.mipMaps = AppendMipChain(data, size, [&](float u, float v) {
+      const float s = 2.0f * u - 1.0f, t = 2.0f * v - 1.0f;
+      const float directions[6][3] = {{1, -t, -s}, {-1, -t, s}, {s, 1, t},
+                                      {s, -1, -t}, {s, -t, 1},  {-s, -t, -1}};
+      const float* d = directions[face];
+      const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      return colour(d[0] / length, d[1] / length, d[2] / length);
+    });
+  }
+  return DdsFile(h, data);
+}
+
+// The height of the bump grid (8 across, 4 down) and its slope.
+void BumpHeight(float u, float v, float& dhdu, float& dhdv) {
+  const float cu = u * 8.0f - std::floor(u * 8.0f) - 0.5f;
+  const float cv = v * 4.0f - std::floor(v * 4.0f) - 0.5f;
+  const float r2 = (cu * cu + cv * cv) / 0.16f;
+  dhdu = dhdv = 0.0f;
+  if (r2 >= 1.0f) return;
+  // h = (1 - r2)^2 over the cell; its slope in cell units.
+  const float k = -4.0f * (1.0f - r2) / 0.16f;
+  dhdu = k * cu;
+  dhdv = k * cv;
+}
+
+Colour SkyColour(float x, float y, float z) {
+  if (y > 0.0f) {
+    const float up = std::sqrt(y);
+    return {0.85f - 0.65f * up, 0.9f - 0.5f * up, 1.0f - 0.1f * up, 1.0f};
+  }
+  // The ground below the horizon: tiles of two browns seen from above.
+  const float depth = std::max(-y, 0.05f);
+  const int tile = static_cast<int>(std::floor(x / depth * 2.0f)) +
+                   static_cast<int>(std::floor(z / depth * 2.0f));
+  const bool odd = tile % 2 != 0;
+  return odd ? Colour{0.45f, 0.32f, 0.18f, 1.0f} : Colour{0.25f, 0.2f, 0.14f, 1.0f};
+}
+
 }  // namespace
 
 void PatternPixel(int x, int y, std::uint8_t* pixel) {
@@ -429,6 +538,35 @@ std::vector<Fixture_s> MakeEffectImages() {
                                    "<Image Name=\"Glow\" Path=\"Textures/VfxGlow.tga\"/>\n")},
           {"VfxSmoke.tga", TgaFile(smoke, {}, SpotPixels(kSize, 4))},
           {"VfxGlow.tga", TgaFile(glow, {}, SpotPixels(kSize, 3))}};
+}
+
+std::vector<Fixture_s> MakeMaterialTextures() {
+  constexpr int kSize = 64;
+  constexpr int kCubeSize = 32;
+  const Bytes diffuse = MipMappedDds(kSize, [](float u, float v) {
+    const bool odd = (static_cast<int>(u * 8.0f) + static_cast<int>(v * 4.0f)) % 2 != 0;
+    return odd ? Colour{0.95f, 0.55f, 0.15f, 1.0f} : Colour{0.95f, 0.92f, 0.82f, 1.0f};
+  });
+  const Bytes normal = MipMappedDds(kSize, [](float u, float v) {
+    float dhdu = 0.0f, dhdv = 0.0f;
+    BumpHeight(u, v, dhdu, dhdv);
+    const float x = -0.35f * dhdu, y = -0.35f * dhdv;
+    const float length = std::sqrt(x * x + y * y + 1.0f);
+    return Colour{0.5f + 0.5f * x / length, 0.5f + 0.5f * y / length, 0.5f + 0.5f / length, 1.0f};
+  });
+  const Bytes specular = MipMappedDds(kSize, [](float u, float) {
+    const float level = static_cast<int>(u * 16.0f) % 2 ? 1.0f : 0.08f;
+    return Colour{level, level, level, 1.0f};
+  });
+  const Bytes lightMap = MipMappedDds(kSize, [](float, float v) {
+    const float light = 0.15f + 0.85f * (0.5f + 0.5f * std::cos(v * 8.0f * 3.14159265f));
+    return Colour{light, light * 0.85f, light * 0.6f, 1.0f};
+  });
+  return {{"Diffuse.dds", diffuse},
+          {"Normal.dds", normal},
+          {"Specular.dds", specular},
+          {"Sky.dds", CubeMapDds(kCubeSize, SkyColour)},
+          {"LightMap.dds", lightMap}};
 }
 
 }  // namespace vorsk_tex

@@ -2,7 +2,7 @@
 // files for every pixel-format path of the reader, mip chains, cube maps and
 // a volume; TGA files of types 1, 2, 9 and 10; PNG files through libpng;
 // damaged files of each kind; and effect image lists. Also the two default
-// textures and the effect images of the pack.
+// textures, the effect images and the material sheet's textures of the pack.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,12 @@ std::vector<Fixture_s> MakeDefaultTextures();
 // alpha fades out from the centre, and "VfxGlow.tga", the same spot in 24
 // bits of grey.
 std::vector<Fixture_s> MakeEffectImages();
+// The textures of the viewer's material sheet, 32-bit with full mip chains:
+// "Diffuse.dds" (an orange and cream checker), "Normal.dds" (a grid of
+// round bumps), "Specular.dds" (white and dark stripes), "Sky.dds" (a cube
+// of sky over a tiled ground) and "LightMap.dds" (warm bands of light and
+// shade).
+std::vector<Fixture_s> MakeMaterialTextures();
 
 // The test pattern every fixture image shows: pixel (x, y) in blue, green,
 // red, alpha order.

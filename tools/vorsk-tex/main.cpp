@@ -8,6 +8,8 @@
 //       writes Default.dds and White.dds, the renderer's default textures
 //   vorsk-tex make-effect-images <dir>
 //       writes VfxBase.qvlimg, the effects' image list, and its TGA images
+//   vorsk-tex make-material-textures <dir>
+//       writes the textures of the viewer's material sheet
 //   vorsk-tex info <file>
 //       kind, format, size, levels and estimated bytes of a DDS, TGA or PNG
 //
@@ -40,6 +42,7 @@ int usage() {
                "usage: vorsk-tex make-fixtures <dir> [<seeds dir>]\n"
                "       vorsk-tex make-defaults <dir>\n"
                "       vorsk-tex make-effect-images <dir>\n"
+               "       vorsk-tex make-material-textures <dir>\n"
                "       vorsk-tex info <file>\n");
   return 2;
 }
@@ -161,6 +164,9 @@ int main(int argc, char** argv) {
   }
   if (command == "make-effect-images" && argc == 3) {
     return writeAll(argv[2], vorsk_tex::MakeEffectImages()) ? 0 : 1;
+  }
+  if (command == "make-material-textures" && argc == 3) {
+    return writeAll(argv[2], vorsk_tex::MakeMaterialTextures()) ? 0 : 1;
   }
   if (command == "info" && argc == 3) return info(argv[2]);
   return usage();
