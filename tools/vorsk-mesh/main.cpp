@@ -15,6 +15,9 @@
 //   vorsk-mesh units <dir> <biped.hkx>
 //       writes the skinned soldier of the viewer's units scene, bound to
 //       the skeleton of the kit file, and its material file into the folder
+//   vorsk-mesh materials <dir>
+//       writes the mesh of the viewer's material sheet and its material
+//       file into the folder
 //   vorsk-mesh check <file.qvlmesh>
 //       loads the mesh, with the ".qvlmtl" file beside it, on the null
 //       device; prints its counts, or the reason it is refused
@@ -43,6 +46,7 @@
 #include "platform/gfx/NullDevice.h"
 #include "tools/vorsk-mesh/ArenaMeshes.h"
 #include "tools/vorsk-mesh/Fixtures.h"
+#include "tools/vorsk-mesh/MaterialSheet.h"
 #include "tools/vorsk-mesh/UnitMeshes.h"
 
 namespace {
@@ -53,6 +57,7 @@ int usage() {
                "       vorsk-mesh hier <dir>\n"
                "       vorsk-mesh arena <dir>\n"
                "       vorsk-mesh units <dir> <biped.hkx>\n"
+               "       vorsk-mesh materials <dir>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
   return 2;
 }
@@ -163,6 +168,9 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "check") return check(args[1]);
   if (args.size() == 2 && args[0] == "arena") return writeAll(args[1], vorskmesh::arenaMeshes()) ? 0 : 1;
   if (args.size() == 3 && args[0] == "units") return units(args[1], args[2]);
+  if (args.size() == 2 && args[0] == "materials") {
+    return writeAll(args[1], vorskmesh::materialSheet()) ? 0 : 1;
+  }
   if (args.size() == 2 && args[0] == "hier") return writeAll(args[1], vorskmesh::hierFixtures()) ? 0 : 1;
   return usage();
 }
