@@ -1,6 +1,7 @@
 #include "tools/vorsk-view/Scene2D.h"
 #include "tools/vorsk-view/SceneArena.h"
 #include "tools/vorsk-view/SceneInput.h"
+#include "tools/vorsk-view/SceneMaterials.h"
 #include "tools/vorsk-view/ViewScene.h"
 
 namespace vorsk_view {
@@ -10,11 +11,12 @@ std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents
   if (name == "2d") return std::make_unique<Scene2D_c>();
   if (name == "input") return std::make_unique<SceneInput_c>(printEvents);
   if (name == "arena") return std::make_unique<SceneArena_c>(deferred);
+  if (name == "materials") return std::make_unique<SceneMaterials_c>(deferred);
   return nullptr;
 }
 
 const char* SceneNames() {
-  return "2d, input, arena";
+  return "2d, input, arena, materials";
 }
 
 }  // namespace vorsk_view

@@ -1,0 +1,101 @@
+#include "tools/vorsk-view/SceneMaterials.h"
+
+#include "engine/components/GameObject.h"
+#include "engine/components/ResourceSystem.h"
+#include "engine/components/TransformComponent.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/Lights.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/PointLightingComponentPool.h"
+#include "engine/graphics/RenderScene.h"
+#include "engine/graphics/RenderableComponent.h"
+#include "engine/graphics/ViewComponent.h"
+#include "tools/vorsk-view/ArenaView.h"
+
+namespace vorsk_view {
+
+namespace {
+
+constexpr std::uint32_t kAllLods = 0xF0000000u;
+constexpr const char* kSheetPath = "Meshes/Materials/sheet.qvlmesh";
+
+}  // namespace
+
+SceneMaterials_c::SceneMaterials_c(bool deferred) : m_deferred(deferred) {}
+
+SceneMaterials_c::~SceneMaterials_c() {
+  m_view.reset();
+  if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene()) {
+    scene->DeleteAllObjects();
+  }
+  m_lights.clear();
+  m_camera.reset();
+  if (m_sheet) m_sheet->Release();
+}
+
+bool SceneMaterials_c::Load(std::string& error) {
+  m_sheet = qvl::ResourceSystem_c::GetInstance()->LoadMesh(kSheetPath);
+  if (!m_sheet) {
+    error = std::string("the mesh ") + kSheetPath + " cannot be loaded";
+    return false;
+  }
+  auto* object = new qvl::GameObject_c();
+  auto* renderable = static_cast<qvl::RenderableComponent_c*>(
+      object->AddComponent(qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+  object->InitialiseComponents();
+  if (renderable) renderable->AddDrawItems(m_sheet->GetDrawItems(), false, kAllLods);
+  object->HoldResource(m_sheet);
+  qvl::GraphicsSystem_c::GetRenderScene()->AddObjectAutoId(object);
+
+  // A warm light over the front row's left end and a cool one over its
+  // right, each also reaching the row behind.
+  AddPointLight(-300, 110, -330, 1.0f, 0.55f, 0.25f);
+  AddPointLight(300, 110, -330, 0.3f, 0.55f, 1.0f);
+
+  m_camera = std::make_unique<qvl::Camera_c>();
+  qvl::TransformComponent_c* eye = m_camera->GetTransform();
+  qvl::ViewComponent_c* view = m_camera->GetView();
+  if (!eye || !view) {
+    error = "the camera cannot be made";
+    return false;
+  }
+  eye->SetPosition({0.0f, 640.0f, -520.0f});
+  eye->SetOrientation({0.0f, -0.79f, 0.61f}, {0.0f, 1.0f, 0.0f});
+  view->SetFieldOfView(1.0f);
+  view->SetClipPlanes(10.0f, 4000.0f);
+  return true;
+}
+
+void SceneMaterials_c::Draw(float /*time*/, int width, int height) {
+  if (!m_view) {
+    m_view = std::make_unique<ArenaView_c>(m_deferred, static_cast<std::uint32_t>(width),
+                                           static_cast<std::uint32_t>(height));
+    m_view->SetClearColour(0.3f, 0.32f, 0.36f, 0.0f);
+    m_view->SetCamera(m_camera->GetView());
+  } else if (width != m_width || height != m_height) {
+    m_view->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+  }
+  m_width = width;
+  m_height = height;
+  m_camera->GetView()->SetViewSize(static_cast<float>(width), static_cast<float>(height));
+  qvl::PointLightingComponentPool_c::Instance().Update(0.0f);
+  m_view->RenderFrame();
+}
+
+void SceneMaterials_c::AddPointLight(float x, float y, float z, float r, float g, float b) {
+  m_lights.push_back(std::make_unique<qvl::Object_c>());
+  auto* light = static_cast<qvl::PointLight_c*>(
+      m_lights.back()->AddComponent(qvl::PointLightingComponentPool_c::Instance().GetTypeId()));
+  if (!light) return;
+  light->SetPosition({x, y, z});
+  light->innerRadius = 40.0f;
+  light->radius = 220.0f;
+  light->falloffScale = 1.0f / (light->radius - light->innerRadius);
+  light->colour[0] = r;
+  light->colour[1] = g;
+  light->colour[2] = b;
+  light->colour[3] = 1.5f;
+}
+
+}  // namespace vorsk_view
