@@ -52,7 +52,8 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   EXPECT_TRUE(difference.empty()) << name << ": " << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest, testing::Values("2d", "arena", "arena-deferred"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
+                         testing::Values("2d", "arena", "arena-deferred", "materials"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
