@@ -80,6 +80,9 @@ void SceneMaterials_c::Draw(float /*time*/, int width, int height) {
   m_height = height;
   m_camera->GetView()->SetViewSize(static_cast<float>(width), static_cast<float>(height));
   qvl::PointLightingComponentPool_c::Instance().Update(0.0f);
+  // The sun's shadow map is fitted around the bounds of the surfaces that
+  // take shadows.
+  qvl::GraphicsSystem_c::GetRenderScene()->ComputeWorldBounds();
   m_view->RenderFrame();
 }
 
