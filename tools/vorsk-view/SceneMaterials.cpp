@@ -3,6 +3,8 @@
 #include "engine/components/GameObject.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/components/TransformComponent.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Lights.h"
@@ -19,6 +21,12 @@ namespace {
 
 constexpr std::uint32_t kAllLods = 0xF0000000u;
 constexpr const char* kSheetPath = "Meshes/Materials/sheet.qvlmesh";
+
+// The sun shines low from the left, so that each sphere's shadow falls on
+// the floor and on the sphere to its right: the shadowed sphere takes the
+// shadow of its neighbour.
+constexpr const char* kSunDirectionPath = "Graphics/GlobalDirectionalLight0/Direction";
+constexpr float kSunDirection[3] = {0.9f, -0.42f, 0.12f};
 
 }  // namespace
 
@@ -73,6 +81,7 @@ void SceneMaterials_c::Draw(float /*time*/, int width, int height) {
                                            static_cast<std::uint32_t>(height));
     m_view->SetClearColour(0.3f, 0.32f, 0.36f, 0.0f);
     m_view->SetCamera(m_camera->GetView());
+    SetSun();
   } else if (width != m_width || height != m_height) {
     m_view->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   }
@@ -84,6 +93,16 @@ void SceneMaterials_c::Draw(float /*time*/, int width, int height) {
   // take shadows.
   qvl::GraphicsSystem_c::GetRenderScene()->ComputeWorldBounds();
   m_view->RenderFrame();
+}
+
+void SceneMaterials_c::SetSun() {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  if (!config) return;
+  const char* axes[3] = {"x", "y", "z"};
+  for (int a = 0; a < 3; ++a) {
+    config->GetFloat(axes[a], kSunDirectionPath, kSunDirection[a], true, true)
+        ->SetFloat(kSunDirection[a]);
+  }
 }
 
 void SceneMaterials_c::AddPointLight(float x, float y, float z, float r, float g, float b) {

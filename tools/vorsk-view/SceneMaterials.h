@@ -1,6 +1,6 @@
 // The "materials" scene: the material sheet vorsk-mesh writes into the
 // pack's "Meshes/Materials" folder, a sphere for each mix of the feature
-// shaders' features on a floor that receives shadows, lit by the sun with
+// shaders' features on a floor that receives shadows, lit by a low sun with
 // its shadow map and two point lights over the front row, seen from a fixed
 // camera. The frame is drawn by the arena view in forward mode, or in
 // deferred mode when asked.
@@ -34,6 +34,8 @@ class SceneMaterials_c : public ViewScene_c {
 
  private:
   void AddPointLight(float x, float y, float z, float r, float g, float b);
+  // Turns the view's sun to shine low from the left.
+  void SetSun();
 
   bool m_deferred;
   int m_width = 0;
