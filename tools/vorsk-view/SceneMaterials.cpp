@@ -56,10 +56,10 @@ bool SceneMaterials_c::Load(std::string& error) {
   object->HoldResource(m_sheet);
   qvl::GraphicsSystem_c::GetRenderScene()->AddObjectAutoId(object);
 
-  // A warm light over the front row's left end and a cool one over its
-  // right, each also reaching the row behind.
-  AddPointLight(-300, 110, -330, 1.0f, 0.55f, 0.25f);
-  AddPointLight(300, 110, -330, 0.3f, 0.55f, 1.0f);
+  // A warm light behind the front row's left end and a cool one behind its
+  // right, each reaching the two front rows; the floor meets both.
+  AddPointLight(-300, 110, -250, 1.0f, 0.55f, 0.25f);
+  AddPointLight(300, 110, -250, 0.3f, 0.55f, 1.0f);
 
   m_camera = std::make_unique<qvl::Camera_c>();
   qvl::TransformComponent_c* eye = m_camera->GetTransform();

@@ -1,7 +1,7 @@
 // The "materials" scene: the material sheet vorsk-mesh writes into the
 // pack's "Meshes/Materials" folder, a sphere for each mix of the feature
 // shaders' features on a floor that receives shadows, lit by a low sun with
-// its shadow map and two point lights over the front row, seen from a fixed
+// its shadow map and two point lights by the front row, seen from a fixed
 // camera. The frame is drawn by the arena view in forward mode, or in
 // deferred mode when asked.
 #pragma once
