@@ -32,11 +32,10 @@ TestEffect_c* ViewerEffects_c::GetEffect() const {
 }
 
 bool ViewerEffects_c::Start(std::vector<qvl::Vector3_s> smokeSources,
-                            std::vector<TestEffect_c::Tracer_s> tracers,
-                            qvl::ViewComponent_c* camera, std::string& error) {
+                            std::vector<TestEffect_c::Tracer_s> tracers, std::string& error) {
   qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene();
-  if (!scene || !camera || !camera->GetTransform()) {
-    error = "the effects have no render scene or camera";
+  if (!scene) {
+    error = "the effects have no render scene";
     return false;
   }
   qvl::VisualEffects_c* effects = qvl::VisualEffects_c::GetInstance();
@@ -44,8 +43,6 @@ bool ViewerEffects_c::Start(std::vector<qvl::Vector3_s> smokeSources,
     m_ownSystem.reset(qvl::CreateVisualEffects(nullptr));
     effects = m_ownSystem.get();
   }
-  m_camera = camera;
-  SetCamera();
 
   m_object = new qvl::GameObject_c();
   auto* renderable = static_cast<qvl::RenderableComponent_c*>(
@@ -60,29 +57,28 @@ bool ViewerEffects_c::Start(std::vector<qvl::Vector3_s> smokeSources,
   }
   effect->AttachRenderable(renderable);
   effects->StartInstance(m_effect, effect, 0);
-  effect->Start();
   return true;
 }
 
-void ViewerEffects_c::Update(float time) {
+void ViewerEffects_c::Update(float time, qvl::ViewComponent_c* camera) {
   qvl::VisualEffects_c* effects = qvl::VisualEffects_c::GetInstance();
   if (!effects) return;
-  SetCamera();
+  if (camera && camera->GetTransform()) {
+    // The world matrix's rows are the camera's right, up, forward and
+    // position.
+    const qvl::Matrix44_s& world = camera->GetTransform()->GetWorldMatrix();
+    const auto row = [&](int index) {
+      return qvl::Vector3_s{world.m[index][0], world.m[index][1], world.m[index][2]};
+    };
+    effects->SetCamera(row(1), row(2), row(3));
+  }
+  if (!m_built) {
+    if (TestEffect_c* effect = GetEffect()) effect->Start();
+    m_built = true;
+  }
   effects->SetTime(time);
   effects->Update(time > m_lastTime ? time - m_lastTime : 0.0f);
   m_lastTime = time;
-}
-
-void ViewerEffects_c::SetCamera() {
-  qvl::VisualEffects_c* effects = qvl::VisualEffects_c::GetInstance();
-  if (!effects || !m_camera || !m_camera->GetTransform()) return;
-  // The world matrix's rows are the camera's right, up, forward and
-  // position.
-  const qvl::Matrix44_s& world = m_camera->GetTransform()->GetWorldMatrix();
-  const auto row = [&](int index) {
-    return qvl::Vector3_s{world.m[index][0], world.m[index][1], world.m[index][2]};
-  };
-  effects->SetCamera(row(1), row(2), row(3));
 }
 
 }  // namespace vorsk_view

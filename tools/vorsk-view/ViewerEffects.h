@@ -30,25 +30,23 @@ class ViewerEffects_c {
   ViewerEffects_c& operator=(const ViewerEffects_c&) = delete;
 
   // Makes the system when there is none, an object in the render scene for
-  // the effect to draw through, and starts the effect as the camera sees
-  // it. False, with the reason in error, when one of them cannot be made.
+  // the effect to draw through, and starts the effect in the system. False,
+  // with the reason in error, when one of them cannot be made.
   bool Start(std::vector<qvl::Vector3_s> smokeSources, std::vector<TestEffect_c::Tracer_s> tracers,
-             qvl::ViewComponent_c* camera, std::string& error);
-  // The frame at the time in seconds: the camera basis, then the game time
-  // and the step from the last frame, which rebuilds the effect.
-  void Update(float time);
+             std::string& error);
+  // The frame at the time in seconds, seen by the camera: the camera basis,
+  // then the game time and the step from the last frame, which rebuilds
+  // the effect. The first frame builds it as it is at age 0.
+  void Update(float time, qvl::ViewComponent_c* camera);
 
   // The running effect; null once it has ended.
   TestEffect_c* GetEffect() const;
 
  private:
-  // Hands the camera's up, forward and position to the system.
-  void SetCamera();
-
   std::unique_ptr<qvl::VisualEffects_c> m_ownSystem;
-  qvl::ViewComponent_c* m_camera = nullptr;
   qvl::GameObject_c* m_object = nullptr;
   qvl::VfxHandle_c m_effect;
+  bool m_built = false;
   float m_lastTime = 0.0f;
 };
 

@@ -30,9 +30,9 @@ TEST(ViewerEffectsTest, TheEffectDrawsThroughItsObjectInTheRenderSceneUntilItGoe
     camera.GetTransform()->SetPosition({0.0f, 600.0f, -800.0f});
     ViewerEffects_c viewerEffects;
     std::string error;
-    ASSERT_TRUE(viewerEffects.Start({{0.0f, 0.0f, 0.0f}},
-                                    {{{0, 100, -300}, {0, 100, 300}}, {{0, 100, 300}, {0, 100, -300}}},
-                                    camera.GetView(), error))
+    ASSERT_TRUE(viewerEffects.Start(
+        {{0.0f, 0.0f, 0.0f}}, {{{0, 100, -300}, {0, 100, 300}}, {{0, 100, 300}, {0, 100, -300}}},
+        error))
         << error;
     ASSERT_NE(qvl::VisualEffects_c::GetInstance(), nullptr);
     ASSERT_EQ(scene->GetObjects().Count(), objectsBefore + 1);
@@ -40,9 +40,12 @@ TEST(ViewerEffectsTest, TheEffectDrawsThroughItsObjectInTheRenderSceneUntilItGoe
     auto* renderable = static_cast<qvl::RenderableComponent_c*>(
         object->FindComponent(qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId()));
     ASSERT_NE(renderable, nullptr);
+    // The first frame builds the effect as the camera sees it.
+    EXPECT_EQ(renderable->GetDrawItems().Count(), 0);
+    viewerEffects.Update(0.0f, camera.GetView());
     EXPECT_EQ(renderable->GetDrawItems().Count(), 2);
-    viewerEffects.Update(0.0f);
-    viewerEffects.Update(1.0f);
+    EXPECT_EQ(qvl::VisualEffects_c::GetInstance()->GetCameraPosition().z, -800.0f);
+    viewerEffects.Update(1.0f, camera.GetView());
     ASSERT_NE(viewerEffects.GetEffect(), nullptr);
     EXPECT_EQ(viewerEffects.GetEffect()->GetAge(), 1.0f);
   }
