@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RenderableComponent.h"
 
 namespace qvl {
 
@@ -134,7 +135,8 @@ void GeneratedMesh_c::AddBoundsIndexedPoints(const Vector4_s* points, const std:
   m_explicitBounds = true;
 }
 
-void GeneratedMesh_c::End() {
+void GeneratedMesh_c::End(RenderableComponent_c* renderable, bool useMaterialInstances,
+                          std::uint32_t lodBits) {
   if (GeneratedSegmentBuilder_c* builder = GeneratedSegmentBuilder_c::GetInstance()) builder->Flush();
   m_building = false;
   m_material = nullptr;
@@ -142,6 +144,10 @@ void GeneratedMesh_c::End() {
   m_flags = 0;
   m_sortKey = kDefaultSortKey;
   CloseSegment();
+  if (renderable) {
+    renderable->RemoveDrawItems(GetName());
+    renderable->AddDrawItems(m_drawItems, useMaterialInstances, lodBits);
+  }
 }
 
 void GeneratedMesh_c::CloseSegment() {

@@ -18,6 +18,8 @@
 
 namespace qvl {
 
+class RenderableComponent_c;
+
 class GeneratedMesh_c : public Resource_c {
  public:
   static constexpr std::uint32_t kFlagReceivesShadows = 0x10;
@@ -51,8 +53,12 @@ class GeneratedMesh_c : public Resource_c {
   // Grow the bounds of the open segment by points 16 bytes apart.
   void AddBoundsPoints(const Vector4_s* points, std::int32_t count);
   void AddBoundsIndexedPoints(const Vector4_s* points, const std::int32_t* indices, std::int32_t count);
-  // Flushes the builder and closes the open segment.
-  void End();
+  // Flushes the builder and closes the open segment. A renderable given
+  // then draws the mesh: its records of the mesh's name are replaced by the
+  // mesh's draw records, added at the levels of detail of lodBits (with
+  // useMaterialInstances, through the component's material copies).
+  void End(RenderableComponent_c* renderable = nullptr, bool useMaterialInstances = false,
+           std::uint32_t lodBits = 0);
 
   bool IsBuilding() const { return m_building; }
   bool IsChanged() const { return m_changed; }

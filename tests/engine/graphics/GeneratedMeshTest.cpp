@@ -6,9 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/components/ComponentSystem.h"
+#include "engine/components/Object.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
@@ -20,6 +23,7 @@ class GeneratedMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config = ConfigSystem_c::Create();
+    components = ComponentSystem_c::Create();
     graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
     const VertexElementRecord_s position[] = {{kUsagePosition, 0, kElementFloat, 3}};
     declaration = GraphicsSystem_c::GetResourceInterface()->GetVertexDeclaration(1, position);
@@ -29,6 +33,8 @@ class GeneratedMeshTest : public ::testing::Test {
     builder.reset();
     if (declaration) declaration->Release();
     graphics.reset();
+    components->Shutdown();
+    delete components;
     config->Shutdown();
     delete config;
   }
@@ -55,6 +61,7 @@ class GeneratedMeshTest : public ::testing::Test {
   }
 
   ConfigSystem_c* config = nullptr;
+  ComponentSystem_c* components = nullptr;
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
   VertexDeclaration_c* declaration = nullptr;
   std::unique_ptr<GeneratedSegmentBuilder_c> builder;
@@ -211,6 +218,32 @@ TEST_F(GeneratedMeshTest, WrittenVerticesAreInThePoolBufferAfterTheFlush) {
   buffer->Unlock();
   EXPECT_EQ(std::vector<float>(read.begin(), read.begin() + 12), std::vector<float>(a, a + 12));
   EXPECT_EQ(std::vector<float>(read.begin() + 12, read.end()), std::vector<float>(b, b + 12));
+}
+
+TEST_F(GeneratedMeshTest, EndHandsTheDrawRecordsToARenderable) {
+  Object_c owner;
+  auto* renderable = static_cast<RenderableComponent_c*>(
+      owner.AddComponent(RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+  owner.InitialiseComponents();
+  ASSERT_NE(renderable, nullptr);
+  DrawItem_c other;
+  other.name = HashedName_c("other");
+  renderable->AddDrawItem(other, false, RenderableComponent_c::kLevel0);
+  // Rebuilt twice, the mesh's record replaces its last one and leaves the
+  // other item be.
+  GeneratedMesh_c mesh;
+  for (int frame = 0; frame < 2; ++frame) {
+    begin(mesh);
+    addQuad(mesh);
+    if (frame == 1) addQuad(mesh);
+    mesh.End(renderable, false, 0x20000000u);
+  }
+  ASSERT_EQ(renderable->GetDrawItems().Count(), 2);
+  const DrawItem_c& drawn = renderable->GetDrawItems()[1];
+  EXPECT_EQ(renderable->GetDrawItems()[0].name.Hash(), other.name.Hash());
+  EXPECT_EQ(drawn.indexCount, 12);
+  EXPECT_EQ(drawn.flags & RenderableComponent_c::kLodBits, 0x20000000u);
+  EXPECT_EQ(drawn.shaderConstants, renderable->GetShaderConstants());
 }
 
 TEST_F(GeneratedMeshTest, ALargeAllocationGetsAPoolOfItsOwnSize) {
