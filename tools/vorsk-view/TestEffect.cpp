@@ -111,11 +111,7 @@ void TestEffect_c::Build(float time) {
     m_mesh.SetMaterial(m_tracerMaterial);
     BuildTracers(time, effects->GetCameraForward(), effects->GetCameraRight());
   }
-  m_mesh.End();
-  if (qvl::RenderableComponent_c* renderable = GetRenderable()) {
-    renderable->ClearDrawItems();
-    renderable->AddDrawItems(m_mesh.GetDrawItems(), false, kAllLods);
-  }
+  m_mesh.End(GetRenderable(), false, kAllLods);
 }
 
 void TestEffect_c::BuildPuffs(float time, const Vector3_s& right, const Vector3_s& up) {
