@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VisualEffects.h"
 
@@ -26,7 +27,11 @@ VfxInstance_c::~VfxInstance_c() {
   DetachHandles();
 }
 
-void VfxInstance_c::AttachRenderable(RenderableComponent_c* renderable) { m_renderable = renderable; }
+void VfxInstance_c::AttachRenderable(RenderableComponent_c* renderable) {
+  if (renderable == m_renderable) return;
+  m_renderable = renderable;
+  if (m_renderable) OnAttach(m_renderable->GetShaderConstants());
+}
 
 void VfxInstance_c::Release() {
   if (m_released) return;

@@ -13,6 +13,7 @@
 namespace qvl {
 
 class RenderableComponent_c;
+class ShaderConstants_c;
 class VfxHandle_c;
 class VfxInstance_c;
 
@@ -51,8 +52,12 @@ class VfxInstance_c : public VfxListNode_c {
   // that no handle outlives its effect.
   ~VfxInstance_c() override;
 
-  // Makes the effect draw through the component (null for none).
+  // Makes the effect draw through the component (null for none); a new
+  // component is handed to OnAttach.
   virtual void AttachRenderable(RenderableComponent_c* renderable);
+  // Called with the per-object constants of the component the effect now
+  // draws through, for effects that set constants of their own.
+  virtual void OnAttach(ShaderConstants_c* constants) { (void)constants; }
   // Called by the game after StartInstance.
   virtual void Start() {}
   // Ticked by the default linkage while the effect has a renderable.

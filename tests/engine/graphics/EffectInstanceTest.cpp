@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Object.h"
+#include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VfxInstance.h"
 #include "engine/graphics/VfxMap.h"
 #include "engine/graphics/VisualEffects.h"
+#include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
 namespace {
@@ -16,11 +19,17 @@ class LoggedEffect : public VfxInstance_c {
  public:
   explicit LoggedEffect(std::vector<std::string>* log) : m_log(log) {}
   ~LoggedEffect() override { m_log->push_back("deleted"); }
+  void OnAttach(ShaderConstants_c* constants) override {
+    m_log->push_back("attach");
+    m_attached = constants;
+  }
   void OnRelease() override { m_log->push_back("release"); }
   void OnKill() override { m_log->push_back("kill"); }
+  ShaderConstants_c* GetAttached() const { return m_attached; }
 
  private:
   std::vector<std::string>* m_log;
+  ShaderConstants_c* m_attached = nullptr;
 };
 
 class EffectInstanceTest : public ::testing::Test {
@@ -48,6 +57,24 @@ TEST_F(EffectInstanceTest, EffectsTakeSerialsInStepsOf256AndCreationIndicesInOrd
   // The newest first; each default linkage sits in list 0.
   EXPECT_EQ(effects->GetInstances().First(), b);
   EXPECT_EQ(effects->GetLinkageList(0).Count(), 2);
+}
+
+TEST_F(EffectInstanceTest, AttachingANewRenderableHandsItsConstantsToTheEffect) {
+  NullGraphics graphics;
+  Object_c owner;
+  auto* renderable = static_cast<RenderableComponent_c*>(
+      owner.AddComponent(RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+  owner.InitialiseComponents();
+  ASSERT_NE(renderable, nullptr);
+  VfxHandle_c handle;
+  LoggedEffect* effect = start(0, handle);
+  effect->AttachRenderable(renderable);
+  effect->AttachRenderable(renderable);
+  EXPECT_EQ(effect->GetAttached(), renderable->GetShaderConstants());
+  effect->AttachRenderable(nullptr);
+  EXPECT_EQ(effect->GetRenderable(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"attach"}));
+  effect->Kill();
 }
 
 TEST_F(EffectInstanceTest, KillReleasesFirstAndBothRunOnce) {
