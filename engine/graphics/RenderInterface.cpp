@@ -16,6 +16,7 @@
 #include "engine/graphics/Lights.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/ShaderConstants.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/VertexBuffer.h"
@@ -595,6 +596,7 @@ void* RenderInterface_c::BindProgramPixelConstants(std::int32_t bufferIndex, std
 void RenderInterface_c::ClearDrawCaches() {
   m_lastTransform = nullptr;
   m_lastMaterial = nullptr;
+  m_lastShaderConstants = nullptr;
 }
 
 void RenderInterface_c::GatherDrawItemLights(const DrawItem_c& item) {
@@ -669,12 +671,32 @@ void RenderInterface_c::Draw(DrawItem_c& item) {
   }
   if (lit) WriteDrawItemLightConstants(objectArea);
   m_lastTransform = item.transform;
+  ShaderProgram_c* program = item.material->GetShaderProgram(pass);
+  // Constants uploaded for another program are uploaded again for this one.
+  if (item.shaderConstants == m_lastShaderConstants && m_lastMaterial &&
+      m_lastMaterial->GetShaderProgram(m_lastMaterialPass) != program) {
+    m_lastShaderConstants = nullptr;
+  }
   // The cache compares the pass actually bound: a pass override that changes
   // between two items of one material must bind the other pass's program.
   if (item.material != m_lastMaterial || m_lastMaterialPass != pass) {
     m_lastMaterialPass = pass;
     item.material->Bind(pass);
     m_lastMaterial = item.material;
+  }
+  if (item.shaderConstants != m_lastShaderConstants) {
+    // A set with nothing to upload leaves the bound constants alone, such
+    // as those the sun's shadow map gave the program's own block; a bone
+    // palette goes to its own block.
+    const ShaderConstants_c* constants = item.shaderConstants;
+    if (constants && constants->IsDirty()) {
+      if (constants->GetValueCount() > 0) {
+        BindProgramVertexConstants(-1, 0);
+        BindProgramPixelConstants(-1, 0);
+      }
+      constants->Apply(program);
+    }
+    m_lastShaderConstants = constants;
   }
   BindVertexDeclaration(item.declaration);
   BindVertexBuffer(0, item.vertexBuffer, 0);

@@ -30,6 +30,7 @@ class TransformComponent_c;
 class DepthStencilSurface_c;
 class IndexBuffer_c;
 class RenderTarget_c;
+class ShaderConstants_c;
 class ShaderProgram_c;
 class Texture_c;
 class VertexBuffer_c;
@@ -265,6 +266,7 @@ class RenderInterface_c {
   TransformComponent_c* m_lastTransform = nullptr;
   Material_c* m_lastMaterial = nullptr;
   std::int32_t m_lastMaterialPass = 0;
+  const ShaderConstants_c* m_lastShaderConstants = nullptr;
   std::int32_t m_materialPassOverride = -1;
   // The point lights gathered for the current item.
   std::vector<const PointLight_c*> m_lights;

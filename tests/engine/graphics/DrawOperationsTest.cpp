@@ -15,6 +15,7 @@
 #include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/ShaderConstants.h"
 #include "engine/graphics/Texture.h"
 #include "platform/gfx/NullDevice.h"
 
@@ -103,6 +104,34 @@ TEST_F(DrawOperationsTest, TwoItemsOfOneMaterialBindItOnce) {
   // The material's pixel constants once; the two draws.
   EXPECT_EQ(countCalls("BindPixelConstants("), 1);
   EXPECT_EQ(countCalls("DrawIndexedPrimitives("), 2);
+}
+
+// Each object's bone palette is uploaded with its own items, for the
+// program of their material.
+TEST_F(DrawOperationsTest, AnItemUploadsItsObjectsBonePalette) {
+  std::vector<Matrix44_s> bonesA(2), bonesB(3);
+  bonesA[1].m[3][0] = 5.0f;
+  bonesB[1].m[3][0] = 7.0f;
+  const ShaderConstants_c::BonePalette_s paletteA{&bonesA[0].m[0][0], 2};
+  const ShaderConstants_c::BonePalette_s paletteB{&bonesB[0].m[0][0], 3};
+  ShaderConstants_c first, second;
+  first.SetBonePalette(&paletteA);
+  first.SetDirty();
+  second.SetBonePalette(&paletteB);
+  second.SetDirty();
+  DrawItem_c other = item;
+  item.shaderConstants = &first;
+  other.shaderConstants = &second;
+  // Bone 1's first row ends with its translation along x.
+  constexpr int kBone1X = 12 + 3;
+  recorder->Draw(item);
+  ASSERT_EQ(recorder->GetBoneCount(), 2);
+  EXPECT_EQ(recorder->GetBoneMatrices()[kBone1X], 5.0f);
+  recorder->Draw(other);
+  ASSERT_EQ(recorder->GetBoneCount(), 3);
+  EXPECT_EQ(recorder->GetBoneMatrices()[kBone1X], 7.0f);
+  recorder->Draw(item);
+  EXPECT_EQ(recorder->GetBoneMatrices()[kBone1X], 5.0f);
 }
 
 TEST_F(DrawOperationsTest, PassesByLightsAndOverride) {
