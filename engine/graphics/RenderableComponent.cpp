@@ -215,6 +215,8 @@ void RenderableComponent_c::SetSkeleton(SkeletonComponent_c* skeleton) {
   m_bonePalette.matrices = matrices.IsEmpty() ? nullptr : &matrices[0].m[0][0];
   m_bonePalette.count = matrices.Count();
   m_shaderConstants->SetBonePalette(&m_bonePalette);
+  // The set now has the palette to upload with every draw.
+  m_shaderConstants->SetDirty();
 }
 
 void RenderableComponent_c::SetLodSizes(float s0, float s1, float s2) {
