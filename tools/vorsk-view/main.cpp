@@ -95,12 +95,14 @@ int main(int argc, char** argv) {
   }
   if (window == (pngPath != nullptr)) return usage();
 
+  // The scene goes before the viewer, while the systems its objects and
+  // meshes belong to are still there.
+  vorsk_view::Viewer_c viewer;
   std::unique_ptr<vorsk_view::ViewScene_c> scene =
       vorsk_view::MakeScene(sceneName, printEvents, deferred);
   if (!scene) return usage();
 
   std::string error;
-  vorsk_view::Viewer_c viewer;
   if (!viewer.Open(dataFolder, width, height, window, error)) return fail(error);
   scene->UseWindow(viewer.GetWindow());
   if (!scene->Load(error)) return fail(error);
