@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/animation/Havok.h"
+#include "engine/animation/HavokAnimSystem.h"
 #include "engine/components/ComponentSystem.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
@@ -14,6 +16,7 @@
 #include "engine/graphics/Graphics2DSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/graphics/RenderOpcodes.h"
+#include "platform/animkit/AnimKit.h"
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "tools/vorsk-view/ViewScene.h"
@@ -44,6 +47,12 @@ Viewer_c::~Viewer_c() {
   delete m_components;
   if (m_resources) m_resources->Shutdown();
   delete m_resources;
+  // The kit stops only once the skeletons and clips it made are gone.
+  delete m_animation;
+  if (m_kit) {
+    m_kit->Shutdown();
+    delete m_kit;
+  }
   if (m_config) m_config->Shutdown();
   delete m_config;
 }
@@ -58,6 +67,12 @@ bool Viewer_c::Open(const char* dataFolder, int width, int height, bool shown,
   m_config = qvl::ConfigSystem_c::Create();
   m_resources = qvl::ResourceSystem_c::Create();
   m_components = qvl::ComponentSystem_c::Create();
+  m_kit = qvl::Havok_c::Create(new animkit::AnimKit());
+  m_animation = m_kit ? qvl::HavokAnimSystem_c::Create() : nullptr;
+  if (!m_animation) {
+    error = "the animation kit cannot start";
+    return false;
+  }
   m_data = std::make_unique<qvl::Win7FileSystem_c>(dataFolder);
   qvl::MountManager_c::Create()->Mount("/", m_data.get(), true);
 

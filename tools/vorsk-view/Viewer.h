@@ -1,6 +1,7 @@
 // The renderer the viewer draws with: the configuration, resources and
-// components, a data folder mounted at "/", an SDL window with the OpenGL
-// device on it, the graphics system and the 2D and font systems. Each frame
+// components, the animation kit with its animation system, a data folder
+// mounted at "/", an SDL window with the OpenGL device on it, the graphics
+// system and the 2D and font systems. Each frame
 // runs as the game's does: the reset check, a cleared scene on the current
 // recorder, the scene's drawing, the 2D quads, the debug lines, then the
 // replay onto the device, which presents it.
@@ -21,6 +22,8 @@ class ConfigSystem_c;
 class D3DGraphicsSystem_c;
 class FontSystem_c;
 class Graphics2DSystem_c;
+class Havok_c;
+class HavokAnimSystem_c;
 class ResourceSystem_c;
 class Win7FileSystem_c;
 }  // namespace qvl
@@ -57,6 +60,8 @@ class Viewer_c {
   qvl::ConfigSystem_c* m_config = nullptr;
   qvl::ResourceSystem_c* m_resources = nullptr;
   qvl::ComponentSystem_c* m_components = nullptr;
+  qvl::Havok_c* m_kit = nullptr;
+  qvl::HavokAnimSystem_c* m_animation = nullptr;
   std::unique_ptr<qvl::Win7FileSystem_c> m_data;
   std::unique_ptr<os::SdlWindow> m_window;
   std::unique_ptr<qvl::D3DGraphicsSystem_c> m_graphics;
