@@ -2,6 +2,7 @@
 #include "tools/vorsk-view/SceneArena.h"
 #include "tools/vorsk-view/SceneInput.h"
 #include "tools/vorsk-view/SceneMaterials.h"
+#include "tools/vorsk-view/SceneUnits.h"
 #include "tools/vorsk-view/ViewScene.h"
 
 namespace vorsk_view {
@@ -12,11 +13,12 @@ std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents
   if (name == "input") return std::make_unique<SceneInput_c>(printEvents);
   if (name == "arena") return std::make_unique<SceneArena_c>(deferred);
   if (name == "materials") return std::make_unique<SceneMaterials_c>(deferred);
+  if (name == "units") return std::make_unique<SceneUnits_c>(deferred);
   return nullptr;
 }
 
 const char* SceneNames() {
-  return "2d, input, arena, materials";
+  return "2d, input, arena, materials, units";
 }
 
 }  // namespace vorsk_view

@@ -25,10 +25,10 @@ class ViewScene_c {
   virtual void Draw(float time, int width, int height) = 0;
 };
 
-// The scene of the name ("2d", "input", "arena", "materials"), or null for a name the
-// viewer does not know. With printEvents the input scene writes its records
-// to stdout; with deferred a 3D scene lights its frame in deferred mode,
-// else in forward mode.
+// The scene of the name ("2d", "input", "arena", "materials", "units"), or
+// null for a name the viewer does not know. With printEvents the input
+// scene writes its records to stdout; with deferred a 3D scene lights its
+// frame in deferred mode, else in forward mode.
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
                                        bool deferred = false);
 // The names MakeScene knows, for the usage text.
