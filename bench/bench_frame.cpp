@@ -1,7 +1,9 @@
 // deps: vorsk_view_scenes vorsk_platform_gfx_gl
-// The viewer's "arena" scene at 960 x 544 on Mesa's software renderer, one
-// frame in forward and one in deferred mode, in ms beside the goal of 16 ms
-// and against an empty frame (clear and present) of the same viewer. Each
+// The viewer's "arena" and "units" scenes at 960 x 544 on Mesa's software
+// renderer, one frame in forward mode (with the sun's shadow map) and one in
+// deferred mode (the units scene with its stencil shadows), in ms beside
+// the goal of 16 ms and against an empty frame (clear and present) of the
+// same viewer. Each
 // frame waits for the renderer to finish (glFinish), so that work queued by
 // one iteration is not paid by the next. Without a display the program says
 // "skipped: no display"; make bench runs it under xvfb-run.
@@ -61,17 +63,25 @@ void TimeFrames(benchmark::State& state, std::unique_ptr<vorsk_view::ViewScene_c
   scene.reset();
 }
 
-void ArenaFrame(benchmark::State& state, bool deferred) {
-  TimeFrames(state, vorsk_view::MakeScene("arena", false, deferred));
+void SceneFrame(benchmark::State& state, const char* name, bool deferred) {
+  TimeFrames(state, vorsk_view::MakeScene(name, false, deferred));
   state.SetLabel("goal: at most 16 ms");
 }
 
 void ForwardOurs(benchmark::State& state) {
-  ArenaFrame(state, false);
+  SceneFrame(state, "arena", false);
 }
 
 void DeferredOurs(benchmark::State& state) {
-  ArenaFrame(state, true);
+  SceneFrame(state, "arena", true);
+}
+
+void UnitsForwardOurs(benchmark::State& state) {
+  SceneFrame(state, "units", false);
+}
+
+void UnitsDeferredOurs(benchmark::State& state) {
+  SceneFrame(state, "units", true);
 }
 
 void EmptyFrame(benchmark::State& state) {
@@ -84,3 +94,7 @@ BENCHMARK(ForwardOurs)->Name("arena_frame_forward/ours")->Unit(benchmark::kMilli
 BENCHMARK(EmptyFrame)->Name("arena_frame_forward/base")->Unit(benchmark::kMillisecond);
 BENCHMARK(DeferredOurs)->Name("arena_frame_deferred/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyFrame)->Name("arena_frame_deferred/base")->Unit(benchmark::kMillisecond);
+BENCHMARK(UnitsForwardOurs)->Name("units_frame_forward/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Name("units_frame_forward/base")->Unit(benchmark::kMillisecond);
+BENCHMARK(UnitsDeferredOurs)->Name("units_frame_deferred/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Name("units_frame_deferred/base")->Unit(benchmark::kMillisecond);
