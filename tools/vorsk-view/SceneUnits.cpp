@@ -186,7 +186,7 @@ bool SceneUnits_c::AddStencilLight(std::string& error) {
     error = "the stencil shadow shaders cannot be loaded";
     return false;
   }
-  qvl::PointLight_c* light = AddPointLight(0.0f, 260.0f, 0.0f, 1.0f, 0.95f, 0.85f);
+  qvl::PointLight_c* light = AddPointLight(0.0f, 260.0f, 0.0f, 1.8f, 1.7f, 1.5f);
   qvl::Object_c* owner = light ? light->GetOwner() : nullptr;
   if (!owner || !addComponent<qvl::StencilShadow_c>(*owner)) {
     error = "the stencil shadows' light cannot be made";
