@@ -54,7 +54,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                          testing::Values("2d", "arena", "arena-deferred", "materials",
-                                         "units"),
+                                         "units", "units-deferred"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
