@@ -6,6 +6,10 @@ namespace animkit {
 
 void partitionClip(Clip& clip, Binding& binding, const Skeleton& skeleton, const char* const* names,
                    int nameCount) {
+  // A clip partitioned already (here or in its file) holds only some of the
+  // skeleton's tracks, no longer in bone order: partitioning it again would
+  // keep the wrong ones.
+  if (!binding.partitionIndices.empty()) return;
   KitVector<std::uint32_t> kept;
   binding.partitionIndices.assign(static_cast<std::size_t>(nameCount), -1);
   for (int n = 0; n < nameCount; ++n) {

@@ -122,6 +122,15 @@ TEST(ClipTest, PartitioningKeepsTheNamedRanges) {
   EXPECT_EQ(binding.partitionIndices[0], 1);
   EXPECT_EQ(binding.partitionIndices[1], -1);
   EXPECT_TRUE(binding.trackToBone.empty());
+
+  // Its tracks no longer follow the bones: a second partitioning, as a
+  // clip loaded again from the resource cache gets, leaves it as it is.
+  const char* low[] = {" Low"};
+  animkit::partitionClip(clip, binding, skeleton, low, 1);
+  EXPECT_EQ(clip.trackCount, 2u);
+  EXPECT_FLOAT_EQ(clip.transforms[0].translation.x, 2.0f);
+  EXPECT_FLOAT_EQ(clip.transforms[3].translation.x, 7.0f);
+  EXPECT_EQ(binding.partitionIndices[0], 1);
 }
 
 }  // namespace
