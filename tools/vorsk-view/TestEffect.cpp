@@ -18,10 +18,10 @@ constexpr std::uint32_t kAllLods = 0xF0000000u;
 // first half size to the first plus the second over their life.
 constexpr float kRiseSpeed = 35.0f;
 constexpr float kDriftSpeed = 12.0f;
-constexpr float kPuffSize = 14.0f;
-constexpr float kPuffGrowth = 30.0f;
+constexpr float kPuffSize = 16.0f;
+constexpr float kPuffGrowth = 55.0f;
 constexpr float kPuffFadeIn = 0.25f;
-constexpr float kPuffAlpha = 0.85f;
+constexpr float kPuffAlpha = 1.0f;
 // The puff's rim: eight directions round its centre, a step of 45 degrees.
 constexpr float kDiagonal = 0.70710678f;
 constexpr float kRing[8][2] = {{1.0f, 0.0f},   {kDiagonal, kDiagonal},   {0.0f, 1.0f},
@@ -37,7 +37,7 @@ constexpr float kTracerPeriod = 1.2f;
 constexpr float kTracerFlight = 0.4f;
 constexpr float kTracerStreak = 0.3f;
 constexpr float kTracerShift = 0.43f;
-constexpr float kTracerHalfWidth = 3.0f;
+constexpr float kTracerHalfWidth = 4.0f;
 constexpr float kTracerColour[3] = {1.0f, 0.85f, 0.45f};
 
 Vector3_s add(const Vector3_s& a, const Vector3_s& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -141,8 +141,8 @@ void TestEffect_c::BuildPuffs(float time, const Vector3_s& right, const Vector3_
       const Vector3_s centre = add(m_smokeSources[s],
                                    add(scale(drift, kDriftSpeed * age), {0.0f, kRiseSpeed * age, 0.0f}));
       const float size = kPuffSize + kPuffGrowth * life;
-      const float alpha = kPuffAlpha * std::min(1.0f, age / kPuffFadeIn) * (1.0f - life);
-      const float grey = 0.3f + 0.15f * unitHash(key, 0xFFFFu - static_cast<std::uint32_t>(s));
+      const float alpha = kPuffAlpha * std::min(1.0f, age / kPuffFadeIn) * (1.0f - life * life);
+      const float grey = 0.5f + 0.2f * unitHash(key, 0xFFFFu - static_cast<std::uint32_t>(s));
       const float shade[3] = {grey, grey, grey};
 
       Vertex_s* fan = vertices + puff * kPuffVertices;

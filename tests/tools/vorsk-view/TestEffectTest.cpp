@@ -102,7 +102,7 @@ TEST_F(TestEffectTest, TheFirstFrameShowsPuffsAndTracersFacingTheCamera) {
   for (std::size_t t = 0; t < tracers.size(); t += 4) {
     const Vector3_s across = sub(tracers[t].position, tracers[t + 3].position);
     const Vector3_s along = sub(tracers[t + 1].position, tracers[t].position);
-    EXPECT_NEAR(length(across), 6.0f, 1e-3f);
+    EXPECT_NEAR(length(across), 8.0f, 1e-3f);
     EXPECT_NEAR(qvl::dot(across, kForward), 0.0f, 1e-3f);
     EXPECT_NEAR(qvl::dot(across, along), 0.0f, 1e-2f);
     EXPECT_EQ(tracers[t].colour[3], 0.0f);
