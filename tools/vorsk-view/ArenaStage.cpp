@@ -132,8 +132,8 @@ bool ArenaStage_c::Load(std::string& error) {
     error = "the debug camera cannot be made";
     return false;
   }
-  eye->SetPosition({0.0f, 620.0f, -860.0f});
-  eye->SetOrientation({0.0f, -0.58f, 0.81f}, {0.0f, 1.0f, 0.0f});
+  eye->SetPosition(m_cameraPosition);
+  eye->SetOrientation(m_cameraDirection, {0.0f, 1.0f, 0.0f});
   view->SetFieldOfView(1.0f);
   view->SetClipPlanes(10.0f, 4000.0f);
   if (m_window && m_window->GetSdlWindow()) {
@@ -177,6 +177,10 @@ void ArenaStage_c::SetLighting() {
       config->GetFloat(channels[c], setting.path, values[c], true, true)->SetFloat(values[c]);
     }
   }
+}
+
+qvl::ViewComponent_c* ArenaStage_c::GetCamera() const {
+  return m_camera ? m_camera->GetView() : nullptr;
 }
 
 qvl::Mesh_c* ArenaStage_c::LoadArenaMesh(const char* name, std::string& error) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/MathTypes.h"
 #include "tools/vorsk-view/ViewScene.h"
 
 namespace qvl {
@@ -22,6 +23,7 @@ class GameObject_c;
 class Mesh_c;
 class Object_c;
 class PointLight_c;
+class ViewComponent_c;
 }  // namespace qvl
 
 namespace vorsk_view {
@@ -59,6 +61,14 @@ class ArenaStage_c : public ViewScene_c {
   // A point light of the colour at the position, with the lamps' radii;
   // null when the light pool cannot make one.
   qvl::PointLight_c* AddPointLight(float x, float y, float z, float r, float g, float b);
+  // Where the camera starts and which way it looks, for a scene framed on
+  // part of its content: set in LoadContent, before the camera is made.
+  void SetCameraStart(const qvl::Vector3_s& position, const qvl::Vector3_s& direction) {
+    m_cameraPosition = position;
+    m_cameraDirection = direction;
+  }
+  // The camera the frames are drawn from; null before Load has made it.
+  qvl::ViewComponent_c* GetCamera() const;
   // Deletes the render scene's objects and the lights, then releases the
   // meshes: what the destructor does first, for a scene whose own members
   // must outlive the objects.
@@ -76,6 +86,8 @@ class ArenaStage_c : public ViewScene_c {
   int m_height = 0;
   std::vector<qvl::Mesh_c*> m_meshes;
   std::vector<std::unique_ptr<qvl::Object_c>> m_lights;
+  qvl::Vector3_s m_cameraPosition{0.0f, 620.0f, -860.0f};
+  qvl::Vector3_s m_cameraDirection{0.0f, -0.58f, 0.81f};
   std::unique_ptr<qvl::DebugCamera_c> m_camera;
   std::unique_ptr<ArenaView_c> m_view;
 };
