@@ -61,6 +61,8 @@ SceneUnits_c::~SceneUnits_c() {
   // The shadow objects read the bodies' skeletons, which go with the scene's
   // objects.
   for (Soldier_s& soldier : m_soldiers) soldier.shadow.reset();
+  // The effects take their object out of the render scene themselves.
+  m_effects.reset();
   ClearStage();
   m_soldiers.clear();
   if (m_stencilResources) qvl::StencilShadowResources::Get().Release();
@@ -72,11 +74,13 @@ SceneUnits_c::~SceneUnits_c() {
 bool SceneUnits_c::LoadContent(std::string& error) {
   if (!LoadSoldiers(error)) return false;
   if (IsDeferred() && !AddStencilLight(error)) return false;
+  if (!AddEffects(error) || !AddSlicedWall(error)) return false;
   return true;
 }
 
 void SceneUnits_c::UpdateContent(float time, float dt) {
   MoveSoldiers(time, dt);
+  m_effects->Update(time, GetCamera());
 }
 
 bool SceneUnits_c::LoadSoldiers(std::string& error) {

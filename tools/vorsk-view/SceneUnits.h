@@ -7,7 +7,9 @@
 // soldier is follows from the time alone. In forward mode the sun's shadow
 // map shadows them; in deferred mode each soldier is also skinned on the
 // CPU into its stencil mesh, whose shadow volumes a point light above the
-// middle of the arena casts.
+// middle of the arena casts. Smoke rises from the cover and tracers fly
+// between the teams, the viewer's test effect, and a wall box west of the
+// middle is cut open by a slanted plane and closed by its cap.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "tools/vorsk-view/ArenaStage.h"
+#include "tools/vorsk-view/SlicedWall.h"
+#include "tools/vorsk-view/ViewerEffects.h"
 
 namespace qvl {
 class Animation_c;
@@ -57,6 +61,10 @@ class SceneUnits_c : public ArenaStage_c {
   bool AddStencilLight(std::string& error);
   // Places each soldier on its loop at the time and steps its animation.
   void MoveSoldiers(float time, float dt);
+  // Smoke over the cover and tracers between the teams, and a wall box cut
+  // open west of the middle (both in SceneUnitsEffects.cpp).
+  bool AddEffects(std::string& error);
+  bool AddSlicedWall(std::string& error);
 
   qvl::SkinMesh_c* m_mesh = nullptr;
   qvl::Animation_c* m_walk = nullptr;
@@ -65,6 +73,8 @@ class SceneUnits_c : public ArenaStage_c {
   float m_walkSpeed = 0.0f;
   std::vector<Soldier_s> m_soldiers;
   bool m_stencilResources = false;
+  std::unique_ptr<ViewerEffects_c> m_effects;
+  SlicedWall_c m_slicedWall;
 };
 
 }  // namespace vorsk_view
