@@ -55,7 +55,8 @@ void place(qvl::TransformComponent_c& transform, float x, float z, float heading
 
 }  // namespace
 
-SceneUnits_c::SceneUnits_c(bool deferred) : ArenaStage_c(deferred) {}
+SceneUnits_c::SceneUnits_c(bool deferred, Framing_e framing)
+    : ArenaStage_c(deferred), m_framing(framing) {}
 
 SceneUnits_c::~SceneUnits_c() {
   // The shadow objects read the bodies' skeletons, which go with the scene's
@@ -75,6 +76,7 @@ bool SceneUnits_c::LoadContent(std::string& error) {
   if (!LoadSoldiers(error)) return false;
   if (IsDeferred() && !AddStencilLight(error)) return false;
   if (!AddEffects(error) || !AddSlicedWall(error)) return false;
+  FrameCamera();
   return true;
 }
 

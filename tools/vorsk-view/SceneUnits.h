@@ -31,7 +31,8 @@ namespace vorsk_view {
 
 class SceneUnits_c : public ArenaStage_c {
  public:
-  explicit SceneUnits_c(bool deferred);
+  // The camera starts framed as asked.
+  SceneUnits_c(bool deferred, Framing_e framing);
   ~SceneUnits_c() override;
 
  protected:
@@ -61,10 +62,12 @@ class SceneUnits_c : public ArenaStage_c {
   bool AddStencilLight(std::string& error);
   // Places each soldier on its loop at the time and steps its animation.
   void MoveSoldiers(float time, float dt);
-  // Smoke over the cover and tracers between the teams, and a wall box cut
-  // open west of the middle (both in SceneUnitsEffects.cpp).
+  // Smoke over the cover and tracers between the teams, a wall box cut open
+  // west of the middle, and the camera framed on either (these three in
+  // SceneUnitsEffects.cpp).
   bool AddEffects(std::string& error);
   bool AddSlicedWall(std::string& error);
+  void FrameCamera();
 
   qvl::SkinMesh_c* m_mesh = nullptr;
   qvl::Animation_c* m_walk = nullptr;
@@ -73,6 +76,7 @@ class SceneUnits_c : public ArenaStage_c {
   float m_walkSpeed = 0.0f;
   std::vector<Soldier_s> m_soldiers;
   bool m_stencilResources = false;
+  Framing_e m_framing;
   std::unique_ptr<ViewerEffects_c> m_effects;
   SlicedWall_c m_slicedWall;
 };

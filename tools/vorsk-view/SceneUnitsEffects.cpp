@@ -1,6 +1,7 @@
 // The units scene's effects and its sliced wall: smoke rising from the
 // cover and from the cut wall, tracers flying between the two teams, and a
-// wall box cut open by a slanted plane with its cap.
+// wall box cut open by a slanted plane with its cap; and the two views
+// framed on them.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -67,6 +68,13 @@ bool SceneUnits_c::AddSlicedWall(std::string& error) {
   Place(m_slicedWall.GetWall(), kWallAt.x, kWallAt.y, kWallAt.z);
   Place(m_slicedWall.GetCap(), kWallAt.x, kWallAt.y, kWallAt.z);
   return true;
+}
+
+void SceneUnits_c::FrameCamera() {
+  // Above and behind the red team's right, looking across the middle; and
+  // from the red side above the wall's cut end.
+  if (m_framing == Framing_e::kEffects) SetCameraStart({150.0f, 200.0f, -250.0f}, {-0.48f, -0.38f, 0.79f});
+  if (m_framing == Framing_e::kSlice) SetCameraStart({-20.0f, 230.0f, -250.0f}, {-0.34f, -0.61f, 0.71f});
 }
 
 }  // namespace vorsk_view

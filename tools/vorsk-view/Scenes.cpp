@@ -8,12 +8,13 @@
 namespace vorsk_view {
 
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
-                                       bool deferred) {
+                                       bool deferred, Framing_e framing) {
+  if (name == "units") return std::make_unique<SceneUnits_c>(deferred, framing);
+  if (framing != Framing_e::kArena) return nullptr;
   if (name == "2d") return std::make_unique<Scene2D_c>();
   if (name == "input") return std::make_unique<SceneInput_c>(printEvents);
   if (name == "arena") return std::make_unique<SceneArena_c>(deferred);
   if (name == "materials") return std::make_unique<SceneMaterials_c>(deferred);
-  if (name == "units") return std::make_unique<SceneUnits_c>(deferred);
   return nullptr;
 }
 

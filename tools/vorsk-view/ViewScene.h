@@ -25,12 +25,18 @@ class ViewScene_c {
   virtual void Draw(float time, int width, int height) = 0;
 };
 
+// What the camera of a scene on the arena is framed on when it starts: the
+// whole arena, or the units scene's effects or its sliced wall up close.
+enum class Framing_e { kArena, kEffects, kSlice };
+
 // The scene of the name ("2d", "input", "arena", "materials", "units"), or
-// null for a name the viewer does not know. With printEvents the input
-// scene writes its records to stdout; with deferred a 3D scene lights its
-// frame in deferred mode, else in forward mode.
+// null for a name the viewer does not know or a framing the scene does not
+// have. With printEvents the input scene writes its records to stdout;
+// with deferred a 3D scene lights its frame in deferred mode, else in
+// forward mode.
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
-                                       bool deferred = false);
+                                       bool deferred = false,
+                                       Framing_e framing = Framing_e::kArena);
 // The names MakeScene knows, for the usage text.
 const char* SceneNames();
 

@@ -1,13 +1,17 @@
 // vorsk-view: draws one of the renderer's scenes through the OpenGL device.
-//   vorsk-view SCENE --window [--deferred] [--size WxH] [--data DIR] [--print-events]
+//   vorsk-view SCENE --window [--deferred] [--effects | --slice] [--size WxH] [--data DIR]
+//              [--print-events]
 //       opens a window on the desktop and draws the scene until it is closed;
 //       the input scene writes its event records to stdout with --print-events
-//   vorsk-view SCENE --png FILE [--deferred] [--frames N] [--size WxH] [--data DIR]
+//   vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N] [--size WxH]
+//              [--data DIR]
 //       draws N frames (1 unless given) in a hidden window, 1/30 s apart
 //       from time 0, and writes the last one to FILE as PNG
-// A 3D scene is lit in forward mode unless --deferred is given. In a window
-// the right mouse button hands the keyboard to the debug camera: W, A, S,
-// D, R and F fly it, Shift fast and Ctrl slow.
+// A 3D scene is lit in forward mode unless --deferred is given. The units
+// scene's camera starts framed on its smoke and tracers with --effects, on
+// its sliced wall with --slice. In a window the right mouse button hands
+// the keyboard to the debug camera: W, A, S, D, R and F fly it, Shift fast
+// and Ctrl slow.
 // The size is 960x544 unless given; the data (shaders, textures, fonts) are
 // read from DIR, the build's pack folder unless given. A failure prints one
 // line on stderr and exits with status 1; a bad argument exits with 2.
@@ -28,10 +32,10 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vorsk-view SCENE --window [--deferred] [--size WxH] [--data DIR]"
-               " [--print-events]\n"
-               "       vorsk-view SCENE --png FILE [--deferred] [--frames N] [--size WxH]"
-               " [--data DIR]\n"
+               "usage: vorsk-view SCENE --window [--deferred] [--effects | --slice] [--size WxH]"
+               " [--data DIR] [--print-events]\n"
+               "       vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N]"
+               " [--size WxH] [--data DIR]\n"
                "scenes: %s\n",
                vorsk_view::SceneNames());
   return 2;
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   bool window = false;
   bool printEvents = false;
   bool deferred = false;
+  vorsk_view::Framing_e framing = vorsk_view::Framing_e::kArena;
   const char* pngPath = nullptr;
   const char* dataFolder = VORSK_VIEW_DATA;
   int frames = 1;
@@ -81,6 +86,10 @@ int main(int argc, char** argv) {
       printEvents = true;
     } else if (std::strcmp(argv[i], "--deferred") == 0) {
       deferred = true;
+    } else if (std::strcmp(argv[i], "--effects") == 0 && framing == vorsk_view::Framing_e::kArena) {
+      framing = vorsk_view::Framing_e::kEffects;
+    } else if (std::strcmp(argv[i], "--slice") == 0 && framing == vorsk_view::Framing_e::kArena) {
+      framing = vorsk_view::Framing_e::kSlice;
     } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
       pngPath = argv[++i];
     } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
@@ -99,7 +108,7 @@ int main(int argc, char** argv) {
   // meshes belong to are still there.
   vorsk_view::Viewer_c viewer;
   std::unique_ptr<vorsk_view::ViewScene_c> scene =
-      vorsk_view::MakeScene(sceneName, printEvents, deferred);
+      vorsk_view::MakeScene(sceneName, printEvents, deferred, framing);
   if (!scene) return usage();
 
   std::string error;
