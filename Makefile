@@ -81,7 +81,8 @@ fuzz: deps
 # screenshot tests draw it. Look at them before they are committed. A golden
 # is named after its scene, optionally followed by "-" and one option word:
 # "arena-deferred" is drawn by `vorsk-view arena --deferred`.
-GOLDEN_SCENES := 2d arena arena-deferred materials units units-deferred
+GOLDEN_SCENES := 2d arena arena-deferred materials units units-deferred units-effects \
+  units-slice
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \

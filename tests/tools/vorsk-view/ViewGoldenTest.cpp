@@ -22,8 +22,16 @@ class ViewGoldenTest : public testing::TestWithParam<const char*> {};
 std::unique_ptr<vorsk_view::ViewScene_c> makeGoldenScene(const std::string& golden) {
   const std::size_t dash = golden.find('-');
   const std::string option = dash == std::string::npos ? "" : golden.substr(dash + 1);
-  if (!option.empty() && option != "deferred") return nullptr;
-  return vorsk_view::MakeScene(golden.substr(0, dash), false, option == "deferred");
+  const std::string scene = golden.substr(0, dash);
+  if (option.empty()) return vorsk_view::MakeScene(scene, false);
+  if (option == "deferred") return vorsk_view::MakeScene(scene, false, true);
+  if (option == "effects") {
+    return vorsk_view::MakeScene(scene, false, false, vorsk_view::Framing_e::kEffects);
+  }
+  if (option == "slice") {
+    return vorsk_view::MakeScene(scene, false, false, vorsk_view::Framing_e::kSlice);
+  }
+  return nullptr;
 }
 
 TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
@@ -54,7 +62,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                          testing::Values("2d", "arena", "arena-deferred", "materials",
-                                         "units", "units-deferred"),
+                                         "units", "units-deferred", "units-effects", "units-slice"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
