@@ -4,52 +4,20 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/animation/Havok.h"
-#include "engine/animation/HavokAnimSystem.h"
-#include "engine/components/ResourceSystem.h"
-#include "engine/core/config/ConfigSystem.h"
-#include "engine/core/io/BinaryReader.h"
-#include "engine/core/io/MemStream.h"
 #include "engine/graphics/CpuSkinData.h"
 #include "engine/graphics/CpuSkinning.h"
-#include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/SkinMesh.h"
 #include "engine/graphics/VertexBuffer.h"
-#include "platform/animkit/AnimKit.h"
-#include "platform/gfx/NullDevice.h"
+#include "tests/engine/graphics/support/SkinnedMeshWorld.h"
 #include "tools/vorsk-mesh/MeshWriter.h"
 #include "tools/vorsk-mesh/Shapes.h"
 
 namespace qvl {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-template <typename Buffer>
-std::vector<std::uint8_t> contents(Buffer* buffer) {
-  const auto* data = static_cast<const std::uint8_t*>(buffer->Lock(0, buffer->GetSize()));
-  EXPECT_NE(data, nullptr);
-  std::vector<std::uint8_t> bytes(data, data + buffer->GetSize());
-  buffer->Unlock();
-  return bytes;
-}
-
-std::vector<std::uint16_t> indicesOf(IndexBuffer_c* buffer) {
-  const std::vector<std::uint8_t> bytes = contents(buffer);
-  std::vector<std::uint16_t> indices(bytes.size() / 2);
-  std::memcpy(indices.data(), bytes.data(), bytes.size());
-  return indices;
-}
 
 // A small head box above a body box, as two sub-meshes of one table. The
 // head comes first, so the head's top vertices, which only the upper bone
@@ -69,44 +37,7 @@ vorskmesh::MeshTable headOverBody() {
   return mesh;
 }
 
-class SkinMeshCpuSkinTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    config = ConfigSystem_c::Create();
-    resources = ResourceSystem_c::Create();
-    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
-    kit = Havok_c::Create(new animkit::AnimKit());
-    animation = HavokAnimSystem_c::Create();
-    body = resources->CreateMaterial("Units/body");
-    set[HashedName_c("body").Hash()] = body;
-    body->AddRef();
-  }
-  void TearDown() override {
-    ReleaseMaterialSet(set);
-    body->Release();
-    delete animation;
-    kit->Shutdown();
-    delete kit;
-    graphics.reset();
-    resources->Shutdown();
-    delete resources;
-    config->Shutdown();
-    delete config;
-  }
-  bool Load(SkinMesh_c& mesh, const std::string& bytes) {
-    MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
-    BinaryReader_c reader(&stream, kLittleEndian);
-    return mesh.LoadFromStream("Units/Soldier.qvlmesh", reader, &set);
-  }
-
-  ConfigSystem_c* config = nullptr;
-  ResourceSystem_c* resources = nullptr;
-  std::unique_ptr<D3DGraphicsSystem_c> graphics;
-  Havok_c* kit = nullptr;
-  HavokAnimSystem_c* animation = nullptr;
-  Material_c* body = nullptr;
-  MaterialSet_t set;
-};
+using SkinMeshCpuSkinTest = SkinnedMeshWorld_c;
 
 TEST_F(SkinMeshCpuSkinTest, TheRecordSkinsTheRestPoseAndTheBuffersFollowItsOrder) {
   SkinMesh_c mesh;

@@ -3,96 +3,47 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/animation/Havok.h"
-#include "engine/animation/HavokAnimSystem.h"
 #include "engine/animation/HavokSkeleton.h"
 #include "engine/animation/HavokSkeletonInstance.h"
-#include "engine/components/ResourceSystem.h"
-#include "engine/core/config/ConfigSystem.h"
-#include "engine/core/io/BinaryReader.h"
-#include "engine/core/io/MemStream.h"
 #include "engine/graphics/CpuSkinData.h"
 #include "engine/graphics/CpuSkinning.h"
-#include "engine/graphics/D3DGraphicsSystem.h"
-#include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/SkinMesh.h"
 #include "engine/graphics/VertexBuffer.h"
-#include "platform/animkit/AnimKit.h"
 #include "platform/animkit/Pose.h"
-#include "platform/gfx/NullDevice.h"
+#include "tests/engine/graphics/support/SkinnedMeshWorld.h"
 
 namespace qvl {
 namespace {
 
 // The soldier fixture as the engine loads it: a skinned mesh bound to the
 // procedural biped.
-class SoldierMeshTest : public ::testing::Test {
+class SoldierMeshTest : public SkinnedMeshWorld_c {
  protected:
   void SetUp() override {
-    config = ConfigSystem_c::Create();
-    resources = ResourceSystem_c::Create();
-    graphics.reset(D3DGraphicsSystem_c::Create(gfx::NullDevice::Create(false)));
-    kit = Havok_c::Create(new animkit::AnimKit());
-    animation = HavokAnimSystem_c::Create();
-    body = resources->CreateMaterial("Units/body");
-    set[HashedName_c("body").Hash()] = body;
-    body->AddRef();
-    std::ifstream in(VORSK_SOURCE_DIR "/tests/fixtures/gfx/meshes/soldier.qvlmesh", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
-    BinaryReader_c reader(&stream, kLittleEndian);
-    loaded = mesh.LoadFromStream("Units/soldier.qvlmesh", reader, &set);
+    SkinnedMeshWorld_c::SetUp();
+    loaded = Load(mesh, readFile(VORSK_SOURCE_DIR "/tests/fixtures/gfx/meshes/soldier.qvlmesh"));
   }
   void TearDown() override {
     mesh.Unload();
-    ReleaseMaterialSet(set);
-    body->Release();
-    delete animation;
-    kit->Shutdown();
-    delete kit;
-    graphics.reset();
-    resources->Shutdown();
-    delete resources;
-    config->Shutdown();
-    delete config;
+    SkinnedMeshWorld_c::TearDown();
   }
   // The stream-0 records: position, bones and weights.
   std::vector<CpuSkinInputVertex_s> Records() {
-    VertexBuffer_c* buffer = mesh.GetPositionBuffer();
-    EXPECT_EQ(buffer->GetStride(), static_cast<std::int32_t>(sizeof(CpuSkinInputVertex_s)));
+    EXPECT_EQ(mesh.GetPositionBuffer()->GetStride(),
+              static_cast<std::int32_t>(sizeof(CpuSkinInputVertex_s)));
+    const std::vector<std::uint8_t> bytes = contents(mesh.GetPositionBuffer());
     std::vector<CpuSkinInputVertex_s> records(static_cast<std::size_t>(mesh.GetVertexCount()));
-    const void* data = buffer->Lock(0, buffer->GetSize());
-    EXPECT_NE(data, nullptr);
-    if (data) std::memcpy(records.data(), data, records.size() * sizeof(CpuSkinInputVertex_s));
-    buffer->Unlock();
+    EXPECT_GE(bytes.size(), records.size() * sizeof(CpuSkinInputVertex_s));
+    if (bytes.size() >= records.size() * sizeof(CpuSkinInputVertex_s)) {
+      std::memcpy(records.data(), bytes.data(), records.size() * sizeof(CpuSkinInputVertex_s));
+    }
     return records;
   }
-  std::vector<std::uint16_t> Indices() {
-    IndexBuffer_c* buffer = mesh.GetIndexBuffer();
-    EXPECT_EQ(buffer->GetIndexSize(), 2);
-    std::vector<std::uint16_t> indices(static_cast<std::size_t>(mesh.GetIndexCount()));
-    const void* data = buffer->Lock(0, buffer->GetSize());
-    EXPECT_NE(data, nullptr);
-    if (data) std::memcpy(indices.data(), data, indices.size() * sizeof(std::uint16_t));
-    buffer->Unlock();
-    return indices;
-  }
 
-  ConfigSystem_c* config = nullptr;
-  ResourceSystem_c* resources = nullptr;
-  std::unique_ptr<D3DGraphicsSystem_c> graphics;
-  Havok_c* kit = nullptr;
-  HavokAnimSystem_c* animation = nullptr;
-  Material_c* body = nullptr;
-  MaterialSet_t set;
   SkinMesh_c mesh;
   bool loaded = false;
 };
@@ -129,7 +80,7 @@ TEST_F(SoldierMeshTest, TheBodyIsClosedStandsOnTheFloorAndFollowsUpToFourBones) 
     id[v] = welded.try_emplace({p[0], p[1], p[2]}, static_cast<int>(welded.size())).first->second;
   }
   std::map<std::pair<int, int>, int> edges;
-  const std::vector<std::uint16_t> indices = Indices();
+  const std::vector<std::uint16_t> indices = indicesOf(mesh.GetIndexBuffer());
   ASSERT_EQ(indices.size() % 3, 0u);
   for (std::size_t t = 0; t < indices.size(); t += 3) {
     for (int k = 0; k < 3; ++k) {
