@@ -149,11 +149,9 @@ void ArenaStage_c::Draw(float time, int width, int height) {
     m_view->SetClearColour(0.35f, 0.45f, 0.6f, 0.0f);
     m_view->SetCamera(m_camera->GetView());
     SetLighting();
-  } else if (width != m_width || height != m_height) {
+  } else {
     m_view->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   }
-  m_width = width;
-  m_height = height;
   m_camera->GetView()->SetViewSize(static_cast<float>(width), static_cast<float>(height));
   const float dt = time > m_lastTime ? time - m_lastTime : 0.0f;
   m_lastTime = time;

@@ -82,8 +82,6 @@ class ArenaStage_c : public ViewScene_c {
   os::SdlWindow* m_window = nullptr;
   qvl::DXInputSystem_c* m_input = nullptr;
   float m_lastTime = 0.0f;
-  int m_width = 0;
-  int m_height = 0;
   std::vector<qvl::Mesh_c*> m_meshes;
   std::vector<std::unique_ptr<qvl::Object_c>> m_lights;
   qvl::Vector3_s m_cameraPosition{0.0f, 620.0f, -860.0f};

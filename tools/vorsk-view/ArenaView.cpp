@@ -49,6 +49,7 @@ ArenaView_c::~ArenaView_c() {
 }
 
 void ArenaView_c::SetSize(std::uint32_t width, std::uint32_t height) {
+  if (width == m_width && height == m_height) return;
   Resize(width, height);
   CreateResolveTarget();
 }

@@ -23,7 +23,7 @@ class ArenaView_c : public qvl::RenderView_c {
   ArenaView_c(bool deferred, std::uint32_t width, std::uint32_t height);
   ~ArenaView_c() override;
 
-  // Makes the targets again at the new size.
+  // Makes the targets again at a new size; the size it has changes nothing.
   void SetSize(std::uint32_t width, std::uint32_t height);
 
   // The camera the frames are drawn from.

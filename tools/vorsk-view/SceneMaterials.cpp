@@ -120,11 +120,9 @@ void SceneMaterials_c::Draw(float /*time*/, int width, int height) {
     m_view->SetClearColour(0.3f, 0.32f, 0.36f, 0.0f);
     m_view->SetCamera(m_camera->GetView());
     SetSun();
-  } else if (width != m_width || height != m_height) {
+  } else {
     m_view->SetSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
   }
-  m_width = width;
-  m_height = height;
   m_camera->GetView()->SetViewSize(static_cast<float>(width), static_cast<float>(height));
   qvl::PointLightingComponentPool_c::Instance().Update(0.0f);
   // The sun's shadow map is fitted around the bounds of the surfaces that

@@ -43,8 +43,6 @@ class SceneMaterials_c : public ViewScene_c {
   void DrawLabels(int width, int height);
 
   bool m_deferred;
-  int m_width = 0;
-  int m_height = 0;
   qvl::Mesh_c* m_sheet = nullptr;
   qvl::Font_c* m_font = nullptr;
   std::vector<std::unique_ptr<qvl::Object_c>> m_lights;
