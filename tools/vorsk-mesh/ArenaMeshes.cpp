@@ -9,11 +9,10 @@ namespace vorskmesh {
 
 namespace {
 
-constexpr float kHalfFloor = 450.0f;
 constexpr float kHalfWallHeight = 60.0f;
 constexpr float kHalfWallThickness = 10.0f;
 // An item is drawn with at most the two oldest point lights touching it, so
-// the floor and the walls also come in pieces, each near few lights.
+// the 900x900 floor and its walls come in pieces, each near few lights.
 constexpr float kHalfTile = 75.0f;
 constexpr float kHalfWallPiece = 150.0f;
 
@@ -54,9 +53,6 @@ void add(std::vector<File>& files, const std::string& name, const MeshTable& mes
 
 std::vector<File> arenaMeshes() {
   std::vector<File> files;
-  add(files, "floor", makePlane(kHalfFloor, "Floor"));
-  add(files, "wall", makeBox(kHalfFloor, kHalfWallHeight, kHalfWallThickness, "Wall"));
-  add(files, "side", makeBox(kHalfWallThickness, kHalfWallHeight, kHalfFloor, "Wall"));
   add(files, "tile", makePlane(kHalfTile, "Floor"));
   add(files, "wallpiece", makeBox(kHalfWallPiece, kHalfWallHeight, kHalfWallThickness, "Wall"));
   add(files, "sidepiece", makeBox(kHalfWallThickness, kHalfWallHeight, kHalfWallPiece, "Wall"));

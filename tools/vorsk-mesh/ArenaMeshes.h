@@ -9,11 +9,10 @@
 
 namespace vorskmesh {
 
-// "<name>.qvlmesh" with "<name>.qvlmtl" beside it for each mesh: "floor"
-// (900 x 900), "wall" and "side" (the two walls along x and along z),
-// "tile" (150 x 150), "wallpiece" and "sidepiece" (a third of each wall),
-// "crate", "barrier", "block" and "pillar" (cover), "red" and "blue" (the
-// teams) and "lamp".
+// "<name>.qvlmesh" with "<name>.qvlmtl" beside it for each mesh: "tile"
+// (150 x 150, a 36th of the floor), "wallpiece" and "sidepiece" (a third of
+// the walls along x and along z), "crate", "barrier", "block" and "pillar"
+// (cover), "red" and "blue" (the teams) and "lamp".
 std::vector<File> arenaMeshes();
 
 }  // namespace vorskmesh
