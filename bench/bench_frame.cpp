@@ -3,10 +3,10 @@
 // renderer, one frame in forward mode (with the sun's shadow map) and one in
 // deferred mode (the units scene with its stencil shadows), in ms beside
 // the goal of 16 ms and against an empty frame (clear and present) of the
-// same viewer. Each
-// frame waits for the renderer to finish (glFinish), so that work queued by
-// one iteration is not paid by the next. Without a display the program says
-// "skipped: no display"; make bench runs it under xvfb-run.
+// same viewer. Each frame waits for the renderer to finish (glFinish), so
+// that work queued by one iteration is not paid by the next. Without a
+// display the program says "skipped: no display"; make bench runs it under
+// xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
