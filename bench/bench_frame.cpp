@@ -7,6 +7,7 @@
 // that work queued by one iteration is not paid by the next. Without a
 // display the program says "skipped: no display"; make bench runs it under
 // xvfb-run.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,6 +31,20 @@ const bool g_displayChecked = [] {
     std::printf("skipped: no display\n");
     std::exit(0);
   }
+  return true;
+}();
+
+// Every entry opens and closes a viewer of its own, so that without this the
+// process would leave the display with its last window. An X server with no
+// client left resets, and refuses connections while it does: the next
+// viewer would then find no display. Holding SDL's video for the whole run
+// keeps its display connection open between viewers.
+const bool g_videoHeld = [] {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::printf("skipped: no display (%s)\n", SDL_GetError());
+    std::exit(0);
+  }
+  std::atexit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
   return true;
 }();
 
