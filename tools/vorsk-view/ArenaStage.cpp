@@ -18,6 +18,7 @@
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "tools/vorsk-view/ArenaView.h"
+#include "tools/vorsk-view/PointLight.h"
 
 namespace vorsk_view {
 
@@ -206,19 +207,7 @@ qvl::GameObject_c* ArenaStage_c::Place(qvl::Mesh_c* mesh, float x, float y, floa
 
 qvl::PointLight_c* ArenaStage_c::AddPointLight(float x, float y, float z, float r, float g,
                                                float b) {
-  m_lights.push_back(std::make_unique<qvl::Object_c>());
-  auto* light = static_cast<qvl::PointLight_c*>(
-      m_lights.back()->AddComponent(qvl::PointLightingComponentPool_c::Instance().GetTypeId()));
-  if (!light) return nullptr;
-  light->SetPosition({x, y, z});
-  light->innerRadius = 40.0f;
-  light->radius = kLampReach;
-  light->falloffScale = 1.0f / (light->radius - light->innerRadius);
-  light->colour[0] = r;
-  light->colour[1] = g;
-  light->colour[2] = b;
-  light->colour[3] = 2.0f;
-  return light;
+  return addPointLight(m_lights, {x, y, z}, {r, g, b, 2.0f}, 40.0f, kLampReach);
 }
 
 }  // namespace vorsk_view

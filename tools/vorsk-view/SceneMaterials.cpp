@@ -9,13 +9,13 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
-#include "engine/graphics/Lights.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/PointLightingComponentPool.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ViewComponent.h"
 #include "tools/vorsk-view/ArenaView.h"
+#include "tools/vorsk-view/PointLight.h"
 
 namespace vorsk_view {
 
@@ -30,6 +30,8 @@ constexpr const char* kFontPath = "Textures/Arial_11.fnt";
 // shadow of its neighbour.
 constexpr const char* kSunDirectionPath = "Graphics/GlobalDirectionalLight0/Direction";
 constexpr float kSunDirection[3] = {0.9f, -0.42f, 0.12f};
+// How far the two point lights by the front row reach.
+constexpr float kLightReach = 220.0f;
 
 // The sheet's layout as vorsk-mesh writes it: 8 columns and 7 rows of
 // spheres of radius 38, 100 units apart, the first row at the back.
@@ -96,8 +98,8 @@ bool SceneMaterials_c::Load(std::string& error) {
 
   // A warm light behind the front row's left end and a cool one behind its
   // right, each reaching the two front rows; the floor meets both.
-  AddPointLight(-300, 110, -250, 1.0f, 0.55f, 0.25f);
-  AddPointLight(300, 110, -250, 0.3f, 0.55f, 1.0f);
+  addPointLight(m_lights, {-300, 110, -250}, {1.0f, 0.55f, 0.25f, 1.5f}, 40.0f, kLightReach);
+  addPointLight(m_lights, {300, 110, -250}, {0.3f, 0.55f, 1.0f, 1.5f}, 40.0f, kLightReach);
 
   m_camera = std::make_unique<qvl::Camera_c>();
   qvl::TransformComponent_c* eye = m_camera->GetTransform();
@@ -177,21 +179,6 @@ void SceneMaterials_c::DrawLabels(int width, int height) {
     label(columnX(0) - kCell * 1.1f, 1.6f * kRadius, rowZ(row), qvl::FontSystem_c::kAlignRight, 0,
           kRowLabels[row]);
   }
-}
-
-void SceneMaterials_c::AddPointLight(float x, float y, float z, float r, float g, float b) {
-  m_lights.push_back(std::make_unique<qvl::Object_c>());
-  auto* light = static_cast<qvl::PointLight_c*>(
-      m_lights.back()->AddComponent(qvl::PointLightingComponentPool_c::Instance().GetTypeId()));
-  if (!light) return;
-  light->SetPosition({x, y, z});
-  light->innerRadius = 40.0f;
-  light->radius = 220.0f;
-  light->falloffScale = 1.0f / (light->radius - light->innerRadius);
-  light->colour[0] = r;
-  light->colour[1] = g;
-  light->colour[2] = b;
-  light->colour[3] = 1.5f;
 }
 
 }  // namespace vorsk_view

@@ -35,7 +35,6 @@ class SceneMaterials_c : public ViewScene_c {
   void Draw(float time, int width, int height) override;
 
  private:
-  void AddPointLight(float x, float y, float z, float r, float g, float b);
   // Turns the view's sun to shine low from the left.
   void SetSun();
   // The key, the columns' and the rows' letters and the front row's names
