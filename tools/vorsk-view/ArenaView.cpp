@@ -57,8 +57,9 @@ void ArenaView_c::SetSize(std::uint32_t width, std::uint32_t height) {
 void ArenaView_c::CreateResolveTarget() {
   if (m_resolved) m_resolved->Release();
   m_resolved = nullptr;
+  // A single-sampled "Main" is a texture the post materials read as it is.
   qvl::ResourceInterface_c* factory = qvl::GraphicsSystem_c::GetResourceInterface();
-  if (m_deferred || !factory) return;
+  if (m_deferred || !factory || !m_mainTarget || m_mainTarget->GetMultisampleLevel() == 0) return;
   m_resolved = factory->CreateRenderTarget("MainResolved");
   if (m_resolved && !m_resolved->Create(static_cast<std::int32_t>(m_width),
                                         static_cast<std::int32_t>(m_height),

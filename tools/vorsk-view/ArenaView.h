@@ -1,8 +1,8 @@
 // The viewer's render view: runs the passes of its mode in their order and
 // composites the scene with the glow onto the back buffer. Forward mode
-// draws the sun's shadow map first and resolves the multisampled "Main"
-// into "MainResolved", which the glow and the composite read; deferred mode
-// lights and composites inside the scene pass.
+// draws the sun's shadow map first, and where "Main" is multisampled
+// resolves it into "MainResolved", which the glow and the composite then
+// read; deferred mode lights and composites inside the scene pass.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,8 @@ class ArenaView_c : public qvl::RenderView_c {
   void RenderFrame() override;
 
  private:
-  // In forward mode, "MainResolved" at the view's size as the texture the
-  // post materials read.
+  // In forward mode with a multisampled "Main", "MainResolved" at the
+  // view's size as the texture the post materials read.
   void CreateResolveTarget();
   void Composite();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/RenderTarget.h"
 #include "tests/engine/graphics/NullGraphics.h"
 #include "tests/engine/graphics/support/FramePasses.h"
 
@@ -36,6 +37,20 @@ TEST_F(ArenaViewTest, AForwardFrameResolvesTheSceneBeforeTheGlowAndCompositesToT
   EXPECT_EQ(passes(view),
             (std::vector<std::string>{"Dynamic Shadow Map", "Horizontal blur", "Vertical blur",
                                       "into Main", "Scene render", "Resolve", "Downsample",
+                                      "Horizontal blur", "Vertical blur", "into back buffer",
+                                      "Composite"}));
+}
+
+TEST_F(ArenaViewTest, AForwardFrameWithoutMultisamplingReadsMainWithoutAResolve) {
+  systems.device->SetMultiSampleSupported(2, false);
+  ArenaView_c view(false, 320, 240);
+  ASSERT_NE(view.GetMainTarget(), nullptr);
+  ASSERT_NE(view.GetMainTarget()->GetTexture(), nullptr);
+  view.SetCamera(camera.GetView());
+  view.RenderFrame();
+  EXPECT_EQ(passes(view),
+            (std::vector<std::string>{"Dynamic Shadow Map", "Horizontal blur", "Vertical blur",
+                                      "into Main", "Scene render", "Downsample",
                                       "Horizontal blur", "Vertical blur", "into back buffer",
                                       "Composite"}));
 }
