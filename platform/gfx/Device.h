@@ -112,6 +112,7 @@ class Device {
   // and format, row 0 at the top; a 32-bit colour pixel reads as one
   // 0xAARRGGBB word. False when refused.
   virtual bool GetRenderTargetData(Handle /*surface*/, Handle /*texture*/) { return false; }
+  // True when a surface of the format can have exactly that many samples.
   virtual bool IsMultiSampleSupported(Format /*format*/, int /*samples*/) const { return false; }
   // Frees a buffer, declaration, shader or texture; 0 is ignored.
   virtual void ReleaseObject(Handle object) = 0;

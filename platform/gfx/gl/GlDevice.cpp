@@ -85,7 +85,6 @@ GlDevice::GlDevice(os::SdlWindow* window, void* context) : m_window(window), m_c
   glCreateFramebuffers(1, &m_readFrameBuffer);
   glCreateFramebuffers(1, &m_copyFrameBuffer);
   m_hasS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
-  glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
   for (ConstantFile_s* file : {&m_vertexConstants, &m_pixelConstants}) {
     const int registers =
         file == &m_vertexConstants ? kVertexConstantRegisters : kPixelConstantRegisters;

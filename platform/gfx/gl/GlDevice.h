@@ -221,7 +221,6 @@ class GlDevice : public Device {
   // The back buffer as a surface record, for copies from it.
   Object_s m_backBufferSurface;
   bool m_hasS3tc = false;
-  GLint m_maxSamples = 0;
   bool m_statesDirty = true;
   Handle m_vertexShader = 0;
   Handle m_pixelShader = 0;

@@ -3,6 +3,7 @@
 // drawing into texture targets and surfaces, and copying and reading back
 // what was drawn.
 #include <algorithm>
+#include <vector>
 
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/gfx/gl/GlTextureFormat.h"
@@ -50,8 +51,18 @@ bool GlDevice::IsFormatSupported(Format format, std::uint32_t usage) const {
 
 bool GlDevice::IsMultiSampleSupported(Format format, int samples) const {
   GlTextureFormat_s gl;
-  return (samples == 2 || samples == 4) && samples <= m_maxSamples &&
-         GlTextureFormat(format, gl) && !IsBlockCompressed(format);
+  if ((samples != 2 && samples != 4) || !GlTextureFormat(format, gl) ||
+      IsBlockCompressed(format)) {
+    return false;
+  }
+  // A driver asked for a count it lacks gives the next larger one, so only
+  // the counts it lists for the format are the ones a surface gets.
+  GLint listed = 0;
+  glGetInternalformativ(GL_RENDERBUFFER, gl.internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &listed);
+  if (listed <= 0) return false;
+  std::vector<GLint> counts(static_cast<std::size_t>(listed));
+  glGetInternalformativ(GL_RENDERBUFFER, gl.internalFormat, GL_SAMPLES, listed, counts.data());
+  return std::find(counts.begin(), counts.end(), samples) != counts.end();
 }
 
 Handle GlDevice::CreateTexture(int width, int height, int levels, Format format, bool cube,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -537,6 +538,24 @@ TEST_F(GlBackendTest, TargetsAreDrawnIntoResolvedAndReadBack) {
   EXPECT_EQ(middle, expected.GetImage().At(32, 32));
   device->UnlockTexture(managed);
   for (gfx::Handle handle : {target, copy, managed}) device->ReleaseObject(handle);
+}
+
+TEST_F(GlBackendTest, OnlyTheSampleCountsTheDriverListsAreSupported) {
+  // A driver asked for a count it lacks would give another: the device
+  // refuses such a count instead.
+  GLint listed = 0;
+  glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &listed);
+  std::vector<GLint> counts(static_cast<std::size_t>(std::max(listed, 0)));
+  glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, listed, counts.data());
+  for (const int samples : {2, 4}) {
+    const bool listedCount = std::find(counts.begin(), counts.end(), samples) != counts.end();
+    EXPECT_EQ(device->IsMultiSampleSupported(gfx::FormatA8R8G8B8, samples), listedCount)
+        << samples;
+    const gfx::Handle surface = device->CreateRenderTargetSurface(16, 16, gfx::FormatA8R8G8B8, samples);
+    EXPECT_EQ(surface != 0, listedCount) << samples;
+    device->ReleaseObject(surface);
+  }
+  EXPECT_FALSE(device->IsMultiSampleSupported(gfx::FormatA8R8G8B8, 3));
 }
 
 TEST_F(GlBackendTest, ABrokenShaderIsRefused) {
