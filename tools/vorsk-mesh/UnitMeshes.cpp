@@ -17,13 +17,28 @@ constexpr const char* kSoldierMaterials =
     "<VertexShader Name=\"vs_SkinnedMeshTest.hlsl\"/></Shaders>\n"
     "</Material>\n";
 
+struct SoldierLevel {
+  const char* name;
+  SoldierDetail detail;
+};
+
+// The soldier's levels of detail, finest first. A soldier a hundred or two
+// pixels tall shows no difference between the first two.
+const SoldierLevel kLevels[] = {
+    {"soldier", SoldierDetail{}},
+    {"soldier_lod1", SoldierDetail{8, 2, 5.0f}},
+    {"soldier_lod2", SoldierDetail{6, 1, 8.0f}},
+};
+
 }  // namespace
 
 bool unitMeshes(const std::string& skin, std::vector<File>& files, std::string& error) {
-  MeshTable soldier;
-  if (!makeSoldier(skin, SoldierDetail{}, soldier, error)) return false;
-  files.push_back({"soldier.qvlmesh", writeMesh(soldier)});
-  files.push_back({"soldier.qvlmtl", kSoldierMaterials});
+  for (const SoldierLevel& level : kLevels) {
+    MeshTable soldier;
+    if (!makeSoldier(skin, level.detail, soldier, error)) return false;
+    files.push_back({std::string(level.name) + ".qvlmesh", writeMesh(soldier)});
+    files.push_back({std::string(level.name) + ".qvlmtl", kSoldierMaterials});
+  }
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The meshes of the viewer's "units" scene: the skinned soldier bound to a
-// skeleton, with its material file.
+// skeleton at three levels of detail, each with its material file.
 #pragma once
 
 #include <string>
@@ -9,9 +9,10 @@
 
 namespace vorskmesh {
 
-// "soldier.qvlmesh", carrying the skeleton of skin, and "soldier.qvlmtl"
-// with its material "body", drawn by the skinned feature shaders. False with
-// the reason in error when the soldier cannot be bound to skin.
+// "soldier.qvlmesh", "soldier_lod1.qvlmesh" and "soldier_lod2.qvlmesh",
+// finest first, each carrying the skeleton of skin, and beside each its
+// ".qvlmtl" with the material "body", drawn by the skinned feature shaders.
+// False with the reason in error when the soldier cannot be bound to skin.
 bool unitMeshes(const std::string& skin, std::vector<File>& files, std::string& error);
 
 }  // namespace vorskmesh

@@ -13,8 +13,9 @@
 //       writes the meshes of the viewer's arena scene and their material
 //       files into the folder
 //   vorsk-mesh units <dir> <biped.hkx>
-//       writes the skinned soldier of the viewer's units scene, bound to
-//       the skeleton of the kit file, and its material file into the folder
+//       writes the skinned soldier of the viewer's units scene at its three
+//       levels of detail, bound to the skeleton of the kit file, and their
+//       material files into the folder
 //   vorsk-mesh materials <dir>
 //       writes the mesh of the viewer's material sheet and its material
 //       file into the folder
