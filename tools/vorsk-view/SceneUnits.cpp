@@ -1,6 +1,7 @@
 #include "tools/vorsk-view/SceneUnits.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationBlendTree.h"
@@ -27,7 +28,17 @@ namespace vorsk_view {
 
 namespace {
 
-constexpr const char* kMeshPath = "Meshes/Units/soldier.qvlmesh";
+// The soldier's levels of detail, finest first, with the level bits their
+// items carry. A negative projected size gives level 3, so the coarsest
+// mesh draws at levels 2 and 3.
+constexpr const char* kMeshPaths[SceneUnits_c::kLevels] = {"Meshes/Units/soldier.qvlmesh",
+                                                           "Meshes/Units/soldier_lod1.qvlmesh",
+                                                           "Meshes/Units/soldier_lod2.qvlmesh"};
+constexpr std::uint32_t kLevelBits[SceneUnits_c::kLevels] = {0x10000000u, 0x20000000u, 0xC0000000u};
+// The projected sizes at which a unit model goes down a level.
+constexpr float kLodSizes[3] = {200.0f, 100.0f, 0.0f};
+// The level that is skinned on the CPU and casts the stencil shadows.
+constexpr int kShadowLevel = 0;
 constexpr const char* kWalkClip = "Animations/Soldier/walk";
 constexpr const char* kAimClip = "Animations/Soldier/aim_forward";
 constexpr int kSoldiers = 10;
@@ -35,7 +46,6 @@ constexpr int kSoldiers = 10;
 // capsules.
 constexpr float kScale = 2.4f;
 constexpr float kLoopRadius = 50.0f;
-constexpr std::uint32_t kAllLods = 0xF0000000u;
 constexpr float kTeamColours[2][3] = {{0.80f, 0.16f, 0.12f}, {0.12f, 0.28f, 0.85f}};
 // The middle of each team's half, which the other team aims at.
 constexpr float kTeamZ[2] = {-280.0f, 280.0f};
@@ -51,6 +61,18 @@ void place(qvl::TransformComponent_c& transform, float x, float z, float heading
   transform.SetPosition({x, 0.0f, z});
   transform.SetRotation({0.0f, std::sin(heading / 2.0f), 0.0f, std::cos(heading / 2.0f)});
   transform.SetScale({scale, scale, scale});
+}
+
+// Whether two skeletons name the same bones in the same order, so that one
+// skeleton instance's bone palette skins meshes bound to either.
+bool sameBones(const qvl::Skeleton_c& a, const qvl::Skeleton_c& b) {
+  if (a.GetBoneCount() != b.GetBoneCount()) return false;
+  for (int bone = 0; bone < a.GetBoneCount(); ++bone) {
+    if (a.GetParentIndex(bone) != b.GetParentIndex(bone) ||
+        std::strcmp(a.GetBoneName(bone), b.GetBoneName(bone)) != 0)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -69,7 +91,7 @@ SceneUnits_c::~SceneUnits_c() {
   if (m_stencilResources) qvl::StencilShadowResources::Get().Release();
   qvl::releaseAndClear(m_aim);
   qvl::releaseAndClear(m_walk);
-  qvl::releaseAndClear(m_mesh);
+  for (qvl::SkinMesh_c*& mesh : m_meshes) qvl::releaseAndClear(mesh);
 }
 
 bool SceneUnits_c::LoadContent(std::string& error) {
@@ -86,11 +108,20 @@ void SceneUnits_c::UpdateContent(float time, float dt) {
 }
 
 bool SceneUnits_c::LoadSoldiers(std::string& error) {
-  m_mesh = qvl::loadResource<qvl::SkinMesh_c>(kMeshPath);
-  if (!m_mesh || !m_mesh->GetSkeleton()) {
-    error = std::string("the skinned mesh ") + kMeshPath + " cannot be loaded";
-    return false;
+  for (int level = 0; level < kLevels; ++level) {
+    qvl::SkinMesh_c*& mesh = m_meshes[static_cast<std::size_t>(level)];
+    mesh = qvl::loadResource<qvl::SkinMesh_c>(kMeshPaths[level]);
+    if (!mesh || !mesh->GetSkeleton()) {
+      error = std::string("the skinned mesh ") + kMeshPaths[level] + " cannot be loaded";
+      return false;
+    }
+    if (!sameBones(*mesh->GetSkeleton(), *m_meshes[0]->GetSkeleton())) {
+      error = std::string("the skinned mesh ") + kMeshPaths[level] +
+              " is bound to the bones of another skeleton than " + kMeshPaths[0];
+      return false;
+    }
   }
+  qvl::Skeleton_c* bones = m_meshes[0]->GetSkeleton();
   qvl::AnimationSystem_c* animation = qvl::AnimationSystem_c::GetInstance();
   m_walk = animation ? animation->LoadAnimation(kWalkClip) : nullptr;
   m_aim = animation ? animation->LoadAnimation(kAimClip) : nullptr;
@@ -99,15 +130,17 @@ bool SceneUnits_c::LoadSoldiers(std::string& error) {
     return false;
   }
   // Walking moves the lower body, aiming the upper body.
-  m_mesh->GetSkeleton()->PartitionAnimation(m_walk, 0);
-  m_mesh->GetSkeleton()->PartitionAnimation(m_aim, 1);
+  bones->PartitionAnimation(m_walk, 0);
+  bones->PartitionAnimation(m_aim, 1);
   const float duration = m_walk->GetDuration();
   const qvl::Vector3_s stride = m_walk->GetMotionTranslation(0.0f, duration);
   m_walkSpeed = duration > 0.0f
                     ? kScale * std::sqrt(stride.x * stride.x + stride.z * stride.z) / duration
                     : 0.0f;
-  if (IsDeferred() && !m_mesh->GetCpuSkinData()) {
-    error = std::string("the mesh ") + kMeshPath + " cannot be skinned on the CPU";
+  // Building the skinning program reorders the mesh's vertices, so it is
+  // built before the soldiers copy the mesh's items.
+  if (IsDeferred() && !m_meshes[kShadowLevel]->GetCpuSkinData()) {
+    error = std::string("the mesh ") + kMeshPaths[kShadowLevel] + " cannot be skinned on the CPU";
     return false;
   }
 
@@ -143,7 +176,7 @@ bool SceneUnits_c::AddSoldier(Soldier_s& soldier, std::string& error) {
     error = "a soldier's skeleton instance cannot be made";
     return false;
   }
-  instance->BindSkeleton(m_mesh->GetSkeleton());
+  instance->BindSkeleton(m_meshes[0]->GetSkeleton());
   qvl::Vector_c<qvl::AnimationNode_c*> layers;
   layers.PushBack(instance->AddTrack(m_walk, 0.0f, true, true));
   layers.PushBack(instance->AddTrack(m_aim, 0.0f, true, false));
@@ -157,7 +190,14 @@ bool SceneUnits_c::AddSoldier(Soldier_s& soldier, std::string& error) {
   instance->m_bodyAimWeight = 1.0f;
   soldier.skeleton = instance;
 
-  renderable->AddDrawItems(m_mesh->GetDrawItems(), true, kAllLods);
+  // Every level's items share the renderable's constants, and with them the
+  // one skeleton instance's bone palette.
+  for (int level = 0; level < kLevels; ++level) {
+    qvl::SkinMesh_c* mesh = m_meshes[static_cast<std::size_t>(level)];
+    renderable->AddDrawItems(mesh->GetDrawItems(), true, kLevelBits[level]);
+    body->HoldResource(mesh);
+  }
+  renderable->SetLodSizes(kLodSizes[0], kLodSizes[1], kLodSizes[2]);
   const float* colour = kTeamColours[soldier.team];
   for (qvl::DrawItem_c& item : renderable->GetDrawItems()) {
     if (!(item.flags & qvl::Mesh_c::kFlagShadowCasters) && item.material) {
@@ -165,20 +205,20 @@ bool SceneUnits_c::AddSoldier(Soldier_s& soldier, std::string& error) {
     }
   }
   renderable->SetSkeleton(skeleton);
-  body->HoldResource(m_mesh);
 
   if (IsDeferred()) {
+    qvl::SkinMesh_c* shadowMesh = m_meshes[kShadowLevel];
     soldier.shadow = std::make_unique<qvl::GameObject_c>();
     auto* follower = addComponent<qvl::RenderableComponent_c>(*soldier.shadow);
     auto* skin = addComponent<qvl::CpuSkinInstance_c>(*soldier.shadow);
     auto* stencil = addComponent<qvl::StencilMesh_c>(*soldier.shadow);
     soldier.shadow->InitialiseComponents();
     if (!follower || !skin || !stencil || !soldier.shadow->GetTransform() ||
-        !stencil->BuildFromMesh(m_mesh)) {
+        !stencil->BuildFromMesh(shadowMesh)) {
       error = "a soldier's stencil mesh cannot be made";
       return false;
     }
-    skin->SetSkinData(m_mesh->GetCpuSkinData());
+    skin->SetSkinData(shadowMesh->GetCpuSkinData());
     follower->SetSkeleton(skeleton);
   }
   soldier.body = body.get();
@@ -205,8 +245,9 @@ bool SceneUnits_c::AddStencilLight(std::string& error) {
 }
 
 void SceneUnits_c::MoveSoldiers(float time, float dt) {
-  const float invScale =
-      m_mesh->GetCpuSkinData() && IsDeferred() ? m_mesh->GetCpuSkinData()->invScale : 0.0f;
+  const qvl::CpuSkinData* skinData =
+      IsDeferred() ? m_meshes[kShadowLevel]->GetCpuSkinData() : nullptr;
+  const float invScale = skinData ? skinData->invScale : 0.0f;
   for (Soldier_s& soldier : m_soldiers) {
     const float angle = soldier.startAngle + soldier.turnRate * time;
     const float x = soldier.centreX + kLoopRadius * std::sin(angle);

@@ -1,17 +1,19 @@
-// The "units" scene: two teams of five soldiers on the arena, as a 5v5
-// match lines them up. Each soldier is the skinned mesh of "Meshes/Units"
-// in its team's colour, skinned in the vertex shader from its skeleton
+// The "units" scene: two teams of five soldiers on the arena, as a 5v5 match
+// lines them up. Each soldier is the skinned mesh of "Meshes/Units" in its
+// team's colour, at three levels of detail chosen by its size on screen as
+// the game's unit models are, skinned in the vertex shader from its skeleton
 // instance: the kit plays the walk clip with the aim clip over the upper
 // body, aims the body at the other team and keeps the feet on the floor.
 // Each walks its own loop on its team's half, turning as it goes; where a
 // soldier is follows from the time alone. In forward mode the sun's shadow
-// map shadows them; in deferred mode each soldier is also skinned on the
-// CPU into its stencil mesh, whose shadow volumes a point light above the
-// middle of the arena casts. Smoke rises from the cover and tracers fly
-// between the teams, the viewer's test effect, and a wall box west of the
-// middle is cut open by a slanted plane and closed by its cap.
+// map shadows them; in deferred mode each soldier's finest level is also
+// skinned on the CPU into its stencil mesh, whose shadow volumes a point
+// light above the middle of the arena casts. Smoke rises from the cover and
+// tracers fly between the teams, the viewer's test effect, and a wall box
+// west of the middle is cut open by a slanted plane and closed by its cap.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ namespace vorsk_view {
 
 class SceneUnits_c : public ArenaStage_c {
  public:
+  // The soldier's levels of detail.
+  static constexpr int kLevels = 3;
+
   // The camera starts framed as asked.
   SceneUnits_c(bool deferred, Framing_e framing);
   ~SceneUnits_c() override;
@@ -69,7 +74,9 @@ class SceneUnits_c : public ArenaStage_c {
   bool AddSlicedWall(std::string& error);
   void FrameCamera();
 
-  qvl::SkinMesh_c* m_mesh = nullptr;
+  // Finest first; the first one's skeleton is the one the soldiers' skeleton
+  // instances are bound to.
+  std::array<qvl::SkinMesh_c*, kLevels> m_meshes{};
   qvl::Animation_c* m_walk = nullptr;
   qvl::Animation_c* m_aim = nullptr;
   // The walk clip's speed over the floor, in world units a second.
