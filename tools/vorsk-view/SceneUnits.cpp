@@ -37,8 +37,9 @@ constexpr const char* kMeshPaths[SceneUnits_c::kLevels] = {"Meshes/Units/soldier
 constexpr std::uint32_t kLevelBits[SceneUnits_c::kLevels] = {0x10000000u, 0x20000000u, 0xC0000000u};
 // The projected sizes at which a unit model goes down a level.
 constexpr float kLodSizes[3] = {200.0f, 100.0f, 0.0f};
-// The level that is skinned on the CPU and casts the stencil shadows.
-constexpr int kShadowLevel = 0;
+// The level that is skinned on the CPU and casts the stencil shadows: its
+// silhouette needs no more detail, and it is skinned every frame.
+constexpr int kShadowLevel = SceneUnits_c::kLevels - 1;
 constexpr const char* kWalkClip = "Animations/Soldier/walk";
 constexpr const char* kAimClip = "Animations/Soldier/aim_forward";
 constexpr int kSoldiers = 10;
