@@ -35,6 +35,10 @@ constexpr const char* kMeshPaths[SceneUnits_c::kLevels] = {"Meshes/Units/soldier
                                                            "Meshes/Units/soldier_lod1.qvlmesh",
                                                            "Meshes/Units/soldier_lod2.qvlmesh"};
 constexpr std::uint32_t kLevelBits[SceneUnits_c::kLevels] = {0x10000000u, 0x20000000u, 0xC0000000u};
+// The sun's shadow map sees a soldier larger than the camera does, yet its
+// blurred depth shows no more than the middle level's outline: the middle
+// level casts the shadow at the finest two levels, the finest casts none.
+constexpr std::uint32_t kCasterBits[SceneUnits_c::kLevels] = {0u, 0x30000000u, 0xC0000000u};
 // The projected sizes at which a unit model goes down a level.
 constexpr float kLodSizes[3] = {200.0f, 100.0f, 0.0f};
 // The level that is skinned on the CPU and casts the stencil shadows: its
@@ -195,7 +199,11 @@ bool SceneUnits_c::AddSoldier(Soldier_s& soldier, std::string& error) {
   // one skeleton instance's bone palette.
   for (int level = 0; level < kLevels; ++level) {
     qvl::SkinMesh_c* mesh = m_meshes[static_cast<std::size_t>(level)];
-    renderable->AddDrawItems(mesh->GetDrawItems(), true, kLevelBits[level]);
+    for (const qvl::DrawItem_c& item : mesh->GetDrawItems()) {
+      const bool caster = (item.flags & qvl::Mesh_c::kFlagShadowCasters) != 0;
+      const std::uint32_t bits = caster ? kCasterBits[level] : kLevelBits[level];
+      if (bits != 0) renderable->AddDrawItem(item, true, bits);
+    }
     body->HoldResource(mesh);
   }
   renderable->SetLodSizes(kLodSizes[0], kLodSizes[1], kLodSizes[2]);

@@ -6,7 +6,8 @@
 // body, aims the body at the other team and keeps the feet on the floor.
 // Each walks its own loop on its team's half, turning as it goes; where a
 // soldier is follows from the time alone. In forward mode the sun's shadow
-// map shadows them; in deferred mode each soldier's coarsest level is also
+// map shadows them, cast by no finer level than the middle one; in deferred
+// mode each soldier's coarsest level is also
 // skinned on the CPU into its stencil mesh, whose shadow volumes a point
 // light above the middle of the arena casts. Smoke rises from the cover and
 // tracers fly between the teams, the viewer's test effect, and a wall box
