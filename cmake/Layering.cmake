@@ -1,19 +1,78 @@
 # The layering of the source folders, checked on every include:
 #   app -> script, game -> engine -> platform; tools -> game
-# Inside engine/ the floors point down too: engine/core's sub-folders in the
-# order math, memory, string, io, thread, config; engine/files and
-# engine/components on the core; engine/system on those; the device areas
-# (graphics, animation, input, audio, ui, online) on all of them. A platform
-# layer uses only itself and platform/os.
+# Each list below names floors bottom to top; a floor uses only itself and the
+# floors below it.
+#
+# Inside engine/: engine/core's floors; engine/files and engine/components on
+# the core; engine/system on those; the device areas on all of them, each on
+# the areas below it in VORSK_DEVICE_AREAS.
+# Inside game/: the floors of VORSK_GAME_FLOORS, on all of engine/ (a game
+# folder not in the list sits above all of them, and no listed floor uses it).
+# A platform layer uses only itself and platform/os.
+#
+# A sub-folder is its own floor where its folder's list names it (game/match
+# and game/match/console are two floors; VORSK_GAME_ROOMS maps the folders of
+# one floor to it); any other sub-folder belongs to its folder's floor.
 #
 # At configure time the top level calls vorsk_check_layering on the source
 # tree; `cmake -DROOT=<tree> -P cmake/Layering.cmake` checks any tree (the
-# tests run it on a small tree that breaks the rules).
+# tests run it on small trees that break the rules).
 
+cmake_policy(SET CMP0057 NEW)
 set(VORSK_CORE_FLOORS math memory string io thread config)
-set(VORSK_DEVICE_AREAS graphics animation input audio ui online)
+set(VORSK_DEVICE_AREAS online input animation graphics audio ui)
+# The game's input controller and sound manager are called by the match and
+# read nothing of it, so they sit below it.
+set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics presentation
+    campaign online ui match/console)
+# Folders of game/ that are one floor: "folder=floor".
+set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim encounter/levelgen=levelgen)
 
-# The unit a path belongs to (app, script, tools/<tool>, game/<area>,
+# Includes that break the order and are still to be taken out: whole pairs of
+# floors "from|to", and single includes "file|header". The source tree's check
+# lets them pass; with VORSK_LAYERING_STRICT (the tests' trees) nothing does.
+set(VORSK_LAYERING_PENDING
+  # The manager as a locator, the console table and the turn records below it.
+  game/sim|game/match game/ai|game/match game/levelgen|game/match
+  # The path finder and the planner reached from the world and the units.
+  game/sim|game/ai
+  # The world and the match calling the presentation and the front end.
+  game/sim|game/presentation game/match|game/presentation
+  game/sim|game/campaign game/ai|game/campaign game/match|game/campaign
+  game/sim|game/online game/match|game/online game/sim|game/ui game/match|game/ui)
+set(VORSK_LAYERING_EXCEPTIONS "")
+
+# The game floor of a folder below game/ (encounter/levelgen -> levelgen,
+# match/console -> match/console, ui/screens -> ui).
+function(vorsk_game_floor folder out)
+  set(_floor "")
+  set(_rest ${folder})
+  while(_rest)
+    list(FIND VORSK_GAME_FLOORS ${_rest} _index)
+    foreach(_room ${VORSK_GAME_ROOMS})
+      if(_room MATCHES "^${_rest}=(.+)$")
+        set(_floor ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(_floor)
+      break()
+    endif()
+    if(_index GREATER_EQUAL 0)
+      set(_floor ${_rest})
+      break()
+    endif()
+    if(_rest MATCHES "^(.+)/[^/]+$")
+      set(_rest ${CMAKE_MATCH_1})
+    else()
+      # A folder of game/ the list does not name is its own floor.
+      set(_floor ${_rest})
+      break()
+    endif()
+  endwhile()
+  set(${out} ${_floor} PARENT_SCOPE)
+endfunction()
+
+# The unit a path belongs to (app, script, tools/<tool>, game/<floor>,
 # engine/core/<floor>, engine/<area>, platform/<layer>), or "" outside them.
 function(vorsk_layer_unit path out)
   set(_unit "")
@@ -21,10 +80,31 @@ function(vorsk_layer_unit path out)
     set(_unit ${CMAKE_MATCH_1})
   elseif(path MATCHES "^(engine/core/[^/]+)/")
     set(_unit ${CMAKE_MATCH_1})
-  elseif(path MATCHES "^((tools|game|engine|platform)/[^/]+)/")
+  elseif(path MATCHES "^game/(.+)/[^/]+$")
+    vorsk_game_floor(${CMAKE_MATCH_1} _floor)
+    set(_unit game/${_floor})
+  elseif(path MATCHES "^((tools|engine|platform)/[^/]+)/")
     set(_unit ${CMAKE_MATCH_1})
   endif()
   set(${out} "${_unit}" PARENT_SCOPE)
+endfunction()
+
+# Whether the floor "to" is below or the same as "from" in the list floors.
+function(vorsk_floor_below from to floors out)
+  list(FIND floors ${from} _from_index)
+  list(FIND floors ${to} _to_index)
+  list(LENGTH floors _count)
+  if(_from_index LESS 0)
+    set(_from_index ${_count})
+  endif()
+  if(_to_index LESS 0)
+    set(_to_index ${_count})
+  endif()
+  if(from STREQUAL to OR _to_index LESS _from_index)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Whether the unit from may include headers of the unit to.
@@ -57,13 +137,23 @@ function(vorsk_layer_allows from to out)
       set(_ok TRUE)
     endif()
   elseif(from MATCHES "^engine/(.+)$")
-    list(FIND VORSK_DEVICE_AREAS ${CMAKE_MATCH_1} _device)
-    if(_device GREATER_EQUAL 0 AND to MATCHES "^engine/")
-      set(_ok TRUE)
+    set(_from_area ${CMAKE_MATCH_1})
+    list(FIND VORSK_DEVICE_AREAS ${_from_area} _device)
+    if(_device GREATER_EQUAL 0 AND to MATCHES "^engine/(.+)$")
+      set(_to_area ${CMAKE_MATCH_1})
+      list(FIND VORSK_DEVICE_AREAS ${_to_area} _to_device)
+      if(_to_device LESS 0)
+        set(_ok TRUE)
+      else()
+        vorsk_floor_below(${_from_area} ${_to_area} "${VORSK_DEVICE_AREAS}" _ok)
+      endif()
     endif()
-  elseif(from MATCHES "^game/")
-    if(to MATCHES "^(game|engine)/")
+  elseif(from MATCHES "^game/(.+)$")
+    set(_from_floor ${CMAKE_MATCH_1})
+    if(to MATCHES "^engine/")
       set(_ok TRUE)
+    elseif(to MATCHES "^game/(.+)$")
+      vorsk_floor_below(${_from_floor} ${CMAKE_MATCH_1} "${VORSK_GAME_FLOORS}" _ok)
     endif()
   elseif(from STREQUAL "script")
     if(to MATCHES "^engine/")
@@ -77,7 +167,6 @@ function(vorsk_layer_allows from to out)
   endif()
   set(${out} ${_ok} PARENT_SCOPE)
 endfunction()
-
 # Fails with every include of the tree below root that breaks the layering.
 function(vorsk_check_layering root)
   # Each source file is read once for both rules: the project includes its
@@ -110,6 +199,12 @@ function(vorsk_check_layering root)
         continue()
       endif()
       vorsk_layer_allows(${_from} ${_to} _ok)
+      if(NOT _ok AND NOT VORSK_LAYERING_STRICT)
+        if("${_from}|${_to}" IN_LIST VORSK_LAYERING_PENDING
+           OR "${_file}|${_header}" IN_LIST VORSK_LAYERING_EXCEPTIONS)
+          set(_ok TRUE)
+        endif()
+      endif()
       if(NOT _ok)
         string(APPEND _broken "\n  ${_file} includes ${_header} (${_from} may not use ${_to})")
       endif()
