@@ -2,7 +2,7 @@
 
 #include "game/ai/ConsoleRegistration.h"
 #include "game/encounter/ConsoleRegistration.h"
-#include "game/encounter/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"

@@ -26,7 +26,7 @@ set(VORSK_DEVICE_AREAS online input animation graphics audio ui)
 set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics presentation
     campaign online ui match/console)
 # Folders of game/ that are one floor: "folder=floor".
-set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim encounter/levelgen=levelgen)
+set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim)
 
 # Includes that break the order and are still to be taken out: whole pairs of
 # floors "from|to", and single includes "file|header". The source tree's check
@@ -42,7 +42,7 @@ set(VORSK_LAYERING_PENDING
   game/sim|game/online game/match|game/online game/sim|game/ui game/match|game/ui)
 set(VORSK_LAYERING_EXCEPTIONS "")
 
-# The game floor of a folder below game/ (encounter/levelgen -> levelgen,
+# The game floor of a folder below game/ (encounter -> sim,
 # match/console -> match/console, ui/screens -> ui).
 function(vorsk_game_floor folder out)
   set(_floor "")

@@ -18,7 +18,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/TurnLength.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/encounter/WallSet.h"
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/units/Player.h"
 #include "tests/game/encounter/placement/PlacementTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/encounter/Trigger.h"
-#include "game/encounter/levelgen/LevelCleanup.h"
-#include "tests/game/encounter/levelgen/LevelGenTestSupport.h"
+#include "game/levelgen/LevelCleanup.h"
+#include "tests/game/levelgen/LevelGenTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/ScriptEncounter.h"
-#include "game/encounter/levelgen/ConsoleRegistration.h"
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"

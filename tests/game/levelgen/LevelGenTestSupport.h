@@ -7,9 +7,9 @@
 #include "engine/files/MountManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/WallBlock.h"
-#include "game/encounter/levelgen/ConsoleRegistration.h"
-#include "game/encounter/levelgen/GenBlock.h"
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/GenBlock.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 class LevelGenTest : public MatchTest {

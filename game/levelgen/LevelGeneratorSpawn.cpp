@@ -10,7 +10,7 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 

@@ -11,7 +11,7 @@
 #include "game/units/Player.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptInterpreter.h"
-#include "tests/game/encounter/levelgen/LevelGenTestSupport.h"
+#include "tests/game/levelgen/LevelGenTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/encounter/levelgen/GenBlock.h"
+#include "game/levelgen/GenBlock.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/encounter/Trigger.h"
-#include "game/encounter/levelgen/BidGrid.h"
-#include "tests/game/encounter/levelgen/LevelGenTestSupport.h"
+#include "game/levelgen/BidGrid.h"
+#include "tests/game/levelgen/LevelGenTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/encounter/levelgen/BidGrid.h"
+#include "game/levelgen/BidGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
-#include "game/encounter/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"

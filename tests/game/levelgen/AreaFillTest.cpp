@@ -5,7 +5,7 @@
 #include "game/encounter/Trigger.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/RandomGenerator.h"
-#include "tests/game/encounter/levelgen/LevelGenTestSupport.h"
+#include "tests/game/levelgen/LevelGenTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/LevelGenerator.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
-#include "game/encounter/levelgen/GenBlock.h"
+#include "game/levelgen/GenBlock.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "platform/script/Console.h"

@@ -1,4 +1,4 @@
-#include "game/encounter/levelgen/GenBlockFiles.h"
+#include "game/levelgen/GenBlockFiles.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -10,9 +10,9 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldState.h"
-#include "game/encounter/levelgen/ConsoleRegistration.h"
-#include "game/encounter/levelgen/GenBlock.h"
-#include "game/encounter/levelgen/LevelGenerator.h"
+#include "game/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/GenBlock.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"

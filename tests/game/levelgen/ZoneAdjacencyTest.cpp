@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/encounter/MapCheckGrid.h"
-#include "game/encounter/levelgen/ZoneAdjacency.h"
+#include "game/levelgen/ZoneAdjacency.h"
 #include "platform/script/Console.h"
-#include "tests/game/encounter/levelgen/LevelGenTestSupport.h"
+#include "tests/game/levelgen/LevelGenTestSupport.h"
 
 namespace {
 

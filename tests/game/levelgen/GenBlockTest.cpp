@@ -3,13 +3,13 @@
 #include <string>
 
 #include "game/encounter/Trigger.h"
-#include "game/encounter/levelgen/GenBlockFiles.h"
+#include "game/levelgen/GenBlockFiles.h"
 #include "game/orders/MoveAimOrder.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/WaypointEdge.h"
-#include "tests/game/encounter/levelgen/LevelGenTestSupport.h"
+#include "tests/game/levelgen/LevelGenTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/encounter/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/ConsoleRegistration.h"
 
 namespace Con {
 

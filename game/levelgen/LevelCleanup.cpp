@@ -1,11 +1,11 @@
-#include "game/encounter/levelgen/LevelCleanup.h"
+#include "game/levelgen/LevelCleanup.h"
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
-#include "game/encounter/levelgen/ConsoleRegistration.h"
+#include "game/levelgen/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerLevelCleanup);
