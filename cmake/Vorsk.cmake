@@ -96,13 +96,16 @@ function(vorsk_apply_folder_label)
   endif()
 endfunction()
 
-# vorsk_test(DEPS <targets...> [LABELS <extra labels...>])
+# vorsk_test(DEPS <targets...> [LABELS <extra labels...>] [HARDENING <cases...>])
 # Makes one GoogleTest program of every .cpp in the calling folder under
 # tests/ and registers its cases with ctest, labelled with the folder's label
 # and any extra labels given. The cases of a program labelled "screenshot"
-# run under xvfb-run.
+# run under xvfb-run. The cases named after HARDENING (Suite.Case) also carry
+# the label "hardening": the tests of faults outside input could cause, so
+# that `ctest -L hardening` runs them all. A test a folder adds with add_test
+# joins them with set_property(TEST ... APPEND PROPERTY LABELS hardening).
 function(vorsk_test)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;HARDENING" ${ARGN})
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _name "test_${_rel}")
   vorsk_test_label(_label)
@@ -136,8 +139,12 @@ function(vorsk_test)
   set(_label_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
   file(WRITE ${_label_file}
     "if(${_name}_TESTS)\n"
-    "  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${_labels}\")\n"
-    "endif()\n")
+    "  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${_labels}\")\n")
+  if(ARG_HARDENING)
+    file(APPEND ${_label_file}
+      "  set_tests_properties(${ARG_HARDENING} PROPERTIES LABELS \"${_labels};hardening\")\n")
+  endif()
+  file(APPEND ${_label_file} "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_label_file})
 endfunction()
 

@@ -23,6 +23,7 @@
 #include "game/orders/PlanRecordReader.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/os/DebugLog.h"
 #include "platform/script/RandomGenerator.h"
 
 namespace {
@@ -241,6 +242,12 @@ class EncounterFileReader {
       // Built without registering with the match: a live read hands the
       // zones over only once the whole file has been read.
       auto trigger = std::make_unique<Trigger>(StringTable::insert(name), true);
+      if (trigger->targetBox && trigger->boxIndex > Trigger::kLastBoxNumber) {
+        os::debugLogLine("encounter file: the zone \"%s\" names box %d, above the last box %d; "
+                         "it is left out",
+                         name.c_str(), trigger->boxIndex, Trigger::kLastBoxNumber);
+        continue;
+      }
       trigger->startTime = startTime;
       if (!trigger->setRect(rect))
         return fail("trigger \"" + name + "\" has a malformed rectangle");

@@ -22,6 +22,9 @@ struct TickerInstance;
 class Trigger {
  public:
   static constexpr std::int32_t kOrderZoneTag = 287454020;  // 0x11223344
+  // The highest box number a "targetBox N" zone may name: far above any
+  // level, and it bounds the box tables a world keeps.
+  static constexpr std::int32_t kLastBoxNumber = 1024;
 
   // Builds the zone from its name; a not-live zone never becomes the match
   // manager's game or target zone.

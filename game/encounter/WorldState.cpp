@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/encounter/Trigger.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldObject.h"
 #include "game/match/VorskManager.h"
@@ -137,7 +138,9 @@ float entryOf(const std::vector<float>& times, int box) {
   return times[static_cast<std::size_t>(box)];
 }
 
+// Box numbers run from 0 to the last a zone may name; others are not kept.
 void storeAt(std::vector<float>& times, int box, float time) {
+  if (box < 0 || box > Trigger::kLastBoxNumber) return;
   if (static_cast<std::size_t>(box) >= times.size())
     times.resize(static_cast<std::size_t>(box) + 1, 0.0f);
   times[static_cast<std::size_t>(box)] = time;
@@ -146,12 +149,11 @@ void storeAt(std::vector<float>& times, int box, float time) {
 }  // namespace
 
 void WorldState::setBoxClaimTime(int box, float time) {
-  if (box < 0) return;
   storeAt(m_boxClaimTimes, box, time);
 }
 
 void WorldState::setBoxUnlockTime(int box, float time) {
-  if (box < 0) return;
+  if (box < 0 || box > Trigger::kLastBoxNumber) return;
   storeAt(m_boxUnlockTimes, box, time);
   const float claimed = entryOf(m_boxClaimTimes, box);
   if (claimed != 0.0f && claimed <= time) m_boxClaimTimes[static_cast<std::size_t>(box)] = 0.0f;

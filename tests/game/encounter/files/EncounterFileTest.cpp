@@ -19,11 +19,15 @@
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/os/DebugLog.h"
 #include "platform/script/RandomGenerator.h"
 #include "tests/game/support/MatchTestSupport.h"
 #include "tools/vorsk-encounter/FileBytes.h"
 
 namespace {
+
+// The debug log reads VORSK_LOG once, at its first use: set before any test runs.
+const bool kDebugLogOn = ::setenv("VORSK_LOG", "1", 1) == 0;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -365,3 +369,28 @@ TEST_F(EncounterFileTest, ArenaHotspotRoomsAreAddedOnce) {
 }
 
 }  // namespace
+
+// A box number far above any level would grow the box tables to its size: the
+// zone is left out with one log line and the rest of the file loads.
+TEST_F(EncounterFileTest, AHugeBoxNumberLeavesItsZoneOutAndTheFileLoads) {
+  ASSERT_TRUE(kDebugLogOn && os::debugLogEnabled());
+  Encounter source;
+  for (const char* name : {"targetBox 5", "targetBox 2000000000", "targetBox 1024", "gameZone"}) {
+    auto* trigger = new Trigger(StringTable::insert(name), true);
+    trigger->setRect({0, 0, 10, 10});
+    source.addTrigger(trigger);
+  }
+  Encounter* live = manager->getEncounter();
+  testing::internal::CaptureStderr();
+  std::string error;
+  ASSERT_TRUE(readInto(*live, written(source), false, &error)) << error;
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log,
+            "encounter file: the zone \"targetBox 2000000000\" names box 2000000000, above "
+            "the last box 1024; it is left out\n");
+  ASSERT_EQ(live->getTriggers().size(), 3u);
+  EXPECT_STREQ(live->getTriggers()[1]->name, "targetBox 1024");
+  std::unique_ptr<WorldState> world(manager->buildWorldFromEncounter(live));
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(world->getBoxUnlockTime(2000000000), 0.0f);
+}
