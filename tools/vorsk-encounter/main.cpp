@@ -100,9 +100,10 @@ bool writeEncounter(const std::string& path, const Encounter& encounter, Bytes& 
   return true;
 }
 
-void printPlain(const std::string& path, const Bytes& bytes, const char* indent) {
+// False when the file does not read (the error is printed).
+bool printPlain(const std::string& path, const Bytes& bytes, const char* indent) {
   Encounter encounter;
-  if (!readEncounter(path, bytes, encounter)) return;
+  if (!readEncounter(path, bytes, encounter)) return false;
   std::printf("%sencounter version %d, %zu bytes, name \"%s\"\n", indent, encounter.version,
               bytes.size(), encounter.name);
   std::printf("%s  splits %zu, world objects %zu, triggers %zu, rooms %zu, walls %zu\n", indent,
@@ -113,6 +114,7 @@ void printPlain(const std::string& path, const Bytes& bytes, const char* indent)
               encounter.turnStartTime, encounter.turnLength, encounter.randomSeed,
               VorskManager::getInstance()->getCommandCount(),
               VorskManager::getInstance()->getTurnRecords().count());
+  return true;
 }
 
 int dump(const std::string& path) {
@@ -120,21 +122,19 @@ int dump(const std::string& path) {
   if (!readFile(path, bytes)) return 1;
   qvl::MemStream_c stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), false);
   TurnArchive archive;
-  if (!archive.load(stream)) {
-    printPlain(path, bytes, "");
-    return 0;
-  }
+  if (!archive.load(stream)) return printPlain(path, bytes, "") ? 0 : 1;
   const TurnArchiveHeader header =
       parseTurnArchiveHeader(archive.headerText(TurnArchive::kLoadHeaderLimit));
   std::printf("turn archive: game %d, field 5 = %d, field 7 = \"%s\"\n", header.gameId,
               header.field5, header.field7.c_str());
+  int status = 0;
   for (std::int32_t side = 0; side < 2; ++side) {
     std::unique_ptr<qvl::StringStream_c> turn(archive.openTurn(side));
     const Bytes member(turn->GetData(), turn->GetData() + turn->GetSize());
     std::printf("turn %d:\n", side);
-    printPlain(path + " turn " + std::to_string(side), member, "  ");
+    if (!printPlain(path + " turn " + std::to_string(side), member, "  ")) status = 1;
   }
-  return 0;
+  return status;
 }
 
 // What a read leaves with the match for the next write (commands, turn
