@@ -12,6 +12,7 @@ class NullRuntime : public Runtime {
 
   void SetSoundHook(SoundHook_t hook) override { m_soundHook = hook; }
   SoundHook_t GetSoundHook() const override { return m_soundHook; }
+  Loader* GetLoader() override { return nullptr; }
 
  private:
   SoundHook_t m_soundHook = nullptr;
