@@ -1,4 +1,4 @@
-// deps: vorsk_app vorsk_game_sim vorsk_engine_files vorsk_platform_script
+// deps: vorsk_app vorsk_game_levelgen vorsk_engine_files vorsk_platform_script
 // The level generator: a full generation of each preset's level by the
 // project's own scripts (levelgen/generate.cs) against loading the level it
 // made from memory; the generated-map check over a 4000 x 4000 level (251,001

@@ -36,14 +36,20 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
 find_package(PNG REQUIRED)
 
-# vorsk_library(DEPS <targets...>)
-# Makes the static library of the calling folder from every .cpp in it.
+# vorsk_library([FOLDERS <folders...>] DEPS <targets...>)
+# Makes the static library of the calling folder from every .cpp in it and in
+# the FOLDERS named (paths from the top of the tree, folders of one floor that
+# have no CMakeLists.txt of their own).
 # The library is named after the folder's path: engine/core -> vorsk_engine_core.
 function(vorsk_library)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _name "vorsk_${_rel}")
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_folder ${ARG_FOLDERS})
+    list(APPEND _globs ${PROJECT_SOURCE_DIR}/${_folder}/*.cpp)
+  endforeach()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_globs})
   if(_sources)
     add_library(${_name} STATIC ${_sources})
     target_link_libraries(${_name} PUBLIC vorsk_options ${ARG_DEPS})

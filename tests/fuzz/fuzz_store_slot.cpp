@@ -1,4 +1,4 @@
-// deps: vorsk_game_encounter
+// deps: vorsk_game_sim
 // A save-game slot's content: the length word never sizes memory by itself,
 // and a slot that unpacks packs and unpacks to the same bytes.
 #include <cstddef>
