@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/encounter/FileMatchData.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/encounter/WallSet.h"
 #include "platform/script/StringTable.h"
 
+struct FileMatchData;
 class Plan;
 class Player;
 class PlayerData;
@@ -71,16 +73,19 @@ class Encounter {
   std::vector<EncounterPlayerEntry*>& getPlayerEntries() { return m_playerEntries; }
 
   // The encounter file (EncounterFile.cpp). write serialises the encounter
-  // with the live match's commands, turn records and theme in version 18,
-  // changing nothing. read appends what the stream holds, from its position,
+  // in version 18, changing nothing, with the commands, turn records and
+  // theme of the file it was read from as a side encounter, else with the
+  // live match's. read appends what the stream holds, from its position,
   // to this (freshly made) encounter: storeCommands puts the file's
   // multiplayer commands into the match, keepTurnRecords its turn records,
   // and a side encounter touches neither the match's trigger list nor its
-  // game zone. A damaged file leaves the encounter empty, changes nothing
+  // game zone, and keeps the file's commands, turn records and theme. A damaged file leaves the encounter empty, changes nothing
   // of the match and gives false with the reason in error.
   bool write(qvl::BinaryWriter_c& writer) const;
   bool read(qvl::Stream_c& stream, bool storeCommands, bool keepTurnRecords, bool sideEncounter,
             std::string* error = nullptr);
+  // What a side read keeps of the file for the next write.
+  void keepFileMatchData(std::unique_ptr<FileMatchData> data);
   // Deletes every list entry and the walls.
   void clear();
   // Deletes every unit with its entry plan.
@@ -174,4 +179,5 @@ class Encounter {
   std::vector<RectF> m_rooms;
   std::vector<WorldObject*> m_worldObjects;
   WallSet m_walls;
+  std::unique_ptr<FileMatchData> m_fileMatchData;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "game/encounter/Encounter.h"
+#include "game/encounter/FileMatchData.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldObject.h"
@@ -385,7 +386,14 @@ class EncounterFileReader {
       }
       m_manager->getTurnRecords().replaceAll(std::move(records));
     }
-    if (m_side) return;
+    if (m_side) {
+      auto kept = std::make_unique<FileMatchData>();
+      kept->commands = std::move(m_commands);
+      kept->turnRecords = std::move(m_turnRecords);
+      kept->theme = m_theme;
+      m_encounter.keepFileMatchData(std::move(kept));
+      return;
+    }
     if (m_hasTheme) {
       if (MatchSettings* settings = m_manager->getMatchSettings()) settings->theme = m_theme;
     }
@@ -411,8 +419,13 @@ class EncounterFileReader {
 
 }  // namespace
 
+void Encounter::keepFileMatchData(std::unique_ptr<FileMatchData> data) {
+  m_fileMatchData = std::move(data);
+}
+
 bool Encounter::write(qvl::BinaryWriter_c& writer) const {
   const VorskManager* manager = VorskManager::getInstance();
+  const FileMatchData* own = m_fileMatchData.get();
   writer.WriteU32(static_cast<std::uint32_t>(kCurrentVersion));
   writer.WriteShortString(name ? name : "");
   writer.WriteU32(static_cast<std::uint32_t>(m_splits.size()));
@@ -446,9 +459,14 @@ bool Encounter::write(qvl::BinaryWriter_c& writer) const {
   writer.WriteFloat(replayStartTime);
   writer.WriteU32(static_cast<std::uint32_t>(randomSeed));
   writer.WriteBool(false);
-  const int commands = manager ? manager->getCommandCount() : 0;
-  writer.WriteU32(static_cast<std::uint32_t>(commands));
-  for (int i = 0; i < commands; ++i) writer.WriteShortString(manager->getCommand(i).c_str());
+  if (own != nullptr) {
+    writer.WriteU32(static_cast<std::uint32_t>(own->commands.size()));
+    for (const std::string& command : own->commands) writer.WriteShortString(command.c_str());
+  } else {
+    const int commands = manager ? manager->getCommandCount() : 0;
+    writer.WriteU32(static_cast<std::uint32_t>(commands));
+    for (int i = 0; i < commands; ++i) writer.WriteShortString(manager->getCommand(i).c_str());
+  }
   writer.WriteBool(false);
   writer.WriteBool(false);  // no inline wall list
   writer.WriteBool(false);
@@ -456,12 +474,16 @@ bool Encounter::write(qvl::BinaryWriter_c& writer) const {
   writer.WriteBool(false);
   writer.WriteU32(0);
   writer.WriteBool(false);
-  writeTurnRecordBlock(writer, manager ? &manager->getTurnRecords() : nullptr,
-                       !manager || manager->getTurnRecordsEmpty());
+  // A reversed copy, while the match asks for it, has an empty block.
+  const bool emptyRecords = manager ? manager->getTurnRecordsEmpty() : own == nullptr;
+  const TurnRecordList* records =
+      own != nullptr ? &own->turnRecords : manager ? &manager->getTurnRecords() : nullptr;
+  writeTurnRecordBlock(writer, records, emptyRecords);
   writer.WriteBool(mirrored != 0);
   writer.WriteBool(turnFlowFlag != 0);
   const MatchSettings* settings = manager ? manager->getMatchSettings() : nullptr;
-  writer.WriteU32(static_cast<std::uint32_t>(settings ? settings->theme : 0));
+  const std::int32_t theme = own != nullptr ? own->theme : settings ? settings->theme : 0;
+  writer.WriteU32(static_cast<std::uint32_t>(theme));
   writer.WriteBool(true);
   return writer.IsOk();
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/Trigger.h"
+#include "game/match/MatchSettings.h"
 #include "game/match/TurnFileMerge.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
@@ -212,3 +215,40 @@ TEST_F(EncounterLoadTest, AStoreSlotRoundTrip) {
 }
 
 }  // namespace
+
+// Rewriting a file under its own name (the header, or a copy named as the
+// file is) gives back its bytes: the file's commands, turn records and theme,
+// not the live match's.
+TEST_F(EncounterLoadTest, ARewriteUnderTheSameNameKeepsTheFilesBytes) {
+  std::ifstream in(VORSK_SOURCE_DIR "/tests/fixtures/encounter/full.enc", std::ios::binary);
+  const std::string full((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(full.empty());
+  manager->setCommands({"$live 1"});
+  manager->getMatchSettings()->theme = 9;
+  struct Rewrite {
+    const char* function;
+    const char* source;
+    const char* destination;
+  };
+  for (const Rewrite& rewrite : {Rewrite{"writeEncHeader", "enc/full.enc", nullptr},
+                                 Rewrite{"copyEncounter", "enc/full.enc", "enc/copy.enc"},
+                                 Rewrite{"copyEncounterForceDisk", "enc/full.enc", "enc/disk.enc"}}) {
+    ASSERT_TRUE(saveBytes("enc/full.enc", full));
+    if (rewrite.destination == nullptr)
+      Con::executef(rewrite.function, rewrite.source, "Warehouse at dusk");
+    else
+      Con::executef(rewrite.function, rewrite.source, rewrite.destination, "Warehouse at dusk");
+    const char* written = rewrite.destination ? rewrite.destination : rewrite.source;
+    std::unique_ptr<qvl::Stream_c> stream(Encounter::loadFrom(written));
+    ASSERT_NE(stream, nullptr) << rewrite.function;
+    stream->Seek(0, qvl::Stream_c::kSeekStart);
+    qvl::StringStream_c bytes;
+    ASSERT_EQ(qvl::copyStream(*stream, bytes, stream->GetSize()), stream->GetSize());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.GetData()),
+                          static_cast<std::size_t>(bytes.GetSize())),
+              full)
+        << rewrite.function;
+  }
+  EXPECT_EQ(manager->getCommandCount(), 1) << "the live match keeps its own commands";
+  EXPECT_EQ(manager->getMatchSettings()->theme, 9);
+}
