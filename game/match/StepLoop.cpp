@@ -2,6 +2,7 @@
 // script events, the match start, the end-condition test and the pause at
 // every turn boundary in their fixed places within a tick.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "game/encounter/Encounter.h"
@@ -11,6 +12,7 @@
 #include "game/match/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
+#include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -22,6 +24,15 @@ bool killCameraShown() {
 
 std::string floatText(float value) {
   return Con::getFloatArg(value);
+}
+
+// A timed-event zone's name comes from encounter and turn files, the
+// opponent's included: it may call only the scripts' timed-event callbacks,
+// whose names begin with this prefix, never any other console function.
+constexpr char kTimedEventCallbackPrefix[] = "onTimedEvent";
+
+bool isTimedEventCallback(const char* name) {
+  return std::strncmp(name, kTimedEventCallbackPrefix, sizeof(kTimedEventCallbackPrefix) - 1) == 0;
 }
 
 }  // namespace
@@ -42,6 +53,12 @@ void VorskManager::step(std::int32_t ticks, bool visibilityEachTick) {
       const float at = static_cast<float>(trigger->timedEventTime);
       if (!(playbackTime <= at && at < playbackTime + kTickMs)) continue;
       if (trigger->timedEventName == nullptr || *trigger->timedEventName == '\0') continue;
+      if (!isTimedEventCallback(trigger->timedEventName)) {
+        os::debugLogLine("timed event: \"%s\" is not a timed-event callback (\"%s...\"); it is not "
+                         "called",
+                         trigger->timedEventName, kTimedEventCallbackPrefix);
+        continue;
+      }
       Con::executef(trigger->timedEventName, floatText(trigger->rect.x), floatText(trigger->rect.y),
                     floatText(trigger->rect.width), floatText(trigger->rect.height),
                     turnStartTime > playbackTime ? "1" : "0");

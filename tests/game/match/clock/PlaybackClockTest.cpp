@@ -91,26 +91,26 @@ TEST_F(PlaybackClockTest, TimesThatAreNotNumbersOrNegativeSeekToTheBeginning) {
 }
 
 TEST_F(PlaybackClockTest, TimedScriptEventsFireInTheTickThatStartsAtOrBeforeThem) {
-  recorder.listen("clockEventA");
-  recorder.listen("clockEventB");
-  auto* atStart = new Trigger("timedEvent*0*clockEventA");
+  recorder.listen("onTimedEventClockA");
+  recorder.listen("onTimedEventClockB");
+  auto* atStart = new Trigger("timedEvent*0*onTimedEventClockA");
   atStart->setRect({10.0f, 20.0f, 30.0f, 40.0f});
   manager->getEncounter()->getTriggers().push_back(atStart);
-  manager->getEncounter()->getTriggers().push_back(new Trigger("timedEvent*32*clockEventB"));
+  manager->getEncounter()->getTriggers().push_back(new Trigger("timedEvent*32*onTimedEventClockB"));
   manager->rebuildScriptTriggerList();
 
   manager->step(1, false);
-  ASSERT_EQ(ScriptCallRecorder::count("clockEventA"), 1u);
-  EXPECT_EQ(ScriptCallRecorder::count("clockEventB"), 0u);
-  const auto& args = ScriptCallRecorder::calls("clockEventA")[0];
+  ASSERT_EQ(ScriptCallRecorder::count("onTimedEventClockA"), 1u);
+  EXPECT_EQ(ScriptCallRecorder::count("onTimedEventClockB"), 0u);
+  const auto& args = ScriptCallRecorder::calls("onTimedEventClockA")[0];
   ASSERT_EQ(args.size(), 5u);
   EXPECT_EQ(Con::toFloat(args[0].c_str()), 10.0f);
   EXPECT_EQ(Con::toFloat(args[3].c_str()), 40.0f);
   EXPECT_EQ(args[4], "0");
 
   manager->step(1, false);
-  EXPECT_EQ(ScriptCallRecorder::count("clockEventA"), 1u);
-  ASSERT_EQ(ScriptCallRecorder::count("clockEventB"), 1u);
+  EXPECT_EQ(ScriptCallRecorder::count("onTimedEventClockA"), 1u);
+  ASSERT_EQ(ScriptCallRecorder::count("onTimedEventClockB"), 1u);
 }
 
 TEST_F(PlaybackClockTest, PlaybackPausesByItselfAtEveryTurnBoundary) {

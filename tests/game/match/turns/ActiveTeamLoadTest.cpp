@@ -17,10 +17,14 @@
 #include "game/ui/HUDManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/os/DebugLog.h"
 #include "tests/game/match/clock/ClockTestSupport.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
+
+// The debug log reads VORSK_LOG once, at its first use: set before any test runs.
+const bool kDebugLogOn = ::setenv("VORSK_LOG", "1", 1) == 0;
 
 class ActiveTeamLoadTest : public MatchTest {
  protected:
@@ -184,3 +188,36 @@ TEST_F(ActiveTeamLoadTest, ATurnTransitionHoldsTheInputWhileTheScreenFades) {
 }
 
 }  // namespace
+
+// A turn file comes from the opponent: its timed-event zones may call only the
+// match's timed-event callbacks (named "onTimedEvent..."), never any other
+// console function, and each refused call is one log line.
+TEST_F(ActiveTeamLoadTest, AHostileTurnFileCallsOnlyTimedEventCallbacks) {
+  ASSERT_TRUE(kDebugLogOn && os::debugLogEnabled());
+  recorder.listen("onTimedEventSpawn");
+  recorder.listen("deleteEverything");
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  for (const char* name : {"timedEvent*64*onTimedEventSpawn", "timedEvent*96*deleteEverything"}) {
+    auto* zone = new Trigger(StringTable::insert(name), true);
+    zone->setRect({10, 20, 30, 40});
+    encounter->addTrigger(zone);
+  }
+  manager->useEncounter(encounter);
+  manager->turnStartTime = 3200.0f;
+  manager->turnEndTime = 6400.0f;
+  ASSERT_TRUE(manager->saveCurrentTurn("memory:turns/hostile.enc", ""));
+  manager->turnStartTime = 0.0f;
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/hostile.enc", false));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(manager->playbackTime, 3200.0f);
+  ASSERT_EQ(ScriptCallRecorder::count("onTimedEventSpawn"), 1u);
+  EXPECT_EQ(ScriptCallRecorder::calls("onTimedEventSpawn")[0],
+            (std::vector<std::string>{"10", "20", "30", "40", "1"}));
+  EXPECT_EQ(ScriptCallRecorder::count("deleteEverything"), 0u);
+  EXPECT_EQ(log,
+            "timed event: \"deleteEverything\" is not a timed-event callback (\"onTimedEvent...\"); "
+            "it is not called\n");
+}
