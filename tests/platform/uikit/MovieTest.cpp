@@ -54,7 +54,7 @@ class MenuMovie : public uikit::MovieScript {
   }
 };
 
-struct MovieFixture : ::testing::Test {
+struct UiKitMovie : ::testing::Test {
   uikit::MovieRegistry registry;
   uikit::Loader loader{registry};
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
@@ -75,7 +75,7 @@ struct MovieFixture : ::testing::Test {
   void key(std::uint32_t code) { movie->HandleEvent(uikit::Event::Key(uikit::Event::kKeyDown, code)); }
 };
 
-TEST_F(MovieFixture, DottedPathsReachNodesMembersAndGlobals) {
+TEST_F(UiKitMovie, DottedPathsReachNodesMembersAndGlobals) {
   uikit::Value v;
   ASSERT_TRUE(movie->GetVariable("root.menu.$title.text", v));
   EXPECT_EQ(v.GetString(), "STR_MENU");
@@ -101,7 +101,7 @@ TEST_F(MovieFixture, DottedPathsReachNodesMembersAndGlobals) {
   EXPECT_FALSE(v.GetBool());
 }
 
-TEST_F(MovieFixture, InvokeAnswersFalseForAMissingInstanceOrMethod) {
+TEST_F(UiKitMovie, InvokeAnswersFalseForAMissingInstanceOrMethod) {
   const uikit::Value three(std::int32_t{3});
   uikit::Value result;
   EXPECT_TRUE(movie->Invoke("Show", &three, 1, &result));
@@ -114,7 +114,7 @@ TEST_F(MovieFixture, InvokeAnswersFalseForAMissingInstanceOrMethod) {
   EXPECT_TRUE(result.IsUndefined());
 }
 
-TEST_F(MovieFixture, FirstFrameRaisesTheReadyCallOnceAndPadStateArrives) {
+TEST_F(UiKitMovie, FirstFrameRaisesTheReadyCallOnceAndPadStateArrives) {
   movie->Advance(0);
   movie->Advance(0.1f);
   ASSERT_EQ(log->calls.size(), 1u);
@@ -127,7 +127,7 @@ TEST_F(MovieFixture, FirstFrameRaisesTheReadyCallOnceAndPadStateArrives) {
   EXPECT_DOUBLE_EQ(movie->GetTime(), 0.1f);
 }
 
-TEST_F(MovieFixture, RaisedCallsTakeTheExternalInterfaceAnswer) {
+TEST_F(UiKitMovie, RaisedCallsTakeTheExternalInterfaceAnswer) {
   log->answer = uikit::Value("RETURN");
   const uikit::Value button("X");
   const uikit::Value answer = movie->RaiseCall(uikit::MovieScript::kButtonKeyNameCall, &button, 1);
@@ -137,7 +137,7 @@ TEST_F(MovieFixture, RaisedCallsTakeTheExternalInterfaceAnswer) {
   EXPECT_TRUE(movie->RaiseCall("other").IsUndefined());
 }
 
-TEST_F(MovieFixture, CreatedObjectsUseTheMoviesClasses) {
+TEST_F(UiKitMovie, CreatedObjectsUseTheMoviesClasses) {
   uikit::Value array, text, object;
   movie->CreateArray(array);
   movie->CreateString(text, "caf\xC3\xA9");
@@ -147,7 +147,7 @@ TEST_F(MovieFixture, CreatedObjectsUseTheMoviesClasses) {
   EXPECT_EQ(object.GetObject()->GetClassName(), "qvl.OptionDesc");
 }
 
-TEST_F(MovieFixture, FocusMovesWithTheMenuKeysArrowsAndPadAndConfirmRaisesTheCall) {
+TEST_F(UiKitMovie, FocusMovesWithTheMenuKeysArrowsAndPadAndConfirmRaisesTheCall) {
   key(1004);  // down: the first widget
   EXPECT_EQ(movie->GetFocus(), &widget("item0"));
   EXPECT_TRUE(widget("item0").FindChild("focus")->visible);
@@ -179,7 +179,7 @@ TEST_F(MovieFixture, FocusMovesWithTheMenuKeysArrowsAndPadAndConfirmRaisesTheCal
   EXPECT_EQ(movie->GetFocus(), &widget("item1"));
 }
 
-TEST_F(MovieFixture, PointerHoverFocusesClickRaisesAndDragMovesTheSlider) {
+TEST_F(UiKitMovie, PointerHoverFocusesClickRaisesAndDragMovesTheSlider) {
   using uikit::Event;
   movie->HandleEvent(Event::Mouse(Event::kMouseMove, 150, 110));  // item0 at (100, 90)
   EXPECT_EQ(movie->GetFocus(), &widget("item0"));
@@ -204,7 +204,7 @@ TEST_F(MovieFixture, PointerHoverFocusesClickRaisesAndDragMovesTheSlider) {
   EXPECT_EQ(log->calls.back(), "onToggle string \"subtitles\" bool true");
 }
 
-TEST_F(MovieFixture, PointerPositionsFollowTheViewportByScaleMode) {
+TEST_F(UiKitMovie, PointerPositionsFollowTheViewportByScaleMode) {
   uikit::Viewport viewport;
   viewport.bufferWidth = viewport.width = 1920;
   viewport.bufferHeight = viewport.height = 1088;
