@@ -13,6 +13,7 @@
 
 #include "platform/uikit/Adaptors.h"
 #include "platform/uikit/MovieRegistry.h"
+#include "platform/uikit/Renderer.h"
 
 namespace uikit {
 
@@ -99,6 +100,7 @@ class Loader {
   void SetFSCommandHandler(std::shared_ptr<FSCommandHandler> s) { m_fsCommand = std::move(s); }
   void SetUrlBuilder(std::shared_ptr<UrlBuilder> s) { m_urlBuilder = std::move(s); }
   void SetTranslator(std::shared_ptr<Translator> s) { m_translator = std::move(s); }
+  void SetImageCreator(std::shared_ptr<ImageCreator> s) { m_imageCreator = std::move(s); }
   void SetFontMap(std::shared_ptr<FontMap> s) { m_fontMap = std::move(s); }
   void SetFontLibrary(std::shared_ptr<FontLibrary> s) { m_fontLibrary = std::move(s); }
 
@@ -109,6 +111,7 @@ class Loader {
   FSCommandHandler* GetFSCommandHandler() const { return m_fsCommand.get(); }
   UrlBuilder* GetUrlBuilder() const { return m_urlBuilder.get(); }
   Translator* GetTranslator() const { return m_translator.get(); }
+  ImageCreator* GetImageCreator() const { return m_imageCreator.get(); }
   const std::shared_ptr<FontMap>& GetFontMap() const { return m_fontMap; }
   const std::shared_ptr<FontLibrary>& GetFontLibrary() const { return m_fontLibrary; }
 
@@ -126,6 +129,7 @@ class Loader {
   std::shared_ptr<FSCommandHandler> m_fsCommand;
   std::shared_ptr<UrlBuilder> m_urlBuilder;
   std::shared_ptr<Translator> m_translator;
+  std::shared_ptr<ImageCreator> m_imageCreator;
   std::shared_ptr<FontMap> m_fontMap;
   std::shared_ptr<FontLibrary> m_fontLibrary;
 };
