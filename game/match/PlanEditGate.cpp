@@ -14,14 +14,18 @@
 
 namespace {
 
-// A cannot-select order made after the turn start.
+// A cannot-select order that runs after the turn start: one that lies after
+// the plan's turn boundary (the place the unit holds at the turn start), or
+// any one of a plan without a boundary, whose every order is of this turn.
+// The time compared is the plan's own playback time, never the wall clock.
 bool holdsLaterCannotSelect(const Plan& plan, float turnStart) {
+  const Order* boundary = plan.turnBoundary.getOrder();
+  bool afterBoundary = boundary == nullptr || turnStart == 0.0f;
   for (const PlanEdge* edge : plan.edges) {
     for (const OrderStack* stack : edge->stacks) {
       for (const Order* order : stack->orders) {
-        if (order->typeCode == CannotSelectOrder::kTypeCode &&
-            static_cast<float>(order->creationTime) > turnStart)
-          return true;
+        if (order == boundary) afterBoundary = true;
+        if (afterBoundary && order->typeCode == CannotSelectOrder::kTypeCode) return true;
       }
     }
   }

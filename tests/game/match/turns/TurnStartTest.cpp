@@ -9,7 +9,9 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/OrderStack.h"
 #include "game/orders/PlanEditor.h"
+#include "game/orders/UnitStateOrders.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "tests/game/match/clock/ClockTestSupport.h"
@@ -163,6 +165,45 @@ TEST_F(TurnStartTest, TheGateRefusesDisabledOrdersOpenPlansAndEarlierSplits) {
   plan->edges.SetCount(plan->edges.Count() - 1);
   EXPECT_FALSE(manager->checkPlanEditAllowed());
   EXPECT_EQ(ScriptCallRecorder::count("EdgesError"), 1u);
+}
+
+// The gate's cannot-select test reads when the order runs along the plan: one
+// placed in an earlier turn lies before the plan's turn boundary and leaves
+// the edit open, whatever the wall clock said when it was made; one placed
+// in this turn lies after it and refuses.
+TEST_F(TurnStartTest, ACannotSelectOrderOfAnEarlierTurnLeavesTheEditOpen) {
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  Player* unit = units()[0];
+  Plan* plan = unit->getFirstPlan();
+  // A cannot-select order with the value 0 (the unit stays selectable) on
+  // the unit's first waypoint, made a minute into the run.
+  auto cannotSelectAt = [](PlanEdge& edge) {
+    auto* order = new CannotSelectOrder(0);
+    order->creationTime = 60000;
+    auto* stack = new OrderStack;
+    stack->waitTime = 0.0f;
+    stack->push(order);
+    edge.stacks.InsertRange(edge.stacks.begin(), &stack, &stack + 1);
+  };
+  cannotSelectAt(*plan->edges[0]);
+  manager->getOwnPlanEditor()->select({unit, plan, nullptr, nullptr});
+  EXPECT_FALSE(manager->checkPlanEditAllowed()) << "placed in this turn";
+
+  manager->turnEndTime = 3200.0f;
+  manager->step(100, false);
+  ASSERT_EQ(manager->playbackTime, 3200.0f);
+  manager->turnStartTime = 3200.0f;
+  manager->turnEndTime = 6400.0f;
+  manager->turnBoundaryStuff(false);
+  ASSERT_NE(plan->turnBoundary.getOrder(), nullptr);
+  manager->getOwnPlanEditor()->select({unit, plan, nullptr, nullptr});
+  EXPECT_TRUE(manager->checkPlanEditAllowed()) << "placed in the turn before";
+
+  plan->addWaypoint(300.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
+  cannotSelectAt(*plan->edges.Back());
+  EXPECT_FALSE(manager->checkPlanEditAllowed()) << "placed in this turn";
 }
 
 }  // namespace
