@@ -32,8 +32,11 @@
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
+#include "engine/online/FriendsManager.h"
+#include "engine/online/LeaderboardsManager.h"
 #include "engine/online/SteamManagers.h"
 #include "engine/online/SteamNetworkManager.h"
+#include "engine/online/TrophyManager.h"
 #include "engine/online/VoiceHeadsetSystem.h"
 #include "engine/system/Engine.h"
 #include "engine/system/FlowSystem.h"
@@ -75,8 +78,8 @@ qvl::JobCounter_c g_otherBackgroundJobs;
 // The mount prefix of the save folder's disk file system.
 constexpr const char* kSaveFolderPrefix = "savegame:";
 
-// The guard text of the network manager's ticket request.
-constexpr const char* kTicketGuard = "VorskTckt";
+// The public tag every app ticket carries, which the game server compares.
+constexpr const char* kTicketData = "VorskTckt";
 
 // While a tutorial is at a step of this type a select click changes nothing.
 constexpr int kStepTypeIgnoringSelectClick = 14;
@@ -225,7 +228,10 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 }
 
 bool Game::initPlatformServices() {
-  qvl::SteamNetworkManager_c::Create(makeOnlineService())->SetTicketRequest(2, kTicketGuard);
+  if (qvl::NetworkManager_c* network = qvl::SteamNetworkManager_c::Create(makeOnlineService())) {
+    network->SetP2PMode(2);
+    network->SetTicketData(kTicketData);
+  }
   qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
   if (!qvl::D3DGraphicsSystem_c::Create(
           makeGraphicsDevice(window ? window->GetPlatformWindow() : nullptr))) {
@@ -245,11 +251,14 @@ void Game::initOnlineServices() {
   qvl::SteamTrophyManager_c* trophies = qvl::SteamTrophyManager_c::Create();
   std::uint32_t id = 0;
   for (const char* name : trophyNames()) trophies->SetTrophyName(id++, name);
-  qvl::SteamLeaderboardsManager_c::Create()->RegisterLeaderboard(1, "Global", 4);
+  qvl::SteamLeaderboardsManager_c* leaderboards = qvl::SteamLeaderboardsManager_c::Create();
+  leaderboards->RegisterLeaderboard(1, "Global", 4);
+  // The rankings page's second leaderboard type reads index 0.
+  leaderboards->RegisterLeaderboard(0, "Daily", 4);
   GameAwardSystem_c::Create();
   StatReportSystem_c::Create();
   StatisticsListenerSystem_c::Create();
-  friends->SetFriendsListListener(true);
+  if (friends) friends->SetFriendsListListener(true);
 }
 
 void Game::postInit() {
@@ -387,7 +396,7 @@ void Game::updateOpponentVoice() {
     if (!headsets->IsAvailable() || !network || network->IsOffline() || !frontEnd->IsInMatch() ||
         voiceSetting == QVLHJSaveGame_c::kVoiceNobody || (match && match->getNoVoice()) ||
         (voiceSetting == QVLHJSaveGame_c::kVoiceFriendsOnly &&
-         !(friends && friends->ConfirmId(&id))))
+         !(friends && friends->FindFriend(&id))))
       qvl::clearNetworkUserId(id);
   }
 

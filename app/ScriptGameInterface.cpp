@@ -522,7 +522,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     ui->SetPadConnectedOverride(true, false);
   }
 
-  if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance()) network->Start();
+  if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance()) network->OnServersConnected();
 
   if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
     const qvl::DisplayMode_s mode =

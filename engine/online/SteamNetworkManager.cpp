@@ -1,27 +1,207 @@
 #include "engine/online/SteamNetworkManager.h"
 
-#include <cstring>
+#include "engine/core/thread/EventSystem.h"
+#include "engine/system/Location.h"
 
 namespace qvl {
 
-void NetworkManager_c::SetTicketRequest(std::int32_t mode, const char* guard) {
-  m_ticketMode = mode;
-  std::strncpy(m_ticketGuard, guard ? guard : "", sizeof m_ticketGuard - 1);
+namespace {
+
+constexpr const char* kUnknownName = "[unknown]";
+// Listeners run during a later event-system update, never inside
+// SetServiceState.
+constexpr float kStateEventDelay = 0.001f;
+
+void ignoreCompletion(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t) {}
+
+}  // namespace
+
+void NetworkManager_c::Shutdown() {
+  m_initialised = false;
+}
+
+void NetworkManager_c::DeliverMessage(const NetworkRequest_s& request, std::int32_t result,
+                                      std::int32_t payload) {
+  if (m_requestCompletedCallback)
+    m_requestCompletedCallback(request.serial, request.kind, result, payload);
+}
+
+bool NetworkManager_c::CopyAppTicket(std::vector<std::uint8_t>&) {
+  return false;
+}
+
+void NetworkManager_c::SetServiceState(std::int32_t state) {
+  m_serviceState = state;
+  if (state == kStateConnected) {
+    if (Location_c* location = Location_c::GetInstance()) location->ResetDefaults();
+  }
+  if (state == kStateConnected && m_serviceState != m_connectedHookState) {
+    m_connectedHookState = m_serviceState;
+    if (!SkipConnectedHook()) OnFirstConnected();
+  }
+  EventSystem_c* events = EventSystem_c::GetInstance();
+  if (!events || !NetworkServiceStateEventManager_c::GetInstance()) return;
+  events->PostDelayed(new NetworkServiceStateEvent_c(state), kStateEventDelay);
+}
+
+bool NetworkManager_c::GetAppTicket(std::vector<std::uint8_t>& out) {
+  ScopedLock_c hold(&m_ticketLock);
+  return CopyAppTicket(out);
+}
+
+NetworkRequest_s NetworkManager_c::TrackRequest(NetworkRequest_s* out, std::uint32_t kind,
+                                                std::uint64_t call) {
+  NetworkRequest_s request;
+  request.serial = static_cast<std::uint16_t>(m_nextRequestSerial & 0xFFFF);
+  request.kind = kind;
+  ++m_nextRequestSerial;
+  if (out) *out = request;
+  m_requestsByCall[call] = request;
+  m_callsByRequest[RequestKey(request)] = call;
+  return request;
+}
+
+void NetworkManager_c::CompleteRequestForCall(std::uint64_t call, std::int32_t result,
+                                              std::int32_t payload) {
+  auto it = m_requestsByCall.find(call);
+  if (it == m_requestsByCall.end()) return;
+  const NetworkRequest_s request = it->second;
+  DeliverMessage(request, result, payload);
+}
+
+void NetworkManager_c::SetRequestCompletedCallback(RequestCompleted_t callback) {
+  m_requestCompletedCallback = callback ? callback : &ignoreCompletion;
+}
+
+void NetworkManager_c::NotifyLocalNameChanged(NetworkUserId_s localUser) {
+  if (m_localNameChangedCallback) m_localNameChangedCallback(localUser);
+}
+
+SteamNetworkManager_c::SteamNetworkManager_c(::online::Service* service) : m_service(service) {
+  m_service->AddListener(this);
+}
+
+SteamNetworkManager_c::~SteamNetworkManager_c() {
+  m_service->RemoveListener(this);
 }
 
 SteamNetworkManager_c* SteamNetworkManager_c::Create(::online::Service* service) {
   SteamNetworkManager_c* manager = new SteamNetworkManager_c(service);
-  manager->Register(true);
+  if (!manager->Init()) {
+    delete manager;
+    return nullptr;
+  }
   return manager;
 }
 
-bool SteamNetworkManager_c::Start() {
-  m_offline = !m_service->Initialise();
-  return !m_offline;
+bool SteamNetworkManager_c::Init() {
+  if (m_initialised) return true;
+  if (IsOnlineDisabled()) return false;
+  m_requestCompletedCallback = &ignoreCompletion;
+  Register(true);
+  if (!NetworkServiceStateEventManager_c::GetInstance() && EventSystem_c::GetInstance())
+    NetworkServiceStateEventManager_c::Create();
+  m_initialised = true;
+  if (!m_service->Initialise()) {
+    m_initialised = false;
+    return true;
+  }
+  SetServiceState(kStateStarted);
+  m_steamInitialised = true;
+  return true;
+}
+
+void SteamNetworkManager_c::Update(float) {
+  if (m_steamInitialised) m_service->RunCallbacks();
+}
+
+void SteamNetworkManager_c::Shutdown() {
+  if (m_steamInitialised) {
+    m_service->Shutdown();
+    m_steamInitialised = false;
+  }
+  NetworkManager_c::Shutdown();
+}
+
+void SteamNetworkManager_c::OnServersConnected() {
+  if (!m_localUserId.HoldsId()) FetchLocalUserId();
+  if (!m_steamInitialised || !m_service->IsOnline()) return;
+  SetServiceState(kStateConnected);
+  RequestTicket();
+}
+
+bool SteamNetworkManager_c::FetchLocalUserId() {
+  if (!m_initialised) return false;
+  const std::uint64_t id = m_service->GetLocalUserId();
+  if (id == 0) return false;
+  m_localUserId.SetSteamIdCleared(id);
+  return true;
+}
+
+void SteamNetworkManager_c::DeliverMessage(const NetworkRequest_s& request, std::int32_t result,
+                                           std::int32_t payload) {
+  NetworkManager_c::DeliverMessage(request, result, payload);
+  auto it = m_callsByRequest.find(RequestKey(request));
+  if (it == m_callsByRequest.end()) return;
+  m_requestsByCall.erase(it->second);
+  m_callsByRequest.erase(it);
+}
+
+bool SteamNetworkManager_c::CopyAppTicket(std::vector<std::uint8_t>& out) {
+  if (m_ticketCount.load() == 0) return false;
+  out.assign(m_ticket, m_ticket + m_ticketLength);
+  return true;
 }
 
 const char* SteamNetworkManager_c::GetStoreLanguage() const {
   return m_service->GetCurrentGameLanguage();
+}
+
+void SteamNetworkManager_c::RequestTicket() {
+  m_ticketCall = m_service->RequestAppTicket(m_ticketData.data(),
+                                             static_cast<unsigned>(m_ticketData.size()));
+}
+
+void SteamNetworkManager_c::OnOnlineCallback(const ::online::Callback& callback) {
+  switch (callback.kind) {
+    case ::online::CallbackKind::ServersConnected:
+      SetServiceState(kStateConnected);
+      RequestTicket();
+      break;
+    case ::online::CallbackKind::ServersDisconnected:
+      SetServiceState(kStateDisconnected);
+      break;
+    case ::online::CallbackKind::AppTicket: {
+      if (callback.call == 0 || callback.call != m_ticketCall) break;
+      m_ticketCall = 0;
+      // Any failure keeps the previous ticket; the next connection asks again.
+      if (callback.ioFailure || callback.result != 1) break;
+      ScopedLock_c hold(&m_ticketLock);
+      unsigned length = 0;
+      if (m_service->GetAppTicket(m_ticket, sizeof m_ticket, &length)) {
+        m_ticketLength = length;
+        m_ticketCount.fetch_add(1);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::string getSteamPersonaName(const NetworkUserId_s& userId) {
+  const std::optional<std::uint64_t> steamId = userId.GetSteamId();
+  NetworkManager_c* network = NetworkManager_c::GetInstance();
+  ::online::Service* service = network ? network->GetService() : nullptr;
+  if (!steamId || !service) return kUnknownName;
+  const char* name = service->GetFriendPersonaName(*steamId);
+  return name ? name : kUnknownName;
+}
+
+std::string getPlatformGameLanguage() {
+  NetworkManager_c* network = NetworkManager_c::GetInstance();
+  const char* language = network ? network->GetStoreLanguage() : nullptr;
+  return language ? language : "";
 }
 
 }  // namespace qvl

@@ -1,17 +1,20 @@
-// The console functions of the player's online identity and of user names.
-// This build runs against the offline service: no user is signed in, so the
-// local user id is the empty record (kind 0), the persona name is "Unknown"
-// and no authentication ticket is issued. User id records travel through the
-// scripts as the escaped text of their 40 bytes.
+// The console functions of the player's online identity and of user names,
+// read from the network manager: the signed-in user (the empty record, kind
+// 0, offline), the persona name and the app ticket for the game server. User
+// id records travel through the scripts as the escaped text of their 40
+// bytes.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/ConfigVar.h"
 #include "engine/core/string/Escape.h"
 #include "engine/core/string/NetworkUserId.h"
+#include "engine/online/SteamNetworkManager.h"
 #include "engine/system/Engine.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/ConsoleTable.h"
@@ -28,6 +31,8 @@ constexpr std::size_t kEscapedTextLimit = 512;
 
 // The signed-in user of the online service; none offline.
 qvl::NetworkUserId_s localUserId() {
+  if (const qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance())
+    return network->GetLocalUserId();
   qvl::NetworkUserId_s id;
   return qvl::clearNetworkUserId(id);
 }
@@ -51,8 +56,8 @@ const char* getPSNPlayerName(int, const char**) {
 
 const char* getSTEAMPlayerName(int, const char**) {
   const qvl::NetworkUserId_s id = localUserId();
-  // A store id's persona name comes from the store, which is not reached offline.
-  if (id.kind == qvl::NetworkUserId_s::kStoreId64) return "Unknown";
+  if (id.kind == qvl::NetworkUserId_s::kStoreId64)
+    return Con::copyToReturnBuffer(qvl::getSteamPersonaName(id).c_str());
   return Con::copyToReturnBuffer(typedValueText(id));
 }
 
@@ -60,9 +65,13 @@ const char* getPSNPlayerID(int, const char**) {
   return Con::copyToReturnBuffer(escapeUserIdRecord(localUserId()));
 }
 
-// Offline no ticket is issued: the empty text.
+// The app ticket as text (it is plain text already); empty while the
+// service has issued none.
 const char* getAuthTicket(int, const char**) {
-  return "";
+  qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance();
+  std::vector<std::uint8_t> ticket;
+  if (!network || !network->GetAppTicket(ticket)) return "";
+  return Con::copyToReturnBuffer(std::string(ticket.begin(), ticket.end()).c_str());
 }
 
 // (user id text): the front end's display name of the user; "Unknown"

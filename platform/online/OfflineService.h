@@ -11,12 +11,66 @@ class OfflineService : public Service {
  public:
   // Always false: there is no service to connect to.
   bool Initialise() override { return false; }
+  void RunCallbacks() override {}
+  void Shutdown() override {}
+  void AddListener(CallbackListener*) override {}
+  void RemoveListener(CallbackListener*) override {}
+
   bool IsOnline() const override { return false; }
+  std::uint64_t GetLocalUserId() const override { return 0; }
+  std::uint32_t GetAppId() const override { return 0; }
+  CallHandle RequestAppTicket(const void*, unsigned) override { return 0; }
+  bool GetAppTicket(std::uint8_t*, unsigned, unsigned* length) override;
+
+  int GetFriendCount() override { return 0; }
+  std::uint64_t GetFriendByIndex(int) override { return 0; }
+  int GetFriendPersonaState(std::uint64_t) override { return 0; }
+  bool GetFriendGamePlayed(std::uint64_t, std::uint64_t* gameId) override;
+  const char* GetFriendPersonaName(std::uint64_t) override { return "[unknown]"; }
+
+  bool HasUserStats() const override { return false; }
+  bool RequestCurrentStats() override { return false; }
+  bool GetAchievement(const char*, bool* achieved) override;
+  bool SetAchievement(const char*) override { return false; }
+  bool ClearAchievement(const char*) override { return false; }
+  bool StoreStats() override { return false; }
+  unsigned GetNumAchievements() override { return 0; }
+  const char* GetAchievementName(unsigned) override { return ""; }
+
+  CallHandle FindLeaderboard(const char*) override { return 0; }
+  CallHandle UploadLeaderboardScore(std::uint64_t, bool, std::int32_t, const std::int32_t*,
+                                    int) override {
+    return 0;
+  }
+  CallHandle DownloadLeaderboardEntries(std::uint64_t, LeaderboardRequest, int, int) override {
+    return 0;
+  }
+  int GetLeaderboardEntryCount(std::uint64_t) override { return 0; }
+  bool GetDownloadedLeaderboardEntry(std::uint64_t, int, LeaderboardEntry*, std::int32_t*,
+                                     int) override {
+    return false;
+  }
+
   const char* GetCurrentGameLanguage() const override { return ""; }
   bool ShowGamepadTextInput(bool, const char*, unsigned, const char*) override { return false; }
   bool GetEnteredGamepadTextInput(char*, unsigned) override { return false; }
   void RegisterTextInputListener(TextInputListener*) override {}
   void UnregisterTextInputListener(TextInputListener*) override {}
 };
+
+inline bool OfflineService::GetAppTicket(std::uint8_t*, unsigned, unsigned* length) {
+  if (length) *length = 0;
+  return false;
+}
+
+inline bool OfflineService::GetFriendGamePlayed(std::uint64_t, std::uint64_t* gameId) {
+  if (gameId) *gameId = 0;
+  return false;
+}
+
+inline bool OfflineService::GetAchievement(const char*, bool* achieved) {
+  if (achieved) *achieved = false;
+  return false;
+}
 
 }  // namespace online

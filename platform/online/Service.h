@@ -1,6 +1,17 @@
-// The online service the engine's network manager connects to. The offline
-// service, which no client reaches, is one implementation.
+// The online service the engine's network manager connects to: the signed-in
+// user and the app ticket, friends and their persona names, achievements and
+// leaderboards, the game language and the text-input overlay. The offline
+// service, which no client reaches, is one implementation; the in-process
+// fake of the tests another.
+//
+// Asynchronous answers (call results) and the service's own notices are
+// queued and handed to the registered listeners only inside RunCallbacks, on
+// the thread that calls it.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/online/Callback.h"
 
 namespace online {
 
@@ -14,12 +25,93 @@ class TextInputListener {
   ~TextInputListener() = default;
 };
 
+// One downloaded leaderboard entry.
+struct LeaderboardEntry {
+  std::uint64_t userId = 0;
+  std::int32_t globalRank = 0;
+  std::int32_t score = 0;
+  std::int32_t detailCount = 0;
+};
+
+// The kinds of leaderboard download.
+enum class LeaderboardRequest : std::int32_t {
+  Global = 0,
+  AroundUser = 1,
+  Friends = 2,
+};
+
+// What every call that starts an asynchronous operation returns: the handle
+// its answer carries, 0 when it could not start.
+using CallHandle = std::uint64_t;
+
 class Service {
  public:
+  static constexpr unsigned kTicketCapacity = 1024;
+  static constexpr int kMaxLeaderboardDetails = 8;
+
   virtual ~Service() = default;
+
   // Connects; false when the service cannot be reached.
   virtual bool Initialise() = 0;
+  // Delivers every queued answer and notice to the listeners, in order.
+  virtual void RunCallbacks() = 0;
+  virtual void Shutdown() = 0;
+  // A listener hears every callback until it is removed; it may be removed
+  // from inside a callback.
+  virtual void AddListener(CallbackListener* listener) = 0;
+  virtual void RemoveListener(CallbackListener* listener) = 0;
+
+  // Whether the local user is signed in.
   virtual bool IsOnline() const = 0;
+  // The signed-in user's 64-bit id, 0 when there is none.
+  virtual std::uint64_t GetLocalUserId() const = 0;
+  // The id of this program on the service, 0 offline.
+  virtual std::uint32_t GetAppId() const = 0;
+  // Asks for a ticket vouching for the user and the data; answered by an
+  // AppTicket callback.
+  virtual CallHandle RequestAppTicket(const void* data, unsigned length) = 0;
+  // The last ticket: at most capacity bytes and its length; false when none.
+  virtual bool GetAppTicket(std::uint8_t* buffer, unsigned capacity, unsigned* length) = 0;
+
+  // The immediate friends of the local user.
+  virtual int GetFriendCount() = 0;
+  virtual std::uint64_t GetFriendByIndex(int index) = 0;
+  // 0 offline, 1 online, 2 busy, 3 away, 4 snoozing, 5 looking to trade,
+  // 6 looking to play.
+  virtual int GetFriendPersonaState(std::uint64_t userId) = 0;
+  // True when the user is in a game, with that game's id (the app id in its
+  // low 24 bits).
+  virtual bool GetFriendGamePlayed(std::uint64_t userId, std::uint64_t* gameId) = 0;
+  // The user's persona name, "[unknown]" while it is not known; valid until
+  // the next call.
+  virtual const char* GetFriendPersonaName(std::uint64_t userId) = 0;
+
+  // The user statistics: false from each when they are not available.
+  virtual bool HasUserStats() const = 0;
+  virtual bool RequestCurrentStats() = 0;
+  virtual bool GetAchievement(const char* name, bool* achieved) = 0;
+  virtual bool SetAchievement(const char* name) = 0;
+  virtual bool ClearAchievement(const char* name) = 0;
+  virtual bool StoreStats() = 0;
+  virtual unsigned GetNumAchievements() = 0;
+  // The name of the achievement at the index, "" past the end.
+  virtual const char* GetAchievementName(unsigned index) = 0;
+
+  // Leaderboards, answered by LeaderboardFound (handle in userId, found in
+  // result), ScoreUploaded and ScoresDownloaded callbacks.
+  virtual CallHandle FindLeaderboard(const char* name) = 0;
+  virtual CallHandle UploadLeaderboardScore(std::uint64_t leaderboard, bool keepBest,
+                                            std::int32_t score, const std::int32_t* details,
+                                            int detailCount) = 0;
+  virtual CallHandle DownloadLeaderboardEntries(std::uint64_t leaderboard,
+                                                LeaderboardRequest request, int start,
+                                                int end) = 0;
+  virtual int GetLeaderboardEntryCount(std::uint64_t leaderboard) = 0;
+  // Entry index of a download: at most maxDetails details.
+  virtual bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index,
+                                             LeaderboardEntry* entry, std::int32_t* details,
+                                             int maxDetails) = 0;
+
   // The store's current game language; empty when the store is unavailable.
   virtual const char* GetCurrentGameLanguage() const = 0;
 

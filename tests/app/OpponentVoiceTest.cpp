@@ -25,10 +25,10 @@ class ActiveVoice : public qvl::VoiceService_c {
 class OnlineNetwork : public qvl::NetworkManager_c {
  public:
   explicit OnlineNetwork(qvl::VoiceService_c* voice) {
-    m_offline = false;
+    m_serviceState = kStateConnected;
     m_voice = voice;
   }
-  bool Start() override { return true; }
+  void OnServersConnected() override {}
   const char* GetStoreLanguage() const override { return ""; }
 };
 

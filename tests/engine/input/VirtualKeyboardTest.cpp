@@ -9,6 +9,7 @@
 #include "engine/input/DXInputSystem.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "platform/input/NullInput.h"
+#include "platform/online/OfflineService.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(VirtualKeyboardTest, WithoutAnEntryNothingIsTyped) {
 }
 
 // The store's overlay, answered in-process.
-class FakeStore : public online::Service {
+class FakeStore : public online::OfflineService {
  public:
   bool Initialise() override { return true; }
   bool IsOnline() const override { return true; }
