@@ -10,6 +10,7 @@ void registerScriptHostEntries() {
   registerGameConsoleClasses();
   registerGameState();
   registerLangFunctions();
+  registerPlatformQueryConsoleFunctions();
   registerSQLiteObject();
   registerTCPFileTransfer();
   registerTimeConsoleFunctions();

@@ -15,6 +15,7 @@ void registerFileObject();
 void registerGameConsoleClasses();
 void registerGameState();
 void registerLangFunctions();
+void registerPlatformQueryConsoleFunctions();
 void registerSQLiteObject();
 void registerTCPFileTransfer();
 void registerTimeConsoleFunctions();
