@@ -54,11 +54,16 @@ bool PlanEditor::isPlanFull(std::int32_t* count, std::int32_t n) const {
   return beyond + n >= 100;
 }
 
-bool PlanEditor::isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world) {
+bool PlanEditor::isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world,
+                                  const WorldObject* ignored) {
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
   if (zone != nullptr && !rectContainsRect(zone->rect, {x - 6.4f, y - 6.4f, 16.0f, 16.0f}))
     return false;
-  if (world != nullptr && world->collectInRadius(x, y, 8.0f, false, true)) return false;
+  if (world == nullptr || !world->collectInRadius(x, y, 8.0f, false, ignored == nullptr))
+    return true;
+  for (const RayHit& hit : world->getHitBuffer()) {
+    if (hit.object != ignored) return false;
+  }
   return true;
 }
 

@@ -95,8 +95,10 @@ class PlanEditor {
   float coopPing2Y = 0.0f;
 
   // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
-  // given), and no object of the world may come within 8 of (x, y).
-  static bool isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world);
+  // given), and no object of the world but the ignored one may come within 8
+  // of (x, y).
+  static bool isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world,
+                               const WorldObject* ignored = nullptr);
   // The first placeable point (world test only) on the way from (x, y) along
   // the step, at most kPlaceSearchSteps steps out; (x, y) when none is.
   static constexpr int kPlaceSearchSteps = 20;

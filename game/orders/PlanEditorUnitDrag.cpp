@@ -51,8 +51,9 @@ void PlanEditor::endUnitDrag() {
     const Vec2 at = unit->getPosition();
     const bool allowed =
         unit->parked != 0 || manager->isInBaseViewEditor() || manager->isUnitInOwnZone(*unit);
+    // The unit itself stands at the drop point: only others can block it.
     if (!allowed || !isPointPlaceable(at.x, at.y, manager->getGameZone(),
-                                      manager->getCurrentWorld())) {
+                                      manager->getCurrentWorld(), unit)) {
       unit->setPosition(dragStartX, dragStartY);
       Plan* plan = unit->getFirstPlan();
       for (std::int32_t i = 0; i < 2 && i < plan->edges.Count(); ++i) {

@@ -154,6 +154,23 @@ TEST_F(PlanEditingFunctionsTest, AUnitDroppedOutsideItsStartZoneJumpsBack) {
   EXPECT_FALSE(PlanEditor::canPlaceUnit(*unit()));
 }
 
+// The drop point is tested against the world without the dragged unit, which
+// already stands there.
+TEST_F(PlanEditingFunctionsTest, AUnitDroppedOnAFreePointOfItsStartZoneStaysThere) {
+  ASSERT_TRUE(editor->canDragSelectedUnit());
+  editor->dragStartX = 50.0f;
+  editor->dragStartY = 200.0f;
+  editor->unitDragActive = true;
+  unit()->setPosition(120.0f, 150.0f);
+  plan().edges[0]->getStartWaypoint().x = 120.0f;
+  plan().edges[0]->getStartWaypoint().y = 150.0f;
+  editor->endUnitDrag();
+  EXPECT_FLOAT_EQ(unit()->getPosition().x, 120.0f);
+  EXPECT_FLOAT_EQ(unit()->getPosition().y, 150.0f);
+  EXPECT_FLOAT_EQ(plan().edges[0]->getStartWaypoint().x, 120.0f);
+  EXPECT_FALSE(editor->unitDragActive);
+}
+
 TEST_F(PlanEditingFunctionsTest, AKeptSelectionComesBackWithTheUnitAnnounced) {
   Con::executef("storeCurrentSelection");
   editor->clearSelection();
