@@ -49,7 +49,9 @@ bool Plan::addWaypoint(float x, float y, float timeHere, std::int32_t state, boo
     return false;
   }
   if (edges.IsEmpty()) {
-    edges.PushBack(newWaypointEdge(x, y, state, 0.0f));
+    PlanEdge* first = newWaypointEdge(x, y, state, 0.0f);
+    edges.PushBack(first);
+    if (selected) editor->selectEdge(this, first, nullptr);
     return true;
   }
   const Waypoint last = edges.Back()->getEndWaypoint();
@@ -58,9 +60,13 @@ bool Plan::addWaypoint(float x, float y, float timeHere, std::int32_t state, boo
   path->setStartWaypoint(last);
   path->end.setPosition(x, y, state);
   edges.PushBack(path);
-  edges.PushBack(newWaypointEdge(x, y, state, timeHere));
+  PlanEdge* stop = newWaypointEdge(x, y, state, timeHere);
+  edges.PushBack(stop);
+  // The editor moves on to the new waypoint, where the next order goes.
   if (selected) {
     if (Player* unit = editor->getSelectedPlayer()) unit->faceFirstLeg();
+    editor->selectEdge(this, stop, nullptr);
+    editor->selectWaypoint(&stop->getStartWaypoint(), this, stop);
   }
   return true;
 }

@@ -1,12 +1,9 @@
-// The diagnostics that stand in for the planning modes in scripts and
-// tests: laying a route from the selected plan's end with the plan editor,
-// as a click of the path mode does, and selecting the plan's end, where the
-// order adders then place their orders.
+// The diagnostic that stands in for the planning modes in scripts and tests:
+// laying a route from the selected plan's end with the plan editor, as a
+// click of the path mode does; the route's last waypoint is then selected.
 #include "game/match/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
-#include "game/orders/Plan.h"
-#include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "platform/script/Console.h"
 
@@ -31,19 +28,8 @@ const char* editorRouteTo(int, const char** argv) {
   return editor->addRouteTo(x, y) ? "1" : "0";
 }
 
-// (): the selected plan's last waypoint becomes the selected place.
-const char* editorSelectPlanEnd(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
-  Plan* plan = editor != nullptr ? editor->getSelection().plan : nullptr;
-  if (plan == nullptr || plan->edges.IsEmpty()) return "0";
-  PlanEdge* last = plan->edges.Back();
-  editor->selectWaypoint(&last->getStartWaypoint(), plan, last);
-  return "1";
-}
-
 const ConsoleRow kPlanEditorDiagnosticRows[] = {
     {"editorRouteTo", 2, "(x, y)", &editorRouteTo},
-    {"editorSelectPlanEnd", 0, "()", &editorSelectPlanEnd},
 };
 
 }  // namespace

@@ -109,7 +109,8 @@ function planSideOne()
    selectUnitByNumber(1);
    checkEq($Plan::selectedNumber, 1, "the screens hear of unit 1");
 
-   // Orders at the start, then a route round the wall and orders at its end.
+   // Orders at the start, then a route round the wall, whose last waypoint
+   // the editor selects, and orders there.
    checkEq(addDuckOrder(), 1, "a duck order at the start");
    checkEq(addTAWOrder(7, 1, 0), 1, "a group wait that counts");
    checkEq(addTAWOrder(7, 0, 1), 0, "a second group wait of the same group");
@@ -119,7 +120,6 @@ function planSideOne()
    checkEq(editorRouteTo(600, 100), 1, "a route round the wall");
    check(getNumberOfEdgesInPlan(0, %id) > 3, "the route has inner points round the wall's end");
    checkEq(getCurrentPlanPos(0, %id), "600 100", "the route ends at the point asked for");
-   checkEq(editorSelectPlanEnd(), 1, "the route's end is selected");
    checkEq(addStandOrder(), 1, "a stand order at the end");
    checkEq(addMoveAimOrder(740, 300, 0), 1, "an aim order at the end");
    checkEq(addIgnoreEnemyOrder(100, 100), 0, "no enemy to ignore where there is none");
@@ -128,7 +128,6 @@ function planSideOne()
    selectUnitByNumber(2);
    checkEq(editorRouteTo(200, 300), 1, "a straight route");
    checkEq(getNumberOfEdgesInPlan(0, $Plan::unit[11]), 3, "a straight route is one waypoint");
-   checkEq(editorSelectPlanEnd(), 1, "its end is selected");
    checkEq(addTAWOrder(7, 0, 1), 1, "the waiting member of the group");
 
    // The hostage is not yet led to an exit.

@@ -154,6 +154,28 @@ TEST_F(PlanEditingFunctionsTest, AUnitDroppedOutsideItsStartZoneJumpsBack) {
   EXPECT_FALSE(PlanEditor::canPlaceUnit(*unit()));
 }
 
+// A new waypoint, alone or at the end of a route, becomes the selected place,
+// where the next order goes.
+TEST_F(PlanEditingFunctionsTest, TheNewWaypointIsSelectedAndTakesTheNextOrder) {
+  struct Addition {
+    const char* what;
+    bool (*add)(PlanEditor&);
+  };
+  const Addition additions[] = {
+      {"a waypoint", [](PlanEditor& e) { return e.addWaypointHere(150, 200, 0); }},
+      {"a route", [](PlanEditor& e) { return e.addRouteTo(180, 300); }},
+  };
+  for (const Addition& addition : additions) {
+    ASSERT_TRUE(addition.add(*editor)) << addition.what;
+    PlanEdge* last = plan().edges.Back();
+    EXPECT_EQ(editor->getCurrent().getEdge(), last) << addition.what;
+    EXPECT_EQ(editor->getCurrent().kind, PlanSelection::kWaypoint) << addition.what;
+    EXPECT_EQ(editor->getCurrent().getWaypoint(), &last->getStartWaypoint()) << addition.what;
+    ASSERT_EQ(Con::executef("addStandOrder"), std::string("1")) << addition.what;
+    ASSERT_EQ(last->stacks.Count(), 1) << addition.what;
+  }
+}
+
 // The drop point is tested against the world without the dragged unit, which
 // already stands there.
 TEST_F(PlanEditingFunctionsTest, AUnitDroppedOnAFreePointOfItsStartZoneStaysThere) {
