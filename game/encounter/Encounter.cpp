@@ -58,7 +58,7 @@ void Encounter::removeTriggerByName(const char* triggerName) {
   kept.reserve(m_triggers.size());
   for (Trigger* trigger : m_triggers) {
     if (trigger->name == interned)
-      delete trigger;
+      deleteTrigger(trigger);
     else
       kept.push_back(trigger);
   }
@@ -70,8 +70,21 @@ void Encounter::deleteUnactivatedBidZones() {
     Trigger* trigger = m_triggers[i - 1];
     if (!trigger->bidZone || trigger->bidActivated) continue;
     m_triggers.erase(m_triggers.begin() + static_cast<std::ptrdiff_t>(i - 1));
-    delete trigger;
+    deleteTrigger(trigger);
   }
+}
+
+void Encounter::deleteTriggerAt(std::size_t index) {
+  if (index >= m_triggers.size()) return;
+  Trigger* trigger = m_triggers[index];
+  m_triggers.erase(m_triggers.begin() + static_cast<std::ptrdiff_t>(index));
+  deleteTrigger(trigger);
+}
+
+void Encounter::deleteTrigger(Trigger* trigger) {
+  if (trigger == nullptr) return;
+  if (m_triggerDeletionListener) m_triggerDeletionListener(trigger);
+  delete trigger;
 }
 
 Trigger* Encounter::findTriggerWithPrefix(const char* text) const {

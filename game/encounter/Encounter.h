@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ class Encounter {
   void removeTriggerByName(const char* name);
   // Deletes every bid zone that is not activated, from the last to the first.
   void deleteUnactivatedBidZones();
+  // Takes the trigger at that place out of the list and deletes it.
+  void deleteTriggerAt(std::size_t index);
+  // Told of every trigger the encounter is about to delete, so that whoever
+  // remembers it (the match's worlds) forgets it first. Empty for none.
+  using TriggerDeletionListener = std::function<void(const Trigger*)>;
+  void setTriggerDeletionListener(TriggerDeletionListener listener) {
+    m_triggerDeletionListener = std::move(listener);
+  }
+  // Tells the listener, then deletes a trigger this encounter no longer lists.
+  void deleteTrigger(Trigger* trigger);
   // The first trigger whose name begins with the text, ignoring case.
   Trigger* findTriggerWithPrefix(const char* text) const;
   // The first trigger with exactly that (interned) name; index is its place,
@@ -176,6 +187,7 @@ class Encounter {
   std::vector<EncounterPlayerEntry*> m_playerEntries;
   std::vector<Plan*> m_splits;
   std::vector<Trigger*> m_triggers;
+  TriggerDeletionListener m_triggerDeletionListener;
   std::vector<RectF> m_rooms;
   std::vector<WorldObject*> m_worldObjects;
   WallSet m_walls;

@@ -31,6 +31,8 @@ void WorldState::copyTo(WorldState& destination) const {
   if (&destination == this) return;
   CopyingScope scope(destination);
   destination.signature = signature;
+  // What the destination queued goes before its lists are replaced.
+  destination.flushDeletedObjects();
 
   destination.clearUnits();
   for (const WorldObject* source : m_units) {

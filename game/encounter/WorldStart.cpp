@@ -1,5 +1,7 @@
 // The match start of a world, and the links it drops when the encounter goes.
 #include "game/encounter/WorldState.h"
+
+#include <algorithm>
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 
@@ -9,6 +11,11 @@ void WorldState::startGame() {
   }
   rebuildZoneUsesAndTimedEvents();
   Con::executef("gameModeStartGame");
+}
+
+void WorldState::forgetHackedZone(const Trigger* zone) {
+  for (std::vector<Trigger*>& zones : hackedZones)
+    zones.erase(std::remove(zones.begin(), zones.end(), zone), zones.end());
 }
 
 void WorldState::forgetHackedZones() {

@@ -15,6 +15,8 @@ WorldState::WorldState() : m_walls(new WallSet) {
 
 WorldState::~WorldState() {
   if (PlanEditor* editor = VorskManager::getPlanEditor()) editor->storeSelection(true);
+  // Queued objects may already have left the lists; the flush deletes them.
+  flushDeletedObjects();
   clearUnits();
   clearObjects();
   clearExplosions();
@@ -73,6 +75,23 @@ void WorldState::detach(WorldObject* object) {
   removeFrom(m_units, object);
   removeFrom(m_objects, object);
   removeFrom(m_explosions, object);
+}
+
+void WorldState::queueDelete(WorldObject* object) {
+  if (object == nullptr || object->hasLeftWorld()) return;
+  if (std::find(m_deleteQueue.begin(), m_deleteQueue.end(), object) != m_deleteQueue.end()) return;
+  m_deleteQueue.push_back(object);
+}
+
+void WorldState::flushDeletedObjects() {
+  // Taken out first: a destructor may queue further objects for the next flush.
+  std::vector<WorldObject*> queue;
+  queue.swap(m_deleteQueue);
+  for (WorldObject* object : queue) {
+    detach(object);
+    object->markLeftWorld();
+    delete object;
+  }
 }
 
 KillLogEntry& WorldState::entryFor(std::int32_t shooterId, std::int32_t victimId) {

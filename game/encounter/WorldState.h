@@ -87,6 +87,17 @@ class WorldState {
   // Takes the object out of the unit, object and explosion lists (not deleted).
   void detach(WorldObject* object);
 
+  // --- Deletion queue ----------------------------------------------------
+  // Objects of this world wait here until the next flush, so that nothing
+  // deletes an object while a tick still walks the lists holding it. The
+  // queue belongs to the world: a world that is deleted or overwritten
+  // flushes it first, and no entry outlives its world.
+  // Queues an object once; null and objects that left their world are ignored.
+  void queueDelete(WorldObject* object);
+  // Removes every queued object from the lists and deletes it.
+  void flushDeletedObjects();
+  std::size_t getQueuedDeleteCount() const { return m_deleteQueue.size(); }
+
   // --- Zone objects -----------------------------------------------------------
   // With create, a zone object for every tripwire trigger of the match's
   // encounter; then the plan editor gets its stored selection back.
@@ -141,6 +152,8 @@ class WorldState {
   static bool isZoneOccupied(StringTableEntry zoneName, int excludedTeam);
   // Forgets every hacked zone (the encounter they belonged to is gone).
   void forgetHackedZones();
+  // Forgets one hacked zone (its trigger is about to be deleted).
+  void forgetHackedZone(const Trigger* zone);
 
   // --- Cover (CoverPoint.cpp) ------------------------------------------------
   // For the computer opponent: a point beside a living enemy whose line from
@@ -235,6 +248,7 @@ class WorldState {
   void scheduleObjectsOutsideLevel();
 
   std::vector<WorldObject*> m_units;
+  std::vector<WorldObject*> m_deleteQueue;
   std::vector<WorldObject*> m_objects;
   std::vector<WorldObject*> m_explosions;
   std::vector<KillLogEntry> m_killLog;

@@ -114,6 +114,7 @@ WorldState* VorskManager::buildWorldFromEncounter(Encounter* encounter) {
     if (!m_encounterBorrowed) delete m_encounter;
     m_encounter = encounter;
     m_encounterBorrowed = false;
+    watchEncounterTriggers();
   }
   // The zones of the match are the adopted encounter's, whatever encounter
   // made its triggers last.

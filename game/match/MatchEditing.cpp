@@ -205,10 +205,8 @@ const char* deleteTriggerHere(int, const char** argv) {
     }
   }
   if (picked < triggers.size() && triggers[picked]->team == manager->activeTeam) {
-    Trigger* zone = triggers[picked];
-    if (zone->startTime == manager->turnStartTime) {
-      triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(picked));
-      delete zone;
+    if (triggers[picked]->startTime == manager->turnStartTime) {
+      encounter->deleteTriggerAt(picked);
     } else {
       Con::executef("MessageBoxOK", "Cannot delete trigger",
                     "You cannot delete a trigger you created in a previous turn");

@@ -59,6 +59,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   m_baseWorld = new WorldState;
   m_currentWorld = new WorldState;
   m_encounter = new Encounter;
+  watchEncounterTriggers();
   m_introCamDone = false;
   if (isInMapPreview || m_transitionState == kTransitionPreview) {
     m_transitionState = kTransitionIdle;

@@ -348,8 +348,7 @@ const char* cDeleteTrigger(int, const char** argv) {
       Con::executef("MessageBoxOK", "Cannot delete trigger",
                     "You cannot delete a trigger you created in a previous turn");
     } else {
-      triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));
-      delete zone;
+      encounter->deleteTriggerAt(i);
     }
     break;
   }

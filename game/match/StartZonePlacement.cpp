@@ -94,7 +94,7 @@ void VorskManager::putUnitsInStartZones() {
   }
   // The start zones stay out of the encounter once the units stand in them.
   for (SideZones& side : sides) {
-    for (Trigger* zone : side.zones) delete zone;
+    for (Trigger* zone : side.zones) m_encounter->deleteTrigger(zone);
   }
 }
 

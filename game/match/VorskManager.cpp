@@ -250,6 +250,7 @@ void VorskManager::initPersistFields() {
 VorskManager::VorskManager() {
   // 2: a new empty encounter.
   m_encounter = new Encounter;
+  watchEncounterTriggers();
   // 4: the computer opponent's state.
   m_opponentState = std::make_unique<Charon>();
   // 5: turn and score state.
@@ -413,21 +414,27 @@ WorldObject* VorskManager::getUnitById(std::int32_t id) const {
 }
 
 void VorskManager::queueDelete(WorldObject* object) {
-  if (object == nullptr || object->hasLeftWorld()) return;
-  if (std::find(m_deleteQueue.begin(), m_deleteQueue.end(), object) != m_deleteQueue.end()) return;
-  m_deleteQueue.push_back(object);
+  if (m_currentWorld != nullptr) m_currentWorld->queueDelete(object);
 }
 
 void VorskManager::flushDeletedObjects() {
-  // Taken out first: a destructor may queue further objects for the next flush.
-  std::vector<WorldObject*> queue;
-  queue.swap(m_deleteQueue);
-  for (WorldObject* object : queue) {
-    if (object == nullptr) continue;
-    if (m_currentWorld != nullptr) m_currentWorld->detach(object);
-    object->markLeftWorld();
-    delete object;
-  }
+  if (m_currentWorld != nullptr) m_currentWorld->flushDeletedObjects();
+}
+
+std::size_t VorskManager::getQueuedDeleteCount() const {
+  return m_currentWorld != nullptr ? m_currentWorld->getQueuedDeleteCount() : 0;
+}
+
+void VorskManager::watchEncounterTriggers() {
+  if (m_encounter != nullptr)
+    m_encounter->setTriggerDeletionListener([this](const Trigger* zone) { forgetTrigger(zone); });
+}
+
+void VorskManager::forgetTrigger(const Trigger* zone) {
+  for (WorldState* world : {m_currentWorld, m_baseWorld})
+    if (world != nullptr) world->forgetHackedZone(zone);
+  for (WorldSnapshot& snapshot : m_snapshots)
+    if (snapshot.world != nullptr) snapshot.world->forgetHackedZone(zone);
 }
 
 Trigger* VorskManager::findTriggerByName(const char* name, int* index) const {

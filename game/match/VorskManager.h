@@ -105,12 +105,10 @@ class VorskManager : public t2dSceneObject, public Tickable {
   // The current world's unit with that id, or null.
   WorldObject* getUnitById(std::int32_t id) const;
 
-  // --- Deletion queue ----------------------------------------------------
-  // Queues an object once; null and objects that left their world are ignored.
+  // --- Deletion queue (the current world's) -------------------------------
   void queueDelete(WorldObject* object);
-  // Removes every queued object from the current world's lists and deletes it.
   void flushDeletedObjects();
-  std::size_t getQueuedDeleteCount() const { return m_deleteQueue.size(); }
+  std::size_t getQueuedDeleteCount() const;
 
   // --- Lookups -----------------------------------------------------------
   // The encounter's first trigger with exactly that (interned) name, or null;
@@ -648,13 +646,16 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void refreshUnitFlagsForActiveTeam();
   // Replaces the current world by a copy of the source (the old one goes first).
   void replaceCurrentWorldWithCopyOf(WorldState* source);
+  // The encounter tells the match of every trigger it deletes.
+  void watchEncounterTriggers();
+  // Every world of the match (current, base, snapshots) forgets the zone.
+  void forgetTrigger(const Trigger* zone);
   void resetTurnAndScore();
 
   // The parent's record value written with the object stream.
   std::uint32_t m_streamValue = 0;
   std::int32_t m_writePass = -1;
 
-  std::vector<WorldObject*> m_deleteQueue;
   std::int32_t m_killCamShotIndex = -1;
   std::int32_t m_killCamEventIndex = -1;
   std::int32_t m_killCamLeadTime = 1440;
