@@ -38,5 +38,5 @@ void WorldState::createZoneObjects(bool create) {
   const InputController_c* input = InputController_c::Instance();
   const int mode = input != nullptr ? input->GetMode() : 0;
   if (mode == kModeKeepingSelectionA || mode == kModeKeepingSelectionB) return;
-  if (PlanEditor* editor = VorskManager::getPlanEditor()) editor->restoreStoredSelection();
+  if (PlanEditor* editor = VorskManager::getPlanEditor()) editor->restoreStoredSelection(this);
 }

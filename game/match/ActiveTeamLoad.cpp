@@ -40,7 +40,7 @@ bool VorskManager::loadEncounterForActiveTeam(const char* path, bool doTurnBound
   const bool turnVising = m_disableTurnVising;
   m_disableTurnVising = true;
   goToTime(turnStartTime);
-  if (m_planEditor != nullptr) m_planEditor->restoreStoredSelection();
+  if (m_planEditor != nullptr) m_planEditor->restoreStoredSelection(m_currentWorld);
   m_disableTurnVising = turnVising;
   if (doTurnBoundary && !m_aiProcess) turnBoundaryStuff(false);
   return true;

@@ -125,7 +125,7 @@ void VorskManager::goToBeginning() {
 
 void VorskManager::goToTurnStart() {
   goToTime(turnStartTime);
-  if (m_planEditor != nullptr) m_planEditor->restoreStoredSelection();
+  if (m_planEditor != nullptr) m_planEditor->restoreStoredSelection(m_currentWorld);
 }
 
 void VorskManager::goToNextTurnBoundary() {

@@ -11,22 +11,41 @@
 #include "game/units/Player.h"
 
 void PlanEditor::storeSelection(bool clear) {
-  m_saved = m_current;
-  m_savedPlace.assign(m_place);
-  m_savedUnitIsPlayer = m_place.getUnit() != nullptr;
-  m_selectionSaved = true;
+  // A selection already kept is the one to bring back: a second world going
+  // before the restore would otherwise keep the empty selection over it.
+  if (!m_selectionSaved) {
+    m_saved = m_current;
+    m_savedPlace.assign(m_place);
+    const Player* unit = m_place.getUnit();
+    m_savedUnitIsPlayer = unit != nullptr;
+    m_savedUnitId = unit != nullptr ? unit->getId() : -1;
+    m_selectionSaved = true;
+  }
   if (clear) clearSelection();
 }
 
-void PlanEditor::restoreStoredSelection() {
+void PlanEditor::restoreStoredSelection(const WorldState* world) {
   if (!m_selectionSaved) return;
-  // The kept plan and unit may have gone since (with their world): their
-  // weak references in the kept place know, the plain pointers do not.
+  m_selectionSaved = false;
+  // The kept plan may have gone since: its weak reference in the kept place
+  // knows, the plain pointer does not.
   m_current = m_saved;
   m_place.assign(m_savedPlace);
   m_current.plan = m_place.getPlan();
-  if (m_savedUnitIsPlayer) m_current.unit = m_place.getUnit();
-  m_selectionSaved = false;
+  if (!m_savedUnitIsPlayer) return;
+  // A rebuilt world holds copies of the units: the unit is found again by
+  // its id. Without it the plan goes too, so that no edit of the plan
+  // passes without its unit.
+  WorldObject* object = world != nullptr ? world->getUnitById(m_savedUnitId) : nullptr;
+  Player* unit = object != nullptr && qvl::isTypeOf(*object->getClassIdAddress(), Player::s_classRecord)
+                     ? static_cast<Player*>(object)
+                     : nullptr;
+  if (unit == nullptr) {
+    clearSelection();
+    return;
+  }
+  m_current.unit = unit;
+  m_place.setUnit(unit);
 }
 
 Player* PlanEditor::getSelectedPlayer() const {

@@ -73,9 +73,11 @@ class PlanEditor {
   Trigger* getSelectedZone() const { return m_current.zone; }
   void clearSelection();
   // Keeps the selection (a world is about to go) and, with clear, clears it.
+  // A selection already kept stays the kept one.
   void storeSelection(bool clear);
-  // Brings the kept selection back.
-  void restoreStoredSelection();
+  // Brings the kept selection back, its unit found again by id in the world
+  // (a rebuilt world holds copies); without that unit nothing is selected.
+  void restoreStoredSelection(const WorldState* world);
   bool hasStoredSelection() const { return m_selectionSaved; }
   // The editor's own empty plan, used to preview routes.
   Plan& getScratchPlan() { return m_scratchPlan; }
@@ -257,6 +259,7 @@ class PlanEditor {
   Selection m_saved;
   PlanSelection m_savedPlace;
   bool m_savedUnitIsPlayer = false;
+  std::int32_t m_savedUnitId = -1;
   PlanSelection m_storedSelection;
   PlanSelection m_doubleClickSelection;
   PlanSelection m_mouseOver;

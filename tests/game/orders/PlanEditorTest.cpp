@@ -53,7 +53,7 @@ TEST_F(PlanEditorTest, StoringASelectionClearsItAndRestoringBringsItBack) {
   editor.select({nullptr, nullptr, &zone, nullptr});
   editor.storeSelection(true);
   EXPECT_EQ(editor.getSelectedZone(), nullptr);
-  editor.restoreStoredSelection();
+  editor.restoreStoredSelection(&world());
   EXPECT_EQ(editor.getSelectedZone(), &zone);
   EXPECT_FALSE(editor.hasStoredSelection());
   EXPECT_TRUE(editor.getScratchPlan().edges.IsEmpty());

@@ -10,6 +10,10 @@
 #include "game/encounter/TripWire.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
 #include "tests/game/support/MatchTestSupport.h"
 
@@ -82,6 +86,69 @@ TEST_F(WorldRebuildTest, DeletedTriggersLeaveEveryWorldsHackedZones) {
     EXPECT_TRUE(world().hackedZones[1].empty());
     EXPECT_TRUE(manager->getBaseWorld()->hackedZones[2].empty());
   }
+}
+
+class SelectionAcrossRebuildTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    soldier = new PlayerData;
+    soldier->name = StringTable::insert("Soldier");
+    ASSERT_TRUE(soldier->registerObject());
+    manager->addPlayerData(soldier);
+    auto* base = new WorldState;
+    for (std::int32_t id : {4, 7}) {
+      auto* unit = new Player(soldier, StringTable::empty());
+      unit->setId(id);
+      unit->setTeam(1);
+      unit->setPosition(100.0f * static_cast<float>(id), 100.0f);
+      Plan* plan = VorskManager::makePlanAt(100.0f * static_cast<float>(id), 100.0f);
+      plan->addWaypoint(100.0f * static_cast<float>(id), 400.0f, 0.0f, 0, false);
+      unit->pushPlan(plan);
+      base->addUnit(unit);
+    }
+    manager->setBaseWorld(base, false);
+  }
+  void TearDown() override {
+    manager->clearSnapshots();
+    MatchTest::TearDown();
+    soldier->deleteObject();
+  }
+  Player* unitOfCurrentWorld(std::int32_t id) {
+    return static_cast<Player*>(world().getUnitById(id));
+  }
+  PlanEditor& editor() { return *manager->getOwnPlanEditor(); }
+
+  PlayerData* soldier = nullptr;
+};
+
+TEST_F(SelectionAcrossRebuildTest, ASeekThatRebuildsTheWorldSelectsTheSameUnitAgain) {
+  ASSERT_TRUE(editor().selectUnit(unitOfCurrentWorld(7), false));
+  Con::executef("doGoToTime", "320");
+  Con::executef("doGoToTime", "0");
+  Player* again = unitOfCurrentWorld(7);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(editor().getSelectedUnit(), again);
+  EXPECT_EQ(editor().getSelection().plan, again->getFirstPlan());
+  EXPECT_EQ(editor().getCurrent().getUnit(), again);
+}
+
+TEST_F(SelectionAcrossRebuildTest, AKeptSelectionIsNotOverwrittenByAnEmptyOne) {
+  ASSERT_TRUE(editor().selectUnit(unitOfCurrentWorld(4), false));
+  editor().storeSelection(true);
+  // A second world goes before the first rebuild is done: nothing is selected now.
+  editor().storeSelection(true);
+  editor().restoreStoredSelection(&world());
+  EXPECT_EQ(editor().getSelectedUnit(), unitOfCurrentWorld(4));
+}
+
+TEST_F(SelectionAcrossRebuildTest, AUnitMissingFromTheNewWorldTakesItsPlanAlong) {
+  ASSERT_TRUE(editor().selectUnit(unitOfCurrentWorld(7), false));
+  editor().storeSelection(true);
+  WorldState empty;
+  editor().restoreStoredSelection(&empty);
+  EXPECT_EQ(editor().getSelectedUnit(), nullptr);
+  EXPECT_EQ(editor().getSelection().plan, nullptr);
 }
 
 }  // namespace
