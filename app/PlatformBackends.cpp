@@ -1,6 +1,7 @@
 #include "app/PlatformBackends.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/config/ConfigSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/input/NullInput.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/online/LoopbackService.h"
 #include "platform/online/OfflineService.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/uikit/NullRuntime.h"
@@ -49,6 +51,24 @@ int swapInterval() {
       return static_cast<int>(setting->GetFloat());
     default:
       return 0;
+  }
+}
+
+// A command-line setting as text (a number as its digits), or the fallback.
+std::string commandLineText(const char* name, const char* fallback) {
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  qvl::ConfigVar_c* setting =
+      config ? config->FindVariable(name, qvl::getCommandLineArgsNamespace()) : nullptr;
+  if (!setting) return fallback;
+  switch (setting->GetType()) {
+    case qvl::CONFIGVAR_STRING:
+      return setting->GetString().Data();
+    case qvl::CONFIGVAR_INT:
+      return std::to_string(setting->GetInt());
+    case qvl::CONFIGVAR_UINT:
+      return std::to_string(setting->GetUInt());
+    default:
+      return fallback;
   }
 }
 
@@ -106,7 +126,23 @@ uikit::Runtime* makeUiRuntime() {
   return new uikit::NullRuntime();
 }
 
+// OnlineService=offline (the default) or loopback, the client of our own
+// service at OnlineHost:OnlinePort signed in with OnlineCredentials=FILE.
 online::Service* makeOnlineService() {
+  const std::string choice = commandLineText("OnlineService", "offline");
+  if (choice == "loopback") {
+    const std::string port = commandLineText("OnlinePort", "28660");
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(port.c_str(), &end, 10);
+    if (*end == '\0' && number > 0 && number <= 65535)
+      return new online::LoopbackService(commandLineText("OnlineHost", "127.0.0.1"),
+                                         static_cast<std::uint16_t>(number),
+                                         commandLineText("OnlineCredentials", ""));
+    std::fprintf(stderr, "vorsk: OnlinePort=%s is not a port; staying offline\n", port.c_str());
+  } else if (choice != "offline") {
+    std::fprintf(stderr, "vorsk: OnlineService=%s is not a service (offline, loopback)\n",
+                 choice.c_str());
+  }
   return new online::OfflineService();
 }
 

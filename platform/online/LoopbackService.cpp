@@ -1,0 +1,389 @@
+#include "platform/online/LoopbackService.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/online/KeyFiles.h"
+#include "platform/os/DebugLog.h"
+
+namespace online {
+
+namespace {
+
+constexpr int kConnectLimitMs = 2000;
+constexpr const char* kUnknownName = "[unknown]";
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+LoopbackService::LoopbackService(std::string host, std::uint16_t port, std::string credentialsPath)
+    : m_host(std::move(host)), m_port(port), m_credentialsPath(std::move(credentialsPath)) {}
+
+LoopbackService::~LoopbackService() {
+  Shutdown();
+  std::memset(m_secret.bytes, 0, sizeof m_secret.bytes);
+}
+
+bool LoopbackService::Initialise() {
+  if (m_connected) return true;
+  if (!readCredentials(m_credentialsPath, m_credentialUser, m_secret, m_error)) {
+    os::debugLogLine("online: %s", m_error.c_str());
+    return false;
+  }
+  const std::int64_t deadline = nowMs() + kConnectLimitMs;
+  if (!Connect() || !WaitFor(Message::Welcome, deadline)) {
+    if (m_error.empty()) m_error = "the service did not answer in time";
+    os::debugLogLine("online: no service at %s:%u: %s", m_host.c_str(), m_port, m_error.c_str());
+    Shutdown();
+    return false;
+  }
+  Send(FrameWriter(Message::FriendsRequest));
+  Send(FrameWriter(Message::StatsRequest));
+  if (!WaitFor(Message::FriendsList, deadline) || !WaitFor(Message::Stats, deadline)) {
+    m_error = "the service did not answer in time";
+    Shutdown();
+    return false;
+  }
+  m_connected = true;
+  os::debugLogLine("online: signed in as %016llx", static_cast<unsigned long long>(m_userId));
+  return true;
+}
+
+bool LoopbackService::Connect() {
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(m_port);
+  if (::inet_pton(AF_INET, m_host.c_str(), &at.sin_addr) != 1) {
+    m_error = "not an IPv4 address: " + m_host;
+    return false;
+  }
+  m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (m_fd < 0) return false;
+  if (::connect(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 && errno != EINPROGRESS) {
+    m_error = std::strerror(errno);
+    return false;
+  }
+  pollfd wait{m_fd, POLLOUT, 0};
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (::poll(&wait, 1, kConnectLimitMs) != 1 ||
+      ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
+    m_error = error ? std::strerror(error) : "the connection timed out";
+    return false;
+  }
+  return true;
+}
+
+bool LoopbackService::WaitFor(Message type, std::int64_t deadline) {
+  const auto wanted = static_cast<std::uint16_t>(type);
+  while (!m_seen.count(wanted)) {
+    const std::int64_t left = deadline - nowMs();
+    if (left <= 0 || m_refused || !Pump(static_cast<int>(left))) return false;
+  }
+  m_seen.erase(wanted);
+  return true;
+}
+
+bool LoopbackService::Pump(int timeoutMs) {
+  if (m_fd < 0) return false;
+  pollfd wait{m_fd, static_cast<short>(POLLIN | (m_out.empty() ? 0 : POLLOUT)), 0};
+  if (::poll(&wait, 1, timeoutMs) < 0) return errno == EINTR;
+  if (wait.revents & POLLOUT) {
+    const ssize_t sent = ::send(m_fd, m_out.data(), m_out.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (sent > 0) m_out.erase(m_out.begin(), m_out.begin() + sent);
+  }
+  if (!(wait.revents & (POLLIN | POLLHUP | POLLERR))) return true;
+  std::uint8_t chunk[16 * 1024];
+  const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
+  if (got == 0) return false;
+  if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+  m_in.Append(chunk, static_cast<std::size_t>(got));
+  std::uint16_t type = 0;
+  std::vector<std::uint8_t> payload;
+  for (;;) {
+    const FrameReader::Result result = m_in.Next(type, payload);
+    if (result == FrameReader::Result::NeedMore) return true;
+    if (result == FrameReader::Result::Broken || !Handle(type, payload)) {
+      m_error = "the service broke the protocol";
+      return false;
+    }
+  }
+}
+
+void LoopbackService::Send(const FrameWriter& frame) {
+  const std::vector<std::uint8_t> bytes = frame.Finish();
+  m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+  if (m_fd < 0 || m_out.empty()) return;
+  const ssize_t sent = ::send(m_fd, m_out.data(), m_out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (sent > 0) m_out.erase(m_out.begin(), m_out.begin() + sent);
+}
+
+bool LoopbackService::HandleLogin(std::uint16_t type, PayloadReader& reader) {
+  switch (static_cast<Message>(type)) {
+    case Message::Hello: {
+      std::uint16_t version = 0;
+      std::uint8_t nonce[kLoginNonceSize];
+      if (!reader.U16(version) || !reader.Bytes(nonce, sizeof nonce) || !reader.Done())
+        return false;
+      std::uint8_t mac[kMacSize];
+      loginMac(m_secret, nonce, mac);
+      Send(FrameWriter(Message::Login).U16(kProtocolVersion).U64(m_credentialUser).Bytes(mac,
+                                                                                        kMacSize));
+      return true;
+    }
+    case Message::LoginRefused: {
+      std::uint8_t left = 0;
+      if (!reader.U8(left) || !reader.Done()) return false;
+      // One answer per nonce: the credentials are wrong, trying again is no use.
+      m_error = "the service refused the credentials";
+      m_refused = true;
+      return true;
+    }
+    case Message::Welcome:
+      if (!reader.U64(m_userId) || !reader.U32(m_appId) || !reader.Done()) return false;
+      m_loggedIn = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>& payload) {
+  PayloadReader reader(payload.data(), payload.size());
+  m_seen.insert(type);
+  if (!m_loggedIn) return HandleLogin(type, reader);
+  switch (static_cast<Message>(type)) {
+    case Message::FriendsList: {
+      std::uint16_t count = 0;
+      if (!reader.U16(count)) return false;
+      std::vector<std::uint64_t> friends;
+      for (std::uint16_t i = 0; i < count; ++i) {
+        std::uint64_t id = 0;
+        std::uint8_t state = 0;
+        Persona persona;
+        if (!reader.U64(id) || !reader.U8(state) || !reader.U64(persona.game) ||
+            !reader.Text(persona.name))
+          return false;
+        persona.state = state;
+        friends.push_back(id);
+        m_personas[id] = persona;
+      }
+      if (!reader.Done()) return false;
+      m_friends = std::move(friends);
+      return true;
+    }
+    case Message::Persona: {
+      std::uint64_t id = 0;
+      std::uint8_t state = 0;
+      std::uint32_t flags = 0;
+      Persona persona;
+      if (!reader.U64(id) || !reader.U8(state) || !reader.U64(persona.game) ||
+          !reader.Text(persona.name) || !reader.U32(flags) || !reader.Done())
+        return false;
+      persona.state = state;
+      m_personas[id] = persona;
+      Callback change;
+      change.kind = CallbackKind::PersonaStateChange;
+      change.userId = id;
+      change.flags = flags;
+      Queue(change);
+      return true;
+    }
+    case Message::Ticket: {
+      std::uint64_t call = 0;
+      std::uint8_t ok = 0;
+      std::string ticket;
+      if (!reader.U64(call) || !reader.U8(ok) || !reader.Text(ticket) || !reader.Done())
+        return false;
+      if (!m_ticketCalls.erase(call)) return true;
+      if (ok) m_ticket = std::move(ticket);
+      Callback answer;
+      answer.kind = CallbackKind::AppTicket;
+      answer.call = call;
+      answer.result = ok ? 1 : 2;
+      Queue(answer);
+      return true;
+    }
+    case Message::Stats: {
+      std::uint16_t count = 0;
+      if (!reader.U16(count)) return false;
+      m_achievementNames.clear();
+      m_achievements.clear();
+      for (std::uint16_t i = 0; i < count; ++i) {
+        std::string name;
+        std::uint8_t achieved = 0;
+        if (!reader.Text(name) || !reader.U8(achieved)) return false;
+        m_achievementNames.push_back(name);
+        m_achievements[name] = achieved != 0;
+      }
+      if (!reader.Done()) return false;
+      Callback received;
+      received.kind = CallbackKind::UserStatsReceived;
+      Queue(received);
+      return true;
+    }
+    case Message::StatsStored: {
+      if (!reader.Done()) return false;
+      Callback stored;
+      stored.kind = CallbackKind::UserStatsStored;
+      Queue(stored);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void LoopbackService::Lose() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_in = FrameReader();
+  m_out.clear();
+  if (m_connected) {
+    m_connected = false;
+    os::debugLogLine("online: the connection to the service was lost");
+    Callback lost;
+    lost.kind = CallbackKind::ServersDisconnected;
+    Queue(lost);
+  }
+}
+
+void LoopbackService::RunCallbacks() {
+  if (m_connected && !Pump(0)) Lose();
+  std::deque<Callback> due;
+  due.swap(m_queue);
+  for (const Callback& callback : due) {
+    const std::vector<CallbackListener*> listeners = m_listeners;
+    for (CallbackListener* listener : listeners) {
+      if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+        listener->OnOnlineCallback(callback);
+    }
+  }
+}
+
+void LoopbackService::Shutdown() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_connected = m_loggedIn = m_refused = false;
+  m_in = FrameReader();
+  m_out.clear();
+  m_seen.clear();
+}
+
+void LoopbackService::AddListener(CallbackListener* listener) {
+  if (listener) m_listeners.push_back(listener);
+}
+
+void LoopbackService::RemoveListener(CallbackListener* listener) {
+  auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+  if (it != m_listeners.end()) m_listeners.erase(it);
+}
+
+CallHandle LoopbackService::RequestAppTicket(const void* data, unsigned length) {
+  if (!m_connected) return 0;
+  const CallHandle call = m_nextCall++;
+  m_ticketCalls[call] = true;
+  Send(FrameWriter(Message::TicketRequest)
+           .U64(call)
+           .Text(std::string_view(static_cast<const char*>(data), data ? length : 0)));
+  return call;
+}
+
+bool LoopbackService::GetAppTicket(std::uint8_t* buffer, unsigned capacity, unsigned* length) {
+  if (length) *length = 0;
+  if (m_ticket.empty() || m_ticket.size() > capacity || !buffer) return false;
+  std::memcpy(buffer, m_ticket.data(), m_ticket.size());
+  if (length) *length = static_cast<unsigned>(m_ticket.size());
+  return true;
+}
+
+std::uint64_t LoopbackService::GetFriendByIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(m_friends.size())) return 0;
+  return m_friends[static_cast<std::size_t>(index)];
+}
+
+int LoopbackService::GetFriendPersonaState(std::uint64_t userId) {
+  auto it = m_personas.find(userId);
+  return it == m_personas.end() ? 0 : it->second.state;
+}
+
+bool LoopbackService::GetFriendGamePlayed(std::uint64_t userId, std::uint64_t* gameId) {
+  auto it = m_personas.find(userId);
+  const std::uint64_t game = it == m_personas.end() ? 0 : it->second.game;
+  if (gameId) *gameId = game;
+  return game != 0;
+}
+
+const char* LoopbackService::GetFriendPersonaName(std::uint64_t userId) {
+  auto it = m_personas.find(userId);
+  if (it != m_personas.end() && !it->second.name.empty()) {
+    m_name = it->second.name;
+    return m_name.c_str();
+  }
+  // Asked once; the answer comes as a persona-state change with the name.
+  if (m_connected && m_asked.insert(userId).second)
+    Send(FrameWriter(Message::PersonaRequest).U64(userId));
+  return kUnknownName;
+}
+
+bool LoopbackService::RequestCurrentStats() {
+  if (!m_connected) return false;
+  Send(FrameWriter(Message::StatsRequest));
+  return true;
+}
+
+bool LoopbackService::GetAchievement(const char* name, bool* achieved) {
+  if (achieved) *achieved = false;
+  auto it = name && m_connected ? m_achievements.find(name) : m_achievements.end();
+  if (it == m_achievements.end()) return false;
+  if (achieved) *achieved = it->second;
+  return true;
+}
+
+bool LoopbackService::SetAchievement(const char* name) {
+  auto it = name && m_connected ? m_achievements.find(name) : m_achievements.end();
+  if (it == m_achievements.end()) return false;
+  it->second = true;
+  Send(FrameWriter(Message::SetAchievement).Text(name).U8(1));
+  return true;
+}
+
+bool LoopbackService::ClearAchievement(const char* name) {
+  auto it = name && m_connected ? m_achievements.find(name) : m_achievements.end();
+  if (it == m_achievements.end()) return false;
+  it->second = false;
+  Send(FrameWriter(Message::SetAchievement).Text(name).U8(0));
+  return true;
+}
+
+bool LoopbackService::StoreStats() {
+  if (!m_connected) return false;
+  Send(FrameWriter(Message::StoreStats));
+  return true;
+}
+
+unsigned LoopbackService::GetNumAchievements() {
+  return m_connected ? static_cast<unsigned>(m_achievementNames.size()) : 0;
+}
+
+const char* LoopbackService::GetAchievementName(unsigned index) {
+  if (!m_connected || index >= m_achievementNames.size()) return "";
+  return m_achievementNames[index].c_str();
+}
+
+}  // namespace online

@@ -1,0 +1,107 @@
+// online::LoopbackService: the client of our online service
+// (tools/vorsk-online). Initialise connects (2 s at most), logs in with the
+// credential file and learns the local id, the app id, the friends and the
+// achievements before start-up goes on; afterwards nothing blocks: requests
+// go out, answers and pushed notices are queued and RunCallbacks delivers
+// them. A lost connection gives one servers-disconnected callback.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/online/OfflineService.h"
+#include "platform/online/Protocol.h"
+
+namespace online {
+
+class LoopbackService : public OfflineService {
+ public:
+  LoopbackService(std::string host, std::uint16_t port, std::string credentialsPath);
+  ~LoopbackService() override;
+
+  bool Initialise() override;
+  void RunCallbacks() override;
+  void Shutdown() override;
+  void AddListener(CallbackListener* listener) override;
+  void RemoveListener(CallbackListener* listener) override;
+
+  bool IsOnline() const override { return m_connected; }
+  std::uint64_t GetLocalUserId() const override { return m_userId; }
+  std::uint32_t GetAppId() const override { return m_appId; }
+  CallHandle RequestAppTicket(const void* data, unsigned length) override;
+  bool GetAppTicket(std::uint8_t* buffer, unsigned capacity, unsigned* length) override;
+
+  int GetFriendCount() override { return static_cast<int>(m_friends.size()); }
+  std::uint64_t GetFriendByIndex(int index) override;
+  int GetFriendPersonaState(std::uint64_t userId) override;
+  bool GetFriendGamePlayed(std::uint64_t userId, std::uint64_t* gameId) override;
+  const char* GetFriendPersonaName(std::uint64_t userId) override;
+
+  bool HasUserStats() const override { return m_connected; }
+  bool RequestCurrentStats() override;
+  bool GetAchievement(const char* name, bool* achieved) override;
+  bool SetAchievement(const char* name) override;
+  bool ClearAchievement(const char* name) override;
+  bool StoreStats() override;
+  unsigned GetNumAchievements() override;
+  const char* GetAchievementName(unsigned index) override;
+
+  const char* GetCurrentGameLanguage() const override { return m_connected ? "english" : ""; }
+
+  // Why the last Initialise failed; never a secret.
+  const std::string& GetError() const { return m_error; }
+
+ private:
+  struct Persona {
+    int state = 0;
+    std::uint64_t game = 0;
+    std::string name;
+  };
+
+  bool Connect();
+  // Waits, at most until the deadline (milliseconds of the monotonic clock),
+  // until a frame of the type was handled; false when it did not come.
+  bool WaitFor(Message type, std::int64_t deadline);
+  // Reads and writes what the socket allows within the timeout; false when
+  // the connection is gone.
+  bool Pump(int timeoutMs);
+  // False when the frame breaks the protocol.
+  bool Handle(std::uint16_t type, const std::vector<std::uint8_t>& payload);
+  bool HandleLogin(std::uint16_t type, PayloadReader& reader);
+  void Send(const FrameWriter& frame);
+  void Lose();
+  void Queue(const Callback& callback) { m_queue.push_back(callback); }
+
+  std::string m_host;
+  std::uint16_t m_port;
+  std::string m_credentialsPath;
+  std::string m_error;
+  Secret m_secret;
+  int m_fd = -1;
+  bool m_connected = false;
+  bool m_loggedIn = false;
+  bool m_refused = false;
+  std::uint64_t m_userId = 0;
+  std::uint64_t m_credentialUser = 0;
+  std::uint32_t m_appId = 0;
+  FrameReader m_in;
+  std::vector<std::uint8_t> m_out;
+  std::deque<Callback> m_queue;
+  std::vector<CallbackListener*> m_listeners;
+  std::set<std::uint16_t> m_seen;
+  std::vector<std::uint64_t> m_friends;
+  std::map<std::uint64_t, Persona> m_personas;
+  std::set<std::uint64_t> m_asked;
+  std::vector<std::string> m_achievementNames;
+  std::map<std::string, bool> m_achievements;
+  std::map<CallHandle, bool> m_ticketCalls;
+  CallHandle m_nextCall = 1;
+  std::string m_ticket;
+  std::string m_name;
+};
+
+}  // namespace online

@@ -1,0 +1,379 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/online/KeyFiles.h"
+#include "platform/online/LoopbackService.h"
+#include "platform/online/Protocol.h"
+#include "platform/online/Ticket.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) out += line;
+    ::pclose(pipe);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string hex(const std::string& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", c);
+    out += digits;
+  }
+  return out;
+}
+
+struct Recorder : online::CallbackListener {
+  void OnOnlineCallback(const online::Callback& callback) override { got.push_back(callback); }
+  int Count(online::CallbackKind kind) const {
+    int count = 0;
+    for (const online::Callback& callback : got) count += callback.kind == kind;
+    return count;
+  }
+  std::vector<online::Callback> got;
+};
+
+// The service in a folder of its own, on a free port of 127.0.0.1, with its
+// debug log in a file.
+class OnlineServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("vorsk-online-test-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    data = (folder / "data").string();
+    anaId = tool("adduser ana --persona Ana");
+    boId = tool("adduser bo --persona 'Bo B'");
+    tool("friends ana bo");
+    Serve();
+  }
+  void TearDown() override {
+    Stop();
+    const std::string log = readFile(folder / "serve.log");
+    // No secret reaches the log: not the keys, the credentials or a ticket.
+    for (const char* file : {"master.key", "ticket.key"}) {
+      const std::string key = readFile(fs::path(data) / file);
+      ASSERT_FALSE(key.empty());
+      EXPECT_EQ(log.find(hex(key)), std::string::npos) << file;
+    }
+    const std::string credentials = readFile(fs::path(data) / "credentials" / "ana");
+    const std::string secret = credentials.substr(credentials.find("secret ") + 7, 64);
+    EXPECT_EQ(log.find(secret), std::string::npos);
+    for (const std::string& ticket : tickets) EXPECT_EQ(log.find(ticket), std::string::npos);
+    fs::remove_all(folder);
+  }
+
+  std::string tool(const std::string& arguments) {
+    return run(std::string(VORSK_ONLINE_TOOL) + " " + arguments + " --data " + data);
+  }
+  void Serve() {
+    const std::string command = "echo $$; VORSK_LOG=1 exec " + std::string(VORSK_ONLINE_TOOL) +
+                                " serve --port 0 --data " + data + " 2>>" +
+                                (folder / "serve.log").string();
+    server = ::popen(command.c_str(), "r");
+    ASSERT_NE(server, nullptr);
+    char line[128];
+    ASSERT_NE(std::fgets(line, sizeof line, server), nullptr);
+    pid = std::atoi(line);
+    ASSERT_NE(std::fgets(line, sizeof line, server), nullptr) << "the service did not start";
+    unsigned parsed = 0;
+    ASSERT_EQ(std::sscanf(line, "listening 127.0.0.1:%u", &parsed), 1) << line;
+    port = static_cast<std::uint16_t>(parsed);
+  }
+  void Stop() {
+    if (!server) return;
+    ::kill(pid, SIGTERM);
+    ::pclose(server);
+    server = nullptr;
+  }
+  std::unique_ptr<online::LoopbackService> client(const std::string& name) {
+    return std::make_unique<online::LoopbackService>(
+        "127.0.0.1", port, (fs::path(data) / "credentials" / name).string());
+  }
+  // Runs the clients' callbacks until done() holds; at most 3 s.
+  template <typename Done>
+  bool pumpUntil(std::vector<online::LoopbackService*> clients, Done done) {
+    for (int i = 0; i < 300; ++i) {
+      for (online::LoopbackService* c : clients) c->RunCallbacks();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  int rawConnect() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &at.sin_addr);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    return fd;
+  }
+  // The next frame from the socket, waiting at most 2 s; type 0 when the
+  // connection closed or nothing came.
+  std::uint16_t rawRead(int fd, online::FrameReader& reader, std::vector<std::uint8_t>& payload) {
+    std::uint16_t type = 0;
+    for (int i = 0; i < 200; ++i) {
+      if (reader.Next(type, payload) == online::FrameReader::Result::Frame) return type;
+      pollfd wait{fd, POLLIN, 0};
+      if (::poll(&wait, 1, 10) != 1) continue;
+      std::uint8_t chunk[4096];
+      const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+      if (got <= 0) return 0;
+      reader.Append(chunk, static_cast<std::size_t>(got));
+    }
+    return 0;
+  }
+  void rawSend(int fd, const std::vector<std::uint8_t>& bytes) {
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  }
+  online::Secret secretOf(const std::string& name) {
+    std::uint64_t id = 0;
+    online::Secret secret;
+    std::string error;
+    EXPECT_TRUE(online::readCredentials((fs::path(data) / "credentials" / name).string(), id,
+                                        secret, error))
+        << error;
+    return secret;
+  }
+
+  fs::path folder;
+  std::string data;
+  std::string anaId, boId;
+  FILE* server = nullptr;
+  int pid = 0;
+  std::uint16_t port = 0;
+  std::vector<std::string> tickets;
+};
+
+TEST_F(OnlineServiceTest, ACredentialFileSignsIn) {
+  auto ana = client("ana");
+  ASSERT_TRUE(ana->Initialise()) << ana->GetError();
+  EXPECT_EQ(ana->GetLocalUserId(), std::stoull(anaId, nullptr, 16));
+  EXPECT_EQ(ana->GetAppId(), 481330u);
+  EXPECT_EQ(ana->GetNumAchievements(), 30u);
+  EXPECT_STREQ(ana->GetAchievementName(29), "TROPHY_QUORVEL");
+  EXPECT_TRUE((fs::status(data).permissions() & (fs::perms::group_all | fs::perms::others_all)) ==
+              fs::perms::none);
+}
+
+TEST_F(OnlineServiceTest, WrongReadableAndReplayedLoginsAreRefused) {
+  const fs::path wrong = folder / "wrong";
+  online::writeCredentials(wrong.string(), std::stoull(anaId, nullptr, 16), online::Secret{});
+  online::LoopbackService bad("127.0.0.1", port, wrong.string());
+  EXPECT_FALSE(bad.Initialise());
+  EXPECT_NE(bad.GetError().find("refused"), std::string::npos) << bad.GetError();
+
+  const fs::path open = folder / "open";
+  fs::copy_file(fs::path(data) / "credentials" / "ana", open);
+  fs::permissions(open, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  online::LoopbackService readable("127.0.0.1", port, open.string());
+  EXPECT_FALSE(readable.Initialise());
+  EXPECT_NE(readable.GetError().find("readable by others"), std::string::npos);
+
+  // A right answer for one connection's nonce is worth nothing on another.
+  const online::Secret secret = secretOf("ana");
+  online::FrameReader firstIn, secondIn;
+  std::vector<std::uint8_t> payload;
+  const int first = rawConnect();
+  ASSERT_EQ(rawRead(first, firstIn, payload), static_cast<std::uint16_t>(online::Message::Hello));
+  std::uint8_t mac[online::kMacSize];
+  online::loginMac(secret, payload.data() + 2, mac);
+  const auto login = online::FrameWriter(online::Message::Login)
+                         .U16(online::kProtocolVersion)
+                         .U64(std::stoull(anaId, nullptr, 16))
+                         .Bytes(mac, sizeof mac)
+                         .Finish();
+  const int second = rawConnect();
+  ASSERT_EQ(rawRead(second, secondIn, payload), static_cast<std::uint16_t>(online::Message::Hello));
+  rawSend(second, login);
+  EXPECT_EQ(rawRead(second, secondIn, payload),
+            static_cast<std::uint16_t>(online::Message::LoginRefused));
+  rawSend(first, login);
+  EXPECT_EQ(rawRead(first, firstIn, payload), static_cast<std::uint16_t>(online::Message::Welcome));
+
+  // Two more wrong tries close the second connection; a fourth gets nothing.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(rawRead(second, secondIn, payload),
+              static_cast<std::uint16_t>(online::Message::Hello));
+    rawSend(second, login);
+    EXPECT_EQ(rawRead(second, secondIn, payload),
+              static_cast<std::uint16_t>(online::Message::LoginRefused));
+  }
+  rawSend(second, login);
+  EXPECT_EQ(rawRead(second, secondIn, payload), 0);
+  online::closeDescriptor(first);
+  online::closeDescriptor(second);
+}
+
+TEST_F(OnlineServiceTest, BrokenFramesCloseTheirConnectionOnly) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a frame over 64 KiB", {0x71, 0x11, 0x01, 0x00, 0x02, 0x00}},
+      {"a login cut short", online::FrameWriter(online::Message::Login).U16(1).U32(7).Finish()},
+      {"a message before the login", online::FrameWriter(online::Message::FriendsRequest).Finish()},
+      {"a text longer than its bytes",
+       online::FrameWriter(online::Message::Login).U16(1).U16(500).Finish()},
+  };
+  for (const Case& c : cases) {
+    online::FrameReader in;
+    std::vector<std::uint8_t> payload;
+    const int fd = rawConnect();
+    ASSERT_EQ(rawRead(fd, in, payload), static_cast<std::uint16_t>(online::Message::Hello));
+    rawSend(fd, c.bytes);
+    EXPECT_EQ(rawRead(fd, in, payload), 0) << c.what;
+    online::closeDescriptor(fd);
+  }
+  auto ana = client("ana");
+  EXPECT_TRUE(ana->Initialise()) << "the service still serves";
+}
+
+TEST_F(OnlineServiceTest, ATicketIsMintedAndChecks) {
+  auto ana = client("ana");
+  ASSERT_TRUE(ana->Initialise());
+  Recorder recorder;
+  ana->AddListener(&recorder);
+  const online::CallHandle call = ana->RequestAppTicket("VorskTckt", 9);
+  ASSERT_NE(call, 0u);
+  ASSERT_TRUE(pumpUntil({ana.get()},
+                        [&] { return recorder.Count(online::CallbackKind::AppTicket) == 1; }));
+  EXPECT_EQ(recorder.got.back().call, call);
+  EXPECT_EQ(recorder.got.back().result, 1);
+  std::uint8_t buffer[1024];
+  unsigned length = 0;
+  ASSERT_TRUE(ana->GetAppTicket(buffer, sizeof buffer, &length));
+  const std::string ticket(reinterpret_cast<char*>(buffer), length);
+  tickets.push_back(ticket);
+  online::TicketKey key;
+  const std::string keyBytes = readFile(fs::path(data) / "ticket.key");
+  ASSERT_EQ(keyBytes.size(), sizeof key.bytes);
+  std::copy(keyBytes.begin(), keyBytes.end(), key.bytes);
+  online::TicketPayload payload;
+  EXPECT_EQ(online::checkTicket(key, ticket, 481330, "VorskTckt", std::time(nullptr), &payload),
+            online::TicketCheck::Valid);
+  EXPECT_EQ(payload.userId, ana->GetLocalUserId());
+  EXPECT_NE(readFile(folder / "serve.log").find(online::ticketLogText(ticket)), std::string::npos)
+      << "the log names the ticket only by its length and digest";
+  ana->RemoveListener(&recorder);
+}
+
+TEST_F(OnlineServiceTest, FriendsComeAndGo) {
+  auto ana = client("ana");
+  ASSERT_TRUE(ana->Initialise());
+  const std::uint64_t bo = std::stoull(boId, nullptr, 16);
+  ASSERT_EQ(ana->GetFriendCount(), 1);
+  EXPECT_EQ(ana->GetFriendByIndex(0), bo);
+  EXPECT_EQ(ana->GetFriendPersonaState(bo), 0);
+  EXPECT_STREQ(ana->GetFriendPersonaName(bo), "Bo B");
+  Recorder recorder;
+  ana->AddListener(&recorder);
+
+  auto boClient = client("bo");
+  ASSERT_TRUE(boClient->Initialise());
+  ASSERT_TRUE(pumpUntil({ana.get(), boClient.get()}, [&] {
+    return recorder.Count(online::CallbackKind::PersonaStateChange) == 1;
+  }));
+  EXPECT_EQ(recorder.got.back().userId, bo);
+  EXPECT_EQ(ana->GetFriendPersonaState(bo), 1);
+  std::uint64_t game = 0;
+  EXPECT_TRUE(ana->GetFriendGamePlayed(bo, &game));
+  EXPECT_EQ(game, 481330u);
+  EXPECT_EQ(boClient->GetFriendPersonaState(ana->GetLocalUserId()), 1);
+
+  // A stranger's name is asked once and arrives with a persona change.
+  EXPECT_STREQ(ana->GetFriendPersonaName(0x0110000100000099ull), "[unknown]");
+
+  boClient->Shutdown();
+  ASSERT_TRUE(pumpUntil({ana.get()}, [&] {
+    return recorder.Count(online::CallbackKind::PersonaStateChange) >= 3;
+  }));
+  EXPECT_EQ(ana->GetFriendPersonaState(bo), 0);
+  EXPECT_FALSE(ana->GetFriendGamePlayed(bo, &game));
+  ana->RemoveListener(&recorder);
+}
+
+TEST_F(OnlineServiceTest, AchievementsOutliveARestart) {
+  {
+    auto ana = client("ana");
+    ASSERT_TRUE(ana->Initialise());
+    Recorder recorder;
+    ana->AddListener(&recorder);
+    EXPECT_TRUE(ana->SetAchievement("TROPHY_HERO"));
+    EXPECT_FALSE(ana->SetAchievement("TROPHY_NOT_OURS"));
+    ASSERT_TRUE(ana->StoreStats());
+    ASSERT_TRUE(pumpUntil({ana.get()}, [&] {
+      return recorder.Count(online::CallbackKind::UserStatsStored) == 1;
+    }));
+    ana->RemoveListener(&recorder);
+  }
+  Stop();
+  Serve();
+  auto again = client("ana");
+  ASSERT_TRUE(again->Initialise()) << again->GetError();
+  bool achieved = false;
+  EXPECT_TRUE(again->GetAchievement("TROPHY_HERO", &achieved));
+  EXPECT_TRUE(achieved);
+  EXPECT_TRUE(again->GetAchievement("TROPHY_QUORVEL", &achieved));
+  EXPECT_FALSE(achieved);
+}
+
+TEST_F(OnlineServiceTest, AKeyFileOthersCanReadIsRefused) {
+  Stop();
+  fs::permissions(fs::path(data) / "ticket.key", fs::perms::others_read, fs::perm_options::add);
+  const std::string out = run(std::string(VORSK_ONLINE_TOOL) + " serve --port 0 --data " + data +
+                              " 2>&1");
+  EXPECT_NE(out.find("readable by others"), std::string::npos) << out;
+  fs::permissions(fs::path(data) / "ticket.key", fs::perms::others_read,
+                  fs::perm_options::remove);
+}
+
+TEST(OnlineAchievementsTest, TheServiceKnowsTheProgramsTrophies) {
+  std::ifstream in(std::string(VORSK_SOURCE_DIR) + "/data/online/achievements.txt");
+  std::ifstream table(std::string(VORSK_SOURCE_DIR) + "/app/NameTables.cpp");
+  std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) names.push_back(line);
+  ASSERT_EQ(names.size(), 30u);
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    const std::size_t found = text.find("\"" + name + "\"", at);
+    ASSERT_NE(found, std::string::npos) << name << " in the program's order";
+    at = found;
+  }
+}
+
+}  // namespace

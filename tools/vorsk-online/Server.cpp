@@ -1,0 +1,298 @@
+#include "tools/vorsk-online/Server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+#include <ctime>
+
+#include "platform/online/Callback.h"
+#include "platform/online/KeyFiles.h"
+#include "platform/os/DebugLog.h"
+
+namespace {
+
+constexpr int kLoginTries = 3;
+constexpr std::size_t kReadChunk = 16 * 1024;
+// A session whose peer does not read is closed rather than buffered forever.
+constexpr std::size_t kOutputLimit = 1024 * 1024;
+
+}  // namespace
+
+Server::Server(Store& store, const std::vector<std::uint8_t>& masterKey,
+               const online::TicketKey& ticketKey, std::vector<std::string> achievements)
+    : m_store(store),
+      m_masterKey(masterKey),
+      m_ticketKey(ticketKey),
+      m_achievements(std::move(achievements)) {}
+
+Server::~Server() {
+  for (auto& session : m_sessions) online::closeDescriptor(session->fd);
+  if (m_listener >= 0) online::closeDescriptor(m_listener);
+}
+
+bool Server::Listen(const std::string& address, std::uint16_t port, std::string& error) {
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  if (::inet_pton(AF_INET, address.c_str(), &at.sin_addr) != 1) {
+    error = "not an IPv4 address: " + address;
+    return false;
+  }
+  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int yes = 1;
+  if (m_listener < 0 ||
+      ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+      ::bind(m_listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+      ::listen(m_listener, 16) != 0) {
+    error = std::string("cannot listen: ") + std::strerror(errno);
+    return false;
+  }
+  socklen_t size = sizeof at;
+  ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&at), &size);
+  m_port = ntohs(at.sin_port);
+  return true;
+}
+
+void Server::Run(const volatile bool& stop) {
+  while (!stop) {
+    std::vector<pollfd> fds;
+    fds.push_back({m_listener, POLLIN, 0});
+    for (auto& session : m_sessions) {
+      const short events = static_cast<short>(POLLIN | (session->out.empty() ? 0 : POLLOUT));
+      fds.push_back({session->fd, events, 0});
+    }
+    // Wakes now and then so that a stop request is seen.
+    if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
+    if (fds[0].revents & POLLIN) Accept();
+    for (std::size_t i = 1; i < fds.size() && i - 1 < m_sessions.size(); ++i) {
+      Session& session = *m_sessions[i - 1];
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(session);
+      if (!session.closing && (fds[i].revents & POLLOUT)) Flush(session);
+    }
+    for (std::size_t i = 0; i < m_sessions.size();) {
+      if (m_sessions[i]->closing) {
+        Close(*m_sessions[i]);
+        m_sessions.erase(m_sessions.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+  }
+}
+
+void Server::Accept() {
+  for (;;) {
+    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    auto session = std::make_unique<Session>();
+    session->fd = fd;
+    session->serial = m_nextSerial++;
+    os::debugLogLine("vorsk-online: session %" PRIu64 " connected", session->serial);
+    SendHello(*session);
+    m_sessions.push_back(std::move(session));
+  }
+}
+
+void Server::SendHello(Session& session) {
+  if (!online::randomBytes(session.nonce, sizeof session.nonce)) {
+    session.closing = true;
+    return;
+  }
+  Send(session, online::FrameWriter(online::Message::Hello)
+                    .U16(online::kProtocolVersion)
+                    .Bytes(session.nonce, sizeof session.nonce));
+}
+
+void Server::Read(Session& session) {
+  std::uint8_t chunk[kReadChunk];
+  const ssize_t got = ::recv(session.fd, chunk, sizeof chunk, 0);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    session.closing = true;
+    return;
+  }
+  if (got < 0) return;
+  session.in.Append(chunk, static_cast<std::size_t>(got));
+  std::uint16_t type = 0;
+  std::vector<std::uint8_t> payload;
+  for (;;) {
+    const online::FrameReader::Result result = session.in.Next(type, payload);
+    if (result == online::FrameReader::Result::NeedMore) return;
+    if (result == online::FrameReader::Result::Broken || !Handle(session, type, payload)) {
+      os::debugLogLine("vorsk-online: session %" PRIu64 " broke the protocol", session.serial);
+      session.closing = true;
+      return;
+    }
+    if (session.closing) return;
+  }
+}
+
+void Server::Flush(Session& session) {
+  while (!session.out.empty()) {
+    const ssize_t sent = ::send(session.fd, session.out.data(), session.out.size(), MSG_NOSIGNAL);
+    if (sent < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) session.closing = true;
+      return;
+    }
+    session.out.erase(session.out.begin(), session.out.begin() + sent);
+  }
+}
+
+void Server::Send(Session& session, const online::FrameWriter& frame) {
+  const std::vector<std::uint8_t> bytes = frame.Finish();
+  if (bytes.empty() || session.out.size() + bytes.size() > kOutputLimit) {
+    session.closing = true;
+    return;
+  }
+  session.out.insert(session.out.end(), bytes.begin(), bytes.end());
+  Flush(session);
+}
+
+bool Server::IsOnline(std::uint64_t userId) const {
+  return std::any_of(m_sessions.begin(), m_sessions.end(), [userId](const auto& session) {
+    return !session->closing && session->userId == userId;
+  });
+}
+
+online::FrameWriter Server::PersonaFrame(std::uint64_t userId, std::uint32_t flags) {
+  const bool online = IsOnline(userId);
+  const std::optional<std::string> persona = m_store.Persona(userId);
+  online::FrameWriter frame(online::Message::Persona);
+  frame.U64(userId)
+      .U8(online ? 1 : 0)
+      .U64(online ? kAppId : 0)
+      .Text(persona ? *persona : "")
+      .U32(flags);
+  return frame;
+}
+
+void Server::TellFriends(std::uint64_t userId, std::uint32_t flags) {
+  const std::vector<std::uint64_t> friends = m_store.Friends(userId);
+  for (auto& session : m_sessions) {
+    if (session->closing || session->userId == 0) continue;
+    if (std::find(friends.begin(), friends.end(), session->userId) == friends.end()) continue;
+    Send(*session, PersonaFrame(userId, flags));
+  }
+}
+
+void Server::Close(Session& session) {
+  online::closeDescriptor(session.fd);
+  session.fd = -1;
+  os::debugLogLine("vorsk-online: session %" PRIu64 " closed", session.serial);
+  const std::uint64_t userId = session.userId;
+  session.userId = 0;
+  if (userId != 0 && !IsOnline(userId))
+    TellFriends(userId, online::kPersonaStatus | online::kPersonaGoneOffline |
+                            online::kPersonaGamePlayed);
+}
+
+bool Server::HandleLogin(Session& session, online::PayloadReader& reader) {
+  std::uint16_t version = 0;
+  std::uint64_t userId = 0;
+  std::uint8_t mac[online::kMacSize];
+  if (!reader.U16(version) || !reader.U64(userId) || !reader.Bytes(mac, sizeof mac) ||
+      !reader.Done())
+    return false;
+  std::uint8_t expected[online::kMacSize];
+  const online::Secret secret =
+      online::deriveSecret(m_masterKey.data(), m_masterKey.size(), "user", userId);
+  online::loginMac(secret, session.nonce, expected);
+  const bool known = m_store.Persona(userId).has_value();
+  if (version != online::kProtocolVersion || !known || !online::macsEqual(mac, expected)) {
+    ++session.failures;
+    os::debugLogLine("vorsk-online: session %" PRIu64 " login refused (%d of %d)",
+                     session.serial, session.failures, kLoginTries);
+    Send(session, online::FrameWriter(online::Message::LoginRefused)
+                      .U8(static_cast<std::uint8_t>(kLoginTries - session.failures)));
+    if (session.failures >= kLoginTries) {
+      session.closing = true;
+      return true;
+    }
+    // Each try answers a fresh nonce: an answer seen once is worth nothing.
+    SendHello(session);
+    return true;
+  }
+  // The nonce is spent.
+  std::memset(session.nonce, 0, sizeof session.nonce);
+  const bool wasOnline = IsOnline(userId);
+  session.userId = userId;
+  os::debugLogLine("vorsk-online: session %" PRIu64 " is user %016" PRIx64, session.serial, userId);
+  Send(session, online::FrameWriter(online::Message::Welcome).U64(userId).U32(kAppId));
+  if (!wasOnline)
+    TellFriends(userId, online::kPersonaStatus | online::kPersonaComeOnline |
+                            online::kPersonaGamePlayed);
+  return true;
+}
+
+bool Server::Handle(Session& session, std::uint16_t type,
+                    const std::vector<std::uint8_t>& payload) {
+  online::PayloadReader reader(payload.data(), payload.size());
+  const auto message = static_cast<online::Message>(type);
+  if (session.userId == 0) return message == online::Message::Login && HandleLogin(session, reader);
+  switch (message) {
+    case online::Message::FriendsRequest: {
+      if (!reader.Done()) return false;
+      const std::vector<std::uint64_t> friends = m_store.Friends(session.userId);
+      online::FrameWriter frame(online::Message::FriendsList);
+      frame.U16(static_cast<std::uint16_t>(std::min<std::size_t>(friends.size(), 1000)));
+      for (std::size_t i = 0; i < friends.size() && i < 1000; ++i) {
+        const bool online = IsOnline(friends[i]);
+        const std::optional<std::string> persona = m_store.Persona(friends[i]);
+        frame.U64(friends[i]).U8(online ? 1 : 0).U64(online ? kAppId : 0).Text(persona ? *persona
+                                                                                         : "");
+      }
+      Send(session, frame);
+      return true;
+    }
+    case online::Message::PersonaRequest: {
+      std::uint64_t userId = 0;
+      if (!reader.U64(userId) || !reader.Done()) return false;
+      Send(session, PersonaFrame(userId, online::kPersonaName));
+      return true;
+    }
+    case online::Message::TicketRequest: {
+      std::uint64_t call = 0;
+      std::string data;
+      if (!reader.U64(call) || !reader.Text(data) || !reader.Done()) return false;
+      const std::string ticket = online::mintTicket(m_ticketKey, kAppId, session.userId,
+                                                    static_cast<std::int64_t>(std::time(nullptr)),
+                                                    data);
+      os::debugLogLine("vorsk-online: session %" PRIu64 " ticket %s", session.serial,
+                       ticket.empty() ? "refused" : online::ticketLogText(ticket).c_str());
+      Send(session, online::FrameWriter(online::Message::Ticket)
+                        .U64(call)
+                        .U8(ticket.empty() ? 0 : 1)
+                        .Text(ticket));
+      return true;
+    }
+    case online::Message::StatsRequest: {
+      if (!reader.Done()) return false;
+      const std::set<std::string> achieved = m_store.Achievements(session.userId);
+      online::FrameWriter frame(online::Message::Stats);
+      frame.U16(static_cast<std::uint16_t>(m_achievements.size()));
+      for (const std::string& name : m_achievements) frame.Text(name).U8(achieved.count(name));
+      Send(session, frame);
+      return true;
+    }
+    case online::Message::SetAchievement: {
+      std::string name;
+      std::uint8_t achieved = 0;
+      if (!reader.Text(name) || !reader.U8(achieved) || !reader.Done()) return false;
+      // Only the game's own achievements are kept.
+      if (std::find(m_achievements.begin(), m_achievements.end(), name) != m_achievements.end())
+        m_store.SetAchievement(session.userId, name, achieved != 0);
+      return true;
+    }
+    case online::Message::StoreStats:
+      if (!reader.Done()) return false;
+      Send(session, online::FrameWriter(online::Message::StatsStored));
+      return true;
+    default:
+      return false;
+  }
+}

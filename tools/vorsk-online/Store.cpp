@@ -1,0 +1,130 @@
+#include "tools/vorsk-online/Store.h"
+
+#include <memory>
+
+namespace {
+
+// The first user id: ids look like the store's 64-bit user ids.
+constexpr std::uint64_t kFirstId = 0x0110000100000001ull;
+
+struct Finalise {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalise>;
+
+sqlite3_int64 asSql(std::uint64_t id) {
+  return static_cast<sqlite3_int64>(id);
+}
+
+std::uint64_t fromSql(sqlite3_int64 id) {
+  return static_cast<std::uint64_t>(id);
+}
+
+}  // namespace
+
+Store::~Store() {
+  if (m_db) sqlite3_close(m_db);
+}
+
+bool Store::Open(const std::string& path, std::string& error) {
+  if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    error = m_db ? sqlite3_errmsg(m_db) : "cannot open the database";
+    return false;
+  }
+  sqlite3_busy_timeout(m_db, 2000);
+  const bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA foreign_keys=ON") &&
+                  Exec("CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, "
+                       "name TEXT NOT NULL UNIQUE, persona TEXT NOT NULL)") &&
+                  Exec("CREATE TABLE IF NOT EXISTS friends (a INTEGER NOT NULL, b INTEGER NOT "
+                       "NULL, PRIMARY KEY (a, b))") &&
+                  Exec("CREATE TABLE IF NOT EXISTS achievements (user INTEGER NOT NULL, "
+                       "name TEXT NOT NULL, PRIMARY KEY (user, name))");
+  if (!ok) error = sqlite3_errmsg(m_db);
+  return ok;
+}
+
+bool Store::Exec(const char* sql) {
+  return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+sqlite3_stmt* Store::Prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) return nullptr;
+  return statement;
+}
+
+std::optional<std::uint64_t> Store::AddUser(const std::string& name, const std::string& persona) {
+  Statement next(Prepare("SELECT MAX(id) FROM users"));
+  if (!next || sqlite3_step(next.get()) != SQLITE_ROW) return std::nullopt;
+  const std::uint64_t id = sqlite3_column_type(next.get(), 0) == SQLITE_NULL
+                               ? kFirstId
+                               : fromSql(sqlite3_column_int64(next.get(), 0)) + 1;
+  Statement insert(Prepare("INSERT INTO users (id, name, persona) VALUES (?, ?, ?)"));
+  if (!insert) return std::nullopt;
+  sqlite3_bind_int64(insert.get(), 1, asSql(id));
+  sqlite3_bind_text(insert.get(), 2, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(insert.get(), 3, persona.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(insert.get()) != SQLITE_DONE) return std::nullopt;
+  return id;
+}
+
+std::optional<std::uint64_t> Store::FindUser(const std::string& name) {
+  Statement find(Prepare("SELECT id FROM users WHERE name = ?"));
+  if (!find) return std::nullopt;
+  sqlite3_bind_text(find.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(find.get()) != SQLITE_ROW) return std::nullopt;
+  return fromSql(sqlite3_column_int64(find.get(), 0));
+}
+
+std::optional<std::string> Store::Persona(std::uint64_t id) {
+  Statement find(Prepare("SELECT persona FROM users WHERE id = ?"));
+  if (!find) return std::nullopt;
+  sqlite3_bind_int64(find.get(), 1, asSql(id));
+  if (sqlite3_step(find.get()) != SQLITE_ROW) return std::nullopt;
+  const unsigned char* text = sqlite3_column_text(find.get(), 0);
+  return std::string(text ? reinterpret_cast<const char*>(text) : "");
+}
+
+bool Store::MakeFriends(std::uint64_t a, std::uint64_t b) {
+  if (a == b || !Persona(a) || !Persona(b)) return false;
+  Statement insert(Prepare("INSERT OR IGNORE INTO friends (a, b) VALUES (?, ?), (?, ?)"));
+  if (!insert) return false;
+  sqlite3_bind_int64(insert.get(), 1, asSql(a));
+  sqlite3_bind_int64(insert.get(), 2, asSql(b));
+  sqlite3_bind_int64(insert.get(), 3, asSql(b));
+  sqlite3_bind_int64(insert.get(), 4, asSql(a));
+  return sqlite3_step(insert.get()) == SQLITE_DONE;
+}
+
+std::vector<std::uint64_t> Store::Friends(std::uint64_t id) {
+  std::vector<std::uint64_t> friends;
+  Statement list(Prepare("SELECT b FROM friends WHERE a = ? ORDER BY b"));
+  if (!list) return friends;
+  sqlite3_bind_int64(list.get(), 1, asSql(id));
+  while (sqlite3_step(list.get()) == SQLITE_ROW)
+    friends.push_back(fromSql(sqlite3_column_int64(list.get(), 0)));
+  return friends;
+}
+
+std::set<std::string> Store::Achievements(std::uint64_t id) {
+  std::set<std::string> names;
+  Statement list(Prepare("SELECT name FROM achievements WHERE user = ?"));
+  if (!list) return names;
+  sqlite3_bind_int64(list.get(), 1, asSql(id));
+  while (sqlite3_step(list.get()) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(list.get(), 0);
+    if (text) names.insert(reinterpret_cast<const char*>(text));
+  }
+  return names;
+}
+
+bool Store::SetAchievement(std::uint64_t id, const std::string& name, bool achieved) {
+  Statement change(Prepare(achieved
+                               ? "INSERT OR IGNORE INTO achievements (user, name) VALUES (?, ?)"
+                               : "DELETE FROM achievements WHERE user = ? AND name = ?"));
+  if (!change) return false;
+  sqlite3_bind_int64(change.get(), 1, asSql(id));
+  sqlite3_bind_text(change.get(), 2, name.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(change.get()) == SQLITE_DONE;
+}
