@@ -7,6 +7,8 @@ target_compile_options(vorsk_options INTERFACE
   -ffp-contract=off -fno-fast-math)
 target_include_directories(vorsk_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Undefined behaviour stops the program at its first report, so that a test
+# or a fuzz run fails on it.
 if(VORSK_SANITIZE)
   target_compile_options(vorsk_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -18,7 +20,8 @@ endif()
 
 if(VORSK_FUZZ)
   target_compile_options(vorsk_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
   target_link_options(vorsk_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(vorsk_options INTERFACE VORSK_SANITIZE=1 VORSK_FUZZ=1)
 endif()
@@ -171,4 +174,6 @@ function(vorsk_fuzzer)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE vorsk_options ${ARG_DEPS})
   target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  # A target that plays a match reads the game's own scripts from the sources.
+  target_compile_definitions(${ARG_NAME} PRIVATE VORSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()

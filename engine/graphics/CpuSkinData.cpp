@@ -11,8 +11,10 @@ namespace {
 
 constexpr std::uint16_t kUnplaced = 0xFFFF;
 
+// A coordinate that is not a number (a damaged mesh file) quantises to 0.
 std::int16_t quantiseCoordinate(float value, float scale) {
   const float scaled = std::trunc(value * scale);
+  if (std::isnan(scaled)) return 0;
   return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }
 

@@ -24,9 +24,11 @@ void SquadCounts::clear() {
 void SquadCounts::set(int kind, std::int32_t n) {
   if (kind < 0 || kind >= kKinds) return;
   auto& count = m_counts[static_cast<std::size_t>(kind)];
-  count = std::max(n, 0);
-  const std::int32_t over = total() - m_limit;
-  if (over > 0) count = std::max(count - over, 0);
+  count = 0;
+  // The room the other kinds leave; a count near the largest int must not
+  // push the total past what an int holds.
+  const std::int32_t room = std::max(m_limit - total(), 0);
+  count = std::clamp(n, 0, room);
 }
 
 void SquadCounts::setLimit(std::int32_t limit) {

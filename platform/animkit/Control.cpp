@@ -1,9 +1,22 @@
 #include "platform/animkit/Control.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace animkit {
+
+namespace {
+
+// A cycle count plus the cycles of one step, held at the largest int: a
+// state read from a file may already stand near it.
+int addCycles(int count, float cycles) {
+  const auto step = static_cast<std::int64_t>(std::clamp(cycles, 0.0f, 1e9f));
+  return static_cast<int>(std::min<std::int64_t>(count + step, INT_MAX));
+}
+
+}  // namespace
 
 void Control::step(float dt) {
   if (m_easeRate != 0.0f) {
@@ -34,12 +47,12 @@ void Control::step(float dt) {
   }
   if (localTime >= end) {
     const float cycles = std::floor((localTime - start) / length);
-    overflowCount += static_cast<int>(std::min(cycles, 1e9f));
+    overflowCount = addCycles(overflowCount, cycles);
     localTime -= cycles * length;
     if (localTime >= end) localTime = start;
   } else if (localTime < start) {
     const float cycles = std::ceil((start - localTime) / length);
-    underflowCount += static_cast<int>(std::min(cycles, 1e9f));
+    underflowCount = addCycles(underflowCount, cycles);
     localTime += cycles * length;
     if (localTime >= end) localTime = start;
   }

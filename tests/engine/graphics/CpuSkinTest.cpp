@@ -148,6 +148,15 @@ TEST(CpuSkinTest, AMeshAtTheOriginMakesNoData) {
   EXPECT_TRUE(data.program.empty());
 }
 
+TEST(CpuSkinDataTest, ACoordinateThatIsNotANumberQuantisesToZero) {
+  Built built = build({vertex(2, std::nanf(""), 1, {{0, 1}})});
+  // Header, then the block's x, y, z and weight units.
+  ASSERT_EQ(built.data.program.size(), 1u + 4u + 1u);
+  EXPECT_EQ(built.data.program[1].word[0], 32767);
+  EXPECT_EQ(built.data.program[2].word[0], 0);
+  EXPECT_EQ(built.data.program[3].word[0], 32767 / 2);
+}
+
 // A small mesh with up to four influences per vertex on distinct bones of
 // eight. One far vertex sets the scale, so that the pose below keeps every
 // skinned position within the 16-bit range.

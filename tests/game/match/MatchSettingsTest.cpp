@@ -95,6 +95,20 @@ TEST_F(MatchSettingsTest, ThePackedRecordRoundTripsAndUnpackHoldsTheLimits) {
   EXPECT_FALSE(c.unpack(badLength.data(), badLength.size()));
 }
 
+TEST_F(MatchSettingsTest, UnpackHoldsBothSidesWithinTheirLimitsForCountsNearTheLargestInt) {
+  const auto record = MatchSettings().pack();
+  for (const std::size_t side : {0u, 1u}) {
+    auto bloated = record;
+    const std::size_t first = bloated.size() - 40 + 20 * side;
+    bloated[first] = 5;
+    for (std::size_t k = 0; k < 4; ++k) bloated[first + 4 + k] = k == 3 ? 0x7F : 0xFF;
+    MatchSettings settings;
+    ASSERT_TRUE(settings.unpack(bloated.data(), bloated.size()));
+    const SquadCounts& squad = side == 0 ? settings.squad1 : settings.squad2;
+    EXPECT_EQ(counts(squad), (std::array<std::int32_t, 5>{5, 5, 0, 0, 0})) << side;
+  }
+}
+
 TEST_F(MatchSettingsTest, StoreRandomSkirmishMapSettingsDerivesRoomsAndDeterioration) {
   const struct {
     const char* roomBias;

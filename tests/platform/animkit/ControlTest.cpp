@@ -47,4 +47,17 @@ TEST(ControlTest, EasingScalesTheWeight) {
   EXPECT_FLOAT_EQ(control.weight(), 0.5f);
 }
 
+TEST(ControlTest, CycleCountsHoldAtTheLargestInt) {
+  animkit::Clip clip;
+  clip.duration = 1.0f;
+  for (const float speed : {1.0f, -1.0f}) {
+    animkit::Control control(&clip, nullptr);
+    control.overflowCount = 2000000000;
+    control.underflowCount = 2000000000;
+    control.speed = speed;
+    control.step(3e9f);
+    EXPECT_EQ(speed > 0 ? control.overflowCount : control.underflowCount, 2147483647) << speed;
+  }
+}
+
 }  // namespace
