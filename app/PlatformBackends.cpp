@@ -37,21 +37,13 @@ GraphicsChoice_e graphicsChoice(std::string& value) {
   return GraphicsChoice_e::Unknown;
 }
 
-// The "Graphics" setting "VSyncInterval" (a float truncated), 0 without it.
+// The presents' wait from the "Graphics" setting "VSyncInterval", read as on
+// or off (its default, 2, is on): one vertical blank, or none for 0.
 int swapInterval() {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
   qvl::ConfigVar_c* setting = config ? config->FindVariable("VSyncInterval", "Graphics") : nullptr;
-  if (!setting) return 0;
-  switch (setting->GetType()) {
-    case qvl::CONFIGVAR_INT:
-      return setting->GetInt();
-    case qvl::CONFIGVAR_UINT:
-      return static_cast<int>(setting->GetUInt());
-    case qvl::CONFIGVAR_FLOAT:
-      return static_cast<int>(setting->GetFloat());
-    default:
-      return 0;
-  }
+  if (!setting) return 1;
+  return setting->GetUInt() != 0 ? 1 : 0;
 }
 
 // A command-line setting as text (a number as its digits), or the fallback.

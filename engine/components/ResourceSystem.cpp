@@ -1,6 +1,7 @@
 #include "engine/components/ResourceSystem.h"
 
 #include <cstring>
+#include <limits>
 
 #include "engine/core/string/StringFunctions.h"
 
@@ -154,6 +155,11 @@ std::int32_t ResourceSystem_c::GetDeferredCount() {
 void ResourceSystem_c::Update(float /*dt*/) {
   PurgeFinishedLoads();
   ProcessDeferredReleases(kReleaseBudget);
+}
+
+void ResourceSystem_c::PurgeUnreferenced() {
+  PurgeFinishedLoads();
+  ProcessDeferredReleases(std::numeric_limits<std::int32_t>::max());
 }
 
 void ResourceSystem_c::PurgeFinishedLoads() {

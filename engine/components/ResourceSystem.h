@@ -92,6 +92,8 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
 
   // Purges finished loads, then unloads up to 100 idle resources.
   void Update(float dt) override;
+  // The same without a limit: every resource only the tables still hold goes.
+  void PurgeUnreferenced();
   // Flushes every type, newest first, and forgets the type names.
   void Shutdown() override;
   // Waits for the type's loads in flight (without holding the lock, so that

@@ -2,6 +2,7 @@
 // windowed and full-screen presentation and the reset protocol.
 #include <algorithm>
 
+#include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/Win7WindowSystem.h"
@@ -70,25 +71,27 @@ void D3DGraphicsSystem_c::FindBestDisplayMode(const Vector_c<DisplayMode_s>& mod
 }
 
 void D3DGraphicsSystem_c::FindBestDisplayMode(int& width, int& height, int& refreshRate) const {
-  FindBestDisplayMode(m_sortedModes, width, height, refreshRate);
+  FindBestDisplayMode(m_displayModes, width, height, refreshRate);
 }
 
 int D3DGraphicsSystem_c::EnumerateDisplayModes() {
-  m_sortedModes.Clear();
+  m_displayModes.Clear();
+  m_currentDisplayMode = 0;
   const auto& modes = m_device->GetDisplayModes();
   for (const ::gfx::DisplayMode_s& mode : modes) {
-    m_sortedModes.PushBack({mode.width, mode.height, mode.refreshRate});
+    m_displayModes.PushBack({mode.width, mode.height, mode.refreshRate});
   }
-  std::stable_sort(m_sortedModes.begin(), m_sortedModes.end(), precedes);
+  std::stable_sort(m_displayModes.begin(), m_displayModes.end(), precedes);
   const int defaultIndex = m_device->GetDefaultDisplayModeIndex();
   if (defaultIndex < 0 || defaultIndex >= static_cast<int>(modes.size())) return 0;
   const ::gfx::DisplayMode_s& desktop = modes[static_cast<std::size_t>(defaultIndex)];
-  for (int i = 0; i < m_sortedModes.Count(); ++i) {
-    if (m_sortedModes[i] == DisplayMode_s{desktop.width, desktop.height, desktop.refreshRate}) {
-      return i;
+  for (int i = 0; i < m_displayModes.Count(); ++i) {
+    if (m_displayModes[i] == DisplayMode_s{desktop.width, desktop.height, desktop.refreshRate}) {
+      m_currentDisplayMode = i;
+      break;
     }
   }
-  return 0;
+  return m_currentDisplayMode;
 }
 
 void D3DGraphicsSystem_c::RequestReset() {
@@ -127,6 +130,15 @@ void D3DGraphicsSystem_c::SetFullScreenMode(int width, int height, int refreshRa
   RequestReset();
 }
 
+void D3DGraphicsSystem_c::CheckMonitor() {
+  const Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance();
+  if (!window) return;
+  const int display = window->GetPlatformWindow()->GetDisplayIndex();
+  if (display == m_display) return;
+  m_display = display;
+  RequestReset();
+}
+
 void D3DGraphicsSystem_c::GetFullScreenMode(int& width, int& height, int& refreshRate) const {
   width = graphicsSetting("FullScreenWidth");
   height = graphicsSetting("FullScreenHeight");
@@ -135,6 +147,7 @@ void D3DGraphicsSystem_c::GetFullScreenMode(int& width, int& height, int& refres
 
 bool D3DGraphicsSystem_c::HandleDeviceReset() {
   if (!IsResetPending()) return true;
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) resources->PurgeUnreferenced();
   Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance();
   if (window) window->Update(0.0f);
   if (m_releasePending) {
@@ -204,7 +217,7 @@ bool D3DGraphicsSystem_c::ResetForPresentation() {
   // A windowed device that cannot be reset cannot draw again. The engine's
   // quit path lets pending saves finish before the program ends.
   m_deviceFailed = true;
-  if (window) window->ShowErrorCode(Win7WindowSystem_c::kErrorCreateDevice, 0);
+  if (window) window->ShowErrorCode(Win7WindowSystem_c::kErrorFindDevice, m_device->GetResetResult());
   if (Engine_c* engine = Engine_c::GetInstance()) engine->SetQuit(true);
   return false;
 }

@@ -82,6 +82,15 @@ T* FindResource(const char* name) {
 }  // namespace
 
 D3DGraphicsSystem_c::D3DGraphicsSystem_c(::gfx::Device* device) : GraphicsSystem_c(device) {
+  // "DisplayWidth" and "DisplayHeight" give the primary screen's size.
+  const Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance();
+  const std::vector<os::ScreenRect_s> screens =
+      window ? window->GetPlatformWindow()->GetDisplayBounds() : std::vector<os::ScreenRect_s>();
+  if (!screens.empty()) {
+    const os::ScreenRect_s& primary = screens[0];
+    if (ConfigVar_c* width = GetSetting(kDisplayWidth)) width->SetInt(primary.right - primary.left);
+    if (ConfigVar_c* height = GetSetting(kDisplayHeight)) height->SetInt(primary.bottom - primary.top);
+  }
   setVertexColourOrder(1);
   // Loose constants keep their register positions in both stages.
   ShaderProgram_c::SetConstantBufferMode(true, 1);
@@ -162,27 +171,55 @@ void registerGraphicsTypes() {
 
 }  // namespace
 
+bool D3DGraphicsSystem_c::CheckCapabilities(const ::gfx::Device& device, String_c& failure) {
+  std::uint32_t vertexVersion = 0;
+  std::uint32_t pixelVersion = 0;
+  if (!device.GetShaderVersions(vertexVersion, pixelVersion)) {
+    failure.AppendFormat("GetDeviceCaps() failed 0x%08X", vertexVersion);
+    return false;
+  }
+  if (vertexVersion < ::gfx::Device::kVertexShader30 || pixelVersion < ::gfx::Device::kPixelShader30) {
+    failure.AppendFormat("Version Mismatch: VS 0x%08X PS 0x%08X", vertexVersion, pixelVersion);
+    return false;
+  }
+  return true;
+}
+
 D3DGraphicsSystem_c* D3DGraphicsSystem_c::Create(::gfx::Device* device) {
+  Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance();
+  // A failed start opens the default window next time, in case the saved one
+  // is what the device could not take.
   if (!device) {
-    // The next start opens the default window, in case the saved one is
-    // what the device could not take.
-    if (Win7WindowSystem_c* window = Win7WindowSystem_c::GetInstance()) {
+    if (window) {
       window->ShowErrorCode(Win7WindowSystem_c::kErrorFindDevice, 0);
       window->DeleteSavedPlacement();
     }
     return nullptr;
   }
+  String_c failure;
+  if (!CheckCapabilities(*device, failure)) {
+    if (window) {
+      window->ShowErrorText(Win7WindowSystem_c::kErrorCapabilities, failure.Data());
+      window->DeleteSavedPlacement();
+    }
+    delete device;
+    return nullptr;
+  }
   D3DGraphicsSystem_c* system = new D3DGraphicsSystem_c(device);
   system->Register(true);
   registerGraphicsTypes();
-  if (ConfigSystem_c* config = ConfigSystem_c::GetInstance()) {
-    system->SetBackBufferCount(
-        config->GetInt("DisplayBufferCount", "Graphics", 2, false, false)->GetInt());
-    system->SetCreateDepthStencil(
-        config->GetBool("CreateDepthStencil", "Graphics", false, false, false)->GetBool());
+  if (system->GetSetting(kDisplayBufferCount)) {
+    system->SetBackBufferCount(system->GetSettingInt(kDisplayBufferCount));
+    system->SetCreateDepthStencil(system->GetSettingInt(kCreateDepthStencil) != 0);
   }
+  // The start-up presentation: full screen from the first frame's reset.
+  system->m_fullScreen = system->m_enteringFullScreen = system->GetSettingInt(kFullScreen) != 0;
+  if (window) window->SetWindowed(!system->m_fullScreen);
+  system->m_display = window ? window->GetPlatformWindow()->GetDisplayIndex() : 0;
+  system->EnumerateDisplayModes();
   system->SetUpAfterDevice();
   system->CreateCommandLists(1);
+  if (system->m_fullScreen) system->RequestReset();
   return system;
 }
 

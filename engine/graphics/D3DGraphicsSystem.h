@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/memory/Vector.h"
+#include "engine/core/string/String.h"
 #include "engine/graphics/GraphicsSystem.h"
 
 namespace qvl {
@@ -16,9 +17,17 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   static constexpr int kBackBufferCount = 2;
 
   // The started system over the device (which it takes), registered for
-  // per-frame update and with its one recorder current, or null when no
-  // device could be made.
+  // per-frame update and with its one recorder current, or null: without a
+  // device (error box 1) or when the device fails the capability check
+  // (error box 2 with the check's message; the device is deleted). Either
+  // failure deletes the saved window placement. The "Graphics" settings give
+  // the back buffers, the depth-stencil surface and, with "FullScreen", a
+  // full-screen presentation from the first frame's reset.
   static D3DGraphicsSystem_c* Create(::gfx::Device* device);
+  // The device runs vertex and pixel shader 3.0; otherwise false with the
+  // message "Version Mismatch: VS 0x%08X PS 0x%08X", or "GetDeviceCaps()
+  // failed 0x%08X" when the device cannot say.
+  static bool CheckCapabilities(const ::gfx::Device& device, String_c& failure);
   ~D3DGraphicsSystem_c() override;
   // The running system, or null.
   static D3DGraphicsSystem_c* GetD3DGraphicsSystem();
@@ -32,21 +41,26 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   static void FindBestDisplayMode(const Vector_c<DisplayMode_s>& modes, int& width, int& height,
                                   int& refreshRate);
   void FindBestDisplayMode(int& width, int& height, int& refreshRate) const;
-  // Takes the device's modes, sorted (a stable sort keeps duplicates), and
-  // returns the index of the first one equal to the desktop mode, or 0.
+  // Takes the device's modes, sorted (a stable sort keeps duplicates), as the
+  // display modes; the desktop mode's index is the first one equal to it, or
+  // 0, and is returned.
   int EnumerateDisplayModes();
-  const Vector_c<DisplayMode_s>& GetSortedDisplayModes() const { return m_sortedModes; }
+  const Vector_c<DisplayMode_s>& GetSortedDisplayModes() const { return m_displayModes; }
 
   // Asks for a reset that first tells the handlers of the loss and resets
   // without waiting for the device, unless one is pending already.
   void RequestReset() override;
-  // Runs a pending reset: the handlers are told of the loss (once), nothing
-  // more while the window is minimised, then the device is reset for the
-  // presentation asked for and the handlers told again. A failure keeps the
-  // request for the next frame; a failed full-screen reset asks for windowed
-  // presentation, and a failed windowed one shows the device error and
-  // tells the engine to quit (HasDeviceFailed).
+  // Runs a pending reset: the resources only the resource system still
+  // holds are destroyed first (they need no reset), the handlers are told of
+  // the loss (once), nothing more while the window is minimised, then the
+  // device is reset for the presentation asked for and the handlers told
+  // again. A failure keeps the request for the next frame; a failed
+  // full-screen reset asks for windowed presentation, and a failed windowed
+  // one shows error box 1 with the device's code and tells the engine to
+  // quit (HasDeviceFailed).
   bool HandleDeviceReset() override;
+  // A window moved to another display resets the device for it.
+  void CheckMonitor() override;
   void ToggleFullScreen() override;
   bool IsFullScreen() const override { return m_fullScreen; }
   // The "Graphics" settings "FullScreenWidth", "FullScreenHeight" and
@@ -137,8 +151,7 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   Texture_c* CreateTexture(const char* name) override;
   Texture_c* LoadTexture(const char* path, bool useDefault) override;
 
-  // Unbinds every shader, declaration, index buffer, stream and texture.
-  void UnbindAll();
+  void UnbindAll() override;
   int GetBackBufferIndex() const { return m_backBufferIndex; }
   bool IsReleasePending() const { return m_releasePending; }
 
@@ -165,12 +178,13 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   bool m_forceReset = false;
   Vector_c<D3DResetHandler_c*> m_resetHandlers;
   bool m_notifying = false;
-  Vector_c<DisplayMode_s> m_sortedModes;
   bool m_fullScreen = false;
   bool m_enteringFullScreen = false;
   bool m_leavingFullScreen = false;
   bool m_deviceFailed = false;
   int m_fullScreenRefresh = 0;
+  // The display the window was on at the last check.
+  int m_display = 0;
 };
 
 }  // namespace qvl

@@ -1,5 +1,6 @@
 #include "engine/graphics/GraphicsSystem.h"
 
+#include "engine/core/config/ConfigSystem.h"
 #include "engine/core/math/Colour.h"
 #include "engine/core/string/String.h"
 #include "engine/graphics/DebugMenu.h"
@@ -24,6 +25,27 @@ float Clamped(float value) {
 
 GraphicsSystem_c::GraphicsSystem_c(::gfx::Device* device) : m_device(device) {
   m_currentInterface = this;
+  if (ConfigSystem_c* config = ConfigSystem_c::GetInstance()) {
+    constexpr const char* kGroup = "Graphics";
+    m_settings[kVSyncInterval] = config->GetInt("VSyncInterval", kGroup, 2, false, false);
+    m_settings[kDisplayWidth] = config->GetInt("DisplayWidth", kGroup, 0, false, false);
+    m_settings[kDisplayHeight] = config->GetInt("DisplayHeight", kGroup, 1, false, false);
+    m_settings[kDisplayBufferCount] = config->GetInt("DisplayBufferCount", kGroup, 2, false, false);
+    m_settings[kCreateDepthStencil] =
+        config->GetBool("CreateDepthStencil", kGroup, false, false, false);
+    m_settings[kFullScreen] = config->GetBool("FullScreen", kGroup, false, false, false);
+    m_settings[kFullScreenWidth] = config->GetInt("FullScreenWidth", kGroup, 1920, false, false);
+    m_settings[kFullScreenHeight] = config->GetInt("FullScreenHeight", kGroup, 1080, false, false);
+    m_settings[kFullScreenRefreshRate] =
+        config->GetInt("FullScreenRefreshRate", kGroup, 60, false, false);
+  }
+}
+
+int GraphicsSystem_c::GetSettingInt(Setting_e setting) const {
+  const ConfigVar_c* variable = m_settings[setting];
+  if (!variable) return 0;
+  return variable->GetType() == CONFIGVAR_UINT ? static_cast<int>(variable->GetUInt())
+                                               : variable->GetInt();
 }
 
 GraphicsSystem_c::~GraphicsSystem_c() {
@@ -39,6 +61,12 @@ void GraphicsSystem_c::Shutdown() {
   m_shadowCopyMaterial = nullptr;
   m_skinnedShadowMaterial = nullptr;
   ReleaseMaterialSet(m_materials);
+  if (m_debugMenu) {
+    m_debugMenu->Release();
+    m_debugMenu->ClearRows();
+    delete m_debugMenu;
+    m_debugMenu = nullptr;
+  }
   if (m_renderScene) m_renderScene->Shutdown();
   delete m_renderScene;
   m_renderScene = nullptr;
@@ -47,12 +75,6 @@ void GraphicsSystem_c::Shutdown() {
   if (m_debugRenderer) m_debugRenderer->Release();
   delete m_debugRenderer;
   m_debugRenderer = nullptr;
-  if (m_debugMenu) {
-    m_debugMenu->Release();
-    m_debugMenu->ClearRows();
-    delete m_debugMenu;
-    m_debugMenu = nullptr;
-  }
   for (RenderInterface_c* recorder : m_recorders) delete recorder;
   m_recorders.RemoveAll();
   m_currentInterface = this;
@@ -137,15 +159,9 @@ ResourceInterface_c* GraphicsSystem_c::GetResourceInterface() {
   return GetInstance();
 }
 
-int GraphicsSystem_c::GetDisplayModeCount() const {
-  return static_cast<int>(m_device->GetDisplayModes().size());
-}
-
 DisplayMode_s GraphicsSystem_c::GetDisplayMode(int index) const {
-  const auto& modes = m_device->GetDisplayModes();
-  if (index < 0 || index >= static_cast<int>(modes.size())) return {0, 0, 0};
-  const auto& mode = modes[static_cast<std::size_t>(index)];
-  return {mode.width, mode.height, mode.refreshRate};
+  if (index < 0 || index >= m_displayModes.Count()) return {0, 0, 0};
+  return m_displayModes[index];
 }
 
 void GraphicsSystem_c::RequestReset() {

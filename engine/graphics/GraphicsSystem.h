@@ -25,6 +25,7 @@ class LightingManager_c;
 class RenderScene_c;
 
 class DebugMenu_c;
+class ConfigVar_c;
 
 struct DisplayMode_s {
   int width;
@@ -37,9 +38,10 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
                          public ResourceInterface_c {
  public:
   ~GraphicsSystem_c() override;
-  // Drops the shadow materials and the kept materials, releases and
-  // deletes the debug menu, deletes the recorders and
-  // releases the factory's resources. Running it again does nothing more.
+  // Drops the shadow materials and the kept materials, then shuts down and
+  // deletes the debug menu, the render scene, the lighting manager and the
+  // debug line renderer in this order, deletes the recorders and releases
+  // the factory's resources. Running it again does nothing more.
   void Shutdown() override;
   // Releasing the graphics system's factory shuts the whole system down,
   // so that the objects made after the device let go of their resources
@@ -52,13 +54,37 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   // The resource factory; null without a graphics system.
   static ResourceInterface_c* GetResourceInterface();
 
+  // The "Graphics" settings, made with their defaults when the system is
+  // constructed, in this order.
+  enum Setting_e {
+    kVSyncInterval,          // 2; 0 presents at once, any other value waits for the blank
+    kDisplayWidth,           // 0; the primary screen's width
+    kDisplayHeight,          // 1; the primary screen's height
+    kDisplayBufferCount,     // 2
+    kCreateDepthStencil,     // false
+    kFullScreen,             // false; start in full-screen presentation
+    kFullScreenWidth,        // 1920
+    kFullScreenHeight,       // 1080
+    kFullScreenRefreshRate,  // 60; 0 or less accepts any
+    kSettingCount
+  };
+  // Null without a configuration system.
+  ConfigVar_c* GetSetting(Setting_e setting) const { return m_settings[setting]; }
+  // The setting as an int (a float value truncated), 0 when it does not exist.
+  int GetSettingInt(Setting_e setting) const;
+
   std::int32_t GetScreenWidth() const { return m_device->GetBackBufferWidth(); }
   std::int32_t GetScreenHeight() const { return m_device->GetBackBufferHeight(); }
+  float GetScreenWidthF() const { return static_cast<float>(GetScreenWidth()); }
+  float GetScreenHeightF() const { return static_cast<float>(GetScreenHeight()); }
   void SetScreenSize(int width, int height) { m_device->SetBackBufferSize(width, height); }
 
-  int GetDisplayModeCount() const;
+  // The display modes as the device's last enumeration sorted them, and the
+  // index of the desktop mode among them (0 when it is not there).
+  int GetDisplayModeCount() const { return m_displayModes.Count(); }
+  // {0, 0, 0} for an index outside the list.
   DisplayMode_s GetDisplayMode(int index) const;
-  int GetDefaultDisplayModeIndex() const { return m_device->GetDefaultDisplayModeIndex(); }
+  int GetDefaultDisplayModeIndex() const { return m_currentDisplayMode; }
 
   bool IsResetPending() const { return m_resetPending; }
   // Asks for a device reset unless one is pending already.
@@ -73,6 +99,8 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   // Stores the full-screen mode; with apply, switches to it.
   virtual void SetFullScreenMode(int width, int height, int refreshRate, bool apply) = 0;
   virtual void GetFullScreenMode(int& width, int& height, int& refreshRate) const = 0;
+  // Called when the window may have moved to another display.
+  virtual void CheckMonitor() {}
 
   DebugMenu_c* GetDebugMenu() const { return m_debugMenu; }
   // What the set-up after the device made; null before and without a
@@ -130,6 +158,8 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   bool m_shutDown = false;
   ::gfx::Device* m_device;
   ReplayStats_s m_replayStats;
+  Vector_c<DisplayMode_s> m_displayModes;
+  int m_currentDisplayMode = 0;
 
  private:
   DebugMenu_c* m_debugMenu = nullptr;
@@ -141,6 +171,7 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   int m_currentRecorder = 0;
   RenderInterface_c* m_currentInterface = nullptr;
   bool m_resetPending = false;
+  ConfigVar_c* m_settings[kSettingCount] = {};
 };
 
 }  // namespace qvl

@@ -34,11 +34,13 @@ struct MaterialTextureSlot {
   std::int32_t filterMag = 2;
   std::int32_t filterMin = 2;
   std::int32_t filterMip = 2;
+  bool operator==(const MaterialTextureSlot&) const = default;
 };
 
 // A texture-coordinate key frame: {cos r, -sin r, u, v}.
 struct UvKeyFrame {
   float values[4];
+  bool operator==(const UvKeyFrame&) const = default;
 };
 
 struct MaterialRenderState {
@@ -66,6 +68,11 @@ struct MaterialRenderState {
   bool fullBright = false;
   std::int32_t colourMask = 15;
   std::vector<UvKeyFrame> keyFrames;
+
+  // Every field equal, and the key-frame lists of the same length and
+  // contents: materials that draw alike may be shared.
+  bool Equals(const MaterialRenderState& other) const { return *this == other; }
+  bool operator==(const MaterialRenderState&) const = default;
 };
 
 class Material_c : public Resource_c, public Material_e {

@@ -19,6 +19,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "engine/graphics/VertexDeclaration.h"
 
 namespace qvl {
 namespace {
@@ -305,7 +306,7 @@ void ResourceInterface_c::CreateDefaultResources() {
   CreateDefaultTextures();
   InitGlobalLayouts();
   Material_c::InitMaterialConstantLayouts();
-  m_position2Declaration = FindVertexDeclaration("+Position2");
+  CreateClearResources();
   m_sequentialIndices = CreateIndexBuffer(nullptr);
   if (m_sequentialIndices->Create(kSequentialIndexCount, true, false)) {
     std::vector<std::uint16_t> indices(kSequentialIndexCount);
@@ -315,12 +316,34 @@ void ResourceInterface_c::CreateDefaultResources() {
   m_position2TexCoordDeclaration = FindVertexDeclaration("+Position2TexCoord");
 }
 
+void ResourceInterface_c::CreateClearResources() {
+  m_position2Declaration = FindVertexDeclaration("+Position2");
+  m_clearProgram = GetShaderProgram("Shaders/vs_Clear.hlsl", "Shaders/ps_Clear.hlsl");
+  const float corners[] = {-1.0f, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, -1.0f};
+  const std::int32_t stride =
+      m_position2Declaration ? m_position2Declaration->GetStreamStride(0) : 0;
+  m_clearVertexBuffer = CreateVertexBuffer("+ClearVB");
+  if (stride == static_cast<std::int32_t>(2 * sizeof(float)) &&
+      m_clearVertexBuffer->Create(4, stride, false)) {
+    m_clearVertexBuffer->Write(corners, 0, static_cast<std::int32_t>(sizeof corners));
+  }
+  const std::uint16_t indices[] = {0, 1, 2, 3};
+  m_clearIndexBuffer = CreateIndexBuffer("+ClearIB");
+  if (m_clearIndexBuffer->Create(4, true, false)) {
+    m_clearIndexBuffer->Write(indices, 0, static_cast<std::int32_t>(sizeof indices));
+  }
+}
+
 void ResourceInterface_c::ReleaseResources() {
+  UnbindAll();
   Material_c::ReleaseMaterialConstantLayouts();
   for (VertexDeclaration_c* declaration : m_declarations) declaration->Release();
   m_declarations.RemoveAll();
   releaseAndClear(m_sequentialIndices);
   releaseAndClear(m_position2Declaration);
+  releaseAndClear(m_clearProgram);
+  releaseAndClear(m_clearVertexBuffer);
+  releaseAndClear(m_clearIndexBuffer);
   releaseAndClear(m_defaultVertexShader);
   releaseAndClear(m_defaultPixelShader);
   releaseAndClear(m_whiteTexture);

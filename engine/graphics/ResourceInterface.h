@@ -79,9 +79,13 @@ class ResourceInterface_c {
   // Whether surfaces of the engine format can be multisampled: level 1 asks
   // for 2 samples, any other level for 4.
   virtual bool IsMultiSampleSupported(std::int32_t format, std::int32_t level) const = 0;
-  // Releases what the factory holds, drops the graphics resource types
-  // from the resource system's tables and publishes the statistics.
+  // Unbinds everything from the device, releases what the factory holds,
+  // drops the graphics resource types from the resource system's tables and
+  // publishes the statistics.
   virtual void ReleaseResources();
+  // Unbinds every shader, declaration, index buffer, stream and texture
+  // from the device, so that no binding outlives what it names.
+  virtual void UnbindAll() {}
 
   // The first shared declaration with the same elements in the same order
   // (usage, stream, type and count), else a new committed one; one
@@ -108,9 +112,14 @@ class ResourceInterface_c {
   void CreateStandardVertexDeclarations();
   // The default resources: "+DepthStencil" when asked for, the back-buffer
   // targets "+Backbuffer0" ..., the named vertex formats, the default
-  // shaders and textures, the global layouts and the shared index buffer of
-  // 0, 1, 2 .. 65534.
+  // shaders and textures, the global layouts, the clear resources and the
+  // shared index buffer of 0, 1, 2 .. 65534.
   void CreateDefaultResources();
+  // The full-screen quad the clears draw: the program of
+  // "Shaders/vs_Clear.hlsl" and "Shaders/ps_Clear.hlsl", the "+Position2"
+  // vertices (-1, 1), (1, 1), (1, -1), (-1, -1) in "+ClearVB" and the
+  // sixteen-bit indices 0, 1, 2, 3 in "+ClearIB".
+  void CreateClearResources();
 
   // The statistics of live resources and their bytes per type (the types
   // of ResourceStatistic_c).
@@ -141,6 +150,9 @@ class ResourceInterface_c {
     return m_position2TexCoordDeclaration;
   }
   IndexBuffer_c* GetSequentialIndices() const { return m_sequentialIndices; }
+  ShaderProgram_c* GetClearProgram() const { return m_clearProgram; }
+  VertexBuffer_c* GetClearVertexBuffer() const { return m_clearVertexBuffer; }
+  IndexBuffer_c* GetClearIndexBuffer() const { return m_clearIndexBuffer; }
   const Vector_c<VertexDeclaration_c*>& GetDeclarations() const { return m_declarations; }
   // The shadow-casting materials of the graphics system's own material
   // file; null when the file lacks them. The graphics system holds their
@@ -166,6 +178,9 @@ class ResourceInterface_c {
   VertexDeclaration_c* m_position2Declaration = nullptr;
   VertexDeclaration_c* m_position2TexCoordDeclaration = nullptr;
   IndexBuffer_c* m_sequentialIndices = nullptr;
+  ShaderProgram_c* m_clearProgram = nullptr;
+  VertexBuffer_c* m_clearVertexBuffer = nullptr;
+  IndexBuffer_c* m_clearIndexBuffer = nullptr;
   VertexShader_c* m_defaultVertexShader = nullptr;
   PixelShader_c* m_defaultPixelShader = nullptr;
   Texture_c* m_defaultTexture = nullptr;

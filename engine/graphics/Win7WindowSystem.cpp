@@ -5,6 +5,7 @@
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/thread/EventSystem.h"
+#include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/system/Engine.h"
 #include "engine/system/EngineEvents.h"
@@ -174,7 +175,29 @@ void Win7WindowSystem_c::Show(int /*blendMilliseconds*/) {
 
 void Win7WindowSystem_c::SetCursorVisible(bool visible) {
   m_cursorVisible = visible;
-  m_window->SetCursorVisible(visible);
+  ApplyCursorVisibility();
+}
+
+void Win7WindowSystem_c::SetAlwaysShowCursor(bool on) {
+  m_alwaysShowCursor = on;
+  ApplyCursorVisibility();
+}
+
+void Win7WindowSystem_c::ApplyCursorVisibility() {
+  // The platform's cursor is hidden only over the window's client area.
+  m_window->SetCursorVisible(m_cursorVisible && m_alwaysShowCursor && !m_cursorAutoHidden);
+}
+
+float Win7WindowSystem_c::GetDesktopAspect(bool refresh) {
+  if (!refresh && m_desktopAspect != 0.0f) return m_desktopAspect;
+  const std::vector<os::VideoMode_s> modes = m_window->GetDisplayModes(0);
+  os::VideoMode_s widest = m_window->GetDesktopMode(0);
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    if (i == 0 || modes[i].width > widest.width) widest = modes[i];
+  }
+  m_desktopAspect =
+      widest.height > 0 ? static_cast<float>(widest.width) / static_cast<float>(widest.height) : 0.0f;
+  return m_desktopAspect;
 }
 
 void Win7WindowSystem_c::GetCursorPos(int& x, int& y) const {
@@ -190,8 +213,8 @@ void Win7WindowSystem_c::SetCursorPos(int x, int y) {
 
 void Win7WindowSystem_c::SetAutoHideCursor(bool on) {
   if (!on && m_cursorAutoHidden) {
-    m_window->SetCursorVisible(true);
     m_cursorAutoHidden = false;
+    ApplyCursorVisibility();
   }
   m_autoHideCursor = on;
 }
@@ -331,6 +354,10 @@ void Win7WindowSystem_c::HandleEvent(const os::WindowEvent_s& event) {
       StorePlacement();
       break;
     case os::WindowEvent_s::Moved:
+      StorePlacement();
+      // On another display the device is reset for it.
+      if (GraphicsSystem_c* graphics = GraphicsSystem_c::GetInstance()) graphics->CheckMonitor();
+      break;
     case os::WindowEvent_s::Minimised:
     case os::WindowEvent_s::Maximised:
     case os::WindowEvent_s::Restored:
@@ -396,8 +423,8 @@ void Win7WindowSystem_c::UpdateCursorAutoHide() {
   }
   const bool visible = tick - m_lastActivity < kCursorHideMilliseconds;
   if (visible == !m_cursorAutoHidden) return;
-  m_window->SetCursorVisible(visible);
   m_cursorAutoHidden = !visible;
+  ApplyCursorVisibility();
 }
 
 }  // namespace qvl

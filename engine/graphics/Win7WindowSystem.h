@@ -115,6 +115,15 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
 
   void SetCursorVisible(bool visible);
   bool IsCursorVisible() const { return m_cursorVisible; }
+  // Off, the cursor is hidden over the client area (the game draws its
+  // own); over the frame and other windows the system's cursor stays. On
+  // (the default), it is never hidden there but by the calls above.
+  void SetAlwaysShowCursor(bool on);
+  bool GetAlwaysShowCursor() const { return m_alwaysShowCursor; }
+  // Width over height of the primary display's first mode of the largest
+  // width (of its desktop mode when it lists none; 0 when that has no
+  // height), computed once unless refresh asks again.
+  float GetDesktopAspect(bool refresh);
   // The cursor in client coordinates.
   void GetCursorPos(int& x, int& y) const;
   void SetCursorPos(int x, int y);
@@ -152,6 +161,8 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   // dragged edge of its own: the one the client size changed on.
   void LimitResize(int width, int height);
   void UpdateCursorAutoHide();
+  // Shows or hides the platform's cursor as the calls above ask together.
+  void ApplyCursorVisibility();
 
   os::Window* m_window;
   SizingLimits_s m_limits = {0, 0, false, 0.0};
@@ -166,6 +177,8 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   bool m_cursorVisible = true;
   bool m_cursorAutoHidden = false;
   bool m_autoHideCursor = false;
+  bool m_alwaysShowCursor = true;
+  float m_desktopAspect = 0.0f;
   bool m_windowed = true;
   os::SettingsStore m_store;
   WindowPlacement_s m_placement;

@@ -26,7 +26,16 @@ class Device {
   static constexpr int kVertexConstantRegisters = 256;
   static constexpr int kPixelConstantRegisters = 224;
 
+  // The shader models in the capability form: vertex and pixel shader 3.0,
+  // the least the engine's shaders need.
+  static constexpr std::uint32_t kVertexShader30 = 0xFFFE0300u;
+  static constexpr std::uint32_t kPixelShader30 = 0xFFFF0300u;
+
   virtual ~Device() = default;
+
+  // The vertex and pixel shader models the device runs; false, with the
+  // failure's code in vertexVersion, when its capabilities cannot be read.
+  virtual bool GetShaderVersions(std::uint32_t& vertexVersion, std::uint32_t& pixelVersion) const = 0;
 
   virtual const std::vector<DisplayMode_s>& GetDisplayModes() const = 0;
   virtual int GetDefaultDisplayModeIndex() const = 0;
@@ -36,8 +45,10 @@ class Device {
   virtual void SetBackBufferSize(int width, int height) = 0;
   virtual bool IsWindowed() const = 0;
   virtual void SetWindowed(bool windowed) = 0;
-  // False when the device could not be reset.
+  // False when the device could not be reset; GetResetResult then gives
+  // the device's code for the failure.
   virtual bool Reset() = 0;
+  virtual std::uint32_t GetResetResult() const { return 0; }
 
   // The surface of back buffer index (0 to 2), 0 when there is none.
   virtual Handle GetBackBuffer(int index) const = 0;

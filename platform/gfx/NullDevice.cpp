@@ -45,6 +45,18 @@ void NullDevice::SetBackBufferSize(int width, int height) {
   m_height = height;
 }
 
+bool NullDevice::GetShaderVersions(std::uint32_t& vertexVersion,
+                                   std::uint32_t& pixelVersion) const {
+  if (m_capabilitiesFailure != 0) {
+    vertexVersion = m_capabilitiesFailure;
+    pixelVersion = 0;
+    return false;
+  }
+  vertexVersion = m_vertexShaderVersion;
+  pixelVersion = m_pixelShaderVersion;
+  return true;
+}
+
 bool NullDevice::Reset() {
   ++m_resetCount;
   if (m_resetFails) return false;

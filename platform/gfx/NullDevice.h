@@ -72,6 +72,15 @@ class NullDevice : public Device {
   // refuses to start, as a missing display adapter would.
   static NullDevice* Create(bool fail);
 
+  // Shader model 3.0 unless a test set other versions, or that the
+  // capabilities cannot be read (the code goes to vertexVersion).
+  bool GetShaderVersions(std::uint32_t& vertexVersion, std::uint32_t& pixelVersion) const override;
+  void SetShaderVersions(std::uint32_t vertexVersion, std::uint32_t pixelVersion) {
+    m_vertexShaderVersion = vertexVersion;
+    m_pixelShaderVersion = pixelVersion;
+  }
+  void SetCapabilitiesFail(std::uint32_t code) { m_capabilitiesFailure = code; }
+
   const std::vector<DisplayMode_s>& GetDisplayModes() const override { return m_modes; }
   int GetDefaultDisplayModeIndex() const override { return m_defaultMode; }
 
@@ -84,6 +93,9 @@ class NullDevice : public Device {
   // A reset succeeds (and a lost device is found again) unless resets were
   // set to fail.
   bool Reset() override;
+  // The code of a refused reset: the invalid-call code of Direct3D.
+  static constexpr std::uint32_t kResetRefused = 0x8876086Cu;
+  std::uint32_t GetResetResult() const override { return m_resetFails ? kResetRefused : 0; }
   void SetResetFails(bool fails) { m_resetFails = fails; }
   int GetResetCount() const { return m_resetCount; }
   // The modes the device offers, and which of them is the desktop's.
@@ -212,6 +224,9 @@ class NullDevice : public Device {
   bool m_lost = false;
   bool m_logging = false;
   bool m_resetFails = false;
+  std::uint32_t m_vertexShaderVersion = kVertexShader30;
+  std::uint32_t m_pixelShaderVersion = kPixelShader30;
+  std::uint32_t m_capabilitiesFailure = 0;
   int m_resetCount = 0;
   int m_defaultMode = 0;
   bool m_unsupported[FormatCount] = {};

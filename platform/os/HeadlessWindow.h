@@ -31,7 +31,7 @@ class HeadlessWindow : public Window {
   bool SetFullScreen(bool on, const VideoMode_s* mode) override;
   bool IsFullScreen() const override { return m_fullScreen; }
 
-  int GetDisplayIndex() const override { return 0; }
+  int GetDisplayIndex() const override { return m_display; }
   std::vector<ScreenRect_s> GetDisplayBounds() const override;
   std::vector<VideoMode_s> GetDisplayModes(int display) const override;
   VideoMode_s GetDesktopMode(int display) const override;
@@ -54,6 +54,8 @@ class HeadlessWindow : public Window {
   // the minimised state, and events for the next polls.
   void SetDisplay(const VideoMode_s& desktop, std::vector<VideoMode_s> modes);
   void SetMinimised(bool minimised) { m_minimised = minimised; }
+  // The display the window is on (its modes stay those of SetDisplay).
+  void SetDisplayIndex(int display) { m_display = display; }
   void PushEvent(const WindowEvent_s& event) { m_events.push_back(event); }
   int GetCursorX() const { return m_cursorX; }
   int GetCursorY() const { return m_cursorY; }
@@ -63,6 +65,7 @@ class HeadlessWindow : public Window {
   ScreenRect_s m_normalRect = {0, 0, 640, 360};
   int m_minWidth = 0;
   int m_minHeight = 0;
+  int m_display = 0;
   VideoMode_s m_desktop = {1920, 1080, 60};
   std::vector<VideoMode_s> m_modes;
   std::deque<WindowEvent_s> m_events;

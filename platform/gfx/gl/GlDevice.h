@@ -33,6 +33,12 @@ class GlDevice : public Device {
   static GlDevice* Create(os::SdlWindow* window, int swapInterval, std::string& error);
   ~GlDevice() override;
 
+  // A 4.5 core context runs everything shader model 3.0 asks for.
+  bool GetShaderVersions(std::uint32_t& vertexVersion, std::uint32_t& pixelVersion) const override {
+    vertexVersion = kVertexShader30;
+    pixelVersion = kPixelShader30;
+    return true;
+  }
   const std::vector<DisplayMode_s>& GetDisplayModes() const override { return m_modes; }
   int GetDefaultDisplayModeIndex() const override { return m_defaultMode; }
 

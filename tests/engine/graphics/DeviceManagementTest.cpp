@@ -220,7 +220,95 @@ TEST_F(DeviceManagementTest, AFailedWindowedResetShowsTheErrorAndQuitsTheEngine)
   EXPECT_TRUE(graphics->HasDeviceFailed());
   EXPECT_TRUE(engine->GetQuit());
   EXPECT_EQ(platform->GetLastMessage(),
-            std::string(Win7WindowSystem_c::FormatErrorCode(0, 0).Data()));
+            std::string(Win7WindowSystem_c::FormatErrorCode(1, gfx::NullDevice::kResetRefused).Data()));
+}
+
+TEST_F(DeviceManagementTest, TheGettersListTheSortedModesWithTheDesktopIndex) {
+  ASSERT_EQ(graphics->GetDisplayModeCount(), 3);
+  EXPECT_EQ(graphics->GetDisplayMode(0).width, 1280);
+  EXPECT_EQ(graphics->GetDisplayMode(2).width, 1920);
+  EXPECT_EQ(graphics->GetDefaultDisplayModeIndex(), 2);
+  EXPECT_EQ(graphics->GetDisplayMode(3).width, 0);
+}
+
+TEST_F(DeviceManagementTest, TheGraphicsSettingsHaveTheirDefaultsAndTheScreenSize) {
+  const struct {
+    const char* name;
+    int value;
+  } cases[] = {{"VSyncInterval", 2},      {"DisplayWidth", 1920},     {"DisplayHeight", 1080},
+               {"DisplayBufferCount", 2}, {"CreateDepthStencil", 0},  {"FullScreen", 0},
+               {"FullScreenWidth", 1920}, {"FullScreenHeight", 1080}, {"FullScreenRefreshRate", 60}};
+  for (const auto& c : cases) {
+    ConfigVar_c* setting = config->FindVariable(c.name, "Graphics");
+    ASSERT_NE(setting, nullptr) << c.name;
+    EXPECT_EQ(setting->GetInt(), c.value) << c.name;
+  }
+  EXPECT_EQ(graphics->GetScreenWidthF(), static_cast<float>(graphics->GetScreenWidth()));
+  EXPECT_EQ(graphics->GetScreenHeightF(), static_cast<float>(graphics->GetScreenHeight()));
+}
+
+TEST_F(DeviceManagementTest, MovingTheWindowToAnotherDisplayResetsTheDevice) {
+  os::WindowEvent_s moved;
+  moved.kind = os::WindowEvent_s::Moved;
+  platform->PushEvent(moved);
+  window->Update(0.0f);
+  EXPECT_FALSE(graphics->IsResetPending());
+  platform->SetDisplayIndex(1);
+  platform->PushEvent(moved);
+  window->Update(0.0f);
+  EXPECT_TRUE(graphics->IsResetPending());
+  EXPECT_TRUE(graphics->HandleDeviceReset());
+  graphics->CheckMonitor();
+  EXPECT_FALSE(graphics->IsResetPending());
+}
+
+// The start-up of the graphics system on a device of its own, without the
+// fixture's.
+class DeviceStartTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine = new QuietEngine();
+    config = ConfigSystem_c::Create();
+    platform = new os::HeadlessWindow();
+    window = Win7WindowSystem_c::Create(1, platform);
+  }
+  void TearDown() override { destroyEngine(); }
+
+  QuietEngine* engine = nullptr;
+  ConfigSystem_c* config = nullptr;
+  os::HeadlessWindow* platform = nullptr;
+  Win7WindowSystem_c* window = nullptr;
+};
+
+TEST_F(DeviceStartTest, ADeviceBelowShaderModelThreeOrWithoutCapabilitiesIsRefused) {
+  const struct {
+    std::uint32_t vertex, pixel, failure;
+    const char* message;
+  } cases[] = {
+      {0xFFFE0200u, 0xFFFF0300u, 0, "Version Mismatch: VS 0xFFFE0200 PS 0xFFFF0300"},
+      {0xFFFE0300u, 0xFFFF0201u, 0, "Version Mismatch: VS 0xFFFE0300 PS 0xFFFF0201"},
+      {0, 0, 0x8876086Au, "GetDeviceCaps() failed 0x8876086A"},
+  };
+  for (const auto& c : cases) {
+    gfx::NullDevice* device = gfx::NullDevice::Create(false);
+    device->SetShaderVersions(c.vertex, c.pixel);
+    if (c.failure != 0) device->SetCapabilitiesFail(c.failure);
+    EXPECT_EQ(D3DGraphicsSystem_c::Create(device), nullptr) << c.message;
+    EXPECT_EQ(platform->GetLastMessage(), std::string(Win7WindowSystem_c::FormatErrorText(2, c.message).Data()));
+  }
+}
+
+TEST_F(DeviceStartTest, FullScreenAtStartUpPresentsFullScreenFromTheFirstFrame) {
+  config->GetBool("FullScreen", "Graphics", true, false, false);
+  gfx::NullDevice* device = gfx::NullDevice::Create(false);
+  device->SetDisplayModes({{1920, 1080, 60}}, 0);
+  D3DGraphicsSystem_c* graphics = D3DGraphicsSystem_c::Create(device);
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_TRUE(graphics->IsFullScreen());
+  EXPECT_FALSE(window->IsWindowed());
+  ASSERT_TRUE(graphics->HandleDeviceReset());
+  EXPECT_TRUE(platform->IsFullScreen());
+  EXPECT_EQ(graphics->GetScreenWidth(), 1920);
 }
 
 }  // namespace

@@ -85,6 +85,36 @@ class MaterialTest : public ::testing::Test {
   std::unique_ptr<D3DGraphicsSystem_c> graphics;
 };
 
+TEST(MaterialRenderStateTest, EqualsComparesEveryFieldAndTheKeyFrames) {
+  const MaterialRenderState defaults;
+  EXPECT_TRUE(defaults.Equals(MaterialRenderState()));
+  const struct {
+    const char* what;
+    void (*change)(MaterialRenderState&);
+  } cases[] = {
+      {"a texture name", [](MaterialRenderState& s) { s.slots[8].textureName = HashedName_c("t"); }},
+      {"a filter", [](MaterialRenderState& s) { s.slots[0].filterMip = 0; }},
+      {"a colour", [](MaterialRenderState& s) { s.emissiveColour[3] = 0.5f; }},
+      {"the blend", [](MaterialRenderState& s) { s.blendOpAlpha = 1; }},
+      {"a flag", [](MaterialRenderState& s) { s.fullBright = true; }},
+      {"the colour mask", [](MaterialRenderState& s) { s.colourMask = 7; }},
+      {"a key frame more", [](MaterialRenderState& s) { s.keyFrames.push_back({{1, 0, 0, 0}}); }},
+  };
+  for (const auto& c : cases) {
+    MaterialRenderState changed;
+    c.change(changed);
+    EXPECT_FALSE(defaults.Equals(changed)) << c.what;
+    EXPECT_FALSE(changed.Equals(defaults)) << c.what;
+  }
+  MaterialRenderState a;
+  MaterialRenderState b;
+  a.keyFrames.push_back({{1, 0, 0.5f, 0}});
+  b.keyFrames.push_back({{1, 0, 0.25f, 0}});
+  EXPECT_FALSE(a.Equals(b)) << "key frames of the same count and other contents";
+  b.keyFrames[0].values[2] = 0.5f;
+  EXPECT_TRUE(a.Equals(b));
+}
+
 TEST_F(MaterialTest, BlendingFollowsTheAlphaAndTheBlendElement) {
   struct Case {
     const char* children;

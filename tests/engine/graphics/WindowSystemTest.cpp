@@ -192,6 +192,27 @@ TEST_F(WindowSystemTest, TypedTextGoesToTheInputSystem) {
   EXPECT_STREQ(input->typedText.Data(), "h\xC3\xA9");
 }
 
+TEST_F(WindowSystemTest, WithoutAlwaysShowTheCursorIsHiddenOverTheClientArea) {
+  EXPECT_TRUE(window->GetAlwaysShowCursor());
+  window->SetAlwaysShowCursor(false);
+  EXPECT_FALSE(platform->IsCursorVisible());
+  window->SetCursorVisible(true);
+  EXPECT_FALSE(platform->IsCursorVisible()) << "the rule holds over a shown cursor";
+  window->SetAlwaysShowCursor(true);
+  EXPECT_TRUE(platform->IsCursorVisible());
+  window->SetCursorVisible(false);
+  window->SetAlwaysShowCursor(true);
+  EXPECT_FALSE(platform->IsCursorVisible()) << "a hidden cursor stays hidden";
+}
+
+TEST_F(WindowSystemTest, TheDesktopAspectIsTheWidestModesAndKeptUntilARefresh) {
+  platform->SetDisplay({1920, 1080, 60}, {{1280, 1024, 60}, {2560, 1080, 60}, {2560, 1440, 60}});
+  EXPECT_FLOAT_EQ(window->GetDesktopAspect(false), 2560.0f / 1080.0f);
+  platform->SetDisplay({1600, 1200, 60}, {});
+  EXPECT_FLOAT_EQ(window->GetDesktopAspect(false), 2560.0f / 1080.0f);
+  EXPECT_FLOAT_EQ(window->GetDesktopAspect(true), 1600.0f / 1200.0f);
+}
+
 TEST_F(WindowSystemTest, AutoHideHidesTheCursorAfterFiveSecondsWithoutMovement) {
   window->SetAutoHideCursor(true);
   platform->PushEvent(windowEvent(os::WindowEvent_s::MouseMotion, 100, 100));
