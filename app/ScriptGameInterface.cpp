@@ -499,7 +499,9 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
 }
 
 bool ScriptGameInterface::initGame(int argc, char** argv) {
-  Con::setVariable("platform", "linux");
+  // The game's scripts compare against the name of the platform they were
+  // written for, whatever system runs them.
+  Con::setVariable("platform", "windows");
   Input::init();
 
   Con::setIntVariable("Game::argc", argc);
