@@ -237,6 +237,76 @@ bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>
       Queue(received);
       return true;
     }
+    case Message::LeaderboardFound: {
+      std::uint64_t call = 0, handle = 0;
+      if (!reader.U64(call) || !reader.U64(handle) || !reader.Done()) return false;
+      if (!Answered(call, Message::FindLeaderboard)) return true;
+      Callback answer;
+      answer.kind = CallbackKind::LeaderboardFound;
+      answer.call = call;
+      answer.handle = handle;
+      answer.result = handle != 0 ? 1 : 0;
+      Queue(answer);
+      return true;
+    }
+    case Message::ScoreUploaded: {
+      std::uint64_t call = 0, board = 0;
+      std::uint8_t ok = 0, changed = 0;
+      std::uint32_t score = 0, rank = 0, previous = 0;
+      if (!reader.U64(call) || !reader.U64(board) || !reader.U8(ok) || !reader.U32(score) ||
+          !reader.U8(changed) || !reader.U32(rank) || !reader.U32(previous) || !reader.Done())
+        return false;
+      if (!Answered(call, Message::UploadScore)) return true;
+      Callback answer;
+      answer.kind = CallbackKind::ScoreUploaded;
+      answer.call = call;
+      answer.handle = board;
+      answer.result = ok ? 1 : 0;
+      answer.values[0] = static_cast<std::int32_t>(score);
+      answer.values[1] = changed;
+      answer.values[2] = static_cast<std::int32_t>(rank);
+      answer.values[3] = static_cast<std::int32_t>(previous);
+      Queue(answer);
+      return true;
+    }
+    case Message::Scores: {
+      std::uint64_t call = 0, board = 0;
+      std::uint32_t total = 0;
+      std::uint16_t count = 0;
+      if (!reader.U64(call) || !reader.U64(board) || !reader.U32(total) || !reader.U16(count))
+        return false;
+      std::vector<Downloaded> entries;
+      for (std::uint16_t i = 0; i < count; ++i) {
+        Downloaded entry;
+        std::uint32_t rank = 0, score = 0;
+        std::uint8_t details = 0;
+        if (!reader.U64(entry.entry.userId) || !reader.U32(rank) || !reader.U32(score) ||
+            !reader.U8(details) || details > kMaxLeaderboardDetails)
+          return false;
+        entry.entry.globalRank = static_cast<std::int32_t>(rank);
+        entry.entry.score = static_cast<std::int32_t>(score);
+        entry.entry.detailCount = details;
+        for (std::uint8_t d = 0; d < details; ++d) {
+          std::uint32_t detail = 0;
+          if (!reader.U32(detail)) return false;
+          entry.details.push_back(static_cast<std::int32_t>(detail));
+        }
+        entries.push_back(std::move(entry));
+      }
+      if (!reader.Done()) return false;
+      if (!Answered(call, Message::DownloadScores)) return true;
+      m_totals[board] = static_cast<int>(std::min<std::uint32_t>(total, 0x7FFFFFFF));
+      m_downloads[call] = std::move(entries);
+      while (m_downloads.size() > 8) m_downloads.erase(m_downloads.begin());
+      Callback answer;
+      answer.kind = CallbackKind::ScoresDownloaded;
+      answer.call = call;
+      answer.handle = board;
+      answer.handle2 = call;
+      answer.values[0] = count;
+      Queue(answer);
+      return true;
+    }
     case Message::StatsStored: {
       if (!reader.Done()) return false;
       Callback stored;
@@ -384,6 +454,78 @@ unsigned LoopbackService::GetNumAchievements() {
 const char* LoopbackService::GetAchievementName(unsigned index) {
   if (!m_connected || index >= m_achievementNames.size()) return "";
   return m_achievementNames[index].c_str();
+}
+
+}  // namespace online
+
+namespace online {
+
+bool LoopbackService::Answered(CallHandle call, Message request) {
+  auto it = m_calls.find(call);
+  if (it == m_calls.end() || it->second != request) return false;
+  m_calls.erase(it);
+  return true;
+}
+
+CallHandle LoopbackService::FindLeaderboard(const char* name) {
+  if (!m_connected || !name) return 0;
+  const CallHandle call = m_nextCall++;
+  m_calls[call] = Message::FindLeaderboard;
+  Send(FrameWriter(Message::FindLeaderboard).U64(call).Text(name));
+  return call;
+}
+
+CallHandle LoopbackService::UploadLeaderboardScore(std::uint64_t leaderboard, bool keepBest,
+                                                   std::int32_t score,
+                                                   const std::int32_t* details, int detailCount) {
+  if (!m_connected) return 0;
+  const int count = details ? std::clamp(detailCount, 0, kMaxLeaderboardDetails) : 0;
+  const CallHandle call = m_nextCall++;
+  m_calls[call] = Message::UploadScore;
+  FrameWriter frame(Message::UploadScore);
+  frame.U64(call)
+      .U64(leaderboard)
+      .U8(keepBest ? 1 : 0)
+      .U32(static_cast<std::uint32_t>(score))
+      .U8(static_cast<std::uint8_t>(count));
+  for (int i = 0; i < count; ++i) frame.U32(static_cast<std::uint32_t>(details[i]));
+  Send(frame);
+  return call;
+}
+
+CallHandle LoopbackService::DownloadLeaderboardEntries(std::uint64_t leaderboard,
+                                                       LeaderboardRequest request, int start,
+                                                       int end) {
+  if (!m_connected) return 0;
+  const CallHandle call = m_nextCall++;
+  m_calls[call] = Message::DownloadScores;
+  Send(FrameWriter(Message::DownloadScores)
+           .U64(call)
+           .U64(leaderboard)
+           .U8(static_cast<std::uint8_t>(request))
+           .U32(static_cast<std::uint32_t>(start))
+           .U32(static_cast<std::uint32_t>(end)));
+  return call;
+}
+
+int LoopbackService::GetLeaderboardEntryCount(std::uint64_t leaderboard) {
+  auto it = m_totals.find(leaderboard);
+  return it == m_totals.end() ? 0 : it->second;
+}
+
+bool LoopbackService::GetDownloadedLeaderboardEntry(std::uint64_t entries, int index,
+                                                    LeaderboardEntry* entry,
+                                                    std::int32_t* details, int maxDetails) {
+  auto it = m_downloads.find(entries);
+  if (it == m_downloads.end() || !entry || index < 0 ||
+      index >= static_cast<int>(it->second.size()))
+    return false;
+  const Downloaded& found = it->second[static_cast<std::size_t>(index)];
+  *entry = found.entry;
+  const int count = std::min(static_cast<int>(found.details.size()), std::max(maxDetails, 0));
+  entry->detailCount = count;
+  if (details) std::copy(found.details.begin(), found.details.begin() + count, details);
+  return true;
 }
 
 }  // namespace online

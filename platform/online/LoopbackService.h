@@ -4,6 +4,7 @@
 // achievements before start-up goes on; afterwards nothing blocks: requests
 // go out, answers and pushed notices are queued and RunCallbacks delivers
 // them. A lost connection gives one servers-disconnected callback.
+// Leaderboards are the service's "Global" and "Daily".
 #pragma once
 
 #include <cstdint>
@@ -50,12 +51,25 @@ class LoopbackService : public OfflineService {
   unsigned GetNumAchievements() override;
   const char* GetAchievementName(unsigned index) override;
 
+  CallHandle FindLeaderboard(const char* name) override;
+  CallHandle UploadLeaderboardScore(std::uint64_t leaderboard, bool keepBest, std::int32_t score,
+                                    const std::int32_t* details, int detailCount) override;
+  CallHandle DownloadLeaderboardEntries(std::uint64_t leaderboard, LeaderboardRequest request,
+                                        int start, int end) override;
+  int GetLeaderboardEntryCount(std::uint64_t leaderboard) override;
+  bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index, LeaderboardEntry* entry,
+                                     std::int32_t* details, int maxDetails) override;
+
   const char* GetCurrentGameLanguage() const override { return m_connected ? "english" : ""; }
 
   // Why the last Initialise failed; never a secret.
   const std::string& GetError() const { return m_error; }
 
  private:
+  struct Downloaded {
+    LeaderboardEntry entry;
+    std::vector<std::int32_t> details;
+  };
   struct Persona {
     int state = 0;
     std::uint64_t game = 0;
@@ -75,6 +89,8 @@ class LoopbackService : public OfflineService {
   void Send(const FrameWriter& frame);
   void Lose();
   void Queue(const Callback& callback) { m_queue.push_back(callback); }
+  // True once for a call of the request's kind that waits for its answer.
+  bool Answered(CallHandle call, Message request);
 
   std::string m_host;
   std::uint16_t m_port;
@@ -99,6 +115,12 @@ class LoopbackService : public OfflineService {
   std::vector<std::string> m_achievementNames;
   std::map<std::string, bool> m_achievements;
   std::map<CallHandle, bool> m_ticketCalls;
+  // Calls of each kind still waiting for their answer.
+  std::map<CallHandle, Message> m_calls;
+  std::map<std::uint64_t, int> m_totals;
+  // The entries of a download, by its call (the entries handle); the oldest
+  // go when more than eight are kept.
+  std::map<CallHandle, std::vector<Downloaded>> m_downloads;
   CallHandle m_nextCall = 1;
   std::string m_ticket;
   std::string m_name;

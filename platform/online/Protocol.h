@@ -48,7 +48,22 @@ enum class Message : std::uint16_t {
   // client: nothing; server: nothing
   StoreStats = 33,
   StatsStored = 34,
+  // client: call, name; server: call, leaderboard (0: none such)
+  FindLeaderboard = 40,
+  LeaderboardFound = 41,
+  // client: call, leaderboard, keep best, score, detail count, details;
+  // server: call, leaderboard, ok, score, changed, rank, previous rank
+  UploadScore = 42,
+  ScoreUploaded = 43,
+  // client: call, leaderboard, request, start, end; server: call,
+  // leaderboard, total, count, then per entry user, rank, score, detail
+  // count, details
+  DownloadScores = 44,
+  Scores = 45,
 };
+
+// At most this many entries answer one download.
+constexpr std::size_t kDownloadLimit = 1000;
 
 // Appends typed values to a frame; Finish writes its header.
 class FrameWriter {

@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/online/Callback.h"
 #include "platform/online/KeyFiles.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kLoginTries = 3;
+constexpr const char* kLeaderboards[] = {"Global", "Daily"};
+constexpr std::uint8_t kLeaderboardDetails = 4;
 constexpr std::size_t kReadChunk = 16 * 1024;
 // A session whose peer does not read is closed rather than buffered forever.
 constexpr std::size_t kOutputLimit = 1024 * 1024;
@@ -292,7 +295,121 @@ bool Server::Handle(Session& session, std::uint16_t type,
       if (!reader.Done()) return false;
       Send(session, online::FrameWriter(online::Message::StatsStored));
       return true;
+    case online::Message::FindLeaderboard:
+    case online::Message::UploadScore:
+    case online::Message::DownloadScores:
+      return HandleLeaderboard(session, message, reader);
     default:
       return false;
   }
+}
+
+std::vector<Score> Server::CurrentScores(const std::string& board) {
+  if (board == "Daily") m_store.ExpireScores(board, std::time(nullptr) / 86400);
+  return m_store.Scores(board);
+}
+
+bool Server::HandleLeaderboard(Session& session, online::Message message,
+                               online::PayloadReader& reader) {
+  std::uint64_t call = 0;
+  if (!reader.U64(call)) return false;
+  if (message == online::Message::FindLeaderboard) {
+    std::string name;
+    if (!reader.Text(name) || !reader.Done()) return false;
+    std::uint64_t handle = 0;
+    for (std::size_t i = 0; i < std::size(kLeaderboards); ++i) {
+      if (name == kLeaderboards[i]) handle = i + 1;
+    }
+    Send(session, online::FrameWriter(online::Message::LeaderboardFound).U64(call).U64(handle));
+    return true;
+  }
+  std::uint64_t board = 0;
+  if (!reader.U64(board)) return false;
+  const bool known = board >= 1 && board <= std::size(kLeaderboards);
+  const std::string name = known ? kLeaderboards[board - 1] : "";
+  if (message == online::Message::UploadScore) {
+    std::uint8_t keepBest = 0, count = 0;
+    std::uint32_t value = 0;
+    if (!reader.U8(keepBest) || !reader.U32(value) || !reader.U8(count) ||
+        count > kLeaderboardDetails * 2)
+      return false;
+    Score score;
+    score.userId = session.userId;
+    score.score = static_cast<std::int32_t>(value);
+    score.time = static_cast<std::int64_t>(std::time(nullptr));
+    for (std::uint8_t i = 0; i < count; ++i) {
+      std::uint32_t detail = 0;
+      if (!reader.U32(detail)) return false;
+      if (i < kLeaderboardDetails) score.details.push_back(static_cast<std::int32_t>(detail));
+    }
+    if (!reader.Done()) return false;
+    auto rankOf = [this, &name, &session](std::int32_t* best) {
+      const std::vector<Score> scores = CurrentScores(name);
+      for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (scores[i].userId != session.userId) continue;
+        if (best) *best = scores[i].score;
+        return static_cast<std::int32_t>(i + 1);
+      }
+      return 0;
+    };
+    std::int32_t previousScore = 0;
+    const std::int32_t previous = known ? rankOf(&previousScore) : 0;
+    const bool changed = known && (previous == 0 || !keepBest || score.score > previousScore);
+    bool ok = known;
+    if (changed) ok = m_store.PutScore(name, score, score.time / 86400);
+    const std::int32_t rank = known ? rankOf(nullptr) : 0;
+    Send(session, online::FrameWriter(online::Message::ScoreUploaded)
+                      .U64(call)
+                      .U64(board)
+                      .U8(ok ? 1 : 0)
+                      .U32(value)
+                      .U8(changed ? 1 : 0)
+                      .U32(static_cast<std::uint32_t>(rank))
+                      .U32(static_cast<std::uint32_t>(previous)));
+    return true;
+  }
+  std::uint8_t request = 0;
+  std::uint32_t startWord = 0, endWord = 0;
+  if (!reader.U8(request) || !reader.U32(startWord) || !reader.U32(endWord) || !reader.Done())
+    return false;
+  const auto start = static_cast<std::int32_t>(startWord);
+  const auto end = static_cast<std::int32_t>(endWord);
+  const std::vector<Score> scores = known ? CurrentScores(name) : std::vector<Score>();
+  const std::vector<std::uint64_t> friends = m_store.Friends(session.userId);
+  int own = -1;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    if (scores[i].userId == session.userId) own = static_cast<int>(i);
+  }
+  std::vector<std::size_t> chosen;
+  for (std::size_t i = 0; i < scores.size() && chosen.size() < online::kDownloadLimit; ++i) {
+    const auto rank = static_cast<std::int64_t>(i) + 1;
+    const std::int64_t offset = static_cast<std::int64_t>(i) - own;
+    bool take = false;
+    switch (request) {
+      case 0:  // global ranks start to end
+        take = rank >= start && rank <= end;
+        break;
+      case 1:  // around the user
+        take = own >= 0 && offset >= start && offset <= end;
+        break;
+      default:  // the user and their friends
+        take = scores[i].userId == session.userId ||
+               std::find(friends.begin(), friends.end(), scores[i].userId) != friends.end();
+        break;
+    }
+    if (take) chosen.push_back(i);
+  }
+  online::FrameWriter frame(online::Message::Scores);
+  frame.U64(call).U64(board).U32(static_cast<std::uint32_t>(scores.size()));
+  frame.U16(static_cast<std::uint16_t>(chosen.size()));
+  for (std::size_t i : chosen) {
+    const Score& score = scores[i];
+    frame.U64(score.userId)
+        .U32(static_cast<std::uint32_t>(i + 1))
+        .U32(static_cast<std::uint32_t>(score.score))
+        .U8(static_cast<std::uint8_t>(score.details.size()));
+    for (std::int32_t detail : score.details) frame.U32(static_cast<std::uint32_t>(detail));
+  }
+  Send(session, frame);
+  return true;
 }

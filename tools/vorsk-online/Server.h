@@ -1,7 +1,9 @@
 // The online service's sessions: one single-threaded poll loop over a
 // non-blocking listening socket and its connections. A connection must log
 // in (three failed tries close it); then it asks for its friends, persona
-// names, app tickets and achievements, and hears its friends come and go.
+// names, app tickets, achievements and leaderboards ("Global" and "Daily",
+// 4 details each, "Daily" emptied at 00:00 UTC), and hears its friends come
+// and go.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,9 @@ class Server {
   // Tells every online friend of the user its state changed.
   void TellFriends(std::uint64_t userId, std::uint32_t flags);
   online::FrameWriter PersonaFrame(std::uint64_t userId, std::uint32_t flags);
+  bool HandleLeaderboard(Session& session, online::Message message, online::PayloadReader& reader);
+  // The board's scores now: "Daily" loses those of earlier days (UTC).
+  std::vector<Score> CurrentScores(const std::string& board);
 
   Store& m_store;
   std::vector<std::uint8_t> m_masterKey;

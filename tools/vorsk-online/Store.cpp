@@ -1,5 +1,6 @@
 #include "tools/vorsk-online/Store.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -39,7 +40,10 @@ bool Store::Open(const std::string& path, std::string& error) {
                   Exec("CREATE TABLE IF NOT EXISTS friends (a INTEGER NOT NULL, b INTEGER NOT "
                        "NULL, PRIMARY KEY (a, b))") &&
                   Exec("CREATE TABLE IF NOT EXISTS achievements (user INTEGER NOT NULL, "
-                       "name TEXT NOT NULL, PRIMARY KEY (user, name))");
+                       "name TEXT NOT NULL, PRIMARY KEY (user, name))") &&
+                  Exec("CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, user INTEGER "
+                       "NOT NULL, score INTEGER NOT NULL, details TEXT NOT NULL, time INTEGER "
+                       "NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (board, user))");
   if (!ok) error = sqlite3_errmsg(m_db);
   return ok;
 }
@@ -127,4 +131,59 @@ bool Store::SetAchievement(std::uint64_t id, const std::string& name, bool achie
   sqlite3_bind_int64(change.get(), 1, asSql(id));
   sqlite3_bind_text(change.get(), 2, name.c_str(), -1, SQLITE_TRANSIENT);
   return sqlite3_step(change.get()) == SQLITE_DONE;
+}
+
+std::vector<Score> Store::Scores(const std::string& board) {
+  std::vector<Score> scores;
+  Statement list(Prepare(
+      "SELECT user, score, details, time FROM scores WHERE board = ? ORDER BY score DESC, time, "
+      "rowid"));
+  if (!list) return scores;
+  sqlite3_bind_text(list.get(), 1, board.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(list.get()) == SQLITE_ROW) {
+    Score score;
+    score.userId = fromSql(sqlite3_column_int64(list.get(), 0));
+    score.score = sqlite3_column_int(list.get(), 1);
+    const unsigned char* text = sqlite3_column_text(list.get(), 2);
+    // The details are stored as decimal numbers separated by spaces.
+    std::string details(text ? reinterpret_cast<const char*>(text) : "");
+    std::size_t at = 0;
+    while (at < details.size() && score.details.size() < 8) {
+      std::size_t end = details.find(' ', at);
+      if (end == std::string::npos) end = details.size();
+      score.details.push_back(
+          static_cast<std::int32_t>(std::strtol(details.c_str() + at, nullptr, 10)));
+      at = end + 1;
+    }
+    score.time = sqlite3_column_int64(list.get(), 3);
+    scores.push_back(std::move(score));
+  }
+  return scores;
+}
+
+bool Store::PutScore(const std::string& board, const Score& score, std::int64_t day) {
+  Statement put(Prepare(
+      "INSERT OR REPLACE INTO scores (board, user, score, details, time, day) "
+      "VALUES (?, ?, ?, ?, ?, ?)"));
+  if (!put) return false;
+  std::string details;
+  for (std::int32_t detail : score.details) {
+    if (!details.empty()) details += ' ';
+    details += std::to_string(detail);
+  }
+  sqlite3_bind_text(put.get(), 1, board.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(put.get(), 2, asSql(score.userId));
+  sqlite3_bind_int(put.get(), 3, score.score);
+  sqlite3_bind_text(put.get(), 4, details.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(put.get(), 5, score.time);
+  sqlite3_bind_int64(put.get(), 6, day);
+  return sqlite3_step(put.get()) == SQLITE_DONE;
+}
+
+bool Store::ExpireScores(const std::string& board, std::int64_t day) {
+  Statement expire(Prepare("DELETE FROM scores WHERE board = ? AND day < ?"));
+  if (!expire) return false;
+  sqlite3_bind_text(expire.get(), 1, board.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(expire.get(), 2, day);
+  return sqlite3_step(expire.get()) == SQLITE_DONE;
 }

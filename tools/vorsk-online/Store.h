@@ -1,5 +1,6 @@
 // The online service's durable data in SQLite: users and their persona
-// names, friendships and the achievements each user has. Every statement
+// names, friendships, the achievements each user has and the leaderboards'
+// scores. Every statement
 // binds its values; the journal is WAL, so a restart loses nothing that was
 // committed.
 #pragma once
@@ -11,6 +12,13 @@
 #include <set>
 #include <string>
 #include <vector>
+
+struct Score {
+  std::uint64_t userId = 0;
+  std::int32_t score = 0;
+  std::vector<std::int32_t> details;
+  std::int64_t time = 0;
+};
 
 class Store {
  public:
@@ -31,6 +39,13 @@ class Store {
   std::vector<std::uint64_t> Friends(std::uint64_t id);
   std::set<std::string> Achievements(std::uint64_t id);
   bool SetAchievement(std::uint64_t id, const std::string& name, bool achieved);
+  // The board's scores, best first and of two equal ones the earlier.
+  std::vector<Score> Scores(const std::string& board);
+  // Stores the user's score on the board (one per user), with the day it
+  // was made (days since the epoch).
+  bool PutScore(const std::string& board, const Score& score, std::int64_t day);
+  // Removes the board's scores of days before the day.
+  bool ExpireScores(const std::string& board, std::int64_t day);
 
  private:
   bool Exec(const char* sql);

@@ -351,6 +351,97 @@ TEST_F(OnlineServiceTest, AchievementsOutliveARestart) {
   EXPECT_FALSE(achieved);
 }
 
+// Uploads the score and returns the answer (values: score, changed, rank,
+// previous rank).
+online::Callback upload(online::LoopbackService& service, Recorder& recorder,
+                        std::uint64_t board, std::int32_t score) {
+  const std::int32_t details[6] = {score, 2, 3, 4, 5, 6};
+  const online::CallHandle call = service.UploadLeaderboardScore(board, true, score, details, 6);
+  for (int i = 0; i < 300 && call != 0; ++i) {
+    service.RunCallbacks();
+    for (const online::Callback& got : recorder.got) {
+      if (got.call == call) return got;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "no answer to the upload";
+  return {};
+}
+
+// The downloaded entries as "user-rank-score" texts.
+std::vector<std::string> download(online::LoopbackService& service, Recorder& recorder,
+                                  std::uint64_t board, online::LeaderboardRequest request,
+                                  int start, int end) {
+  const online::CallHandle call = service.DownloadLeaderboardEntries(board, request, start, end);
+  std::vector<std::string> entries;
+  for (int i = 0; i < 300 && call != 0; ++i) {
+    service.RunCallbacks();
+    for (const online::Callback& got : recorder.got) {
+      if (got.call != call) continue;
+      for (int e = 0; e < got.values[0]; ++e) {
+        online::LeaderboardEntry entry;
+        std::int32_t details[8] = {};
+        if (!service.GetDownloadedLeaderboardEntry(got.handle2, e, &entry, details, 8)) continue;
+        EXPECT_EQ(entry.detailCount, 4) << "each board keeps 4 details";
+        EXPECT_EQ(details[0], entry.score);
+        entries.push_back(std::to_string(entry.userId & 0xFF) + "-" +
+                          std::to_string(entry.globalRank) + "-" + std::to_string(entry.score));
+      }
+      return entries;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "no answer to the download";
+  return entries;
+}
+
+TEST_F(OnlineServiceTest, LeaderboardsKeepTheBestAndRankIt) {
+  tool("adduser cy --persona Cy");
+  auto ana = client("ana");
+  auto bo = client("bo");
+  auto cy = client("cy");
+  ASSERT_TRUE(ana->Initialise() && bo->Initialise() && cy->Initialise());
+  Recorder a, b, c;
+  ana->AddListener(&a);
+  bo->AddListener(&b);
+  cy->AddListener(&c);
+
+  std::uint64_t global = 0, daily = 0;
+  for (auto [name, out] : {std::pair{"Global", &global}, std::pair{"Daily", &daily}}) {
+    const online::CallHandle call = ana->FindLeaderboard(name);
+    ASSERT_TRUE(pumpUntil({ana.get()}, [&] { return !a.got.empty() && a.got.back().call == call; }));
+    EXPECT_EQ(a.got.back().result, 1);
+    *out = a.got.back().handle;
+  }
+  const online::CallHandle none = ana->FindLeaderboard("Weekly");
+  ASSERT_TRUE(pumpUntil({ana.get()}, [&] { return a.got.back().call == none; }));
+  EXPECT_EQ(a.got.back().result, 0);
+
+  online::Callback first = upload(*ana, a, global, 500);
+  EXPECT_EQ(first.result, 1);
+  EXPECT_EQ(first.values[2], 1);
+  online::Callback lower = upload(*ana, a, global, 300);
+  EXPECT_EQ(lower.values[1], 0) << "keep best: a lower score changes nothing";
+  EXPECT_EQ(lower.values[2], 1);
+  EXPECT_EQ(upload(*bo, b, global, 700).values[2], 1);
+  EXPECT_EQ(upload(*cy, c, global, 600).values[2], 2);
+  EXPECT_EQ(upload(*cy, c, daily, 10).values[2], 1);
+
+  using R = online::LeaderboardRequest;
+  EXPECT_EQ(download(*ana, a, global, R::Global, 1, 10),
+            (std::vector<std::string>{"2-1-700", "3-2-600", "1-3-500"}));
+  EXPECT_EQ(download(*ana, a, global, R::Global, 2, 2), (std::vector<std::string>{"3-2-600"}));
+  EXPECT_EQ(ana->GetLeaderboardEntryCount(global), 3);
+  EXPECT_EQ(download(*ana, a, global, R::AroundUser, -1, 0),
+            (std::vector<std::string>{"3-2-600", "1-3-500"}));
+  EXPECT_EQ(download(*ana, a, global, R::Friends, 0, 0),
+            (std::vector<std::string>{"2-1-700", "1-3-500"}));
+  EXPECT_EQ(download(*ana, a, daily, R::Global, 1, 10), (std::vector<std::string>{"3-1-10"}));
+  ana->RemoveListener(&a);
+  bo->RemoveListener(&b);
+  cy->RemoveListener(&c);
+}
+
 TEST_F(OnlineServiceTest, AKeyFileOthersCanReadIsRefused) {
   Stop();
   fs::permissions(fs::path(data) / "ticket.key", fs::perms::others_read, fs::perm_options::add);
