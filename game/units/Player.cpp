@@ -24,6 +24,7 @@
 #include "game/orders/RecordCounters.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/units/PlayerData.h"
+#include "game/units/PlayerFields.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(Player, WorldObject)
 
@@ -158,179 +159,52 @@ void Player::makeSerialIds() {
   for (SerialId& serial : serialIds) serial = SerialId{takePlanId(), 0.0f};
 }
 
+namespace {
+
+// Copies each field that the description names as simulated or copied.
+class FieldCopy {
+ public:
+  FieldCopy(Player& destination, const Player& source)
+      : m_destination(destination), m_source(source) {}
+
+  template <class Owner, class T>
+  void simulated(T Owner::*field) {
+    copyField(m_destination.*field, m_source.*field);
+  }
+  template <class Owner, class T>
+  void copied(T Owner::*field) {
+    copyField(m_destination.*field, m_source.*field);
+  }
+  template <class Owner, class T>
+  void perObject(T Owner::* /*field*/) {}
+
+ private:
+  template <class T>
+  static void copyField(T& destination, const T& source) {
+    destination = source;
+  }
+  // The plans are shared, one more reference each, with fresh progress records.
+  static void copyField(PlanList& destination, const PlanList& source) {
+    destination.copyFrom(source);
+  }
+  // The unit owns its reactions: the copy owns clones.
+  static void copyField(qvl::Vector_c<OrderReaction*>& destination,
+                        const qvl::Vector_c<OrderReaction*>& source) {
+    for (OrderReaction* reaction : destination) delete reaction;
+    destination.RemoveAll();
+    for (const OrderReaction* reaction : source) destination.PushBack(reaction->clone());
+  }
+
+  Player& m_destination;
+  const Player& m_source;
+};
+
+}  // namespace
+
 void Player::copyStateFrom(const Player& other) {
   if (this == &other) return;
-  // The base fields.
-  m_position = other.m_position;
-  m_previousPosition = other.m_previousPosition;
-  m_heading = other.m_heading;
-  m_type = other.m_type;
-  m_id = other.m_id;
-  m_secondPoint = other.m_secondPoint;
-  m_team = other.m_team;
-  m_visible = other.m_visible;
-  m_box = other.m_box;
-  m_visibilityTracked = other.m_visibilityTracked;
-  m_lastSeenPosition = other.m_lastSeenPosition;
-  m_lastSeenHeading = other.m_lastSeenHeading;
-  m_seen = other.m_seen;
-  m_visibleFor = other.m_visibleFor;
-  m_queryExcluded = other.m_queryExcluded;
-  m_spent = other.m_spent;
-  m_lastSeenTime = other.m_lastSeenTime;
-  m_flag7 = other.m_flag7;
-  m_flag9 = other.m_flag9;
-  m_flag15 = other.m_flag15;
-  m_flag17 = other.m_flag17;
-
-  prioritisedIds = other.prioritisedIds;
-  ignoredIds = other.ignoredIds;
-  collectedBoxIds = other.collectedBoxIds;
-  ignoreZoneIds = other.ignoreZoneIds;
-  targetZoneIds = other.targetZoneIds;
-  scriptEventNames = other.scriptEventNames;
-  scriptEventTimes = other.scriptEventTimes;
-  sideCancelIds = other.sideCancelIds;
-  faceOffLog = other.faceOffLog;
-  hitUnitIds = other.hitUnitIds;
-  thrownObjectIds = other.thrownObjectIds;
-  seenEnemyIds = other.seenEnemyIds;
-  seenEnemyTimes = other.seenEnemyTimes;
-  lookPoints = other.lookPoints;
-  for (OrderReaction* reaction : reactions) delete reaction;
-  reactions.RemoveAll();
-  for (const OrderReaction* reaction : other.reactions) reactions.PushBack(reaction->clone());
-  sightReaction = other.sightReaction;
-  sightSplitName = other.sightSplitName;
-  hearReaction = other.hearReaction;
-  hearSplitName = other.hearSplitName;
-  loseReaction = other.loseReaction;
-  loseSplitName = other.loseSplitName;
-  outOfRangeReaction = other.outOfRangeReaction;
-  outOfRangeSplitName = other.outOfRangeSplitName;
-  pesSplitName = other.pesSplitName;
-  plans.copyFrom(other.plans);
-  engaged = other.engaged;
-  aiStance = other.aiStance;
-  aiTargetName = other.aiTargetName;
-  serialActive = other.serialActive;
-  revealedOnHide = other.revealedOnHide;
-  canGetBoxes = other.canGetBoxes;
-  coopLocked = other.coopLocked;
-  coopLockId = other.coopLockId;
-  hostageFreed = other.hostageFreed;
-  hostageFreedAtTurnStart = other.hostageFreedAtTurnStart;
-  inactive = other.inactive;
-  hidden = other.hidden;
-  hidePlans = other.hidePlans;
-  cancelSideAtTime = other.cancelSideAtTime;
-  cancelSideTime = other.cancelSideTime;
-  pendingShot = other.pendingShot;
-  pendingShotTime = other.pendingShotTime;
-  pendingShotObjectId = other.pendingShotObjectId;
-  chargeTime = other.chargeTime;
-  zoneEntryTime = other.zoneEntryTime;
-  secureTime = other.secureTime;
-  inZone = other.inZone;
-  wasInZone = other.wasInZone;
-  seesEnemy = other.seesEnemy;
-  visRangeSq = other.visRangeSq;
-  viewDirX = other.viewDirX;
-  viewDirY = other.viewDirY;
-  nameTag = other.nameTag;
-  targetFromShot = other.targetFromShot;
-  untargetable = other.untargetable;
-  cannotSelect = other.cannotSelect;
-  checkTime = other.checkTime;
-  savedAimMode = other.savedAimMode;
-  savedAimX = other.savedAimX;
-  savedAimY = other.savedAimY;
-  untargetableByUnsideUnits = other.untargetableByUnsideUnits;
-  deathKeepsSignals = other.deathKeepsSignals;
-  invincible = other.invincible;
-  mutualKill = other.mutualKill;
-  stillTicks = other.stillTicks;
-  avoidLosingDuels = other.avoidLosingDuels;
-  useSpeedOverride = other.useSpeedOverride;
-  speedOverride = other.speedOverride;
-  sideUnit = other.sideUnit;
-  friendlyAI = other.friendlyAI;
-  sideShowPlan = other.sideShowPlan;
-  timeSinceFirstSeen = other.timeSinceFirstSeen;
-  timeSinceStanceChange = other.timeSinceStanceChange;
-  movedInEngagement = other.movedInEngagement;
-  aimedInEngagement = other.aimedInEngagement;
-  secondName = other.secondName;
-  attributeString = other.attributeString;
-  lastTargetId = other.lastTargetId;
-  lastTargetX = other.lastTargetX;
-  lastTargetY = other.lastTargetY;
-  ownXAtSighting = other.ownXAtSighting;
-  ownYAtSighting = other.ownYAtSighting;
-  sightingTime = other.sightingTime;
-  runSpeedPerTick = other.runSpeedPerTick;
-  fovAimPenalty = other.fovAimPenalty;
-  fovSpeedPenalty = other.fovSpeedPenalty;
-  fovAngle = other.fovAngle;
-  fovCosSq = other.fovCosSq;
-  blockedTime = other.blockedTime;
-  turnHeading = other.turnHeading;
-  health = other.health;
-  stanceBBH = other.stanceBBH;
-  velocityX = other.velocityX;
-  velocityY = other.velocityY;
-  shotsAtTarget = other.shotsAtTarget;
-  maxTargetDistance = other.maxTargetDistance;
-  walking = other.walking;
-  playerData = other.playerData;
-  unaware = other.unaware;
-  noiseFromSight = other.noiseFromSight;
-  alive = other.alive;
-  heardNoise = other.heardNoise;
-  heardX = other.heardX;
-  heardY = other.heardY;
-  breachTime = other.breachTime;
-  indirectFireDelay = other.indirectFireDelay;
-  timeToAim = other.timeToAim;
-  timeToAimFloor = other.timeToAimFloor;
-  aimedTime = other.aimedTime;
-  aimThreshold = other.aimThreshold;
-  targetId = other.targetId;
-  aimMode = other.aimMode;
-  aimX = other.aimX;
-  aimY = other.aimY;
-  aimStartTime = other.aimStartTime;
-  noRotationPenalty = other.noRotationPenalty;
-  heardUnitId = other.heardUnitId;
-  stance = other.stance;
-  moved = other.moved;
-  aimBlocked = other.aimBlocked;
-  aimBlockedLow = other.aimBlockedLow;
-  aimChecked = other.aimChecked;
-  targetCover = other.targetCover;
-  timeSinceShot = other.timeSinceShot;
-  moving = other.moving;
-  destX = other.destX;
-  destY = other.destY;
-  turning = other.turning;
-  turnTarget = other.turnTarget;
-  modelShown = other.modelShown;
-  deathTime = other.deathTime;
-  deathX = other.deathX;
-  deathY = other.deathY;
-  deathEffectId = other.deathEffectId;
-  weaponClass = other.weaponClass;
-  unitClass = other.unitClass;
-  iconStanding = other.iconStanding;
-  iconContinue = other.iconContinue;
-  iconAimSet = other.iconAimSet;
-  lastSeenStance = other.lastSeenStance;
-  lastSeenSightReaction = other.lastSeenSightReaction;
-  parked = other.parked;
-  modelYawTarget = other.modelYawTarget;
-  modelYaw = other.modelYaw;
-  viewconeDistance = other.viewconeDistance;
-  viewconeFadeDistance = other.viewconeFadeDistance;
+  FieldCopy copy(*this, other);
+  describeFields(copy);
 
   // A snapshot unit has no model and fresh serials (the low bytes kept).
   for (SerialId& serial : serialIds) {

@@ -9,13 +9,9 @@
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanProgress.h"
 #include "game/units/Player.h"
+#include "game/units/PlayerFields.h"
 
 namespace {
-
-void hashIds(SimulationHasher& hasher, const qvl::Vector_c<std::int32_t>& ids) {
-  hasher.addCount(static_cast<std::size_t>(ids.Count()));
-  for (std::int32_t id : ids) hasher.addI32(id);
-}
 
 void hashPlan(SimulationHasher& hasher, const Plan& plan) {
   hasher.addI32(plan.team);
@@ -41,88 +37,6 @@ void hashPlan(SimulationHasher& hasher, const Plan& plan) {
   }
 }
 
-// What the unit tick moves, turns and counts with from one tick to the next.
-void hashTickState(SimulationHasher& hasher, const Player& unit) {
-  hasher.addByte(unit.moving);
-  hasher.addFloat(unit.destX);
-  hasher.addFloat(unit.destY);
-  hasher.addByte(unit.turning);
-  hasher.addFloat(unit.turnTarget);
-  hasher.addByte(unit.moved);
-  hasher.addFloat(unit.velocityX);
-  hasher.addFloat(unit.velocityY);
-  hasher.addI32(unit.stillTicks);
-  hasher.addI32(unit.blockedTime);
-  hasher.addByte(unit.hidden);
-  hasher.addByte(unit.walking);
-  hasher.addByte(unit.unaware);
-  hasher.addFloat(unit.fovAimPenalty);
-  hasher.addFloat(unit.fovSpeedPenalty);
-  hasher.addByte(unit.useSpeedOverride);
-  hasher.addFloat(unit.speedOverride);
-  hasher.addI32(unit.sideUnit);
-  hasher.addByte(unit.canGetBoxes);
-  hasher.addByte(unit.noRotationPenalty);
-  hasher.addI32(unit.timeSinceStanceChange);
-  hasher.addFloat(unit.timeSinceShot);
-  hasher.addI32(unit.timeSinceFirstSeen);
-  hasher.addByte(unit.hostageFreed);
-  hasher.addCount(static_cast<std::size_t>(unit.scriptEventNames.Count()));
-  for (StringTableEntry name : unit.scriptEventNames) hasher.addName(name);
-  hasher.addCount(static_cast<std::size_t>(unit.scriptEventTimes.Count()));
-  for (float time : unit.scriptEventTimes) hasher.addFloat(time);
-}
-
-// Whom the unit engages and what it remembers of its targets, shots and noises.
-void hashCombatState(SimulationHasher& hasher, const Player& unit) {
-  hasher.addByte(unit.targetFromShot);
-  hasher.addByte(unit.mutualKill);
-  hasher.addI32(unit.lastTargetId);
-  hasher.addFloat(unit.lastTargetX);
-  hasher.addFloat(unit.lastTargetY);
-  hasher.addFloat(unit.ownXAtSighting);
-  hasher.addFloat(unit.ownYAtSighting);
-  hasher.addI32(unit.sightingTime);
-  hasher.addFloat(unit.turnHeading);
-  hasher.addFloat(unit.targetCover);
-  hasher.addFloat(unit.maxTargetDistance);
-  hasher.addByte(unit.avoidLosingDuels);
-  hasher.addByte(unit.pendingShot);
-  hasher.addI32(unit.pendingShotTime);
-  hasher.addI32(unit.pendingShotObjectId);
-  hasher.addByte(unit.heardNoise);
-  hasher.addFloat(unit.heardX);
-  hasher.addFloat(unit.heardY);
-  hasher.addI32(unit.heardUnitId);
-  hasher.addByte(unit.noiseFromSight);
-  hasher.addByte(unit.movedInEngagement);
-  hasher.addByte(unit.aimedInEngagement);
-  hasher.addI32(unit.hearReaction);
-  hasher.addName(unit.hearSplitName);
-  hasher.addI32(unit.loseReaction);
-  hasher.addName(unit.loseSplitName);
-  hasher.addI32(unit.outOfRangeReaction);
-  hasher.addName(unit.outOfRangeSplitName);
-  hasher.addName(unit.sightSplitName);
-  hasher.addI32(unit.indirectFireDelay);
-  hasher.addI32(unit.breachTime);
-  hasher.addCount(static_cast<std::size_t>(unit.lookPoints.Count()));
-  for (const Player::LookPoint& point : unit.lookPoints) {
-    hasher.addByte(point.inView);
-    hasher.addFloat(point.x);
-    hasher.addFloat(point.y);
-    hasher.addByte(point.breachFlag);
-    hasher.addI32(point.watchTime);
-    hasher.addByte(point.secondHeight);
-  }
-  hasher.addCount(static_cast<std::size_t>(unit.reactions.Count()));
-  for (const OrderReaction* reaction : unit.reactions) reaction->hash(hasher);
-  hashIds(hasher, unit.thrownObjectIds);
-  hashIds(hasher, unit.seenEnemyIds);
-  hashIds(hasher, unit.ignoredIds);
-  hashIds(hasher, unit.prioritisedIds);
-}
-
 void hashProgress(SimulationHasher& hasher, const PlanProgress& progress) {
   hasher.addI32(progress.unitId);
   hasher.addI32(progress.edgeIndex);
@@ -141,50 +55,52 @@ void hashProgress(SimulationHasher& hasher, const PlanProgress& progress) {
   for (std::uint8_t byte : progress.buffer) hasher.addByte(byte);
 }
 
+// Hashes each field of the record that its description names as simulated,
+// by the field's type.
+template <class Record>
+class FieldHash {
+ public:
+  FieldHash(SimulationHasher& hasher, const Record& record) : m_hasher(hasher), m_record(record) {}
+
+  template <class Owner, class T>
+  void simulated(T Owner::*field) {
+    hashField(m_record.*field);
+  }
+  template <class Owner, class T>
+  void copied(T Owner::* /*field*/) {}
+  template <class Owner, class T>
+  void perObject(T Owner::* /*field*/) {}
+
+ private:
+  void hashField(std::uint8_t value) { m_hasher.addByte(value); }
+  void hashField(std::int32_t value) { m_hasher.addI32(value); }
+  void hashField(float value) { m_hasher.addFloat(value); }
+  void hashField(StringTableEntry name) { m_hasher.addName(name); }
+  void hashField(const OrderReaction* reaction) { reaction->hash(m_hasher); }
+  void hashField(const Player::LookPoint& point) {
+    FieldHash<Player::LookPoint> hash(m_hasher, point);
+    Player::LookPoint::describeFields(hash);
+  }
+  template <class T>
+  void hashField(const qvl::Vector_c<T>& values) {
+    m_hasher.addCount(static_cast<std::size_t>(values.Count()));
+    for (const T& value : values) hashField(value);
+  }
+  void hashField(const PlanList& plans) {
+    m_hasher.addCount(static_cast<std::size_t>(plans.count()));
+    for (std::int32_t i = 0; i < plans.count(); ++i) {
+      hashPlan(m_hasher, *plans.planAt(i));
+      hashProgress(m_hasher, *plans.progressAt(i));
+    }
+  }
+
+  SimulationHasher& m_hasher;
+  const Record& m_record;
+};
+
 }  // namespace
 
 void Player::hashSimulationState(SimulationHasher& hasher) const {
-  hasher.addByte(alive);
-  hasher.addFloat(m_heading);
-  hasher.addI32(stance);
-  hasher.addI32(sightReaction);
-  hasher.addI32(engaged);
-  hasher.addI32(aimMode);
-  hasher.addFloat(aimX);
-  hasher.addFloat(aimY);
-  hasher.addI32(targetId);
-  hasher.addFloat(timeToAim);
-  hasher.addFloat(timeToAimFloor);
-  hasher.addFloat(aimedTime);
-  hasher.addFloat(aimStartTime);
-  hasher.addFloat(checkTime);
-  hasher.addI32(savedAimMode);
-  hasher.addFloat(savedAimX);
-  hasher.addFloat(savedAimY);
-  hasher.addName(pesSplitName);
-  hasher.addByte(cannotSelect);
-  hasher.addI32(shotsAtTarget);
-  hasher.addI32(stanceBBH);
-  hashIds(hasher, collectedBoxIds);
-  hasher.addCount(static_cast<std::size_t>(plans.count()));
-  for (std::int32_t i = 0; i < plans.count(); ++i) {
-    hashPlan(hasher, *plans.planAt(i));
-    hashProgress(hasher, *plans.progressAt(i));
-  }
-  hasher.addI32(chargeTime);
-  hasher.addI32(zoneEntryTime);
-  hasher.addI32(secureTime);
-  hasher.addByte(inZone);
-  hasher.addByte(wasInZone);
-  hasher.addI32(health);
-  hashIds(hasher, hitUnitIds);
-  hasher.addFloat(deathTime);
-  hasher.addFloat(deathX);
-  hasher.addFloat(deathY);
-  hasher.addI32(deathEffectId);
-  hasher.addByte(triggersMines);
-  hasher.addByte(explosionExempt);
-  hasher.addByte(deathKeepsSignals);
-  hashTickState(hasher, *this);
-  hashCombatState(hasher, *this);
+  FieldHash<Player> hash(hasher, *this);
+  describeFields(hash);
 }
