@@ -40,20 +40,10 @@ void SimpleAimOrder::setPlace(float x, float y) {
 IMPLEMENT_RECORD_CLASS(CheckLocationOrder, Order)
 
 CheckLocationOrder::CheckLocationOrder(float targetX, float targetY)
-    : Order(kTypeCode), targetX(targetX), targetY(targetY) {
-  placeAtPoint(targetX, targetY);
-}
+    : PointOrder(kTypeCode, targetX, targetY) {}
 
-CheckLocationOrder::CheckLocationOrder(qvl::BinaryReader_c& reader) : Order(kTypeCode) {
-  targetX = reader.ReadFloat();
-  targetY = reader.ReadFloat();
-  placeAtPoint(targetX, targetY);
-}
-
-void CheckLocationOrder::write(qvl::BinaryWriter_c& writer) const {
-  writer.WriteFloat(targetX);
-  writer.WriteFloat(targetY);
-}
+CheckLocationOrder::CheckLocationOrder(qvl::BinaryReader_c& reader)
+    : PointOrder(kTypeCode, reader) {}
 
 Order* CheckLocationOrder::clone() const {
   CheckLocationOrder* copy = new CheckLocationOrder(targetX, targetY);
@@ -61,44 +51,17 @@ Order* CheckLocationOrder::clone() const {
   return copy;
 }
 
-void CheckLocationOrder::setAimPoint(float x, float y) {
-  aimTargetAt(targetX, targetY, x, y);
-}
-
-void CheckLocationOrder::mirrorX(float sum) {
-  mirrorTarget(targetX, targetY, sum);
-}
-
 IMPLEMENT_RECORD_CLASS(AimPointOrder, Order)
 
 AimPointOrder::AimPointOrder(float targetX, float targetY)
-    : Order(kTypeCode), targetX(targetX), targetY(targetY) {
-  placeAtPoint(targetX, targetY);
-}
+    : PointOrder(kTypeCode, targetX, targetY) {}
 
-AimPointOrder::AimPointOrder(qvl::BinaryReader_c& reader) : Order(kTypeCode) {
-  targetX = reader.ReadFloat();
-  targetY = reader.ReadFloat();
-  placeAtPoint(targetX, targetY);
-}
-
-void AimPointOrder::write(qvl::BinaryWriter_c& writer) const {
-  writer.WriteFloat(targetX);
-  writer.WriteFloat(targetY);
-}
+AimPointOrder::AimPointOrder(qvl::BinaryReader_c& reader) : PointOrder(kTypeCode, reader) {}
 
 Order* AimPointOrder::clone() const {
   AimPointOrder* copy = new AimPointOrder(targetX, targetY);
   copy->copyFrom(*this);
   return copy;
-}
-
-void AimPointOrder::setAimPoint(float x, float y) {
-  aimTargetAt(targetX, targetY, x, y);
-}
-
-void AimPointOrder::mirrorX(float sum) {
-  mirrorTarget(targetX, targetY, sum);
 }
 
 IMPLEMENT_RECORD_CLASS(MoveAimDirectionOrder, Order)
@@ -205,20 +168,9 @@ void FocusAimOrder::mirrorX(float sum) {
 IMPLEMENT_RECORD_CLASS(IndirectFireOrder, Order)
 
 IndirectFireOrder::IndirectFireOrder(float targetX, float targetY)
-    : Order(kTypeCode), targetX(targetX), targetY(targetY) {
-  placeAtPoint(targetX, targetY);
-}
+    : PointOrder(kTypeCode, targetX, targetY) {}
 
-IndirectFireOrder::IndirectFireOrder(qvl::BinaryReader_c& reader) : Order(kTypeCode) {
-  targetX = reader.ReadFloat();
-  targetY = reader.ReadFloat();
-  placeAtPoint(targetX, targetY);
-}
-
-void IndirectFireOrder::write(qvl::BinaryWriter_c& writer) const {
-  writer.WriteFloat(targetX);
-  writer.WriteFloat(targetY);
-}
+IndirectFireOrder::IndirectFireOrder(qvl::BinaryReader_c& reader) : PointOrder(kTypeCode, reader) {}
 
 Order* IndirectFireOrder::clone() const {
   IndirectFireOrder* copy = new IndirectFireOrder(targetX, targetY);
@@ -226,31 +178,18 @@ Order* IndirectFireOrder::clone() const {
   return copy;
 }
 
-void IndirectFireOrder::setAimPoint(float x, float y) {
-  aimTargetAt(targetX, targetY, x, y);
-}
-
-void IndirectFireOrder::mirrorX(float sum) {
-  mirrorTarget(targetX, targetY, sum);
-}
-
 IMPLEMENT_RECORD_CLASS(CheckLocationOrder2, Order)
 
 CheckLocationOrder2::CheckLocationOrder2(float targetX, float targetY, bool check)
-    : Order(kTypeCode), targetX(targetX), targetY(targetY), check(check) {
-  placeAtPoint(targetX, targetY);
-}
+    : PointOrder(kTypeCode, targetX, targetY), check(check) {}
 
-CheckLocationOrder2::CheckLocationOrder2(qvl::BinaryReader_c& reader) : Order(kTypeCode) {
-  targetX = reader.ReadFloat();
-  targetY = reader.ReadFloat();
+CheckLocationOrder2::CheckLocationOrder2(qvl::BinaryReader_c& reader)
+    : PointOrder(kTypeCode, reader) {
   check = reader.ReadBool();
-  placeAtPoint(targetX, targetY);
 }
 
 void CheckLocationOrder2::write(qvl::BinaryWriter_c& writer) const {
-  writer.WriteFloat(targetX);
-  writer.WriteFloat(targetY);
+  PointOrder::write(writer);
   writer.WriteBool(check);
 }
 
@@ -261,31 +200,17 @@ Order* CheckLocationOrder2::clone() const {
   return copy;
 }
 
-void CheckLocationOrder2::setAimPoint(float x, float y) {
-  aimTargetAt(targetX, targetY, x, y);
-}
-
-void CheckLocationOrder2::mirrorX(float sum) {
-  mirrorTarget(targetX, targetY, sum);
-}
-
 IMPLEMENT_RECORD_CLASS(MoveAimOrder2, Order)
 
 MoveAimOrder2::MoveAimOrder2(float targetX, float targetY, bool check)
-    : Order(kTypeCode), targetX(targetX), targetY(targetY), check(check) {
-  placeAtPoint(targetX, targetY);
-}
+    : PointOrder(kTypeCode, targetX, targetY), check(check) {}
 
-MoveAimOrder2::MoveAimOrder2(qvl::BinaryReader_c& reader) : Order(kTypeCode) {
-  targetX = reader.ReadFloat();
-  targetY = reader.ReadFloat();
+MoveAimOrder2::MoveAimOrder2(qvl::BinaryReader_c& reader) : PointOrder(kTypeCode, reader) {
   check = reader.ReadBool();
-  placeAtPoint(targetX, targetY);
 }
 
 void MoveAimOrder2::write(qvl::BinaryWriter_c& writer) const {
-  writer.WriteFloat(targetX);
-  writer.WriteFloat(targetY);
+  PointOrder::write(writer);
   writer.WriteBool(check);
 }
 
@@ -293,12 +218,4 @@ Order* MoveAimOrder2::clone() const {
   MoveAimOrder2* copy = new MoveAimOrder2(targetX, targetY, check);
   copy->copyFrom(*this);
   return copy;
-}
-
-void MoveAimOrder2::setAimPoint(float x, float y) {
-  aimTargetAt(targetX, targetY, x, y);
-}
-
-void MoveAimOrder2::mirrorX(float sum) {
-  mirrorTarget(targetX, targetY, sum);
 }

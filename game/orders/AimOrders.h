@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/orders/Order.h"
+#include "game/orders/PointOrder.h"
 
 // Code 0: turns the unit to a fixed heading.
 class SimpleAimOrder : public Order {
@@ -29,7 +30,7 @@ class SimpleAimOrder : public Order {
 };
 
 // Code 1: looks at a point for 300 ms, then restores the aim.
-class CheckLocationOrder : public Order {
+class CheckLocationOrder : public PointOrder {
   DECLARE_RECORD_CLASS(CheckLocationOrder)
 
  public:
@@ -37,20 +38,14 @@ class CheckLocationOrder : public Order {
 
   CheckLocationOrder(float targetX, float targetY);
   explicit CheckLocationOrder(qvl::BinaryReader_c& reader);
-  void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
   void onStartExec(PlanProgress& progress) override;
   bool isDone(PlanProgress& progress) override;
   void continueExec(PlanProgress& progress) override;
-  void setAimPoint(float x, float y) override;
-  void mirrorX(float sum) override;
-
-  float targetX = 0.0f;
-  float targetY = 0.0f;
 };
 
 // Code 2: aims at a point.
-class AimPointOrder : public Order {
+class AimPointOrder : public PointOrder {
   DECLARE_RECORD_CLASS(AimPointOrder)
 
  public:
@@ -58,14 +53,8 @@ class AimPointOrder : public Order {
 
   AimPointOrder(float targetX, float targetY);
   explicit AimPointOrder(qvl::BinaryReader_c& reader);
-  void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
   void onStartExec(PlanProgress& progress) override;
-  void setAimPoint(float x, float y) override;
-  void mirrorX(float sum) override;
-
-  float targetX = 0.0f;
-  float targetY = 0.0f;
 };
 
 // Code 3: aims along a direction and engages on sight.
@@ -137,7 +126,7 @@ class FocusAimOrder : public Order {
 };
 
 // Code 39: lobs a shot at a point.
-class IndirectFireOrder : public Order {
+class IndirectFireOrder : public PointOrder {
   DECLARE_RECORD_CLASS(IndirectFireOrder)
 
  public:
@@ -145,20 +134,14 @@ class IndirectFireOrder : public Order {
 
   IndirectFireOrder(float targetX, float targetY);
   explicit IndirectFireOrder(qvl::BinaryReader_c& reader);
-  void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
   void onStartExec(PlanProgress& progress) override;
   void continueExec(PlanProgress& progress) override;
   bool isDone(PlanProgress& progress) override;
-  void setAimPoint(float x, float y) override;
-  void mirrorX(float sum) override;
-
-  float targetX = 0.0f;
-  float targetY = 0.0f;
 };
 
 // Code 47: adds a look point.
-class CheckLocationOrder2 : public Order {
+class CheckLocationOrder2 : public PointOrder {
   DECLARE_RECORD_CLASS(CheckLocationOrder2)
 
  public:
@@ -169,11 +152,7 @@ class CheckLocationOrder2 : public Order {
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
   void onStartExec(PlanProgress& progress) override;
-  void setAimPoint(float x, float y) override;
-  void mirrorX(float sum) override;
 
-  float targetX = 0.0f;
-  float targetY = 0.0f;
   bool check = false;
   // Kept with the order by copying only.
   float spareCheckFloat = 0.0f;
@@ -181,7 +160,7 @@ class CheckLocationOrder2 : public Order {
 };
 
 // Code 52: aims at a point and engages on sight.
-class MoveAimOrder2 : public Order {
+class MoveAimOrder2 : public PointOrder {
   DECLARE_RECORD_CLASS(MoveAimOrder2)
 
  public:
@@ -192,10 +171,6 @@ class MoveAimOrder2 : public Order {
   void write(qvl::BinaryWriter_c& writer) const override;
   Order* clone() const override;
   void onStartExec(PlanProgress& progress) override;
-  void setAimPoint(float x, float y) override;
-  void mirrorX(float sum) override;
 
-  float targetX = 0.0f;
-  float targetY = 0.0f;
   bool check = false;
 };

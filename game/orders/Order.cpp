@@ -82,19 +82,6 @@ void Order::copyFrom(const Order& other) {
   autoAdded = other.autoAdded;
 }
 
-void Order::aimTargetAt(float& targetX, float& targetY, float x, float y) {
-  targetX = x;
-  targetY = y;
-  anchorX = x;
-  anchorY = y;
-}
-
-void Order::mirrorTarget(float& targetX, float targetY, float sum) {
-  targetX = sum - targetX;
-  anchorX = targetX;
-  anchorY = targetY;
-}
-
 void Order::placeAtPoint(float x, float y) {
   visible = 1;
   anchorVisible = 1;

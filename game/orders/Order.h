@@ -1,7 +1,8 @@
 // Order: an instruction a unit carries out when its plan reaches the order's
-// stack. Every order class derives directly from Order, carries the type code
-// that names it in stored plans, writes its own payload, copies itself and
-// places its icon on the map.
+// stack. Every order class derives from Order (those whose payload is a
+// target point through PointOrder), carries the type code that names it in
+// stored plans, writes its own payload, copies itself and places its icon on
+// the map.
 #pragma once
 
 #include <cstdint>
@@ -80,11 +81,6 @@ class Order : public TypedRecord {
   void placeAtPoint(float x, float y);
   void placeAtUnit(std::int32_t unitId);
   void placeAtZone(StringTableEntry zoneName);
-  // Orders whose payload is a target point: aiming moves the target and the
-  // icon's anchor onto the point, and mirroring reflects both about the
-  // mirror line.
-  void aimTargetAt(float& targetX, float& targetY, float x, float y);
-  void mirrorTarget(float& targetX, float targetY, float sum);
 };
 
 // Payload helpers shared by the order classes: a str8 is cut to 255 bytes
