@@ -5,6 +5,7 @@
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
+#include "game/online/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "script/ConsoleRegistration.h"
 
@@ -18,6 +19,7 @@ void registerProgramEntries() {
   registerGameMatchEntries();
   registerGameAiEntries();
   registerGameMatchDiagnosticsEntries();
+  registerGameOnlineEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();

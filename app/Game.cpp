@@ -52,6 +52,7 @@
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
+#include "game/online/FriendsListGlue.h"
 #include "game/online/FrontEndManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/presentation/GameScene.h"
@@ -258,7 +259,7 @@ void Game::initOnlineServices() {
   GameAwardSystem_c::Create();
   StatReportSystem_c::Create();
   StatisticsListenerSystem_c::Create();
-  if (friends) friends->SetFriendsListListener(true);
+  if (friends) addFriendsListListener();
 }
 
 void Game::postInit() {
@@ -484,8 +485,7 @@ void Game::unmountScriptPacks() {
 }
 
 void Game::shutdown() {
-  if (qvl::FriendsManager_c* friends = qvl::FriendsManager_c::GetInstance())
-    friends->SetFriendsListListener(false);
+  removeFriendsListListener();
   MissionManager_c::Destroy();
   SoundManager_c::Destroy();
   delete qvl::SaveGame_c::GetInstance();

@@ -55,19 +55,12 @@ class FriendsManager_c : public TEngineSystem_c<FriendsManager_c> {
   // The service-state listener: OnServiceConnected at state 3.
   void OnServiceState(NetworkServiceStateEvent_c* event);
 
-  // The friends-list glue's listener.
-  void SetFriendsListListener(bool added) { m_listenerAdded = added; }
-  bool HasFriendsListListener() const { return m_listenerAdded; }
-
  protected:
   FriendsManager_c() = default;
 
   std::vector<FriendEntry_s> m_friends;
   CriticalSection_c m_friendsLock;
   bool m_listening = false;
-
- private:
-  bool m_listenerAdded = false;
 };
 
 class SteamFriendsManager_c : public FriendsManager_c, private ::online::CallbackListener {

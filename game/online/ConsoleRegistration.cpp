@@ -1,0 +1,9 @@
+#include "game/online/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameOnlineEntries() {
+  registerFriendsListGlue();
+}
+
+}  // namespace Con
