@@ -34,6 +34,7 @@
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/online/FriendsManager.h"
 #include "engine/online/LeaderboardsManager.h"
+#include "engine/online/MessagingManager.h"
 #include "engine/online/SteamManagers.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/online/TrophyManager.h"

@@ -2,12 +2,6 @@
 
 namespace qvl {
 
-SteamMessagingManager_c* SteamMessagingManager_c::Create() {
-  auto* messaging = new SteamMessagingManager_c();
-  messaging->Register(true);
-  return messaging;
-}
-
 TelemetrySystem_c* TelemetrySystem_c::Create() {
   auto* telemetry = new TelemetrySystem_c();
   telemetry->Register(true);
