@@ -1,28 +1,29 @@
 #include "engine/online/VoiceHeadsetSystem.h"
 
-VoiceHeadsetSystem::~VoiceHeadsetSystem() {
-  for (Talker* talker : m_talkers) talker->Release();
-}
-
 Talker* VoiceHeadsetSystem::FindEntry(const qvl::NetworkUserId_s& userId) const {
-  for (Talker* talker : m_talkers) {
-    if (talker->GetUserId() == userId) return talker;
-  }
-  return nullptr;
+  const qvl::VoiceMember_s* member = m_members.FindMember(userId);
+  return member ? member->talker : nullptr;
 }
 
 void VoiceHeadsetSystem::RemoveEntry(const qvl::NetworkUserId_s& userId) {
-  for (auto it = m_talkers.begin(); it != m_talkers.end(); ++it) {
-    if ((*it)->GetUserId() == userId) {
-      (*it)->Release();
-      m_talkers.erase(it);
-      return;
-    }
-  }
+  if (const qvl::VoiceMember_s* member = m_members.FindMember(userId))
+    m_members.RemoveMember(member->id);
 }
 
 void VoiceHeadsetSystem::AddTalker(Talker* talker) {
   if (!talker || Contains(talker->GetUserId())) return;
+  // The list takes this reference and releases it; the member keeps its own.
   talker->AddRefUnlocked();
-  m_talkers.push_back(talker);
+  m_members.AddMember(talker, false);
+}
+
+std::unique_ptr<qvl::VoiceMember_s> VoiceHeadsetSystem::CreateMember(Talker* peer, bool) {
+  if (!peer) return nullptr;
+  auto member = std::make_unique<qvl::VoiceMember_s>();
+  member->key = peer->GetUserId();
+  member->active = true;
+  member->id = m_nextMemberId++;
+  peer->AddRefUnlocked();
+  member->talker = peer;
+  return member;
 }
