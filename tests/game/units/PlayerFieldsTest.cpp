@@ -84,14 +84,30 @@ class PlayerFieldsTest : public ::testing::Test {
   PlayerData data;
 };
 
-TEST_F(PlayerFieldsTest, DescriptionNamesEveryStateFieldOnce) {
+TEST_F(PlayerFieldsTest, DescriptionNamesEveryFieldOfEachGroupOnce) {
   const Player unit(&data, "");
-  expectEveryFieldNamedOnce<PlayerState>(unit, "PlayerState");
+  expectEveryFieldNamedOnce<PlayerMovement>(unit, "PlayerMovement");
+  expectEveryFieldNamedOnce<PlayerSight>(unit, "PlayerSight");
+  expectEveryFieldNamedOnce<PlayerCombat>(unit, "PlayerCombat");
+  expectEveryFieldNamedOnce<PlayerPlanState>(unit, "PlayerPlanState");
+  expectEveryFieldNamedOnce<PlayerPresentation>(unit, "PlayerPresentation");
 }
 
 TEST_F(PlayerFieldsTest, LookPointDescriptionNamesEveryFieldOnce) {
   const Player::LookPoint point;
   expectEveryFieldNamedOnce<Player::LookPoint>(point, "LookPoint");
+}
+
+// The two mine and explosion settings a script gives a unit used to be
+// hashed and not copied, so a restored snapshot lost them.
+TEST_F(PlayerFieldsTest, SnapshotKeepsEveryHashedSetting) {
+  Player source(&data, "");
+  source.triggersMines = 0;
+  source.explosionExempt = 1;
+  Player copy(&data, source.attributeString);
+  copy.copyStateFrom(source);
+  EXPECT_EQ(copy.triggersMines, 0);
+  EXPECT_EQ(copy.explosionExempt, 1);
 }
 
 }  // namespace
