@@ -53,7 +53,7 @@ bool isOfScoringSide(const Player& unit) {
 }
 
 // The largest zone clock among the side's units (any state); 0 when none.
-template <bool Chargers, std::int32_t PlayerState::*Clock>
+template <bool Chargers, std::int32_t PlayerPlanState::*Clock>
 const char* largestClock(int, const char**) {
   std::int32_t largest = 0;
   for (const Player* unit : units()) {

@@ -33,7 +33,12 @@ inline bool isOrderCode3Or39(std::int32_t code) {
   return code == 3 || code == 39;
 }
 
-class Player : public WorldObject, public PlayerState {
+class Player : public WorldObject,
+               public PlayerMovement,
+               public PlayerSight,
+               public PlayerCombat,
+               public PlayerPlanState,
+               public PlayerPresentation {
   DECLARE_WORLD_OBJECT_CLASS(Player)
 
  public:

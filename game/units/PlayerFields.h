@@ -1,8 +1,9 @@
 // Player::describeFields: the one list of a unit's fields. The snapshot copy
 // (Player::copyStateFrom) and the state hash (PlayerHash.cpp) are derived
-// from it, and a test checks that it names every field of PlayerState, so a
-// field cannot be copied and not hashed, or the other way round, by
-// oversight.
+// from it, and a test checks that it names every field of each of the
+// unit's field groups (PlayerState.h), so a field cannot be copied and not
+// hashed, or the other way round, by oversight. The simulated fields come in
+// the order of the hash, which crosses the groups.
 //
 // Each field is named once, by one of the visitor's three calls:
 //   simulated(field)  copied with a snapshot and hashed: it decides how the
