@@ -11,6 +11,10 @@
 
 JOBS      ?= $(shell nproc)
 FUZZ_RUNS ?= 20000
+# The targets that play a match with what they load run a tenth as many
+# inputs: each input is a turn of play.
+FUZZ_PLAYING   := fuzz_encounter_play fuzz_turn_merge
+FUZZ_PLAY_RUNS ?= 2000
 
 ifeq ($(SANITIZE),1)
 BUILD      ?= build-asan
@@ -67,8 +71,9 @@ fuzz: deps
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
 	  corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
 	  seeds=; [ -d tests/fuzz/seeds/$$name ] && seeds=tests/fuzz/seeds/$$name; \
-	  log=$(FUZZ_BUILD)/logs/$$name.log; \
-	  if "$$f" -runs=$(FUZZ_RUNS) -max_len=65536 $$corpus $$seeds > $$log 2>&1; then \
+	  log=$(FUZZ_BUILD)/logs/$$name.log; runs=$(FUZZ_RUNS); \
+	  case " $(FUZZ_PLAYING) " in *" $$name "*) runs=$(FUZZ_PLAY_RUNS);; esac; \
+	  if "$$f" -runs=$$runs -max_len=65536 $$corpus $$seeds > $$log 2>&1; then \
 	    passed=$$((passed + 1)); echo "fuzz $$name: $$(grep -a "^Done" $$log | tail -n 1)"; \
 	  else \
 	    failed=$$((failed + 1)); echo "fuzz $$name: FAILED"; tail -n 40 $$log; \

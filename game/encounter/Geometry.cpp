@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -231,4 +232,10 @@ Colour4 scaleColour(const Colour4& colour, float factor) {
 bool rectsTouch(const RectF& a, const RectF& b) {
   return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
          b.y <= a.y + a.height;
+}
+
+int truncToInt(float v) {
+  if (!(v > -2147483520.0f)) return std::numeric_limits<int>::min();
+  if (!(v < 2147483520.0f)) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
 }

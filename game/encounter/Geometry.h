@@ -44,3 +44,6 @@ float distanceBetween(Vec2 a, Vec2 b);
 // True when the rectangles share an area (touching is not overlapping).
 bool rectsOverlap(const RectF& a, const RectF& b);
 Colour4 scaleColour(const Colour4& colour, float factor);
+// trunc(v) as an int, held at the int's range instead of overflowing (a
+// coordinate from a file may lie anywhere); NaN gives the lowest int.
+int truncToInt(float v);

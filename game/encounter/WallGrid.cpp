@@ -32,13 +32,6 @@ std::vector<CellRef>& WallGrid::scratchCells() {
 
 namespace {
 
-// trunc(v) as an int, saturating instead of overflowing.
-int truncToInt(float v) {
-  if (!(v > -2147483520.0f)) return std::numeric_limits<int>::min();
-  if (!(v < 2147483520.0f)) return std::numeric_limits<int>::max();
-  return static_cast<int>(v);
-}
-
 const RectF* gameZoneRect() {
   VorskManager* manager = VorskManager::getInstance();
   Trigger* zone = manager ? manager->getGameZone() : nullptr;

@@ -23,10 +23,10 @@ float g_tallWallHeight = 80.0f;
 float g_lowWallHeight = 25.0f;
 
 void edgesOf(const RectF& r, std::int32_t out[4]) {
-  out[0] = static_cast<std::int32_t>(r.x);
-  out[1] = static_cast<std::int32_t>(r.x + r.width);
-  out[2] = static_cast<std::int32_t>(r.y);
-  out[3] = static_cast<std::int32_t>(r.y + r.height);
+  out[0] = truncToInt(r.x);
+  out[1] = truncToInt(r.x + r.width);
+  out[2] = truncToInt(r.y);
+  out[3] = truncToInt(r.y + r.height);
 }
 
 // The conditions under which the presentation is given the walls.

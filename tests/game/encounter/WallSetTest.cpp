@@ -286,4 +286,14 @@ TEST_F(WallSetTest, EdgesCarryHeightClassesAndTheCutTimeBits) {
   setWallHeights(80.0f, 25.0f);
 }
 
+TEST_F(WallSetTest, EdgesOfAWallFarOutsideTheIntRangeHoldAtItsEnds) {
+  add({7.7e31f, -3e30f, 10, 10}, true);
+  const auto edges = walls().buildEdges();
+  ASSERT_EQ(edges.size(), 1u);
+  EXPECT_EQ(edges[0].box[0], 2147483647);
+  EXPECT_EQ(edges[0].box[1], 2147483647);
+  EXPECT_EQ(edges[0].box[2], -2147483647 - 1);
+  EXPECT_EQ(edges[0].box[3], -2147483647 - 1);
+}
+
 }  // namespace
