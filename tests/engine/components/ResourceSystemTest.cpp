@@ -132,6 +132,18 @@ TEST_F(ResourceSystemTest, IdleResourcesAreUnloadedAtMostAHundredPerUpdate) {
   EXPECT_EQ(TestResource::s_alive.load(), 0);
 }
 
+TEST_F(ResourceSystemTest, PurgingUnreferencedUnloadsEveryIdleResourceAtOnce) {
+  for (int i = 0; i < 150; ++i) {
+    std::string name = "idle" + std::to_string(i);
+    AddHeld(name.c_str())->Release();
+  }
+  TestResource* held = AddHeld("held");
+  m_system->PurgeUnreferenced();
+  EXPECT_EQ(TestResource::s_alive.load(), 1);
+  EXPECT_EQ(m_system->GetDeferredCount(), 0);
+  held->Release();
+}
+
 TEST_F(ResourceSystemTest, UnnamedResourcesAreNumberedAndFirstOfANameKeepsTheEntry) {
   for (int i = 0; i < 3; ++i) {
     TestResource* resource = AddHeld(nullptr);
