@@ -35,7 +35,6 @@
 #include "engine/online/FriendsManager.h"
 #include "engine/online/LeaderboardsManager.h"
 #include "engine/online/MessagingManager.h"
-#include "engine/online/SteamManagers.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/online/TrophyManager.h"
 #include "engine/online/VoiceHeadsetSystem.h"
@@ -55,6 +54,7 @@
 #include "game/match/VorskManager.h"
 #include "game/online/FriendsListGlue.h"
 #include "game/online/FrontEndManager.h"
+#include "game/online/TelemetrySystem.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/presentation/GameScene.h"
 #include "game/sound/SoundManager.h"
@@ -248,7 +248,7 @@ bool Game::initPlatformServices() {
 void Game::initOnlineServices() {
   m_engine->DeclareModule("qvlNet");
   qvl::SteamFriendsManager_c* friends = qvl::SteamFriendsManager_c::Create();
-  qvl::TelemetrySystem_c::Create();
+  TelemetrySystem_c::Create();
   qvl::SteamMessagingManager_c::Create();
   qvl::SteamTrophyManager_c* trophies = qvl::SteamTrophyManager_c::Create();
   std::uint32_t id = 0;

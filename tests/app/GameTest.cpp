@@ -17,7 +17,6 @@
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/online/FriendsManager.h"
-#include "engine/online/SteamManagers.h"
 #include "engine/online/TrophyManager.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/system/Engine.h"
