@@ -20,6 +20,7 @@ namespace online {
 namespace {
 
 constexpr int kConnectLimitMs = 2000;
+constexpr std::int64_t kReconnectMs = 5000;
 constexpr const char* kUnknownName = "[unknown]";
 
 std::int64_t nowMs() {
@@ -59,11 +60,25 @@ bool LoopbackService::Initialise() {
     return false;
   }
   m_connected = true;
+  m_everConnected = true;
   os::debugLogLine("online: signed in as %016llx", static_cast<unsigned long long>(m_userId));
   return true;
 }
 
-bool LoopbackService::Connect() {
+void LoopbackService::StartReconnect() {
+  m_nextTry = nowMs() + kReconnectMs;
+  m_loggedIn = m_refused = false;
+  m_seen.clear();
+  if (Connect(false)) {
+    m_reconnecting = true;
+    return;
+  }
+  // An address that refused at once: the next try comes in 5 s.
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+bool LoopbackService::Connect(bool wait) {
   sockaddr_in at{};
   at.sin_family = AF_INET;
   at.sin_port = htons(m_port);
@@ -77,10 +92,11 @@ bool LoopbackService::Connect() {
     m_error = std::strerror(errno);
     return false;
   }
-  pollfd wait{m_fd, POLLOUT, 0};
+  if (!wait) return true;
+  pollfd writable{m_fd, POLLOUT, 0};
   int error = 0;
   socklen_t size = sizeof error;
-  if (::poll(&wait, 1, kConnectLimitMs) != 1 ||
+  if (::poll(&writable, 1, kConnectLimitMs) != 1 ||
       ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
     m_error = error ? std::strerror(error) : "the connection timed out";
     return false;
@@ -107,7 +123,8 @@ bool LoopbackService::Pump(int timeoutMs) {
     if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
     if (sent > 0) m_out.erase(m_out.begin(), m_out.begin() + sent);
   }
-  if (!(wait.revents & (POLLIN | POLLHUP | POLLERR))) return true;
+  if (wait.revents & (POLLERR | POLLNVAL)) return false;
+  if (!(wait.revents & (POLLIN | POLLHUP))) return true;
   std::uint8_t chunk[16 * 1024];
   const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
   if (got == 0) return false;
@@ -166,7 +183,22 @@ bool LoopbackService::HandleLogin(std::uint16_t type, PayloadReader& reader) {
 bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>& payload) {
   PayloadReader reader(payload.data(), payload.size());
   m_seen.insert(type);
-  if (!m_loggedIn) return HandleLogin(type, reader);
+  if (!m_loggedIn) {
+    if (!HandleLogin(type, reader)) return false;
+    if (m_loggedIn && m_reconnecting) {
+      // Signed in again: the lists come as answers and the callback tells.
+      m_reconnecting = false;
+      m_connected = true;
+      Send(FrameWriter(Message::FriendsRequest));
+      Send(FrameWriter(Message::StatsRequest));
+      os::debugLogLine("online: signed in again");
+      Callback connected;
+      connected.kind = CallbackKind::ServersConnected;
+      Queue(connected);
+    }
+    // A refused reconnection ends this try; the next comes in 5 s.
+    return !(m_reconnecting && m_refused);
+  }
   switch (static_cast<Message>(type)) {
     case Message::FriendsList: {
       std::uint16_t count = 0;
@@ -322,6 +354,8 @@ bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>
 void LoopbackService::Lose() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
+  m_reconnecting = false;
+  m_nextTry = nowMs() + kReconnectMs;
   m_in = FrameReader();
   m_out.clear();
   if (m_connected) {
@@ -334,7 +368,11 @@ void LoopbackService::Lose() {
 }
 
 void LoopbackService::RunCallbacks() {
-  if (m_connected && !Pump(0)) Lose();
+  if ((m_connected || m_reconnecting) && !Pump(0)) {
+    Lose();
+  } else if (!m_connected && !m_reconnecting && m_everConnected && nowMs() >= m_nextTry) {
+    StartReconnect();
+  }
   std::deque<Callback> due;
   due.swap(m_queue);
   for (const Callback& callback : due) {
@@ -349,7 +387,7 @@ void LoopbackService::RunCallbacks() {
 void LoopbackService::Shutdown() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  m_connected = m_loggedIn = m_refused = false;
+  m_connected = m_loggedIn = m_refused = m_everConnected = m_reconnecting = false;
   m_in = FrameReader();
   m_out.clear();
   m_seen.clear();

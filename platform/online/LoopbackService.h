@@ -3,7 +3,9 @@
 // credential file and learns the local id, the app id, the friends and the
 // achievements before start-up goes on; afterwards nothing blocks: requests
 // go out, answers and pushed notices are queued and RunCallbacks delivers
-// them. A lost connection gives one servers-disconnected callback.
+// them. A lost connection gives one servers-disconnected callback; the
+// client then tries again every 5 s without waiting, and a new connection
+// gives a servers-connected callback.
 // Leaderboards are the service's "Global" and "Daily".
 #pragma once
 
@@ -76,7 +78,10 @@ class LoopbackService : public OfflineService {
     std::string name;
   };
 
-  bool Connect();
+  // Connects, waiting at most 2 s unless told not to wait.
+  bool Connect(bool wait = true);
+  // Starts a connection without waiting for it; RunCallbacks goes on.
+  void StartReconnect();
   // Waits, at most until the deadline (milliseconds of the monotonic clock),
   // until a frame of the type was handled; false when it did not come.
   bool WaitFor(Message type, std::int64_t deadline);
@@ -101,6 +106,9 @@ class LoopbackService : public OfflineService {
   bool m_connected = false;
   bool m_loggedIn = false;
   bool m_refused = false;
+  bool m_everConnected = false;
+  bool m_reconnecting = false;
+  std::int64_t m_nextTry = 0;
   std::uint64_t m_userId = 0;
   std::uint64_t m_credentialUser = 0;
   std::uint32_t m_appId = 0;

@@ -97,9 +97,10 @@ class OnlineServiceTest : public ::testing::Test {
   std::string tool(const std::string& arguments) {
     return run(std::string(VORSK_ONLINE_TOOL) + " " + arguments + " --data " + data);
   }
-  void Serve() {
+  void Serve(std::uint16_t on = 0) {
     const std::string command = "echo $$; VORSK_LOG=1 exec " + std::string(VORSK_ONLINE_TOOL) +
-                                " serve --port 0 --data " + data + " 2>>" +
+                                " serve --port " + std::to_string(on) + " --data " + data +
+                                " 2>>" +
                                 (folder / "serve.log").string();
     server = ::popen(command.c_str(), "r");
     ASSERT_NE(server, nullptr);
@@ -121,10 +122,11 @@ class OnlineServiceTest : public ::testing::Test {
     return std::make_unique<online::LoopbackService>(
         "127.0.0.1", port, (fs::path(data) / "credentials" / name).string());
   }
-  // Runs the clients' callbacks until done() holds; at most 3 s.
+  // Runs the clients' callbacks until done() holds; at most 3 s (or the
+  // given hundredths of a second).
   template <typename Done>
-  bool pumpUntil(std::vector<online::LoopbackService*> clients, Done done) {
-    for (int i = 0; i < 300; ++i) {
+  bool pumpUntil(std::vector<online::LoopbackService*> clients, Done done, int steps = 300) {
+    for (int i = 0; i < steps; ++i) {
       for (online::LoopbackService* c : clients) c->RunCallbacks();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -440,6 +442,36 @@ TEST_F(OnlineServiceTest, LeaderboardsKeepTheBestAndRankIt) {
   ana->RemoveListener(&a);
   bo->RemoveListener(&b);
   cy->RemoveListener(&c);
+}
+
+TEST_F(OnlineServiceTest, AClientSignsInAgainAfterTheServiceRestarts) {
+  auto ana = client("ana");
+  ASSERT_TRUE(ana->Initialise());
+  Recorder recorder;
+  ana->AddListener(&recorder);
+  const std::uint16_t first = port;
+  Stop();
+  ASSERT_TRUE(pumpUntil({ana.get()}, [&] {
+    return recorder.Count(online::CallbackKind::ServersDisconnected) == 1;
+  }));
+  EXPECT_FALSE(ana->IsOnline());
+  // Tries while the service is away cost nothing and tell nothing more.
+  for (int i = 0; i < 20; ++i) ana->RunCallbacks();
+  Serve(first);
+  ASSERT_TRUE(pumpUntil(
+      {ana.get()}, [&] { return recorder.Count(online::CallbackKind::ServersConnected) == 1; },
+      1000));
+  EXPECT_EQ(recorder.Count(online::CallbackKind::ServersDisconnected), 1);
+  EXPECT_TRUE(ana->IsOnline());
+  const online::CallHandle call = ana->RequestAppTicket("VorskTckt", 9);
+  ASSERT_TRUE(pumpUntil({ana.get()},
+                        [&] { return recorder.Count(online::CallbackKind::AppTicket) == 1; }));
+  EXPECT_EQ(recorder.got.back().call, call);
+  std::uint8_t buffer[1024];
+  unsigned length = 0;
+  ASSERT_TRUE(ana->GetAppTicket(buffer, sizeof buffer, &length));
+  tickets.emplace_back(reinterpret_cast<char*>(buffer), length);
+  ana->RemoveListener(&recorder);
 }
 
 TEST_F(OnlineServiceTest, AKeyFileOthersCanReadIsRefused) {
