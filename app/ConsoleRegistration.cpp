@@ -4,6 +4,7 @@
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/online/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
@@ -19,6 +20,7 @@ void registerProgramEntries() {
   registerGameMatchEntries();
   registerGameAiEntries();
   registerGameMatchDiagnosticsEntries();
+  registerGameMatchConsoleEntries();
   registerGameOnlineEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();

@@ -12,6 +12,7 @@
 #include "game/encounter/WallSet.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
 
@@ -47,6 +48,7 @@ inline VorskManager* startBenchMatch() {
   Con::registerGameUnitsEntries();
   Con::registerGameMatchEntries();
   Con::registerGameAiEntries();
+  Con::registerGameMatchConsoleEntries();
   Sim::init();
   qvl::getRttiManager()->BuildTree();
   auto* manager = new VorskManager;

@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The computer opponent's planner on an 800 x 800 level with 300 walls:
 // whole planning runs (calcAITurn, then calcAIStep until done) for 3v3, 5v5
 // and 8v8 at levels 1, 2 and 3, reported as seconds per run with the longest

@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The planner's cell rating on a 900 x 900 level with 300 walls: one slice of
 // 23 x 23 cells rated for a unit against 5 enemies ((cell, enemy) ratings per
 // second is the "ratings" counter), against the bare face-off estimates of

@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // Route searches of the computer opponent: routes from a unit's cell to every
 // free cell of its last slice (23 x 23 cells) in a scenario of ten slices
 // over a walled 800 x 800 zone, with a band of losing cells to cross and

@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The grenade throw refinement (4 + 1 simulated flights per throw) of 16
 // throwers on a 900 x 900 level with 300 walls: on 4 job workers against the
 // same flights run inline on the calling thread (the ratio below 1 is the

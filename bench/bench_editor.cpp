@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The plan editor over a match with 300 random walls in a 2000 x 2000 game
 // zone: laying a route with the editor (the path finder's route, every
 // waypoint placed through the editor's checks, and the plan cut back to its

@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // Line of sight on a 900 x 900 level with 500 walls: a unit's sight test
 // answered from the cache (warm) against the same tests cast through the
 // walls (cold), as a ratio; the longest cache bucket after 50 simulated

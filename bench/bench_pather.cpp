@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The path finder over random axis-aligned walls in a 2000 x 2000 zone: the
 // graph build at 100 (the base), 300 and 600 walls (the 300 against the 100
 // build gives the growth ratio; linking every pair of corner nodes predicts about 9), and

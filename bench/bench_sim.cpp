@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The simulation core on a 900 x 900 level with 500 walls, units walking
 // zig-zag routes (movement only): the real-time factor of 5v5 and 10v10 play
 // (simulated ms per wall ms, as a figure); the same with combat (machine

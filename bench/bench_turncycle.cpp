@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // The turn cycle on a 900 x 900 level with 300 walls and 5v5 units walking
 // zig-zag routes: the run-through of ten turns (one snapshot a turn) against
 // stepping the same ticks with no snapshot (the ratio is the snapshots'
@@ -18,6 +18,7 @@
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/ConsoleRegistration.h"
@@ -40,6 +41,7 @@ class TurnCycleFixture {
     Con::registerGameEncounterEntries();
     Con::registerGameUnitsEntries();
     Con::registerGameMatchEntries();
+    Con::registerGameMatchConsoleEntries();
     Sim::init();
     qvl::getRttiManager()->BuildTree();
     manager = new VorskManager;

@@ -1,4 +1,4 @@
-// deps: vorsk_game_sim vorsk_platform_script
+// deps: vorsk_game_match_console vorsk_game_sim vorsk_platform_script
 // World queries over one fixture of 800 walls, 20 units and 50 objects in a
 // 2000 x 2000 zone: segment casts through the wall grid against the plain scan
 // of every candidate, the grid build against one full rectangle pass, a wall

@@ -3,13 +3,7 @@
 namespace Con {
 
 void registerGameAiEntries() {
-  registerPatherConsoleFunctions();
   registerAIType();
-  registerAITypeConsoleFunctions();
-  registerOpponentProcessConsoleFunctions();
-  registerPlannerConsoleFunctions();
-  registerThrowConsoleFunctions();
-  registerAimingConsoleFunctions();
 }
 
 }  // namespace Con

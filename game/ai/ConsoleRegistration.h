@@ -6,13 +6,7 @@
 
 namespace Con {
 
-void registerPatherConsoleFunctions();
 void registerAIType();
-void registerAITypeConsoleFunctions();
-void registerOpponentProcessConsoleFunctions();
-void registerPlannerConsoleFunctions();
-void registerThrowConsoleFunctions();
-void registerAimingConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameAiEntries();

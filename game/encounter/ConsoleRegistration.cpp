@@ -3,19 +3,14 @@
 namespace Con {
 
 void registerGameEncounterEntries() {
-  registerEncounterConsoleFunctions();
   registerScriptEncounter();
   registerScriptEncounterSpawn();
   registerScriptEncounterUnits();
   registerScriptEncounterBidZones();
-  registerPlacementConsoleMethods();
   registerScriptEncounterHotspots();
   registerCoverAndRayConsoleEntries();
   registerScriptEncounterImport();
   registerMultiZoneSpawn();
-  registerPlanRouteConsoleFunctions();
-  registerPlanConsoleFunctions();
-  registerMathConsoleFunctions();
 }
 
 }  // namespace Con

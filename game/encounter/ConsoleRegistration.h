@@ -6,19 +6,14 @@
 
 namespace Con {
 
-void registerMathConsoleFunctions();
-void registerEncounterConsoleFunctions();
 void registerScriptEncounter();
 void registerScriptEncounterSpawn();
 void registerScriptEncounterUnits();
 void registerScriptEncounterBidZones();
-void registerPlacementConsoleMethods();
 void registerScriptEncounterHotspots();
 void registerCoverAndRayConsoleEntries();
 void registerScriptEncounterImport();
 void registerMultiZoneSpawn();
-void registerPlanRouteConsoleFunctions();
-void registerPlanConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameEncounterEntries();

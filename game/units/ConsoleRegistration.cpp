@@ -4,7 +4,6 @@ namespace Con {
 
 void registerGameUnitsEntries() {
   registerPlayerData();
-  registerUnitAnimationConsoleFunctions();
 }
 
 }  // namespace Con

@@ -7,7 +7,6 @@
 namespace Con {
 
 void registerPlayerData();
-void registerUnitAnimationConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameUnitsEntries();

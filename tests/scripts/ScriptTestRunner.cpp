@@ -17,6 +17,7 @@
 #ifdef VORSK_SCRIPT_TESTS_WITH_MATCH
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #endif
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   Con::registerGameUnitsEntries();
   Con::registerGameMatchEntries();
   Con::registerGameMatchDiagnosticsEntries();
+  Con::registerGameMatchConsoleEntries();
 #endif
   Sim::init();
   script::InitInterpreter();

@@ -3,7 +3,6 @@
 namespace Con {
 
 void registerGameMatchDiagnosticsEntries() {
-  registerDiagnosticsConsoleFunctions();
   registerTickHashLogConsoleFunctions();
   registerPlanEditorDiagnostics();
 }

@@ -5,7 +5,6 @@
 
 namespace Con {
 
-void registerDiagnosticsConsoleFunctions();
 void registerTickHashLogConsoleFunctions();
 void registerPlanEditorDiagnostics();
 

@@ -11,6 +11,7 @@
 
 #include "game/ai/Charon.h"
 #include "game/ai/ConsoleRegistration.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptCompiler.h"
@@ -26,6 +27,7 @@ class AITypeTest : public MatchTest {
  protected:
   void SetUp() override {
     Con::registerGameAiEntries();
+    Con::registerGameMatchConsoleEntries();
     MatchTest::SetUp();
     script::InitInterpreter();
   }

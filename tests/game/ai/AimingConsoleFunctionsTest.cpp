@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/ai/ConsoleRegistration.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/AimOrders.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
@@ -17,6 +18,7 @@ class AimingConsoleFunctionsTest : public CombatWorldTest {
  protected:
   void SetUp() override {
     Con::registerGameAiEntries();
+    Con::registerGameMatchConsoleEntries();
     CombatWorldTest::SetUp();
   }
 };

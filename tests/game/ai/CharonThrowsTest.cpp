@@ -9,6 +9,7 @@
 #include "game/ai/ConsoleRegistration.h"
 #include "game/ai/ThrowJob.h"
 #include "game/encounter/AIOccupancyGrid.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
@@ -21,6 +22,7 @@ class CharonThrowsTest : public CombatWorldTest {
  protected:
   void SetUp() override {
     Con::registerGameAiEntries();
+    Con::registerGameMatchConsoleEntries();
     CombatWorldTest::SetUp();
     useGrenades();
   }

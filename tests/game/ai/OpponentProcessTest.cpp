@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "game/ai/ConsoleRegistration.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/Process.h"
@@ -61,6 +62,7 @@ class OpponentProcessConsoleTest : public MatchTest {
  protected:
   void SetUp() override {
     Con::registerGameAiEntries();
+    Con::registerGameMatchConsoleEntries();
     MatchTest::SetUp();
   }
 };

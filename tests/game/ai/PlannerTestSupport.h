@@ -9,6 +9,7 @@
 #include "game/ai/Charon.h"
 #include "game/ai/ConsoleRegistration.h"
 #include "game/ai/UnitCandidates.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/Player.h"
@@ -19,6 +20,7 @@ class PlannerTest : public MatchTest {
  protected:
   void SetUp() override {
     Con::registerGameAiEntries();
+    Con::registerGameMatchConsoleEntries();
     MatchTest::SetUp();
     data = new PlayerData;
     data->name = StringTable::insert("PlannerTestUnit");

@@ -11,6 +11,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
 
@@ -20,6 +21,7 @@ class MatchTest : public ::testing::Test {
     Con::registerGameEncounterEntries();
     Con::registerGameUnitsEntries();
     Con::registerGameMatchEntries();
+    Con::registerGameMatchConsoleEntries();
     Sim::init();
     qvl::getRttiManager()->BuildTree();
     manager = new VorskManager;

@@ -9,6 +9,7 @@
 #include <string>
 #include <strings.h>
 
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "platform/script/Sim.h"
 
@@ -18,6 +19,7 @@ class PlayerDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Con::registerGameUnitsEntries();
+    Con::registerGameMatchConsoleEntries();
     Sim::init();
   }
   void TearDown() override { Sim::shutdown(); }

@@ -9,6 +9,7 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/match/diagnostics/EncounterFileHash.h"
 #include "platform/script/Console.h"
@@ -20,6 +21,7 @@ class DiagnosticsTest : public MatchTest {
  protected:
   void SetUp() override {
     Con::registerGameMatchDiagnosticsEntries();
+    Con::registerGameMatchConsoleEntries();
     MatchTest::SetUp();
   }
 };

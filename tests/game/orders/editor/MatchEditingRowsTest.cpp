@@ -15,6 +15,7 @@
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/input/InputController.h"
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
@@ -28,6 +29,7 @@ class MatchEditingRowsTest : public CombatWorldTest {
  protected:
   void SetUp() override {
     Con::registerGameAiEntries();
+    Con::registerGameMatchConsoleEntries();
     CombatWorldTest::SetUp();
   }
   static std::vector<std::string> names(const Encounter& encounter) {

@@ -1,0 +1,54 @@
+// The diagnostics scripts and tests use to compare runs: the current world's
+// state hash and summary, and the hash of an encounter file.
+#include <string>
+
+#include "game/match/ConsoleTable.h"
+#include "game/match/VorskManager.h"
+#include "game/match/console/ConsoleRegistration.h"
+#include "game/match/diagnostics/EncounterFileHash.h"
+#include "game/match/diagnostics/WorldStateDiagnostics.h"
+#include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerDiagnosticsConsoleFunctions);
+
+namespace {
+
+const WorldState* currentWorld(const char* function) {
+  VorskManager* manager = VorskManager::getInstance();
+  if (manager == nullptr) {
+    logConsoleRefusal(function, "no match");
+    return nullptr;
+  }
+  if (manager->getCurrentWorld() == nullptr) logConsoleRefusal(function, "no current world");
+  return manager->getCurrentWorld();
+}
+
+// (): the current world's state hash as 16 hex digits.
+const char* worldStateHash(int, const char** argv) {
+  const WorldState* world = currentWorld(argv[0]);
+  return world ? Con::copyToReturnBuffer(worldStateHashText(*world)) : "";
+}
+
+// (): "walls=%d objects=%d units=%d" of the current world.
+const char* worldStateSummaryOf(int, const char** argv) {
+  const WorldState* world = currentWorld(argv[0]);
+  return world ? Con::copyToReturnBuffer(worldStateSummary(*world)) : "";
+}
+
+// (path): FNV-1a 64 of the encounter bytes a load of the path reads, as 16
+// hex digits; empty when it opens nowhere.
+const char* encounterFileHashOf(int, const char** argv) {
+  const std::string hash = encounterFileHash(argv[1]);
+  if (hash.empty()) logConsoleRefusal(argv[0], std::string(argv[1]) + ": cannot be opened");
+  return Con::copyToReturnBuffer(hash);
+}
+
+const ConsoleRow kDiagnosticsRows[] = {
+    {"worldStateHash", 0, "()", &worldStateHash},
+    {"worldStateSummary", 0, "()", &worldStateSummaryOf},
+    {"encounterFileHash", 1, "(path)", &encounterFileHashOf},
+};
+
+}  // namespace
+
+CONSOLE_FILE_STEP(diagnosticsRowsStep, registerConsoleRows(kDiagnosticsRows));
