@@ -28,19 +28,39 @@ set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics presen
 # Folders of game/ that are one floor: "folder=floor".
 set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim)
 
-# Includes that break the order and are still to be taken out: whole pairs of
-# floors "from|to", and single includes "file|header". The source tree's check
-# lets them pass; with VORSK_LAYERING_STRICT (the tests' trees) nothing does.
+# Includes that break the order and are still to be taken out. The source
+# tree's check lets them pass; with VORSK_LAYERING_STRICT (the tests' trees)
+# nothing does. Whole pairs of floors "from|to" where many includes remain:
 set(VORSK_LAYERING_PENDING
   # The manager as a locator, the console table and the turn records below it.
   game/sim|game/match game/ai|game/match game/levelgen|game/match
-  # The path finder and the planner reached from the world and the units.
-  game/sim|game/ai
-  # The world and the match calling the presentation and the front end.
-  game/sim|game/presentation game/match|game/presentation
-  game/sim|game/campaign game/ai|game/campaign game/match|game/campaign
-  game/sim|game/online game/match|game/online game/sim|game/ui game/match|game/ui)
-set(VORSK_LAYERING_EXCEPTIONS "")
+  # The world's tutorial and progress hooks.
+  game/sim|game/campaign)
+# and single includes "file|header"; every other include is checked.
+set(VORSK_LAYERING_EXCEPTIONS
+  # The planner's tutorial hooks.
+  game/ai/CharonCellRating.cpp|game/campaign/TutorialManager.h
+  game/ai/CharonSetUp.cpp|game/campaign/TutorialManager.h
+  # The world reaching the planner, the path finder, the front end and the screen.
+  game/encounter/EncouterLoadSave.cpp|game/ui/DialogManager.h
+  game/encounter/ScriptEncounter.h|game/ai/Pather.h
+  game/encounter/TurnArchive.cpp|game/online/MPGameList.h
+  game/encounter/WallSet.cpp|game/ai/Charon.h
+  game/encounter/WallSet.cpp|game/presentation/GameRenderView.h
+  game/encounter/ZonePlacement.cpp|game/online/GameTypes.h
+  game/orders/PlanEditorRoutes.cpp|game/ai/Pather.h
+  game/units/PlayerFacing.cpp|game/ai/Charon.h
+  # The match calling the screen, the HUD and the campaign instead of telling a listener.
+  game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h
+  game/match/EncounterAdoption.cpp|game/campaign/TutorialManager.h
+  game/match/MatchEditing.cpp|game/presentation/GameRenderView.h
+  game/match/MatchLifecycle.cpp|game/ui/HUDManager.h
+  game/match/MatchUnits.cpp|game/presentation/GameRenderView.h
+  game/match/StepLoop.cpp|game/presentation/GameRenderView.h
+  game/match/TeamColours.cpp|game/presentation/GameRenderView.h
+  game/match/TurnTransition.cpp|game/campaign/MissionManager.h
+  game/match/TurnTransition.cpp|game/presentation/GameRenderView.h
+  game/match/TurnTransition.cpp|game/ui/HUDManager.h)
 
 # The game floor of a folder below game/ (encounter -> sim,
 # match/console -> match/console, ui/screens -> ui).
