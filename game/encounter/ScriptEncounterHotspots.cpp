@@ -11,7 +11,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/orders/Plan.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"

@@ -6,7 +6,7 @@
 #include "game/encounter/ScriptEncounter.h"
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/levelgen/LevelGenerator.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"
 

@@ -13,7 +13,7 @@
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/levelgen/GenBlock.h"
 #include "game/levelgen/LevelGenerator.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/campaign/TutorialList.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "platform/script/Console.h"

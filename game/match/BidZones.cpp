@@ -5,7 +5,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/script/Console.h"

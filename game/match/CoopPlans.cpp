@@ -7,7 +7,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"

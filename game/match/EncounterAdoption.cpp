@@ -14,7 +14,7 @@
 #include "game/encounter/WorldObjectFactory.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"

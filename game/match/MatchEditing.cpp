@@ -11,7 +11,7 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/units/LineOfSightCache.h"

@@ -11,7 +11,7 @@
 #include "game/levelgen/LevelGenerator.h"
 #include "game/input/InputController.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "game/ui/HUDManager.h"

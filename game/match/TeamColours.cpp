@@ -5,7 +5,7 @@
 // them out) and of a plan, and the console getters of the side colours.
 #include "game/encounter/Geometry.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/GameRenderView.h"
 #include "game/units/Player.h"

@@ -9,7 +9,7 @@
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/units/Player.h"

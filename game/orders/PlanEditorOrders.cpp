@@ -3,7 +3,7 @@
 // (their place in the stack, aim and target).
 #include <string>
 
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/AimOrders.h"
 #include "game/orders/EngagementOrders.h"

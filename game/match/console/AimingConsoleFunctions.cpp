@@ -2,7 +2,7 @@
 // selected unit toward the aim of the selected move-aim order, it adds the
 // order the planner would place there.
 #include "game/ai/Charon.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/AimOrders.h"

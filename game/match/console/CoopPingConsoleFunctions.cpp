@@ -1,6 +1,6 @@
 // The co-operative partner's two ping points: the scripts store them in the
 // plan editor, which keeps them for the display.
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/PlanEditor.h"

@@ -2,7 +2,7 @@
 // state hash and summary, and the hash of an encounter file.
 #include <string>
 
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/match/diagnostics/EncounterFileHash.h"

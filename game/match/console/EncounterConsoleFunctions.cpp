@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/encounter/Encounter.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 

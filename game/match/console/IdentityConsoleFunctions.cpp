@@ -16,7 +16,7 @@
 #include "engine/core/string/NetworkUserId.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/system/Engine.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/IdentityRecords.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"

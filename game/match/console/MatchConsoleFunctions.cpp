@@ -3,7 +3,7 @@
 // work adds its rows to this table.
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"

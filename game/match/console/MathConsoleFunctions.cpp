@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/encounter/WallSet.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/os/Shell.h"
 #include "platform/script/Console.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/CommandLine.h"

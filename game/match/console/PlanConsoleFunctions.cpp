@@ -16,7 +16,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/AimOrders.h"

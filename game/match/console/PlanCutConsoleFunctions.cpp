@@ -1,7 +1,7 @@
 // Cutting plans where their units stand (the selected unit's, or every
 // plan the active side may not keep), and the split lookup scripts make
 // before deleting one.
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"

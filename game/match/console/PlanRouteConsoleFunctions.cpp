@@ -9,7 +9,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/PlanEntryLookup.h"
 #include "game/encounter/ScriptEncounter.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/MoveAimOrder.h"

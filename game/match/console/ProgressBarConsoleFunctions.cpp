@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/input/InputController.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/presentation/GameRenderView.h"

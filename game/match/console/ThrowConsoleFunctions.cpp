@@ -2,7 +2,7 @@
 // world: the second unit of the unit list throws at the first.
 #include "game/ai/Charon.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/units/Player.h"

@@ -1,7 +1,7 @@
 // The console functions that merge two sides' turn files.
 #include <string>
 
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/TurnFileMerge.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"

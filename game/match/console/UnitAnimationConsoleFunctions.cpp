@@ -4,7 +4,7 @@
 // request leaves every unit as it is; its kind is still checked.
 #include <cstdint>
 
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 

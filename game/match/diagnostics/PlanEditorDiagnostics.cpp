@@ -1,7 +1,7 @@
 // The diagnostic that stands in for the planning modes in scripts and tests:
 // laying a route from the selected plan's end with the plan editor, as a
 // click of the path mode does; the route's last waypoint is then selected.
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/orders/PlanEditor.h"

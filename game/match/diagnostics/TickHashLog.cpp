@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/match/diagnostics/EncounterFileHash.h"

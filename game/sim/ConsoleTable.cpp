@@ -1,4 +1,4 @@
-#include "game/match/ConsoleTable.h"
+#include "game/sim/ConsoleTable.h"
 
 #include <strings.h>
 
