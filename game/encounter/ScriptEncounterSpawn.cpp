@@ -13,7 +13,7 @@
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"

@@ -10,7 +10,7 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/Console.h"
 

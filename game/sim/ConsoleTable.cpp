@@ -9,8 +9,6 @@
 
 #include <vector>
 
-#include "game/ai/Charon.h"
-#include "game/match/VorskManager.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 
@@ -74,6 +72,11 @@ bool readFloatArgument(const char* function, const char* text, float& out) {
   return true;
 }
 
+bool readPointArguments(const char** argv, int first, float& x, float& y) {
+  return readFloatArgument(argv[0], argv[first], x) &&
+         readFloatArgument(argv[0], argv[first + 1], y);
+}
+
 bool readIntArgument(const char* function, const char* text, std::int32_t& out) {
   double value = 0.0;
   if (!parseNumber(text, value) || !(value > -2147483649.0 && value < 2147483648.0)) {
@@ -109,39 +112,4 @@ const char* rectText(const RectF& rect) {
   char text[128];
   std::snprintf(text, sizeof(text), "%g %g %g %g", rect.x, rect.y, rect.width, rect.height);
   return Con::copyToReturnBuffer(text);
-}
-
-bool readUnitTypeNames(const char* function, int argc, const char** argv, int first, int team1Count,
-                       std::vector<const char*>& names) {
-  VorskManager* manager = VorskManager::getInstance();
-  for (int i = first; i < argc; ++i) {
-    names.push_back(argv[i]);
-    if (manager == nullptr || manager->findPlayerData(argv[i]) == nullptr)
-      logConsoleRefusal(function, std::string(argv[i]) + ": no such unit type");
-  }
-  if (team1Count < 0 || static_cast<std::size_t>(team1Count) > names.size()) {
-    logConsoleRefusal(function, std::to_string(team1Count) + ": team1Count exceeds the names");
-    return false;
-  }
-  return true;
-}
-
-VorskManager* matchWithWorld(const char* function) {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr) {
-    logConsoleRefusal(function, "no match");
-    return nullptr;
-  }
-  if (manager->getCurrentWorld() == nullptr) {
-    logConsoleRefusal(function, "the match has no current world");
-    return nullptr;
-  }
-  return manager;
-}
-
-Charon* matchPlanner(const char* function) {
-  VorskManager* match = VorskManager::getInstance();
-  Charon* charon = match != nullptr ? match->getCharon() : nullptr;
-  if (charon == nullptr) logConsoleRefusal(function, "no match manager");
-  return charon;
 }

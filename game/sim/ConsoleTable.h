@@ -1,5 +1,6 @@
-// The match's console functions are registered from tables: each row names a
-// global function, the number of script arguments it takes and its body. A
+// The console functions of the world and the match are registered from
+// tables: each row names a global function, the number of script arguments it
+// takes and its body; every binding reads its arguments with the readers here. A
 // call with another number of arguments, or a body that refuses its arguments,
 // gives the empty result and writes one line naming the function and what was
 // wrong to the debug log.
@@ -12,9 +13,7 @@
 
 #include "game/encounter/PlaneTypes.h"
 
-class Charon;
 class SimObject;
-class VorskManager;
 
 struct ConsoleRow {
   const char* name;
@@ -33,17 +32,6 @@ void registerConsoleRows(const ConsoleRow (&rows)[N]) {
   registerConsoleRows(rows, N);
 }
 
-// The unit-type names from argv[first] on; false (logged) when team1Count is
-// negative or above the number of names. Unknown unit types are named in the
-// log; the placement skips them.
-bool readUnitTypeNames(const char* function, int argc, const char** argv, int first, int team1Count,
-                       std::vector<const char*>& names);
-
-// The registered match when it has a current world, else null (logged).
-VorskManager* matchWithWorld(const char* function);
-// The match's planner, else null (logged).
-Charon* matchPlanner(const char* function);
-
 // "x y" and "x y width height" in the console's return buffer.
 const char* pointText(float x, float y);
 const char* rectText(const RectF& rect);
@@ -55,3 +43,6 @@ void logConsoleRefusal(const char* function, const std::string& what);
 // with a line naming the function and the text, for anything else.
 bool readIntArgument(const char* function, const char* text, std::int32_t& out);
 bool readFloatArgument(const char* function, const char* text, float& out);
+// The point of argv[first] and argv[first + 1], read as readFloatArgument
+// reads them (argv[0] names the function in the log).
+bool readPointArguments(const char** argv, int first, float& x, float& y);

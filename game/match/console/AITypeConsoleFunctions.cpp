@@ -4,7 +4,7 @@
 
 #include "game/ai/AIType.h"
 #include "game/ai/Charon.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"

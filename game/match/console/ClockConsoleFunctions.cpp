@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"

@@ -10,7 +10,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/match/WorldSnapshot.h"
 #include "game/match/console/ConsoleRegistration.h"
@@ -59,21 +59,10 @@ const char* placed(bool value) {
   return value ? "1" : "0";
 }
 
-PlanEditor* editorOf(const char* function) {
-  PlanEditor* editor = VorskManager::getPlanEditor();
-  if (editor == nullptr) logConsoleRefusal(function, "no match with a plan editor");
-  return editor;
-}
-
-bool readPoint(const char** argv, int first, float& x, float& y) {
-  return readFloatArgument(argv[0], argv[first], x) &&
-         readFloatArgument(argv[0], argv[first + 1], y);
-}
-
 // The checks, then the order the maker builds; true when it was placed.
 template <typename Make>
 bool addChecked(const char* function, const Rules& rules, Make make) {
-  PlanEditor* editor = editorOf(function);
+  PlanEditor* editor = matchPlanEditor(function);
   return editor != nullptr && editor->mayAddOrder(function, rules) && editor->placeOrder(make());
 }
 
@@ -90,7 +79,7 @@ const char* addPlain(int, const char** argv) {
 // as added by a mode.
 template <bool (PlanEditor::*Add)(bool)>
 const char* addThroughEditor(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   return placed(editor != nullptr && (editor->*Add)(false));
 }
 
@@ -128,7 +117,7 @@ template <typename OrderType, bool NoHostage = false>
 const char* addAtPoint(int, const char** argv) {
   float x = 0.0f;
   float y = 0.0f;
-  if (!readPoint(argv, 1, x, y)) return placed(false);
+  if (!readPointArguments(argv, 1, x, y)) return placed(false);
   return placed(addChecked(argv[0], Rules{false, NoHostage, nullptr},
                            [x, y] { return new OrderType(x, y); }));
 }
@@ -137,7 +126,7 @@ template <typename OrderType, const char* Gate = nullptr>
 const char* addAtPointChecked(int, const char** argv) {
   float x = 0.0f;
   float y = 0.0f;
-  if (!readPoint(argv, 1, x, y)) return placed(false);
+  if (!readPointArguments(argv, 1, x, y)) return placed(false);
   const bool check = Con::toBool(argv[3]);
   return placed(addChecked(argv[0], Rules{false, true, Gate},
                            [x, y, check] { return new OrderType(x, y, check); }));
@@ -150,20 +139,20 @@ Vec2 fromSelection(PlanEditor& editor, float x, float y) {
 }
 
 const char* addSimpleAimOrder(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return placed(false);
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return placed(false);
   return placed(addChecked(argv[0], Rules{}, [&] {
     return new SimpleAimOrder(headingFromVector(fromSelection(*editor, x, y)));
   }));
 }
 
 const char* addMoveAimDirectionOrder(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return placed(false);
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return placed(false);
   return placed(addChecked(argv[0], Rules{false, true, nullptr}, [&] {
     const Vec2 direction = fromSelection(*editor, x, y);
     return new MoveAimDirectionOrder(direction.x, direction.y);
@@ -181,10 +170,10 @@ void postTutorialEvent(int kind, const Player& enemy) {
 
 // The enemy near the clicked point, or null (logged).
 Player* enemyAt(const char** argv, const char* what) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return nullptr;
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return nullptr;
   Player* enemy = editor->findEnemyAt(x, y);
   if (enemy == nullptr)
     logConsoleRefusal(what, std::string("no enemy found here ") + argv[1] + " " + argv[2]);
@@ -252,7 +241,7 @@ const char* addAboutEnemy(int, const char** argv) {
 // The named split must exist.
 template <typename OrderType>
 const char* addNamingSplit(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   if (editor == nullptr || !editor->mayAddOrder(argv[0], Rules{})) return placed(false);
   const StringTableEntry name = StringTable::insert(argv[1]);
@@ -310,10 +299,10 @@ const char* addWaitUntilZoneClearedOrder(int, const char** argv) {
 // (x, y, zone, waitHere, mustBeSeen): the unit clicked on is the one
 // watched, unless it is a team-mate; then any intruder is.
 const char* addTriggerReactionOrder(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return placed(false);
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return placed(false);
   const Player* watched = editor->findUnitNear(x, y, false, kWatchedUnitDistance, false);
   const Player* selected = editor->getSelectedPlayer();
   if (watched != nullptr && selected != nullptr && watched->getTeam() == selected->getTeam())
@@ -360,7 +349,7 @@ const char* addSpawnerOrder(int, const char** argv) {
 // (group, counts, waits): only on the selected unit's base plan, once per
 // group ahead of the unit, and not for a group the next turn already has.
 const char* addTAWOrder(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   std::int32_t group = 0;
   if (editor == nullptr || !readIntArgument(argv[0], argv[1], group)) return placed(false);
@@ -404,11 +393,11 @@ const char* addTAWOrder(int, const char** argv) {
 // (x, y): a panel near the point gets a waypoint at the point and a hack
 // order there.
 const char* tryHackPanelHere(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y) || !editor->mayAddOrder(argv[0], Rules{}))
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y) || !editor->mayAddOrder(argv[0], Rules{}))
     return placed(false);
   WorldState* world = manager->getCurrentWorld();
   if (world == nullptr) return placed(false);
@@ -429,10 +418,10 @@ const char* tryHackPanelHere(int, const char** argv) {
 }
 
 const char* tryAddIndirectFireOrder(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return placed(false);
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return placed(false);
   const Player* unit = editor->getSelectedPlayer();
   if (unit == nullptr || unit->getPlayerData() == nullptr || !unit->getPlayerData()->canIndirectFire)
     return placed(false);

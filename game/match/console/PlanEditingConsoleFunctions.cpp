@@ -10,7 +10,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"
@@ -33,27 +33,16 @@ constexpr int kClearPlanSteps = 20;
 constexpr float kObjectPickDistance = 40.0f;
 constexpr float kNoTriggerTime = -11.1f;
 
-PlanEditor* editorOf(const char* function) {
-  PlanEditor* editor = VorskManager::getPlanEditor();
-  if (editor == nullptr) logConsoleRefusal(function, "no match with a plan editor");
-  return editor;
-}
-
-bool readPoint(const char** argv, int first, float& x, float& y) {
-  return readFloatArgument(argv[0], argv[first], x) &&
-         readFloatArgument(argv[0], argv[first + 1], y);
-}
-
 // --- Kept selections ------------------------------------------------------------
 
 const char* storeCurrentSelection(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0]))
+  if (PlanEditor* editor = matchPlanEditor(argv[0]))
     editor->getStoredSelection().assign(editor->getCurrent());
   return "";
 }
 
 const char* revertCurrentSelection(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   if (editor == nullptr) return "";
   const Player* previous = editor->getSelectedPlayer();
@@ -74,23 +63,23 @@ const char* revertCurrentSelection(int, const char** argv) {
 }
 
 const char* deselectWithMouseover(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) editor->getMouseOver().clear();
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) editor->getMouseOver().clear();
   return "";
 }
 
 const char* setStartDblClickSel(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0]))
+  if (PlanEditor* editor = matchPlanEditor(argv[0]))
     editor->getDoubleClickSelection().assign(editor->getCurrent());
   return "";
 }
 
 const char* setSelectedThisDragFalse(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) editor->selectedThisDrag = false;
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) editor->selectedThisDrag = false;
   return "";
 }
 
 const char* setDisableDragging(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) editor->dragDisabled = Con::toBool(argv[1]);
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) editor->dragDisabled = Con::toBool(argv[1]);
   return "";
 }
 
@@ -98,7 +87,7 @@ const char* setDisableDragging(int, const char** argv) {
 // world order) of the active side that is neither a side unit nor the
 // computer's friend.
 const char* selectUnitByNumber(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   std::int32_t number = 0;
   if (editor == nullptr || !readIntArgument(argv[0], argv[1], number)) return "";
@@ -123,13 +112,13 @@ const char* selectUnitByNumber(int, const char** argv) {
 // --- The selected unit -------------------------------------------------------------
 
 const char* getSelectedUnitAtt(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   const Player* unit = editor != nullptr ? editor->getSelectedPlayer() : nullptr;
   return unit != nullptr && unit->attributeString != nullptr ? unit->attributeString : "";
 }
 
 const char* setSelectedUnitAtt(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   if (Player* unit = editor != nullptr ? editor->getSelectedPlayer() : nullptr)
     unit->applyAttributeString(StringTable::insert(argv[1]));
   return "";
@@ -148,12 +137,12 @@ const char* printOutPlan(int, const char** argv) {
 // --- Waypoints, times and orders ----------------------------------------------------
 
 const char* deleteLastWaypoint(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) editor->deleteLastWaypoint();
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) editor->deleteLastWaypoint();
   return "";
 }
 
 const char* cClearThisPlan(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) {
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) {
     for (int i = 0; i < kClearPlanSteps; ++i) editor->deleteLastWaypoint();
   }
   return "";
@@ -164,7 +153,7 @@ WaypointEdge* selectedStop(PlanEditor* editor) {
 }
 
 const char* increaseTimeHere(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   if (WaypointEdge* stop = selectedStop(editor)) {
     stop->timeHere += kTimeStep;
     editor->getCurrent().time = stop->timeHere;
@@ -173,7 +162,7 @@ const char* increaseTimeHere(int, const char** argv) {
 }
 
 const char* decreaseTimeHere(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   if (WaypointEdge* stop = selectedStop(editor)) {
     stop->timeHere = std::fmax(stop->timeHere - kTimeStep, 0.0f);
     stop->trimStacksBeyond(nullptr);
@@ -183,20 +172,20 @@ const char* decreaseTimeHere(int, const char** argv) {
 }
 
 const char* moveSelectedOrderInStackUp(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) editor->moveSelectedOrder(true);
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) editor->moveSelectedOrder(true);
   return "";
 }
 
 const char* moveSelectedOrderInStackDown(int, const char** argv) {
-  if (PlanEditor* editor = editorOf(argv[0])) editor->moveSelectedOrder(false);
+  if (PlanEditor* editor = matchPlanEditor(argv[0])) editor->moveSelectedOrder(false);
   return "";
 }
 
 const char* cPrepareShootEnemy(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return "";
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return "";
   if (Player* enemy = editor->findEnemyAt(x, y)) editor->prepareShootEnemy(enemy);
   return "";
 }
@@ -204,7 +193,7 @@ const char* cPrepareShootEnemy(int, const char** argv) {
 // --- Individual sections ------------------------------------------------------------
 
 const char* cToggleIndivMode(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   if (editor == nullptr) return "";
   if (manager->isIndivMode()) {
@@ -218,7 +207,7 @@ const char* cToggleIndivMode(int, const char** argv) {
 }
 
 const char* cNextIndivSection(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   const Plan* plan = editor != nullptr ? editor->getSelection().plan : nullptr;
   if (plan == nullptr || !manager->isIndivMode()) return "";
@@ -231,7 +220,7 @@ const char* cNextIndivSection(int, const char** argv) {
 
 // Once a turn was played, never back onto the last turn boundary's edge.
 const char* cPrevIndivSection(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   const Plan* plan = editor != nullptr ? editor->getSelection().plan : nullptr;
   if (plan == nullptr || !manager->isIndivMode()) return "";
@@ -254,7 +243,7 @@ const char* readsOnly(int, const char**) {
 }
 
 const char* deleteSelectedUnitCampaign(int, const char** argv) {
-  PlanEditor* editor = editorOf(argv[0]);
+  PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
   const Player* selected = editor != nullptr ? editor->getSelectedPlayer() : nullptr;
   if (selected == nullptr) return "";
@@ -273,7 +262,7 @@ const char* deleteObjectHere(int, const char** argv) {
   VorskManager* manager = VorskManager::getInstance();
   float x = 0.0f;
   float y = 0.0f;
-  if (editorOf(argv[0]) == nullptr || !readPoint(argv, 1, x, y) ||
+  if (matchPlanEditor(argv[0]) == nullptr || !readPointArguments(argv, 1, x, y) ||
       !manager->checkPlanEditAllowed())
     return "";
   WorldState* world = manager->getCurrentWorld();
@@ -300,7 +289,7 @@ const char* simulateNoise(int, const char** argv) {
   float sx = 0.0f;
   float sy = 0.0f;
   std::int32_t team = 0;
-  if (manager == nullptr || !readPoint(argv, 1, sx, sy) ||
+  if (manager == nullptr || !readPointArguments(argv, 1, sx, sy) ||
       !readIntArgument(argv[0], argv[3], team) || !manager->playing)
     return "";
   const Vec2 at = GameRenderView_c::screenToWorld(sx, sy);
@@ -322,8 +311,8 @@ const char* addTrigger(int, const char** argv) {
   float y = 0.0f;
   float width = 0.0f;
   float height = 0.0f;
-  if (manager == nullptr || manager->getEncounter() == nullptr || !readPoint(argv, 1, x, y) ||
-      !readPoint(argv, 3, width, height))
+  if (manager == nullptr || manager->getEncounter() == nullptr || !readPointArguments(argv, 1, x, y) ||
+      !readPointArguments(argv, 3, width, height))
     return "";
   auto* zone = new Trigger(StringTable::insert(argv[5]));
   zone->setRect({x, y, width, height});

@@ -50,19 +50,6 @@ PlanEditor* editorOf(const char* function) {
   return manager != nullptr ? manager->getOwnPlanEditor() : nullptr;
 }
 
-// Reads a finite number; false (logged) otherwise.
-bool readNumber(const char* function, const char* text, float& out) {
-  char* end = nullptr;
-  out = std::strtof(text, &end);
-  if (end != text && *end == '\0' && std::isfinite(out)) return true;
-  logConsoleRefusal(function, std::string(text) + " is not a finite number");
-  return false;
-}
-
-bool readPoint(const char** argv, int first, float& x, float& y) {
-  return readNumber(argv[0], argv[first], x) && readNumber(argv[0], argv[first + 1], y);
-}
-
 // The units of the current world of the active side, in list order.
 template <typename Visit>
 void forEachActiveSideUnit(VorskManager& manager, Visit visit) {
@@ -126,7 +113,7 @@ const char* amIHere(int, const char** argv) {
   PlanEditor* editor = editorOf(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return boolText(false);
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return boolText(false);
   return boolText(editor->isSelectedUnitAt(std::trunc(x), std::trunc(y)));
 }
 
@@ -134,7 +121,7 @@ const char* isEnemyHere(int, const char** argv) {
   PlanEditor* editor = editorOf(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPoint(argv, 1, x, y)) return boolText(false);
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return boolText(false);
   return boolText(editor->findEnemyAt(std::trunc(x), std::trunc(y)) != nullptr);
 }
 
@@ -185,7 +172,7 @@ const char* addUnitWith(const char** argv, bool playerPlaced) {
   float x = 0.0f;
   float y = 0.0f;
   float team = 0.0f;
-  if (manager == nullptr || !readPoint(argv, 1, x, y) || !readNumber(argv[0], argv[4], team))
+  if (manager == nullptr || !readPointArguments(argv, 1, x, y) || !readFloatArgument(argv[0], argv[4], team))
     return "";
   if (playerPlaced && (!manager->checkPlanEditAllowed() || manager->getDisableMostOrders()))
     return "";
@@ -333,7 +320,7 @@ CONSOLE_FUNCTION(doCreateTrigger, void, 6, 7, "(name, x1, y1, x2, y2 [, unused])
   float y1 = 0.0f;
   float x2 = 0.0f;
   float y2 = 0.0f;
-  if (manager == nullptr || !readPoint(argv, 2, x1, y1) || !readPoint(argv, 4, x2, y2)) return;
+  if (manager == nullptr || !readPointArguments(argv, 2, x1, y1) || !readPointArguments(argv, 4, x2, y2)) return;
   Encounter* encounter = manager->getEncounter();
   if (encounter == nullptr) {
     logConsoleRefusal(argv[0], "the match has no encounter");

@@ -2,7 +2,7 @@
 // calcAIStep advances it by one step, and testGrid rebuilds its occupancy
 // grid.
 #include "game/ai/Charon.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/encounter/WorldState.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"

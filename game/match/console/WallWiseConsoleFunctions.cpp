@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/levelgen/LevelGenerator.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/match/MatchConsole.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"
