@@ -43,6 +43,10 @@ class WallBlock : public WorldObject {
   // The wall's place in its wall set's list (kept by the set).
   int getListIndex() const { return m_listIndex; }
   void setListIndex(int index) { m_listIndex = index; }
+  // The wall's number in its wall set, given when it joins the set and kept
+  // while cuts renumber the list (a copy keeps it); -1 before it joins.
+  int getSerial() const { return m_serial; }
+  void setSerial(int serial) { m_serial = serial; }
   // Sets the box and centres the position on it; a rectangle with NaN,
   // infinite or negative values is refused (false, nothing changes).
   bool setRect(const RectF& rect);
@@ -57,4 +61,5 @@ class WallBlock : public WorldObject {
   std::vector<CellRef> m_cells;
   float m_cutTime = 0.0f;
   int m_listIndex = 0;
+  int m_serial = -1;
 };

@@ -80,6 +80,7 @@ void WallSet::deleteWalls() {
   std::vector<WallBlock*> doomed;
   doomed.swap(m_walls);
   for (WallBlock* wall : doomed) delete wall;
+  m_nextSerial = 0;
 }
 
 void WallSet::renumber(std::size_t from) {
@@ -88,6 +89,8 @@ void WallSet::renumber(std::size_t from) {
 
 void WallSet::addWall(WallBlock* wall) {
   if (wall == nullptr) return;
+  if (wall->getSerial() < 0) wall->setSerial(m_nextSerial++);
+  m_nextSerial = std::max(m_nextSerial, wall->getSerial() + 1);
   wall->setListIndex(static_cast<int>(m_walls.size()));
   m_walls.push_back(wall);
 }
@@ -205,6 +208,7 @@ void WallSet::copyFrom(const WallSet& source) {
       copy->cells().clear();
     }
   }
+  m_nextSerial = source.m_nextSerial;
   publishMesh();
 }
 

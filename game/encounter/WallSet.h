@@ -45,7 +45,8 @@ class WallSet {
   std::vector<WallBlock*>& getWalls() { return m_walls; }
   const std::vector<WallBlock*>& getWalls() const { return m_walls; }
   const WallGrid* getGrid() const { return m_grid.get(); }
-  // Appends a wall (the set owns it from now on).
+  // Appends a wall (the set owns it from now on); a wall without a serial
+  // gets the set's next one.
   void addWall(WallBlock* wall);
   // Deletes the wall at that place (the later walls move up one) and drops
   // the grid, which listed it.
@@ -87,6 +88,8 @@ class WallSet {
 
   std::vector<WallBlock*> m_walls;
   std::unique_ptr<WallGrid> m_grid;
+  // The serial the next new wall gets; back to 0 when the set is emptied.
+  int m_nextSerial = 0;
 };
 
 // The process-wide wall heights ("setWallHeights").

@@ -308,16 +308,17 @@ void Bullet::killUnit(Player& unit, const RayHit& hit) {
 
 bool Bullet::onWallHit(const RayHit& hit) {
   const auto* wall = static_cast<const WallBlock*>(hit.object);
-  const std::int32_t index = wall->getListIndex();
+  // The wall's serial, not its list place, which a cut renumbers.
+  const std::int32_t serial = wall->getSerial();
   if (m_freeFlight != 0) {
-    if (m_pierceBudget == -1.0f || index == m_lastWall) return true;
+    if (m_pierceBudget == -1.0f || serial == m_lastWall) return true;
     // A budget used up before this wall stops the bullet at it.
     if (m_pierced > m_pierceBudget) return stopAt(hit);
     float depth = depthAlong(wall->getBox(), m_position, {m_direction.x, m_direction.y});
     if (wall->isLowWall()) depth *= 0.25f;
     m_pierced += depth;
     if (m_pierced <= m_pierceBudget) {
-      m_lastWall = index;
+      m_lastWall = serial;
       return true;
     }
     return stopAt(hit);
@@ -326,15 +327,15 @@ bool Bullet::onWallHit(const RayHit& hit) {
     playWallSound();
     return stopAt(hit);
   }
-  if (m_directional != 0 || m_willHit != 0 || index == m_lastWall) {
-    m_lastWall = index;
+  if (m_directional != 0 || m_willHit != 0 || serial == m_lastWall) {
+    m_lastWall = serial;
     return true;
   }
   if (Sim::gameRandom().nextUnit() < kLowWallStopChance) {
     playWallSound();
     return stopAt(hit);
   }
-  m_lastWall = index;
+  m_lastWall = serial;
   return true;
 }
 

@@ -76,8 +76,8 @@ class Bullet : public Projectile {
   std::int32_t m_shooterStance = 0;
   float m_fireX = 0.0f;
   float m_fireY = 0.0f;
-  // The list index of the last wall block already passed, -1 for none: an
-  // index, so that a copy of the world compares the same.
+  // The serial of the last wall block already passed, -1 for none: a number
+  // that a copy of the world keeps and a cut does not change.
   std::int32_t m_lastWall = -1;
   std::int32_t m_weaponCode = 0;
   std::uint8_t m_willHit = 0;

@@ -162,6 +162,26 @@ TEST_F(BulletTest, AFreeBulletPiercesWallsUntilItsBudgetIsSpent) {
   (void)bullet;
 }
 
+// A cut renumbers the walls while a bullet is in flight: the wall it passed
+// last is still known, and the next one counts.
+TEST_F(BulletTest, AWallCutInFlightLeavesTheBulletCountingTheNextWall) {
+  data->weaponArg2 = 100.0f;
+  WallBlock* elsewhere = addWall(0.0f, 500.0f, 20.0f, 20.0f);
+  addWall(30.0f, -50.0f, 8.0f, 100.0f);
+  addWall(330.0f, -50.0f, 8.0f, 100.0f);
+  Bullet* bullet = fire(nullptr, false, 3, true);
+  tickWorld();
+  ASSERT_EQ(countObjects<Bullet>(), 1);
+  ASSERT_EQ(bullet->getPierced(), 8.0f) << "the first wall is passed, the second not yet";
+  const RectF cut = elsewhere->getBox();
+  world().getWalls()->cutRect(cut.x, cut.y, cut.width, cut.height);
+  manager->flushDeletedObjects();
+  for (int i = 0; i < 20 && bullet->getPierced() == 8.0f && countObjects<Bullet>() == 1; ++i)
+    tickWorld();
+  ASSERT_EQ(countObjects<Bullet>(), 1);
+  EXPECT_EQ(bullet->getPierced(), 16.0f);
+}
+
 TEST_F(BulletTest, ADirectionalBulletKillsStandingUnitsAndSparesCoveredCrouchers) {
   Player* standing = addUnit(60.0f, 0.0f, 2);
   Player* crouching = addUnit(120.0f, 0.0f, 2, Player::kDucking);
