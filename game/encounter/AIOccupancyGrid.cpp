@@ -17,8 +17,14 @@ void AIOccupancyGrid::build() {
   m_area = zone->rect;
   const float x = m_area.x;
   const float y = m_area.y;
-  m_neededColumns = static_cast<int>(std::floor(((x + m_area.width + 1.0f) - x) / kCellSize)) + 1;
-  m_neededRows = static_cast<int>(std::floor(((y + m_area.height + 1.0f) - y) / kCellSize)) + 1;
+  // Clamped before the cast: a zone far wider than the grid counts as
+  // needing the most cells an int holds of it.
+  auto cellsAcross = [](float from, float extent) {
+    const float cells = std::floor(((from + extent + 1.0f) - from) / kCellSize) + 1.0f;
+    return static_cast<int>(std::clamp(cells, 0.0f, 1.0e9f));
+  };
+  m_neededColumns = cellsAcross(x, m_area.width);
+  m_neededRows = cellsAcross(y, m_area.height);
   m_columns = std::clamp(m_neededColumns, 0, kMaxCells);
   m_rows = std::clamp(m_neededRows, 0, kMaxCells);
   m_cells.resize(static_cast<std::size_t>(kMaxCells) * kMaxCells);

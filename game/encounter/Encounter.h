@@ -132,7 +132,8 @@ class Encounter {
   void putUnitsInZones(const std::vector<std::string>& team1Prefixes,
                        const std::vector<std::string>& team2Prefixes);
   // Replaces the target boxes by new ones: five in the game zone's centre
-  // and 5 x count - 5 spread over its four quadrants; none for count < 1.
+  // and 5 x count - 5 spread over its four quadrants; none for count < 1,
+  // and count at most 205, so that no box is numbered above the last.
   void addRandomTargetBoxes(std::int32_t count);
   // A free 30 x 30 box in the area (origin, extent) for box number S, kept
   // apart from the boxes of the same group of five; false after 75 tries.

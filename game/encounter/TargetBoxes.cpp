@@ -1,5 +1,6 @@
 // Target boxes: numbered 30 x 30 zones scattered over the game zone in
 // groups of five, each box of a group kept apart from the others.
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr float kBox = 30.0f;
 constexpr int kSpotTries = 75;
 constexpr int kSpacedTries = 49;
+// Five boxes a group, numbered from 0 up to the last box number there is.
+constexpr std::int32_t kMostTargetBoxGroups = (Trigger::kLastBoxNumber + 1) / 5;
 
 }  // namespace
 
@@ -54,6 +57,8 @@ void Encounter::addRandomTargetBoxes(std::int32_t count) {
     m_triggers.erase(m_triggers.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (count < 1) return;
+  // Every box number stays a number a "targetBox" zone may name.
+  count = std::min(count, kMostTargetBoxGroups);
   const Trigger* zone = nullptr;
   for (const Trigger* trigger : m_triggers) {
     if (trigger->gameZone) {

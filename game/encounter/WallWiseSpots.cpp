@@ -5,6 +5,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
+#include "game/encounter/StepsAcross.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldState.h"
@@ -19,13 +20,16 @@ std::vector<Vec2> sideLayoutSpots(const RectF& wall) {
   const float w = wall.width;
   const float h = wall.height;
   std::vector<Vec2> spots;
+  const std::int32_t steps = stepsAcross(w <= h ? h : w, 40.0f);
   if (w <= h && h > 20.0f) {
-    for (float t = 20.0f; t < h; t += 40.0f) {
+    float t = 20.0f;
+    for (std::int32_t i = 0; i < steps && t < h; ++i, t += 40.0f) {
       spots.push_back({x - (20.0f + 8.0f * Platform::getRandom()), y + t});
       spots.push_back({x + w + 20.0f + 8.0f * Platform::getRandom(), y + t});
     }
   } else if (w > h && w > 20.0f) {
-    for (float t = 20.0f; t < w; t += 40.0f) {
+    float t = 20.0f;
+    for (std::int32_t i = 0; i < steps && t < w; ++i, t += 40.0f) {
       spots.push_back({x + t, y - (20.0f + 8.0f * Platform::getRandom())});
       spots.push_back({x + t, y + h + 20.0f + 8.0f * Platform::getRandom()});
     }

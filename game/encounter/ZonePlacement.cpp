@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/encounter/Encounter.h"
+#include "game/encounter/StepsAcross.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
@@ -36,8 +37,12 @@ bool matchesAny(const char* name, const std::vector<std::string>& prefixes) {
 }
 
 void tile(const RectF& r, SideCells& side) {
-  for (float x = r.x; x < r.x + r.width - 29.0f; x += kCell) {
-    for (float y = r.y; y < r.y + r.height - 29.0f; y += kCell)
+  const std::int32_t columns = stepsAcross(r.width, kCell);
+  const std::int32_t rows = stepsAcross(r.height, kCell);
+  float x = r.x;
+  for (std::int32_t i = 0; i < columns && x < r.x + r.width - 29.0f; ++i, x += kCell) {
+    float y = r.y;
+    for (std::int32_t j = 0; j < rows && y < r.y + r.height - 29.0f; ++j, y += kCell)
       side.cells.push_back({{x, y, kCell, kCell}, false});
   }
 }

@@ -6,6 +6,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/ScriptEncounter.h"
+#include "game/encounter/StepsAcross.h"
 #include "game/encounter/Trigger.h"
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/sim/ConsoleTable.h"
@@ -99,7 +100,8 @@ std::vector<std::pair<float, float>> cuts(float start, float length, float size)
   std::vector<std::pair<float, float>> out;
   const float end = start + length;
   float at = start;
-  while (at < end - 2.0f * size) {
+  const std::int32_t steps = stepsAcross(length, size);
+  for (std::int32_t i = 0; i < steps && at < end - 2.0f * size; ++i) {
     out.emplace_back(at, size);
     at += size;
   }

@@ -61,4 +61,15 @@ TEST(OccupancyHelpers, RangeAndNeighbours) {
   EXPECT_EQ(n.back(), (CellRef{6, 6}));
 }
 
+// A zone wider than an int counts cells is clamped before the cast.
+TEST_F(OccupancyGridTest, AZoneWiderThanAnIntCountsTheMostCells) {
+  Trigger zone("gameZone");
+  zone.setRect({0, 0, 1.0e30f, 1.0e30f});
+  AIOccupancyGrid grid;
+  grid.build();
+  EXPECT_EQ(grid.neededColumns(), 1000000000);
+  EXPECT_EQ(grid.columns(), 100);
+  EXPECT_EQ(grid.rows(), 100);
+}
+
 }  // namespace

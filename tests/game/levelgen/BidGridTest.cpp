@@ -88,4 +88,14 @@ TEST_F(BidGridTest, TheBidZonesAreMadeAndTheFarthestIsChosen) {
   EXPECT_TRUE(encounter.getTriggers()[9]->bidActivated);
 }
 
+// Far from the origin a small cell no longer moves a float position: the cuts
+// still end, after the cells the zone's extent holds.
+TEST_F(BidGridTest, AGameZoneFarFromTheOriginIsCutInBoundedTime) {
+  addZone("gameZone", {1.0e8f, 0, 1000, 100});
+  std::string error;
+  ASSERT_TRUE(generateBidGrid(encounter, 4, &error)) << error;
+  EXPECT_GT(encounter.getTriggers().size(), 1u);
+  EXPECT_LE(encounter.getTriggers().size(), 1u + 252u * 27u);
+}
+
 }  // namespace

@@ -90,4 +90,14 @@ TEST_F(TargetBoxTest, UnlockingMovesToTheNextBoxOfTheGroupOfFive) {
   }
 }
 
+// A count from a script is bounded: the boxes never take a number above the
+// last one a zone may name, and placing them ends.
+TEST_F(TargetBoxTest, AHugeCountPlacesBoxesOnlyUpToTheLastBoxNumber) {
+  encounter().addRandomTargetBoxes(2000000000);
+  const std::vector<const Trigger*> list = boxes();
+  EXPECT_GT(list.size(), 5u);
+  EXPECT_LE(list.size(), static_cast<std::size_t>(Trigger::kLastBoxNumber) + 1);
+  for (const Trigger* box : list) EXPECT_LE(box->boxIndex, Trigger::kLastBoxNumber);
+}
+
 }  // namespace

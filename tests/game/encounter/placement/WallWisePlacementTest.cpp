@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/encounter/StepsAcross.h"
 #include "game/encounter/WallWiseSpots.h"
 #include "game/units/Player.h"
 #include "tests/game/encounter/placement/PlacementTestSupport.h"
@@ -164,6 +165,16 @@ TEST_F(WallWisePlacementTest, TheSameSeedPlacesTheSameWay) {
   const std::vector<float> first = run();
   EXPECT_EQ(first.size(), 8u);
   EXPECT_EQ(run(), first);
+}
+
+// A wall longer than any level gets spots along its first stretch only, and
+// the walk along it ends.
+TEST(WallWiseSpots, AWallOfAnyLengthGetsBoundedSideSpots) {
+  for (const RectF& wall : {RectF{0, 0, 8, 1.0e10f}, RectF{1.0e10f, 0, 3.0e38f, 8}}) {
+    const std::vector<Vec2> spots = sideLayoutSpots(wall);
+    EXPECT_FALSE(spots.empty());
+    EXPECT_LE(spots.size(), 2u * static_cast<std::size_t>(kMaxStepsAcross));
+  }
 }
 
 }  // namespace

@@ -143,4 +143,14 @@ TEST_F(ZonePlacementTest, SpawnZonesTakeWholeAreaGroups) {
   EXPECT_FLOAT_EQ(team2[0]->rect.x, 900.0f);
 }
 
+// Far from the origin a 30-unit step no longer moves a float position: the
+// zone is still tiled, in as many cells as its extent holds.
+TEST_F(ZonePlacementTest, AZoneFarFromTheOriginIsTiledInBoundedTime) {
+  addZone("start1", {1.0e10f, 0, 20000, 30});
+  addUnits(1, 1);
+  encounter().putUnitsInZones({"start1"}, {});
+  EXPECT_FLOAT_EQ(placesOf(1)[0].y, 15.0f);
+  EXPECT_EQ(encounter().placedUnitCount, 1);
+}
+
 }  // namespace
