@@ -71,7 +71,7 @@ class EditorMatch {
       const float x = 20.0f + d.next() * (kZone - 40.0f);
       const float y = 20.0f + d.next() * (kZone - 40.0f);
       if (!PlanEditor::isPointPlaceableInGameZone(x, y) ||
-          PlanEditor::isSegmentClear(10.0f, 10.0f, x, y, &world, false))
+          world.isSegmentClear(10.0f, 10.0f, x, y, false))
         continue;
       m_goals.insert(m_goals.end(), {x, y});
     }

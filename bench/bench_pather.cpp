@@ -19,7 +19,6 @@
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
-#include "game/orders/PlanEditor.h"
 
 namespace {
 
@@ -61,9 +60,8 @@ struct Queries {
       const float y0 = 20.0f + d.next() * (kZone - 40.0f);
       const float x1 = 20.0f + d.next() * (kZone - 40.0f);
       const float y1 = 20.0f + d.next() * (kZone - 40.0f);
-      if (!PlanEditor::isPointPlaceable(x0, y0, nullptr, world.get()) ||
-          !PlanEditor::isPointPlaceable(x1, y1, nullptr, world.get()) ||
-          PlanEditor::isSegmentClear(x0, y0, x1, y1, world.get(), false))
+      if (!world->isPointPlaceable(x0, y0, nullptr) || !world->isPointPlaceable(x1, y1, nullptr) ||
+          world->isSegmentClear(x0, y0, x1, y1, false))
         continue;
       points.insert(points.end(), {x0, y0, x1, y1});
     }
@@ -95,8 +93,8 @@ void straightCorridor(benchmark::State& state) {
   Queries q;
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlanEditor::isSegmentClear(
-        q.points[i], q.points[i + 1], q.points[i + 2], q.points[i + 3], q.world.get(), false));
+    benchmark::DoNotOptimize(
+        q.world->isSegmentClear(q.points[i], q.points[i + 1], q.points[i + 2], q.points[i + 3], false));
     i = (i + 4) % q.points.size();
   }
 }

@@ -7,12 +7,16 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
-#include "game/orders/PlanEditor.h"
 
 namespace {
 
 // A probe point beside a corner is free when no object comes within this.
 constexpr float kProbeRadius = 4.0f;
+
+// Without a world every segment is clear.
+bool segmentClear(WorldState* world, float x0, float y0, float x1, float y1, bool firstOnly) {
+  return world == nullptr || world->isSegmentClear(x0, y0, x1, y1, firstOnly);
+}
 
 }  // namespace
 
@@ -40,7 +44,7 @@ void Pather::addCornerNode(float probeAx, float probeAy, float probeBx, float pr
                            float y) {
   if (m_world->collectInRadius(probeAx, probeAy, kProbeRadius, false, true)) return;
   if (m_world->collectInRadius(probeBx, probeBy, kProbeRadius, false, true)) return;
-  if (!PlanEditor::isPointPlaceable(x, y, zone, m_world)) return;
+  if (!m_world->isPointPlaceable(x, y, zone)) return;
   auto node = std::make_unique<PatherNode>();
   node->x = x;
   node->y = y;
@@ -66,7 +70,7 @@ void Pather::buildNodes() {
     PatherNode& a = *m_nodes[i];
     for (std::size_t j = i + 1; j < m_nodes.size(); ++j) {
       PatherNode& b = *m_nodes[j];
-      if (!PlanEditor::isSegmentClear(a.x, a.y, b.x, b.y, m_world, true)) continue;
+      if (!segmentClear(m_world, a.x, a.y, b.x, b.y, true)) continue;
       a.neighbours.push_back(&b);
       b.neighbours.push_back(&a);
     }
@@ -104,7 +108,7 @@ void Pather::endSearch() {
 bool Pather::findRoute(float x0, float y0, float x1, float y1, std::vector<Vec2>& route) {
   refreshFromManager();
   route.clear();
-  if (PlanEditor::isSegmentClear(x0, y0, x1, y1, m_world, false)) {
+  if (segmentClear(m_world, x0, y0, x1, y1, false)) {
     route.push_back({x0, y0});
     route.push_back({x1, y1});
     return true;
@@ -115,7 +119,7 @@ bool Pather::findRoute(float x0, float y0, float x1, float y1, std::vector<Vec2>
   start.closed = 1;
   m_closedList.push_back(&start);
   for (const std::unique_ptr<PatherNode>& node : m_nodes) {
-    if (PlanEditor::isSegmentClear(x0, y0, node->x, node->y, m_world, true))
+    if (segmentClear(m_world, x0, y0, node->x, node->y, true))
       relax(*node, start, x1, y1);
   }
   PatherNode* last = nullptr;
@@ -125,7 +129,7 @@ bool Pather::findRoute(float x0, float y0, float x1, float y1, std::vector<Vec2>
     q->open = 0;
     q->closed = 1;
     m_closedList.push_back(q);
-    if (PlanEditor::isSegmentClear(q->x, q->y, x1, y1, m_world, true)) {
+    if (segmentClear(m_world, q->x, q->y, x1, y1, true)) {
       last = q;
       break;
     }

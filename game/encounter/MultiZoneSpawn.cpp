@@ -12,7 +12,6 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
-#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -155,14 +154,14 @@ bool Encounter::SpawnUnitsWallWiseMultiZone(float minDist, const std::vector<con
         const Vec2 mirror{mirroredX(p.x), p.y};
         acceptable = passesSymmetricCheck(world, p, minDist) &&
                      spotFitsEncounter(*this, *gameZone, mirror, noSpawnZones) &&
-                     PlanEditor::isPointPlaceable(mirror.x, mirror.y, gameZone, &world);
+                     world.isPointPlaceable(mirror.x, mirror.y, gameZone);
       }
       if (acceptable) {
         spot = &p;
         break;
       }
     }
-    if (spot == nullptr || !PlanEditor::isPointPlaceable(spot->x, spot->y, gameZone, &world))
+    if (spot == nullptr || !world.isPointPlaceable(spot->x, spot->y, gameZone))
       continue;
     if (symmetric) {
       addUnit(spot->x, spot->y, side, data, "");

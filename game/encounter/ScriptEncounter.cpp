@@ -11,10 +11,10 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
+#include "game/encounter/WorldState.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
-#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
@@ -245,8 +245,8 @@ CONSOLE_METHOD(ScriptEncounter, addWallIfSpare, void, 7, 7, "(x, y, width, heigh
 CONSOLE_METHOD(ScriptEncounter, checkValidMoveLocation, bool, 4, 4, "(x, y)") {
   const Encounter* encounter = object->getEncounter();
   if (!encounter) return false;
-  return PlanEditor::isPointPlaceable(Con::toFloat(argv[2]), Con::toFloat(argv[3]),
-                                      encounter->findTriggerByName("gameZone"), nullptr);
+  return WorldState::isPointInPlacementZone(Con::toFloat(argv[2]), Con::toFloat(argv[3]),
+                                            encounter->findTriggerByName("gameZone"));
 }
 
 CONSOLE_METHOD(ScriptEncounter, checkValidMoveLocationSlow, bool, 4, 4, "(x, y)") {

@@ -17,7 +17,6 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
-#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -32,7 +31,7 @@ constexpr float kWallDiagonal = 40.0f;
 // The placement tests of a chosen spot: the plan editor's point test and
 // the map check's walkable cell.
 bool spotIsPlaceable(Vec2 p, const Trigger& gameZone, WorldState& world) {
-  return PlanEditor::isPointPlaceable(p.x, p.y, &gameZone, &world) && isWalkableCell(p.x, p.y);
+  return world.isPointPlaceable(p.x, p.y, &gameZone) && isWalkableCell(p.x, p.y);
 }
 
 bool isCampaignMission(const VorskManager* manager) {

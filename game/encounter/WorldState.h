@@ -217,6 +217,23 @@ class WorldState {
                         const WorldObject* ignored, bool wallsOnly, float unitRadius);
   RayHitBuffer& getHitBuffer() { return m_hitBuffer; }
 
+  // --- Placement (WorldPlacement.cpp) ---------------------------------------------
+  // A finite point whose 16 x 16 box at (x - 6.4, y - 6.4) lies inside the
+  // zone (any point when no zone is given).
+  static bool isPointInPlacementZone(float x, float y, const Trigger* zone);
+  // That, and no object of this world but the ignored one comes within 8 of
+  // (x, y).
+  bool isPointPlaceable(float x, float y, const Trigger* zone, const WorldObject* ignored = nullptr);
+  // The first placeable point (world test only) on the way from (x, y) along
+  // the step, at most kPlaceSearchSteps steps out; (x, y) when none is.
+  static constexpr int kPlaceSearchSteps = 20;
+  Vec2 findPlaceablePoint(float stepX, float stepY, float x, float y);
+  // The corridor test: both copies of the segment shifted 8 units to either
+  // side must be clear of walls (units move aside; walls do not). A
+  // zero-length segment is tested unshifted. firstBlockerOnly answers
+  // without filling the hit buffer.
+  bool isSegmentClear(float x0, float y0, float x1, float y1, bool firstBlockerOnly);
+
   // --- Walls --------------------------------------------------------------
   WallSet* getWalls() const { return m_walls; }
   // Replaces the wall link without deleting the old set (borrowed sets).

@@ -73,57 +73,18 @@ bool PlanEditor::isPlanFull(std::int32_t* count, std::int32_t n) const {
   return beyond + n >= 100;
 }
 
-bool PlanEditor::isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world,
-                                  const WorldObject* ignored) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  if (zone != nullptr && !rectContainsRect(zone->rect, {x - 6.4f, y - 6.4f, 16.0f, 16.0f}))
-    return false;
-  if (world == nullptr || !world->collectInRadius(x, y, 8.0f, false, ignored == nullptr))
-    return true;
-  for (const RayHit& hit : world->getHitBuffer()) {
-    if (hit.object != ignored) return false;
-  }
-  return true;
-}
-
-Vec2 PlanEditor::findPlaceablePoint(float stepX, float stepY, float x, float y, WorldState* world) {
-  for (int step = 1; step <= kPlaceSearchSteps; ++step) {
-    const float px = x + stepX * static_cast<float>(step);
-    const float py = y + stepY * static_cast<float>(step);
-    if (isPointPlaceable(px, py, nullptr, world)) return Vec2{px, py};
-  }
-  return Vec2{x, y};
-}
-
 bool PlanEditor::isPointPlaceableInGameZone(float x, float y) {
   VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr) return isPointPlaceable(x, y, nullptr, nullptr);
-  return isPointPlaceable(x, y, manager->getGameZone(), manager->getCurrentWorld());
-}
-
-bool PlanEditor::isSegmentClear(float x0, float y0, float x1, float y1, WorldState* world,
-                                bool firstBlockerOnly) {
-  if (world == nullptr) return true;
-  const float dx = x1 - x0;
-  const float dy = y1 - y0;
-  const float length = std::sqrt(dx * dx + dy * dy);
-  float nx = 0.0f;
-  float ny = 0.0f;
-  if (length > 0.0f) {
-    nx = -dy / length * 8.0f;
-    ny = dx / length * 8.0f;
-  }
-  if (world->castSegment(x0 + nx, y0 + ny, x1 + nx, y1 + ny, nullptr, true, firstBlockerOnly,
-                         -1.0f))
-    return false;
-  return !world->castSegment(x0 - nx, y0 - ny, x1 - nx, y1 - ny, nullptr, true, firstBlockerOnly,
-                             -1.0f);
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
+  return world != nullptr ? world->isPointPlaceable(x, y, zone)
+                          : WorldState::isPointInPlacementZone(x, y, zone);
 }
 
 bool PlanEditor::isCorridorClear(float x0, float y0, float x1, float y1) {
   VorskManager* manager = VorskManager::getInstance();
-  return isSegmentClear(x0, y0, x1, y1, manager != nullptr ? manager->getCurrentWorld() : nullptr,
-                        true);
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  return world == nullptr || world->isSegmentClear(x0, y0, x1, y1, true);
 }
 
 namespace {

@@ -96,27 +96,12 @@ class PlanEditor {
   float coopPing2X = 0.0f;
   float coopPing2Y = 0.0f;
 
-  // A 16 x 16 box at (x - 6.4, y - 6.4) must lie inside the zone (when one is
-  // given), and no object of the world but the ignored one may come within 8
-  // of (x, y).
-  static bool isPointPlaceable(float x, float y, const Trigger* zone, WorldState* world,
-                               const WorldObject* ignored = nullptr);
-  // The first placeable point (world test only) on the way from (x, y) along
-  // the step, at most kPlaceSearchSteps steps out; (x, y) when none is.
-  static constexpr int kPlaceSearchSteps = 20;
-  static Vec2 findPlaceablePoint(float stepX, float stepY, float x, float y, WorldState* world);
   // How far a hostage may be planned: 0 for no unit or no hostage; 1 while
   // the match is in its first turn; 2 while the turn start is before the
   // match's hostage move time; 0 afterwards (HostageMoveState.cpp).
   static std::int32_t getHostageMoveState(const Player* unit);
-  // The test with the match manager's game zone and current world.
+  // The world's placement test with the match manager's game zone and current world.
   static bool isPointPlaceableInGameZone(float x, float y);
-  // The corridor test: both copies of the segment shifted 8 units to either
-  // side must be clear of walls (units move aside; walls do not). A zero-length segment is tested
-  // unshifted; without a world every segment is clear. firstBlockerOnly answers without filling the
-  // world's hit buffer.
-  static bool isSegmentClear(float x0, float y0, float x1, float y1, WorldState* world,
-                             bool firstBlockerOnly);
   // The same test on the current world; a zero-length segment is shifted by
   // nothing, and the answer is false as soon as one side is blocked.
   static bool isCorridorClear(float x0, float y0, float x1, float y1);

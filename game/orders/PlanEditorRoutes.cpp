@@ -37,7 +37,7 @@ bool isRouteStartPlaceable(float x, float y, const WorldObject* selected) {
   VorskManager* manager = VorskManager::getInstance();
   const Trigger* zone = manager->getGameZone();
   WorldState* world = manager->getCurrentWorld();
-  if (!PlanEditor::isPointPlaceable(x, y, zone, nullptr)) return false;
+  if (!WorldState::isPointInPlacementZone(x, y, zone)) return false;
   if (world == nullptr || !world->collectInRadius(x, y, 8.0f, false, false)) return true;
   for (const RayHit& hit : world->getHitBuffer()) {
     if (hit.object != selected) return false;

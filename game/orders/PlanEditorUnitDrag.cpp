@@ -1,5 +1,6 @@
 // Placing a unit before the match starts: who may be moved, and the end of
 // a drag of a unit's start point.
+#include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
@@ -52,8 +53,10 @@ void PlanEditor::endUnitDrag() {
     const bool allowed =
         unit->parked != 0 || manager->isInBaseViewEditor() || manager->isUnitInOwnZone(*unit);
     // The unit itself stands at the drop point: only others can block it.
-    if (!allowed || !isPointPlaceable(at.x, at.y, manager->getGameZone(),
-                                      manager->getCurrentWorld(), unit)) {
+    WorldState* world = manager->getCurrentWorld();
+    if (!allowed || !(world != nullptr
+                          ? world->isPointPlaceable(at.x, at.y, manager->getGameZone(), unit)
+                          : WorldState::isPointInPlacementZone(at.x, at.y, manager->getGameZone()))) {
       unit->setPosition(dragStartX, dragStartY);
       Plan* plan = unit->getFirstPlan();
       for (std::int32_t i = 0; i < 2 && i < plan->edges.Count(); ++i) {

@@ -24,7 +24,6 @@
 #include "game/orders/MovementOrders.h"
 #include "game/orders/Order.h"
 #include "game/orders/Plan.h"
-#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/UnitStateOrders.h"
@@ -101,7 +100,9 @@ Vec2 makePosValidForMove(ScriptEncounter* held, float x, float y) {
     zone = match->getGameZone();
     world = match->getCurrentWorld();
   }
-  if (zone == nullptr || PlanEditor::isPointPlaceable(x, y, zone, world)) return Vec2{x, y};
+  const bool placeable = world != nullptr ? world->isPointPlaceable(x, y, zone)
+                                          : WorldState::isPointInPlacementZone(x, y, zone);
+  if (zone == nullptr || placeable) return Vec2{x, y};
   float dx = zone->rect.x + zone->rect.width * 0.5f - x;
   float dy = zone->rect.y + zone->rect.height * 0.5f - y;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -109,7 +110,15 @@ Vec2 makePosValidForMove(ScriptEncounter* held, float x, float y) {
     dx /= length;
     dy /= length;
   }
-  return PlanEditor::findPlaceablePoint(kPlaceSearchStep * dx, kPlaceSearchStep * dy, x, y, world);
+  if (world != nullptr)
+    return world->findPlaceablePoint(kPlaceSearchStep * dx, kPlaceSearchStep * dy, x, y);
+  // Without a world the first finite point on the way is placeable.
+  for (int step = 1; step <= WorldState::kPlaceSearchSteps; ++step) {
+    const float px = x + kPlaceSearchStep * dx * static_cast<float>(step);
+    const float py = y + kPlaceSearchStep * dy * static_cast<float>(step);
+    if (WorldState::isPointInPlacementZone(px, py, nullptr)) return Vec2{px, py};
+  }
+  return Vec2{x, y};
 }
 
 // Adds ms to (or sets to ms) the wait of the plan's last edge when it is a

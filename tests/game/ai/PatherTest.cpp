@@ -20,8 +20,8 @@ class PatherTest : public MatchTest {
   // Every leg of the route keeps the corridor clear.
   void expectWalkable(const std::vector<Vec2>& route) {
     for (std::size_t i = 1; i < route.size(); ++i) {
-      EXPECT_TRUE(PlanEditor::isSegmentClear(route[i - 1].x, route[i - 1].y, route[i].x, route[i].y,
-                                             &world(), false))
+      EXPECT_TRUE(world().isSegmentClear(route[i - 1].x, route[i - 1].y, route[i].x, route[i].y,
+                                         false))
           << "leg " << i;
     }
   }

@@ -29,7 +29,7 @@ TEST_F(PlanEditorTest, APointIsPlaceableInsideTheZoneAndAwayFromObjects) {
                {95, 90, false}, {43, 20, false}, {41, 20, true}};
   for (const auto& c : cases)
     EXPECT_EQ(PlanEditor::isPointPlaceableInGameZone(c.x, c.y), c.placeable) << c.x << " " << c.y;
-  EXPECT_TRUE(PlanEditor::isPointPlaceable(200, 200, nullptr, nullptr));
+  EXPECT_TRUE(WorldState::isPointInPlacementZone(200, 200, nullptr));
 }
 
 TEST_F(PlanEditorTest, ASegmentIsClearWhenBothShiftedCopiesMissTheWalls) {
@@ -41,10 +41,9 @@ TEST_F(PlanEditorTest, ASegmentIsClearWhenBothShiftedCopiesMissTheWalls) {
                {0, 49, 200, 49, true}, {105, 20, 105, 20, false}, {0, 80, 0, 80, true}};
   for (bool firstOnly : {false, true}) {
     for (const auto& c : cases)
-      EXPECT_EQ(PlanEditor::isSegmentClear(c.x0, c.y0, c.x1, c.y1, &world(), firstOnly), c.clear)
+      EXPECT_EQ(world().isSegmentClear(c.x0, c.y0, c.x1, c.y1, firstOnly), c.clear)
           << c.y0 << " " << firstOnly;
   }
-  EXPECT_TRUE(PlanEditor::isSegmentClear(0, 20, 200, 20, nullptr, false));
 }
 
 TEST_F(PlanEditorTest, StoringASelectionClearsItAndRestoringBringsItBack) {

@@ -32,7 +32,7 @@ class PlanRouteTest : public PlacementTest {
     for (std::int32_t i = 2; i < plan().edges.Count(); i += 2) {
       const Waypoint& a = plan().edges[i - 2]->getStartWaypoint();
       const Waypoint& b = plan().edges[i]->getStartWaypoint();
-      EXPECT_TRUE(PlanEditor::isSegmentClear(a.x, a.y, b.x, b.y, &world, false)) << i;
+      EXPECT_TRUE(world.isSegmentClear(a.x, a.y, b.x, b.y, false)) << i;
     }
     world.setWallsLink(nullptr);
   }

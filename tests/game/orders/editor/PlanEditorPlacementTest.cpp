@@ -65,11 +65,11 @@ TEST_F(PlanEditorPlacementTest, FreeSpotsReuseThePrecedingPlacementHits) {
   wall({100, 100, 40, 40});
   // The placement test of a clear point leaves no hits: reused, the spot is
   // the point even though a fresh search would see the wall.
-  ASSERT_TRUE(PlanEditor::isPointPlaceable(50, 50, nullptr, &world()));
+  ASSERT_TRUE(world().isPointPlaceable(50, 50, nullptr));
   Vec2 out;
   ASSERT_TRUE(PlanEditor::findFreeSpot(95, 120, true, out));
   EXPECT_FLOAT_EQ(out.x, 95.0f);
-  ASSERT_FALSE(PlanEditor::isPointPlaceable(95, 120, nullptr, &world()));
+  ASSERT_FALSE(world().isPointPlaceable(95, 120, nullptr));
   ASSERT_TRUE(PlanEditor::findFreeSpot(95, 120, true, out));
   EXPECT_FLOAT_EQ(out.x, 89.0f);
 }
