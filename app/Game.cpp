@@ -241,7 +241,7 @@ bool Game::initPlatformServices() {
   }
   qvl::Graphics2DSystem_c::Create();
   qvl::FontSystem_c::Create();
-  ScaleformSystem_c::Create(makeUiRuntime());
+  qvl::ScaleformSystem_c::Create(makeUiRuntime());
   return true;
 }
 
@@ -276,8 +276,7 @@ void Game::update() {
     prefs->ReadPrefVariables();
     if (prefs->GetGamepadControls() != m_gamepadControls) {
       m_gamepadControls = prefs->GetGamepadControls();
-      if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance())
-        ui->SetPadConnectedOverride(true, m_gamepadControls);
+      qvl::setPadConnectedOverride(true, m_gamepadControls);
       if (HUDManager_c* hud = getHUDManager()) {
         HintStringList none;
         none.forced = true;

@@ -171,7 +171,7 @@ void applyLanguageChoice() {
   const int choice = prefs->GetLanguageChoice();
   if (choice < 0 || choice == texts->GetLanguage()) return;
   texts->SetLanguage(choice);
-  if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance()) ui->SelectFontConfig(choice);
+  if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->SelectFontConfig(choice);
 }
 
 }  // namespace
@@ -513,15 +513,15 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
 
   loadLanguage();
 
-  if (ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance()) {
+  if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) {
     ui->LoadFontConfig("QVLInterfaces/gfxFontLib/GfxFontMapping.xml");
     if (qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance())
       ui->SelectFontConfig(texts->GetLanguage());
-    if (QVLScaleformInterface_c* common =
-            ui->FindOrCreateInterface(qvl::hashString("QVLCommonUI_Interface_c")))
-      common->SetTabEnabled(false);
-    ui->SetSoundHook(&playUiSound);
-    ui->SetPadConnectedOverride(true, false);
+    qvl::QVLScaleformInterface_c* common = nullptr;
+    ui->CreateInterface("QVLCommonUI_Interface_c", &common);
+    common->Load(nullptr);
+    qvl::setScaleformSoundCallback(&playUiSound);
+    qvl::setPadConnectedOverride(true, false);
   }
 
   if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance()) network->OnServersConnected();

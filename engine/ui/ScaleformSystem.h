@@ -1,45 +1,104 @@
-// ScaleformSystem_c: the bridge to the UI kit the program chose at start-up.
-// It starts the kit, keeps the game's settings and creates interfaces by the
-// name hash.
+// qvl::ScaleformSystem_c: the engine system that owns the UI kit. It sets
+// the kit's loader up with the program's adaptors (files through the mount
+// manager, the movies' calls to their interfaces, imports, text
+// translation), keeps every UI interface in a list and a map from handle
+// (the name's hash) to interface, creates interfaces by name, updates them
+// every frame, and selects the fonts of the current language from the font
+// mapping file. Without a kit that plays movies the system does not exist.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "engine/core/memory/IList.h"
+#include "engine/core/string/HashTable.h"
+#include "engine/core/string/NameHash.h"
+#include "engine/core/string/String.h"
 #include "engine/core/thread/EngineSystem.h"
+#include "engine/ui/FontMapping.h"
 #include "engine/ui/QVLScaleformInterface.h"
+#include "platform/uikit/Loader.h"
 #include "platform/uikit/Runtime.h"
 
-class ScaleformSystem_c : public qvl::TEngineSystem_c<ScaleformSystem_c> {
+namespace qvl {
+
+class PackFile_c;
+
+class ScaleformSystem_c : public TEngineSystem_c<ScaleformSystem_c> {
  public:
-  // Creates, initialises and registers the system over the kit (which it
-  // takes); when there is no kit or it does not start the system is deleted
-  // and null returned.
-  static ScaleformSystem_c* Create(::uikit::Runtime* runtime);
+  // Builds, sets up and registers the system over the kit (which it takes);
+  // null when there is no kit or it does not start. Over a kit without a
+  // loader (the null kit) interfaces exist but load no movie.
+  static ScaleformSystem_c* Create(uikit::Runtime* runtime);
+  ~ScaleformSystem_c() override;
 
-  // Reads the font mapping file; false when it is missing.
+  // The interface created under the name, made with T when there is none;
+  // one more reference either way. The creator releases it by handle.
+  template <typename T>
+  std::uint32_t CreateInterface(const char* name, T** out);
+  // The interface of the handle, or null; with addRef, one more reference.
+  QVLScaleformInterface_c* GetInterface(std::uint32_t handle, bool addRef) const;
+  // Releases one reference; true when that destroyed the interface.
+  bool ReleaseHandle(std::uint32_t handle);
+  // Takes the interface out of the map and the list; its destructor calls it.
+  void Forget(QVLScaleformInterface_c* ui);
+  std::int32_t GetInterfaceCount() const { return m_interfaces.Count(); }
+
+  void Update(float dt) override;
+  // Releases every interface by handle, then empties the map.
+  void Shutdown() override;
+  void BeginFrame() {}
+  void EndFrame() {}
+
+  // Reads the font mapping file; false (the mappings as they were) when it
+  // is missing or malformed. A new read replaces the mappings.
   bool LoadFontConfig(const char* path);
-  void SelectFontConfig(int language) { m_fontConfig = language; }
-  int GetFontConfig() const { return m_fontConfig; }
+  // The fonts of the language (0 to 6): its font map, a new translator and
+  // font library, its font movie ("en_GB"'s when it has none), and the
+  // common font library movie, made once.
+  void SelectFontConfig(int language);
+  const FontMappingFile_s& GetFontMapping() const { return m_fontMapping; }
+  const std::shared_ptr<uikit::MovieDef>& GetLanguageFontMovie() const { return m_languageFonts; }
+  const std::shared_ptr<uikit::Movie>& GetFontLibraryMovie() const { return m_fontLibraryMovie; }
 
-  // The interface with the name hash, created when it does not exist yet.
-  QVLScaleformInterface_c* FindOrCreateInterface(std::uint32_t nameHash);
-  QVLScaleformInterface_c* FindInterface(std::uint32_t nameHash) const;
+  // A movie's own pack, mounted while it loads; one at a time.
+  bool MountMoviePack(const char* path);
+  void UnmountMoviePack(const char* path);
 
-  void SetSoundHook(::uikit::SoundHook_t hook) { m_runtime->SetSoundHook(hook); }
-  ::uikit::SoundHook_t GetSoundHook() const { return m_runtime->GetSoundHook(); }
-  // With override on, the UI behaves as if a pad were (or were not) connected.
-  void SetPadConnectedOverride(bool overrideOn, bool connected);
-  bool IsPadOverrideOn() const { return m_padOverride; }
-  bool GetPadOverrideValue() const { return m_padConnected; }
+  // Null for the null kit.
+  uikit::Loader* GetLoader() const { return m_runtime->GetLoader(); }
+  uikit::Runtime* GetRuntime() const { return m_runtime.get(); }
 
  private:
-  explicit ScaleformSystem_c(::uikit::Runtime* runtime) : m_runtime(runtime) {}
+  explicit ScaleformSystem_c(uikit::Runtime* runtime);
+  void SetUpLoader();
+  void Enter(QVLScaleformInterface_c* ui, std::uint32_t handle);
 
-  std::unique_ptr<::uikit::Runtime> m_runtime;
-  std::vector<std::unique_ptr<QVLScaleformInterface_c>> m_interfaces;
-  int m_fontConfig = -1;
-  bool m_padOverride = false;
-  bool m_padConnected = false;
+  std::unique_ptr<uikit::Runtime> m_runtime;
+  THashTable_c<std::uint32_t, QVLScaleformInterface_c*, PreHashedKeyHash_s> m_handles;
+  IList_c<QVLScaleformInterface_c> m_interfaces;
+  std::int32_t m_screenHeight = 0;
+  std::int32_t m_screenWidth = 0;
+  FontMappingFile_s m_fontMapping;
+  std::shared_ptr<uikit::FontMap> m_fontMaps[kFontLanguageCount];
+  std::shared_ptr<uikit::MovieDef> m_fontLibraryDef;
+  std::shared_ptr<uikit::Movie> m_fontLibraryMovie;
+  std::shared_ptr<uikit::MovieDef> m_languageFonts;
+  std::unique_ptr<PackFile_c> m_moviePack;
+  String_c m_moviePackPrefix;
 };
+
+template <typename T>
+std::uint32_t ScaleformSystem_c::CreateInterface(const char* name, T** out) {
+  const std::uint32_t handle = hashString(name);
+  if (QVLScaleformInterface_c* found = GetInterface(handle, true)) {
+    if (out) *out = static_cast<T*>(found);
+    return handle;
+  }
+  T* made = new T();
+  Enter(made, handle);
+  if (out) *out = made;
+  return handle;
+}
+
+}  // namespace qvl

@@ -2,9 +2,13 @@
 // It owns the save spinner's UI interface "LoadSaveInterface_c".
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/thread/EngineSystem.h"
 
+namespace qvl {
 class QVLScaleformInterface_c;
+}
 
 class DialogManager_c : public qvl::TEngineSystem_c<DialogManager_c> {
  public:
@@ -15,11 +19,12 @@ class DialogManager_c : public qvl::TEngineSystem_c<DialogManager_c> {
   void Release();
   void ShowSaveSpinner(bool show) { m_spinnerShown = show; }
   bool IsSaveSpinnerShown() const { return m_spinnerShown; }
-  QVLScaleformInterface_c* GetInterface() const { return m_interface; }
+  qvl::QVLScaleformInterface_c* GetInterface() const { return m_interface; }
 
  private:
   DialogManager_c() = default;
 
-  QVLScaleformInterface_c* m_interface = nullptr;
+  qvl::QVLScaleformInterface_c* m_interface = nullptr;
+  std::uint32_t m_handle = 0;
   bool m_spinnerShown = false;
 };

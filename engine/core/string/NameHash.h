@@ -31,4 +31,12 @@ inline std::uint32_t hashString(const char* text) {
   return hashFnv1String(text, kFnv1OffsetBasis);
 }
 
+// The name hash of a text at compile time, for names checked against a
+// known hash where they are declared.
+constexpr std::uint32_t constHashString(const char* text) {
+  std::uint32_t hash = kFnv1OffsetBasis;
+  for (; *text; ++text) hash = (hash * kFnv1Prime) ^ static_cast<unsigned char>(*text);
+  return hash;
+}
+
 }  // namespace qvl

@@ -1,0 +1,35 @@
+// The names our movies raise their calls to the game under. The game's
+// screens know each call only by the hash of its name; these names were
+// found for the hashes with tools/vorsk-hash ("vorsk-hash preimage HASH
+// --prefix P"), and each is checked against its hash as this file compiles.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/string/NameHash.h"
+
+namespace callnames {
+
+struct CallName_s {
+  const char* name;
+  std::uint32_t hash;
+};
+
+// The calls every movie may raise: on its first frame (the game publishes
+// the platform), to play a sound by name, and to ask the keyboard key of a
+// pad button.
+inline constexpr CallName_s kPublishPlatform{"movieReady_3ETOR0", 0xF7D5D306u};
+inline constexpr CallName_s kPlaySound{"playSound_5SY_OJ", 0xB6FBFD50u};
+inline constexpr CallName_s kButtonKeyName{"buttonKeyName_CBxdfv", 0x4F47EF39u};
+
+inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound, kButtonKeyName};
+
+constexpr bool allMatch() {
+  for (const CallName_s& call : kAll) {
+    if (qvl::constHashString(call.name) != call.hash) return false;
+  }
+  return true;
+}
+static_assert(allMatch(), "a call name does not hash to its call's hash");
+
+}  // namespace callnames
