@@ -394,6 +394,14 @@ CONSOLE_FUNCTION(saveCurrentEncounter, void, 2, 3, "(path [, ignored])") {
   }
 }
 
+// The free area of the live encounter's bid zones; -1 without a match or
+// without an encounter, as the method answers for its own encounter.
+CONSOLE_FUNCTION(getBidArea, float, 1, 1, "()") {
+  VorskManager* manager = VorskManager::getInstance();
+  const Encounter* encounter = manager ? manager->getEncounter() : nullptr;
+  return encounter ? encounter->getBidArea() : -1.0f;
+}
+
 // The free area of the live encounter's chosen bid zones; -1 without a match.
 CONSOLE_FUNCTION(getActivatedArea, float, 1, 1, "()") {
   VorskManager* manager = VorskManager::getInstance();

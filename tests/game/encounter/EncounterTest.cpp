@@ -5,6 +5,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/orders/Plan.h"
+#include "platform/script/Console.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
@@ -52,6 +53,16 @@ TEST_F(EncounterTest, FreeAreaSubtractsEveryOverlapAndNeverGoesBelowZero) {
   EXPECT_FLOAT_EQ(e.getFreeArea(*bid), 10000.0f - 1000.0f - 1000.0f);
   EXPECT_FLOAT_EQ(e.getFreeArea(*covered), 0.0f);
   EXPECT_FLOAT_EQ(e.getBidArea(), 8000.0f);
+}
+
+TEST_F(EncounterTest, TheGlobalBidAreaIsTheLiveEncountersOrMinusOneWithoutAMatch) {
+  addTrigger("BidZone1", 0, 0, 100, 50);
+  addTrigger("start1", 0, 0, 100, 100);
+  EXPECT_FLOAT_EQ(Con::toFloat(Con::executef("getBidArea")), 5000.0f);
+  manager->deleteObject();
+  EXPECT_FLOAT_EQ(Con::toFloat(Con::executef("getBidArea")), -1.0f);
+  manager = new VorskManager;
+  ASSERT_TRUE(manager->registerObject());
 }
 
 TEST_F(EncounterTest, ReversingMoveTriggersSwapsTheirSides) {
