@@ -219,7 +219,7 @@ const char* deleteTriggerHere(int, const char** argv) {
 const ConsoleRow kMatchEditingRows[] = {
     {"setEditingTerrain", 1, "(flag)", &setEditingTerrain},
     {"clearTerrain", 0, "()", &clearTerrain},
-    {"addTerrain", 5, "(left, top, width, height, lowWall)", &addTerrain},
+    {"addTerrain", 5, "(left, top, width, height, lowWall [, unread])", &addTerrain, 1},
     {"deleteTerrainHere", 2, "(screenX, screenY)", &deleteTerrainHere},
     {"createNewBlock", 4, "(left, top, width, height)", &createNewBlock},
     {"deleteSelectedBlock", 0, "()", &deleteSelectedBlock},

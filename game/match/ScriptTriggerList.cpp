@@ -21,6 +21,7 @@ void VorskManager::rebuildScriptTriggerList() {
     if (trigger->timedEvent && trigger->team == 0) m_scriptTriggers.push_back(trigger);
   }
   for (Trigger* trigger : m_encounter->getTriggers()) {
+    if (trigger->name == nullptr) continue;
     for (std::size_t i = 0; i < m_zoneColourNames.size(); ++i) {
       if (strcasecmp(m_zoneColourNames[i].c_str(), trigger->name) == 0)
         trigger->colourIndex = static_cast<std::int32_t>(i);

@@ -77,6 +77,14 @@ Colour4 VorskManager::getDefaultTeam2Colour() {
   return kDefaultTeam2Colour;
 }
 
+void VorskManager::addZoneNameColour(const char* name, const Colour4& line, const Colour4& fill,
+                                     const Colour4& glow) {
+  m_zoneColourNames.emplace_back(name != nullptr ? name : "");
+  m_zoneLineColours.push_back(line);
+  m_zoneFillColours.push_back(fill);
+  m_zoneGlowColours.push_back(glow);
+}
+
 Colour4 VorskManager::getUnitClassColour(const Player* unit) const {
   if (unit == nullptr) return getSide1Colour();
   switch (getUnitColourClass(*unit)) {
@@ -123,7 +131,23 @@ const char* sideColourComponent(int, const char**) {
   return Con::getFloatArg(colour.*Component);
 }
 
+// (name, then line, fill and glow as r, g, b, a each).
+const char* addZoneNameColor(int, const char** argv) {
+  VorskManager* m = VorskManager::getInstance();
+  if (m == nullptr) return "";
+  float values[12];
+  for (int i = 0; i < 12; ++i) {
+    if (!readFloatArgument(argv[0], argv[2 + i], values[i])) return "";
+  }
+  const auto colourAt = [&values](int first) {
+    return Colour4{values[first], values[first + 1], values[first + 2], values[first + 3]};
+  };
+  m->addZoneNameColour(argv[1], colourAt(0), colourAt(4), colourAt(8));
+  return "";
+}
+
 const ConsoleRow kColourRows[] = {
+    {"addZoneNameColor", 13, "(name, line rgba, fill rgba, glow rgba)", &addZoneNameColor},
     {"getT1CRed", 0, "()", &sideColourComponent<1, &Colour4::r>},
     {"getT1CGreen", 0, "()", &sideColourComponent<1, &Colour4::g>},
     {"getT1CBlue", 0, "()", &sideColourComponent<1, &Colour4::b>},

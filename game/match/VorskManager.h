@@ -278,6 +278,10 @@ class VorskManager : public t2dSceneObject, public Tickable {
   const std::string& getTeam2ColourText() const { return team2ColourText; }
   // Sets a side's draw colour and its packed text.
   void setSideColour(int side, const Colour4& colour);
+  // Appends a zone name with its line, fill and glow colours; a zone of
+  // that name takes them when the script-trigger list is rebuilt.
+  void addZoneNameColour(const char* name, const Colour4& line, const Colour4& fill,
+                         const Colour4& glow);
   // The zone-name colour lists ("addZoneNameColor").
   const std::vector<std::string>& zoneColourNames() const { return m_zoneColourNames; }
   const std::vector<Colour4>& zoneLineColours() const { return m_zoneLineColours; }

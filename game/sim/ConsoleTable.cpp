@@ -30,7 +30,7 @@ const ConsoleRow* findRow(const char* name) {
 const char* dispatch(SimObject*, int argc, const char** argv) {
   const ConsoleRow* row = findRow(argc > 0 ? argv[0] : nullptr);
   if (row == nullptr) return "";
-  if (argc - 1 != row->arguments) {
+  if (argc - 1 < row->arguments || argc - 1 > row->arguments + row->unreadArguments) {
     logConsoleRefusal(row->name, "expected " + std::to_string(row->arguments) + " arguments, got " +
                                      std::to_string(argc - 1));
     return "";

@@ -22,6 +22,8 @@ struct ConsoleRow {
   const char* usage;
   // argv[0] is the function name; the result text (null for the empty text).
   const char* (*run)(int argc, const char** argv);
+  // Further arguments a caller may pass that the body never reads.
+  int unreadArguments = 0;
 };
 
 // Registers every row of a table; later rows of the same name replace earlier ones.

@@ -148,6 +148,35 @@ TEST_F(MatchSurfaceTest, TriggersAreFoundByNameOrPrefixAndDeployZonesNeedNoTime)
   }
 }
 
+TEST_F(MatchSurfaceTest, AZoneNamedInTheColourListTakesItsColours) {
+  Trigger* named = addTrigger("Objective", 0.0f, 0.0f, 100.0f, 100.0f);
+  Trigger* other = addTrigger("other", 200.0f, 0.0f, 100.0f, 100.0f);
+  const char* first[] = {"addZoneNameColor", "spare", "1", "0", "0", "1", "0", "1", "0", "1",
+                         "0", "0", "1", "1"};
+  Con::execute(14, first);
+  const char* second[] = {"addZoneNameColor", "objective", "0.5", "0.25", "0", "1", "0", "0",
+                          "0", "0.5", "1", "1", "1", "0.75"};
+  Con::execute(14, second);
+  // A bad number appends nothing.
+  const char* bad[] = {"addZoneNameColor", "x", "1", "0", "0", "1", "0", "1", "0", "1",
+                       "0", "0", "1", "red"};
+  Con::execute(14, bad);
+  ASSERT_EQ(manager->zoneColourNames().size(), 2u);
+  Con::executef("redoScriptLists");
+  EXPECT_EQ(named->colourIndex, 1);
+  EXPECT_EQ(other->colourIndex, -1);
+  EXPECT_FLOAT_EQ(manager->zoneLineColours()[1].g, 0.25f);
+  EXPECT_FLOAT_EQ(manager->zoneFillColours()[1].a, 0.5f);
+  EXPECT_FLOAT_EQ(manager->zoneGlowColours()[1].a, 0.75f);
+}
+
+TEST_F(MatchSurfaceTest, CrashAndAddLightAreCallsThatDoNothing) {
+  const std::size_t triggers = manager->getEncounter()->getTriggers().size();
+  EXPECT_STREQ(Con::executef("crash"), "");
+  EXPECT_STREQ(Con::executef("addLight", "10", "20"), "");
+  EXPECT_EQ(manager->getEncounter()->getTriggers().size(), triggers);
+}
+
 TEST_F(MatchSurfaceTest, TheTurnNumberNeverDividesByZero) {
   manager->turnStartTime = 9984.0f;
   manager->turnEndTime = 9984.0f;

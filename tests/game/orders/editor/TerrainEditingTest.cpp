@@ -75,6 +75,23 @@ TEST_F(TerrainEditingTest, ADeletedBlockIsNoLongerSelected) {
   EXPECT_TRUE(walls().getWalls().empty());
 }
 
+TEST_F(TerrainEditingTest, AddTerrainTakesFiveArgumentsAndASixthUnread) {
+  const struct {
+    std::vector<const char*> call;
+    std::size_t blocksAfter;
+  } cases[] = {
+      {{"addTerrain", "290", "150", "20", "100"}, 1},
+      {{"addTerrain", "290", "150", "20", "100", "1"}, 2},
+      {{"addTerrain", "290", "150", "20", "100", "1", "whatever"}, 3},
+      {{"addTerrain", "290", "150", "20", "100", "1", "0", "0"}, 3},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> call = c.call;
+    Con::execute(static_cast<int>(call.size()), call.data());
+    EXPECT_EQ(walls().getWalls().size(), c.blocksAfter) << call.size() - 1 << " arguments";
+  }
+}
+
 TEST_F(TerrainEditingTest, TheFirstBlockIsNeverDeletedAtAPoint) {
   Con::executef("deleteTerrainHere", "4", "200");
   EXPECT_EQ(walls().getWalls().size(), 1u);
