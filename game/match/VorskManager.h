@@ -488,6 +488,8 @@ class VorskManager : public t2dSceneObject, public Tickable {
   static Colour4 getDefaultTeam1Colour();
   static Colour4 getDefaultTeam2Colour();
   bool isCoopMatch() const { return m_activeCoopPlayer >= 1; }
+  // The co-operative player whose plans are shown; -1 outside co-operative play.
+  std::int32_t getActiveCoopPlayer() const { return m_activeCoopPlayer; }
   Colour4 team1ColourChoice;
   Colour4 team2ColourChoice;
 

@@ -235,8 +235,8 @@ const char* hostageSanityCheck(int, const char** argv) {
 }
 
 // On the first turn: true when a unit of the active side that plans (not a
-// side unit, not a hostage) has only its start waypoint with at most one
-// order.
+// side unit, not a hostage, not another co-operative player's) has only its
+// start waypoint with at most one order.
 const char* ordersPlacedSanityCheck(int, const char** argv) {
   VorskManager* manager = matchWithEditor(argv[0]);
   if (manager == nullptr || manager->turnStartTime > 0.0f) return boolText(false);
@@ -245,6 +245,7 @@ const char* ordersPlacedSanityCheck(int, const char** argv) {
     const Plan* plan = unit.getFirstPlan();
     if (unit.sideUnit != 0 || isHostageType(unit) || plan == nullptr || plan->edges.IsEmpty())
       return true;
+    if (unit.coopLocked != 0 && unit.coopLockId != manager->getActiveCoopPlayer()) return true;
     if (plan->edges.Count() != 1) return true;
     const auto& stacks = plan->edges[0]->stacks;
     bare = stacks.IsEmpty() || (stacks.Count() == 1 && stacks[0]->orders.Count() < 2);

@@ -74,6 +74,19 @@ TEST_F(PlanEditorConsoleTest, OrdersPlacedCheckIsTrueOnTheFirstTurnForAUnitLeftA
   EXPECT_STREQ(Con::executef("OrdersPlacedSanityCheck"), "0");
 }
 
+TEST_F(PlanEditorConsoleTest, OrdersPlacedCheckCountsOnlyTheActiveCoopPlayersUnits) {
+  unit()->coopLocked = 1;
+  unit()->coopLockId = 2;
+  manager->setDataField("activeCoopPlayer", "1");
+  EXPECT_STREQ(Con::executef("OrdersPlacedSanityCheck"), "0");
+  manager->setDataField("activeCoopPlayer", "2");
+  EXPECT_STREQ(Con::executef("OrdersPlacedSanityCheck"), "1");
+  // An unlocked unit counts whoever plays.
+  unit()->coopLocked = 0;
+  manager->setDataField("activeCoopPlayer", "1");
+  EXPECT_STREQ(Con::executef("OrdersPlacedSanityCheck"), "1");
+}
+
 TEST_F(PlanEditorConsoleTest, ADrawnZoneNarrowerThanFiveIsDiscarded) {
   const std::size_t before = encounter->getTriggers().size();
   Con::executef("doCreateTrigger", "thin", "100", "100", "104", "200");
