@@ -192,8 +192,10 @@ bool WaitUntilSeeEnemyOrder::isDone(PlanProgress& progress) {
 // --- Chance and splits -----------------------------------------------------------
 
 void RandomDecisionOrder::onStartExec(PlanProgress& progress) {
-  const float r = static_cast<float>(Sim::gameRandom().next()) * (1.0f / 2147483648.0f);
-  if (probability > r) return;
+  // In double the draw stays below 1 (in float the largest draws round up to
+  // 1.0), so a probability of 1.0 never skips.
+  const double r = static_cast<double>(Sim::gameRandom().next()) * (1.0 / 2147483648.0);
+  if (static_cast<double>(probability) > r) return;
   if (orderAtProgress(progress) == nullptr) return;
   const OrderStack* stack = progress.plan->edges[progress.edgeIndex]->stacks[progress.stackIndex + 1];
   progress.orderIndex = stack->orders.Count() - 1;

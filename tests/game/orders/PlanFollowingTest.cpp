@@ -5,6 +5,8 @@
 
 #include "game/orders/AimOrders.h"
 #include "game/orders/MovementOrders.h"
+#include "game/orders/PlanFlowOrders.h"
+#include "platform/script/RandomGenerator.h"
 #include "tests/game/orders/PlanUnitSupport.h"
 
 namespace {
@@ -141,6 +143,26 @@ TEST_F(PlanFollowingTest, AnOrderThatStopsTheStepPassesOverTheRestOfItsStack) {
     step(unit);
     EXPECT_EQ(skipped->starts, 0) << onPath;
     EXPECT_EQ(next->starts, 1) << onPath;
+    world().clearUnits();
+  }
+}
+
+TEST_F(PlanFollowingTest, ARandomDecisionSkipsTheRestOfItsStackByItsProbability) {
+  // 739806647 makes the generator's next draw its largest, 2^31 - 2.
+  constexpr std::int32_t kSeedBeforeLargestDraw = 739806647;
+  const struct {
+    float probability;
+    bool rest;
+  } cases[] = {{1.0f, true}, {0.0f, false}};
+  for (const auto& c : cases) {
+    Plan* plan = walkPlan(200.0f, 0.0f);
+    auto* rest = new ProbeOrder;
+    addStack(plan->edges[0], 0.0f, -1.0f, {new RandomDecisionOrder(c.probability), rest});
+    Player* unit = addUnit(1, 1, 0.0f, 0.0f, plan);
+    Sim::gameRandom().setSeed(kSeedBeforeLargestDraw);
+    step(unit);
+    step(unit);
+    EXPECT_EQ(rest->starts, c.rest ? 1 : 0) << c.probability;
     world().clearUnits();
   }
 }
