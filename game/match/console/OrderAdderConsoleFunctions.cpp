@@ -391,7 +391,8 @@ const char* addTAWOrder(int, const char** argv) {
 }
 
 // (x, y): a panel near the point gets a waypoint at the point and a hack
-// order there.
+// order there. True whenever a panel is near, also when the waypoint or the
+// order is refused: the click was on a panel.
 const char* tryHackPanelHere(int, const char** argv) {
   PlanEditor* editor = matchPlanEditor(argv[0]);
   VorskManager* manager = VorskManager::getInstance();
@@ -408,11 +409,13 @@ const char* tryHackPanelHere(int, const char** argv) {
     const float dy = at.y - y;
     if (dx * dx + dy * dy >= kPanelPickDistance * kPanelPickDistance) continue;
     Plan* plan = editor->getSelection().plan;
-    if (!editor->addWaypointHere(x, y, 0) || plan->edges.IsEmpty()) return placed(false);
-    // The hack order stands at the new waypoint.
-    PlanEdge* last = plan->edges.Back();
-    editor->selectWaypoint(&last->getStartWaypoint(), plan, last);
-    return placed(editor->placeOrder(new HackPanelOrder()));
+    if (editor->addWaypointHere(x, y, 0) && !plan->edges.IsEmpty()) {
+      // The hack order stands at the new waypoint.
+      PlanEdge* last = plan->edges.Back();
+      editor->selectWaypoint(&last->getStartWaypoint(), plan, last);
+      editor->placeOrder(new HackPanelOrder());
+    }
+    return placed(true);
   }
   return placed(false);
 }

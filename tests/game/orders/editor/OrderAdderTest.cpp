@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/encounter/Encounter.h"
+#include "game/encounter/HackPanel.h"
 #include "game/encounter/Trigger.h"
 #include "game/orders/EngagementOrders.h"
 #include "game/orders/Order.h"
@@ -228,6 +229,26 @@ TEST_F(OrderAdderTest, ATutorialGateLetsItsOrderThroughDisabledOrders) {
   EXPECT_STREQ(Con::executef("addDuckOrder"), "0");
   EXPECT_EQ(orders().size(), 1u);
   Con::setVariable("$tutAllowMA", "0");
+}
+
+TEST_F(OrderAdderTest, AClickNearAPanelIsTakenEvenWhenItsWaypointIsRefused) {
+  auto* panel = new HackPanel;
+  panel->setId(40);
+  panel->setPosition(300.0f, 300.0f);
+  world().getObjects().push_back(panel);
+  // Beside the panel: a waypoint there and the hack order at it.
+  EXPECT_STREQ(Con::executef("tryHackPanelHere", "300", "330"), "1");
+  EXPECT_EQ(ordersOfCode(36).size(), 1u);
+  EXPECT_EQ(unit(0)->getFirstPlan()->edges.Back()->getStartWaypoint().y, 330.0f);
+  // On the panel no waypoint can stand, but the click was on a panel.
+  const std::size_t edges = unit(0)->getFirstPlan()->edges.Count();
+  EXPECT_STREQ(Con::executef("tryHackPanelHere", "300", "300"), "1");
+  EXPECT_EQ(unit(0)->getFirstPlan()->edges.Count(), edges);
+  EXPECT_EQ(ordersOfCode(36).size(), 1u);
+  // Orders disabled: nothing is looked for.
+  manager->setDataField("disableMostOrders", "1");
+  EXPECT_STREQ(Con::executef("tryHackPanelHere", "300", "330"), "0");
+  manager->setDataField("disableMostOrders", "0");
 }
 
 TEST_F(OrderAdderTest, AnEnemyOrderNamesTheEnemyClickedOnOrNumbered) {
