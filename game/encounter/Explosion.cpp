@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "game/campaign/ProgressSystems.h"
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/SimulationHasher.h"
@@ -18,6 +19,11 @@ IMPLEMENT_WORLD_OBJECT_CLASS(Explosion, WorldObject)
 namespace {
 
 constexpr std::int32_t kExplosionDamage = 200;
+// The trophy of one explosion that kills three or more.
+constexpr int kMultiKillTrophy = 24;
+constexpr std::int32_t kMultiKillCount = 3;
+// The colour class of an own unit in play.
+constexpr std::int32_t kOwnUnitInPlay = 1;
 
 }  // namespace
 
@@ -55,6 +61,13 @@ void Explosion::actOnWorld(float innerRadius, Player* owner) {
   killUnitsInReach(innerRadius, owner);
   if (m_killCount > manager->largestExplosionKillCount)
     manager->largestExplosionKillCount = m_killCount;
+  // Awarded only the first time the turn is watched, never in a replay, and
+  // only for the player's own unit.
+  if (m_killCount >= kMultiKillCount && manager->isPastTurnFirstPlayback() &&
+      !manager->playingReplay && !manager->playingReplayTheatre && owner != nullptr &&
+      manager->getUnitColourClass(*owner) == kOwnUnitInPlay) {
+    if (GameAwardSystem_c* awards = getGameAwardSystem()) awards->UnlockTrophy(kMultiKillTrophy);
+  }
   detonateTouchedTripWires();
   if (manager->isLivePlayback())
     playCombatSound(m_kind == kKindThrown ? "GrenadeExplosion" : "Explosion", 1.0f);

@@ -1,6 +1,9 @@
 // Explosions, tripwires, mines, noises and wall smoulders in a world.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "game/campaign/ProgressSystems.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/NoiseObject.h"
@@ -81,6 +84,42 @@ TEST_F(TimedEntitiesTest, ExplosionKillsTheUnitsInReachThatItSees) {
   EXPECT_EQ(owner->hitUnitIds[1], hiddenClose->getId());
   ASSERT_EQ(world().getExplosions().size(), 1u);
   EXPECT_EQ(world().getExplosions()[0], blast);
+}
+
+TEST_F(TimedEntitiesTest, AnOwnBlastKillingThreeOnTheTurnsFirstPlaybackEarnsItsTrophy) {
+  GameAwardSystem_c* awards = GameAwardSystem_c::Create();
+  // The kills themselves may earn other trophies: count this one only.
+  const auto multiKillTrophies = [awards] {
+    const std::vector<int>& unlocked = awards->GetUnlockedTrophies();
+    return std::count(unlocked.begin(), unlocked.end(), 24);
+  };
+  manager->activeTeam = 1;
+  manager->turnStartTime = 4992.0f;
+  manager->turnEndTime = 9984.0f;
+  manager->playbackTime = 1000.0f;
+  manager->trackFirstPlayback = true;
+  manager->livePlayback = true;
+  const struct {
+    const char* what;
+    int victims;
+    bool replay;
+    bool trophy;
+  } cases[] = {
+      {"three kills", 3, false, true},
+      {"two kills", 2, false, false},
+      {"three kills in a replay", 3, true, false},
+  };
+  for (const auto& c : cases) {
+    world().clearUnits();
+    Player* owner = addUnit(-500.0f, 0.0f, 1);
+    for (int i = 0; i < c.victims; ++i) addUnit(10.0f * static_cast<float>(i), 0.0f, 2);
+    manager->playingReplay = c.replay;
+    const auto before = multiKillTrophies();
+    Explosion::explode(0.0f, 0.0f, 100.0f, 0.0f, 1000.0f, owner, 1, 0);
+    EXPECT_EQ(multiKillTrophies(), before + (c.trophy ? 1 : 0)) << c.what;
+  }
+  manager->playingReplay = false;
+  delete static_cast<qvl::EngineSystem_c*>(awards);
 }
 
 TEST_F(TimedEntitiesTest, AHostageIsSparedOnlyByAnEnemyBlast) {
