@@ -45,6 +45,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   delete m_currentWorld;
   m_currentWorld = nullptr;
   m_turnRecords.deleteAll();
+  m_currentTurnRecord.reset();
   if (!m_encounterBorrowed) delete m_encounter;
   m_encounter = nullptr;
   m_encounterBorrowed = false;

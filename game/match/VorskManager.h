@@ -261,6 +261,19 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void setTurnRecordsEmpty(bool empty) { m_turnRecordsEmpty = empty; }
   TurnRecordList& getTurnRecords() { return m_turnRecords; }
   const TurnRecordList& getTurnRecords() const { return m_turnRecords; }
+  // Turn records of the current world (TurnRecords.cpp). A new record at the
+  // playback time; null without a current world.
+  std::unique_ptr<TurnRecord> buildTurnRecord(bool kept) const;
+  // Appends a record at the playback time unless one of exactly that time is held.
+  void addTurnRecordNow(bool kept);
+  // The record of the paused position, apart from the list.
+  void makeCurrentTurnRecord();
+  void deleteCurrentTurnRecord() { m_currentTurnRecord.reset(); }
+  const TurnRecord* getCurrentTurnRecord() const { return m_currentTurnRecord.get(); }
+  // The current record when it is of the playback time; none at or before
+  // time 0; else the first record at or after the playback time, with its
+  // index (the list's count when there is none).
+  const TurnRecord* findTurnRecordAtPlaybackTime(std::size_t* index = nullptr) const;
 
   // Refreshes the scripts' split and trigger lists from the current
   // encounter, then the list of triggers with script events and no side,
@@ -718,6 +731,7 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::string m_mpCommands[kCommandSlots];
   std::int32_t m_nMPC = 0;
   TurnRecordList m_turnRecords;
+  std::unique_ptr<TurnRecord> m_currentTurnRecord;
   bool m_checkEndCons = false;
   float m_kRunCoverRange = 0.0f;
   float m_kRunCoverVal = 0.0f;
