@@ -53,6 +53,7 @@ set(VORSK_LAYERING_EXCEPTIONS
   # The match calling the screen, the HUD and the campaign instead of telling a listener.
   game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h
   game/match/EncounterAdoption.cpp|game/campaign/TutorialManager.h
+  game/match/MatchLifecycle.cpp|game/campaign/TutorialManager.h
   game/match/MatchEditing.cpp|game/presentation/GameRenderView.h
   game/match/MatchLifecycle.cpp|game/ui/HUDManager.h
   game/match/MatchUnits.cpp|game/presentation/GameRenderView.h

@@ -1,4 +1,6 @@
-// TutorialManager_c: runs the tutorial's steps. No tutorial is loaded yet.
+// TutorialManager_c: runs the tutorial's steps. A tutorial runs while its
+// number is above 0; reading a tutorial's steps comes later, so a loaded
+// tutorial has none yet.
 #pragma once
 
 #include "engine/core/memory/Singleton.h"
@@ -16,8 +18,13 @@ class TutorialManager_c : public qvl::TSingleton_c<TutorialManager_c> {
  public:
   // The steps that wait for an event see it; without a tutorial nothing does.
   void PostEvent(const TutorialEvent_s&) {}
-  bool IsInTutorial() const { return false; }
+  bool IsInTutorial() const { return m_number > 0; }
+  int GetTutorialNumber() const { return m_number; }
   int GetCurrentStepType() const { return 0; }
+  // Starts tutorial number from the file at path (a second load starts over).
+  void LoadTutorial(int number, const char* path);
+  // Ends the tutorial and tells the scripts ("ExitQVLTutorial").
+  void ExitTutorial();
   // The per-pass update and the refresh of the current step.
   void Update() {}
   void RefreshStep() {}
@@ -26,6 +33,9 @@ class TutorialManager_c : public qvl::TSingleton_c<TutorialManager_c> {
   friend class qvl::TSingleton_c<TutorialManager_c>;
   friend TutorialManager_c* getTutorialManager();
   TutorialManager_c() = default;
+
+  // -1 without a tutorial.
+  int m_number = -1;
 };
 
 // The tutorial manager, or null.

@@ -1,9 +1,12 @@
 // The match lifecycle: clearing a match, resetting it for a load, taking a
 // new base world and restoring the current world from it, and the console
 // entries that run these steps.
+#include <strings.h>
+
 #include <cstdio>
 
 #include "game/ai/Pather.h"
+#include "game/campaign/TutorialManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
@@ -35,6 +38,39 @@ constexpr std::int32_t kCampaignMission = 1;
 
 }  // namespace
 
+namespace {
+
+// Deletes every object still in the list and empties it; an object deleted by
+// another one's deletion is skipped.
+void deleteListed(std::vector<SimObjectPtr<SimObject>>& list) {
+  std::vector<SimObjectPtr<SimObject>> taken;
+  taken.swap(list);
+  for (SimObjectPtr<SimObject>& entry : taken) {
+    if (SimObject* object = entry.get()) object->deleteObject();
+  }
+}
+
+}  // namespace
+
+void VorskManager::addNamedObject(const char* name, SimObject* object) {
+  m_namedObjects.push_back({name != nullptr ? name : "", object});
+}
+
+SimObject* VorskManager::findNamedObject(const char* name) const {
+  for (const NamedObject& entry : m_namedObjects) {
+    if (name != nullptr && strcasecmp(entry.name.c_str(), name) == 0) return entry.object.get();
+  }
+  return nullptr;
+}
+
+void VorskManager::deleteNamedObjects() {
+  std::vector<NamedObject> taken;
+  taken.swap(m_namedObjects);
+  for (NamedObject& entry : taken) {
+    if (SimObject* object = entry.object.get()) object->deleteObject();
+  }
+}
+
 void VorskManager::clearMatch(int keepTutorial) {
   ++m_clearCount;
   m_currentTimeMs = 0.0f;
@@ -49,6 +85,8 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (!m_encounterBorrowed) delete m_encounter;
   m_encounter = nullptr;
   m_encounterBorrowed = false;
+  deleteListed(m_destroyOnClear);
+  deleteListed(m_destroyOnClearRefs);
 
   m_splits.clear();
   orderZoneCounter = 0;
@@ -83,6 +121,11 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (InputController_c* input = InputController_c::Instance()) {
     input->SetMode(keepTutorial != 0 ? kInputModeAfterTutorialClear : kInputModeAfterClear, 0.0f);
   }
+  m_frontEndRecord.clear();
+  if (keepTutorial == 0) {
+    TutorialManager_c* tutorial = getTutorialManager();
+    if (tutorial != nullptr && tutorial->IsInTutorial()) tutorial->ExitTutorial();
+  }
 }
 
 void VorskManager::resetForLoad(bool takeWorld, WorldState* world) {
@@ -100,6 +143,7 @@ void VorskManager::resetForLoad(bool takeWorld, WorldState* world) {
   // same generator state, whatever drew from the generator before.
   Sim::gameRandom().setSeed(firstSeed);
   clearSnapshots();
+  deleteListed(m_destroyOnClear);
   pause();
   playbackTime = 0.0f;
   if (takeWorld) {

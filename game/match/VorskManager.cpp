@@ -300,6 +300,7 @@ VorskManager::~VorskManager() {
   if (g_pather == m_pather.get()) g_pather = nullptr;
   m_pather.reset();
   m_levelGenerator.reset();
+  deleteNamedObjects();
   // The match's "memory:" files (turn files, generated blocks) go with it.
   if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance()) {
     if (auto* ram = dynamic_cast<qvl::RamFileSystem_c*>(mounts->GetMountedFileSystem("memory:")))

@@ -327,8 +327,21 @@ class VorskManager : public t2dSceneObject, public Tickable {
 
   // --- Match lifecycle (MatchLifecycle.cpp) ---------------------------------
   // Ends and clears the match: worlds, snapshots, turn records, encounter,
-  // splits and flags; leaves empty worlds and a new empty encounter.
+  // the objects listed to go with it, splits and flags; leaves empty worlds
+  // and a new empty encounter. Without keepTutorial a running tutorial ends.
   void clearMatch(int keepTutorial);
+  // Registered objects deleted when the match is cleared; those of the first
+  // list also when a match is reset for a load. An object deleted before
+  // leaves its list by itself.
+  void destroyOnClear(SimObject* object) { m_destroyOnClear.emplace_back(object); }
+  void destroyOnClearOnly(SimObject* object) { m_destroyOnClearRefs.emplace_back(object); }
+  // Registered objects kept by name for the front end, deleted with the
+  // manager; the first of the name (any case), or null.
+  void addNamedObject(const char* name, SimObject* object);
+  SimObject* findNamedObject(const char* name) const;
+  // The front end's record, dropped when the match is cleared.
+  const std::vector<std::uint8_t>& getFrontEndRecord() const { return m_frontEndRecord; }
+  void setFrontEndRecord(std::vector<std::uint8_t> record) { m_frontEndRecord = std::move(record); }
   // Drops both worlds and the snapshots and takes the turn clock and the
   // first seed from the encounter; the game generator restarts from that
   // seed. With takeWorld the world becomes the base world.
@@ -669,12 +682,22 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void watchEncounterTriggers();
   // Every world of the match (current, base, snapshots) forgets the zone.
   void forgetTrigger(const Trigger* zone);
+  // Deletes the named objects that still exist and empties the list.
+  void deleteNamedObjects();
   void resetTurnAndScore();
 
   // The parent's record value written with the object stream.
   std::uint32_t m_streamValue = 0;
   std::int32_t m_writePass = -1;
 
+  std::vector<SimObjectPtr<SimObject>> m_destroyOnClear;
+  std::vector<SimObjectPtr<SimObject>> m_destroyOnClearRefs;
+  struct NamedObject {
+    std::string name;
+    SimObjectPtr<SimObject> object;
+  };
+  std::vector<NamedObject> m_namedObjects;
+  std::vector<std::uint8_t> m_frontEndRecord;
   std::int32_t m_killCamShotIndex = -1;
   std::int32_t m_killCamEventIndex = -1;
   std::int32_t m_killCamLeadTime = 1440;
@@ -802,7 +825,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::uint32_t m_transitionState = 16;
   float m_loadProgress = 0.0f;
   bool m_playbackStartedByPlay = false;
-  std::string m_matchInfoTexts[5] = {"NOT SET", "NOT SET", "NOT SET", "NOT SET", ""};
+  // The title, then game mode, AI type, AI level and turn limit, each "NOT
+  // SET" until the scripts set them.
+  std::string m_matchInfoTexts[5] = {"", "NOT SET", "NOT SET", "NOT SET", "NOT SET"};
   std::int32_t m_mtExterminationSpawnType = 0;
   MatchSettings* m_matchSettings = nullptr;
   MatchSettings* m_customMatchSettings = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/core/io/Stream.h"
 #include "engine/core/string/NameHash.h"
+#include "game/campaign/TutorialManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/ScriptEncounter.h"
@@ -29,6 +30,7 @@
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
+#include "tests/game/match/clock/ClockTestSupport.h"
 #include "tests/game/support/MatchTestSupport.h"
 
 namespace {
@@ -280,6 +282,66 @@ TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
   EXPECT_TRUE(manager->getBaseWorld()->getUnits().empty());
   destroyHUDManager();
   InputController_c::Destroy();
+}
+
+TEST_F(MatchLifecycleTest, ObjectsListedToGoWithTheMatchGoWhenItIsClearedOrReset) {
+  const auto made = [] {
+    auto* object = new SimObject;
+    EXPECT_TRUE(object->registerObject());
+    return SimObjectPtr<SimObject>(object);
+  };
+  SimObjectPtr<SimObject> onReset = made();
+  SimObjectPtr<SimObject> onClear = made();
+  SimObjectPtr<SimObject> goneBefore = made();
+  manager->destroyOnClear(onReset);
+  manager->destroyOnClearOnly(onClear);
+  manager->destroyOnClear(goneBefore);
+  goneBefore->deleteObject();
+  manager->resetGame();
+  EXPECT_TRUE(onReset.isNull());
+  EXPECT_FALSE(onClear.isNull());
+  manager->setFrontEndRecord({1, 2, 3});
+  manager->clearMatch(1);
+  EXPECT_TRUE(onClear.isNull());
+  EXPECT_TRUE(manager->getFrontEndRecord().empty());
+  // Listed again after a clear, an object goes with the next one.
+  SimObjectPtr<SimObject> next = made();
+  manager->destroyOnClearOnly(next);
+  manager->clearMatch(1);
+  EXPECT_TRUE(next.isNull());
+}
+
+TEST_F(MatchLifecycleTest, NamedObjectsAreFoundByNameAndGoWithTheManager) {
+  auto* object = new SimObject;
+  ASSERT_TRUE(object->registerObject());
+  SimObjectPtr<SimObject> kept(object);
+  manager->addNamedObject("Lobby", object);
+  EXPECT_EQ(manager->findNamedObject("LOBBY"), object);
+  EXPECT_EQ(manager->findNamedObject("other"), nullptr);
+  manager->clearMatch(0);
+  EXPECT_FALSE(kept.isNull());
+  manager->deleteObject();
+  EXPECT_TRUE(kept.isNull());
+  manager = new VorskManager;
+  ASSERT_TRUE(manager->registerObject());
+}
+
+TEST_F(MatchLifecycleTest, ClearingTheMatchEndsARunningTutorialUnlessItIsKept) {
+  ScriptCallRecorder recorder;
+  recorder.listen("ExitQVLTutorial");
+  ScriptCallRecorder::clear();
+  TutorialManager_c* tutorial = TutorialManager_c::Create();
+  tutorial->LoadTutorial(2, "tutorials/tutorial2.xml");
+  manager->clearMatch(1);
+  EXPECT_TRUE(tutorial->IsInTutorial());
+  EXPECT_EQ(ScriptCallRecorder::count("ExitQVLTutorial"), 0u);
+  manager->clearMatch(0);
+  EXPECT_FALSE(tutorial->IsInTutorial());
+  EXPECT_EQ(ScriptCallRecorder::count("ExitQVLTutorial"), 1u);
+  // No tutorial: nothing to end.
+  manager->clearMatch(0);
+  EXPECT_EQ(ScriptCallRecorder::count("ExitQVLTutorial"), 1u);
+  TutorialManager_c::Destroy();
 }
 
 TEST_F(MatchLifecycleTest, AnotherEncounterLeavesNoTurnOfTheOldOneToSeekTo) {

@@ -61,6 +61,9 @@ TEST_F(MatchEditTest, TheSelectedUnitsPlanIsCutWhereItStands) {
 }
 
 TEST_F(MatchEditTest, TheInformationTextsCarryTheirLabels) {
+  // Before the scripts set them: no title, and each value not set.
+  EXPECT_EQ(manager->getMatchInfoText(0), "");
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(manager->getMatchInfoText(i), "NOT SET") << i;
   Con::executef("UpdateISSettings", "Skirmish", "Extermination", "Hunter", "2", "10");
   EXPECT_EQ(manager->getMatchInfoText(0), "Skirmish");
   EXPECT_EQ(manager->getMatchInfoText(1), "Game mode: Extermination");
