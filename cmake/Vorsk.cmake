@@ -8,11 +8,13 @@ target_compile_options(vorsk_options INTERFACE
 target_include_directories(vorsk_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # Undefined behaviour stops the program at its first report, so that a test
-# or a fuzz run fails on it.
+# or a fuzz run fails on it. GCC leaves a float cast out of range out of
+# "undefined"; it is asked for by name.
 if(VORSK_SANITIZE)
   target_compile_options(vorsk_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(vorsk_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(vorsk_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
   # The engine's replacement allocation operators step aside so that the
   # sanitizer's allocator sees every allocation.
   target_compile_definitions(vorsk_options INTERFACE VORSK_SANITIZE=1)
