@@ -37,35 +37,14 @@ bool FakeService::Initialise() {
   return true;
 }
 
-void FakeService::RunCallbacks() {
-  // Only what was queued before this call: a listener's calls queue answers
-  // for the next one.
-  std::deque<Callback> due;
-  due.swap(m_queue);
-  for (const Callback& callback : due) {
-    const std::vector<CallbackListener*> listeners = m_listeners;
-    for (CallbackListener* listener : listeners) {
-      if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-        listener->OnOnlineCallback(callback);
-    }
-  }
-}
+void FakeService::RunCallbacks() { m_callbacks.Deliver(); }
 
 void FakeService::Shutdown() {
   if (!m_started) return;
   m_started = false;
   m_hub.SetGamePlayed(m_userId, 0);
   m_hub.SetPersonaState(m_userId, 0);
-  m_queue.clear();
-}
-
-void FakeService::AddListener(CallbackListener* listener) {
-  if (listener) m_listeners.push_back(listener);
-}
-
-void FakeService::RemoveListener(CallbackListener* listener) {
-  auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-  if (it != m_listeners.end()) m_listeners.erase(it);
+  m_callbacks.Clear();
 }
 
 CallHandle FakeService::RequestAppTicket(const void* data, unsigned length) {
@@ -83,7 +62,7 @@ CallHandle FakeService::RequestAppTicket(const void* data, unsigned length) {
     answer.result = ticket.empty() ? 2 : 1;
     if (!ticket.empty()) m_ticket = ticket;
   }
-  m_queue.push_back(answer);
+  m_callbacks.Push(answer);
   return call;
 }
 
@@ -131,7 +110,7 @@ const char* FakeService::GetFriendPersonaName(std::uint64_t userId) {
 
 bool FakeService::RequestCurrentStats() {
   if (!HasUserStats()) return false;
-  m_queue.push_back(callResult(CallbackKind::UserStatsReceived, 0));
+  m_callbacks.Push(callResult(CallbackKind::UserStatsReceived, 0));
   return true;
 }
 
@@ -166,7 +145,7 @@ bool FakeService::ClearAchievement(const char* name) {
 bool FakeService::StoreStats() {
   if (!HasUserStats()) return false;
   ++m_stores;
-  m_queue.push_back(callResult(CallbackKind::UserStatsStored, 0));
+  m_callbacks.Push(callResult(CallbackKind::UserStatsStored, 0));
   return true;
 }
 
@@ -195,7 +174,7 @@ CallHandle FakeService::FindLeaderboard(const char* name) {
       answer.result = 1;
     }
   }
-  m_queue.push_back(answer);
+  m_callbacks.Push(answer);
   return call;
 }
 
@@ -210,7 +189,7 @@ CallHandle FakeService::UploadLeaderboardScore(std::uint64_t leaderboard, bool k
   answer.values[0] = score;
   if (m_hub.m_failUpload) {
     m_hub.m_failUpload = false;
-    m_queue.push_back(answer);
+    m_callbacks.Push(answer);
     return call;
   }
   auto it = std::find_if(board->scores.begin(), board->scores.end(),
@@ -234,7 +213,7 @@ CallHandle FakeService::UploadLeaderboardScore(std::uint64_t leaderboard, bool k
   answer.values[1] = changed ? 1 : 0;
   answer.values[2] = rank;
   answer.values[3] = previousRank;
-  m_queue.push_back(answer);
+  m_callbacks.Push(answer);
   return call;
 }
 
@@ -274,7 +253,7 @@ CallHandle FakeService::DownloadLeaderboardEntries(std::uint64_t leaderboard,
   answer.handle2 = call;
   answer.values[0] = static_cast<std::int32_t>(chosen.size());
   m_downloads[call] = std::move(chosen);
-  m_queue.push_back(answer);
+  m_callbacks.Push(answer);
   return call;
 }
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/online/CallbackQueue.h"
 #include "platform/online/FakeServiceHub.h"
 #include "platform/online/Service.h"
 
@@ -22,7 +22,7 @@ class FakeService : public Service {
   // Initialise fails while the service is unreachable.
   void SetReachable(bool reachable) { m_reachable = reachable; }
   // Queues a callback as if the service had sent it.
-  void Inject(const Callback& callback) { m_queue.push_back(callback); }
+  void Inject(const Callback& callback) { m_callbacks.Push(callback); }
   int GetTicketRequests() const { return m_ticketRequests; }
   int GetStores() const { return m_stores; }
   int GetFinds() const { return m_finds; }
@@ -30,8 +30,10 @@ class FakeService : public Service {
   bool Initialise() override;
   void RunCallbacks() override;
   void Shutdown() override;
-  void AddListener(CallbackListener* listener) override;
-  void RemoveListener(CallbackListener* listener) override;
+  void AddListener(CallbackListener* listener) override { m_callbacks.AddListener(listener); }
+  void RemoveListener(CallbackListener* listener) override {
+    m_callbacks.RemoveListener(listener);
+  }
 
   bool IsOnline() const override { return m_started; }
   std::uint64_t GetLocalUserId() const override { return m_started ? m_userId : 0; }
@@ -77,8 +79,7 @@ class FakeService : public Service {
   std::uint64_t m_userId;
   bool m_reachable = true;
   bool m_started = false;
-  std::deque<Callback> m_queue;
-  std::vector<CallbackListener*> m_listeners;
+  CallbackQueue m_callbacks;
   std::string m_ticket;
   std::string m_name;
   std::map<std::uint64_t, std::vector<FakeServiceHub::Score>> m_downloads;

@@ -373,15 +373,7 @@ void LoopbackService::RunCallbacks() {
   } else if (!m_connected && !m_reconnecting && m_everConnected && nowMs() >= m_nextTry) {
     StartReconnect();
   }
-  std::deque<Callback> due;
-  due.swap(m_queue);
-  for (const Callback& callback : due) {
-    const std::vector<CallbackListener*> listeners = m_listeners;
-    for (CallbackListener* listener : listeners) {
-      if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-        listener->OnOnlineCallback(callback);
-    }
-  }
+  m_callbacks.Deliver();
 }
 
 void LoopbackService::Shutdown() {
@@ -391,15 +383,6 @@ void LoopbackService::Shutdown() {
   m_in = FrameReader();
   m_out.clear();
   m_seen.clear();
-}
-
-void LoopbackService::AddListener(CallbackListener* listener) {
-  if (listener) m_listeners.push_back(listener);
-}
-
-void LoopbackService::RemoveListener(CallbackListener* listener) {
-  auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-  if (it != m_listeners.end()) m_listeners.erase(it);
 }
 
 CallHandle LoopbackService::RequestAppTicket(const void* data, unsigned length) {

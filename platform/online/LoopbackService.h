@@ -10,12 +10,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/online/CallbackQueue.h"
 #include "platform/online/OfflineService.h"
 #include "platform/online/Protocol.h"
 
@@ -29,8 +29,10 @@ class LoopbackService : public OfflineService {
   bool Initialise() override;
   void RunCallbacks() override;
   void Shutdown() override;
-  void AddListener(CallbackListener* listener) override;
-  void RemoveListener(CallbackListener* listener) override;
+  void AddListener(CallbackListener* listener) override { m_callbacks.AddListener(listener); }
+  void RemoveListener(CallbackListener* listener) override {
+    m_callbacks.RemoveListener(listener);
+  }
 
   bool IsOnline() const override { return m_connected; }
   std::uint64_t GetLocalUserId() const override { return m_userId; }
@@ -93,7 +95,7 @@ class LoopbackService : public OfflineService {
   bool HandleLogin(std::uint16_t type, PayloadReader& reader);
   void Send(const FrameWriter& frame);
   void Lose();
-  void Queue(const Callback& callback) { m_queue.push_back(callback); }
+  void Queue(const Callback& callback) { m_callbacks.Push(callback); }
   // True once for a call of the request's kind that waits for its answer.
   bool Answered(CallHandle call, Message request);
 
@@ -114,8 +116,7 @@ class LoopbackService : public OfflineService {
   std::uint32_t m_appId = 0;
   FrameReader m_in;
   std::vector<std::uint8_t> m_out;
-  std::deque<Callback> m_queue;
-  std::vector<CallbackListener*> m_listeners;
+  CallbackQueue m_callbacks;
   std::set<std::uint16_t> m_seen;
   std::vector<std::uint64_t> m_friends;
   std::map<std::uint64_t, Persona> m_personas;
