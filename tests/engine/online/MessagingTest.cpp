@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -55,9 +56,16 @@ class MessagingTest : public ::testing::Test {
     jobs->Shutdown();
     jobs.reset();
   }
-  // Updates until the manager handled the count or 2 s passed.
+  // Updates until the manager handled the count and moved the handled ones
+  // to its outbox, or 2 s passed. A handler can have returned while its job
+  // is not yet marked done, so the handled count alone can run ahead of the
+  // outbox.
   void UpdateUntil(std::size_t count) {
-    for (int i = 0; i < 2000 && messaging->handled.size() < count; ++i) {
+    const int outbox = static_cast<int>(
+        std::min<std::size_t>(count, qvl::MessagingManager_c::kOutboxLimit));
+    for (int i = 0; i < 2000 && (messaging->handled.size() < count ||
+                                 messaging->GetOutboxCount() < outbox);
+         ++i) {
       messaging->Update(0.016f);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
