@@ -1,6 +1,7 @@
 #include "game/online/TelemetryBacklog.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TelemetryBacklog_c::TelemetryBacklog_c() {
   for (int i = 0; i < kBuffers; ++i) {
@@ -17,6 +18,9 @@ void TelemetryBacklog_c::Empty(int buffer) {
 void TelemetryBacklog_c::Append(const std::uint8_t* bytes, std::int32_t length) {
   if (!bytes || length <= 0) return;
   qvl::StringStream_c* current = &m_buffers[m_currentIndex];
+  // A buffer holds at most a 32-bit signed length: a block that would take
+  // it past that is refused whole rather than wrapped or cut.
+  if (current->GetSize() + length > INT32_MAX) return;
   if (m_capacity[m_currentIndex] < current->GetSize() + length) {
     m_currentIndex = (m_currentIndex + 1) % kBuffers;
     Empty(m_currentIndex);

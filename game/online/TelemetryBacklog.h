@@ -16,12 +16,15 @@ class TelemetryBacklog_c {
 
   TelemetryBacklog_c();
 
+  // A block of no bytes, of a negative length, or one that would take the
+  // buffer past a 32-bit signed length, is refused.
   void Append(const std::uint8_t* bytes, std::int32_t length);
   // The bytes of every buffer that holds any, in ring order, then the ring
   // is emptied and starts again at buffer 0.
   std::string Take();
   int GetCurrentIndex() const { return m_currentIndex; }
   std::int64_t GetSize(int buffer) { return m_buffers[buffer].GetSize(); }
+  std::int64_t GetCapacity(int buffer) const { return m_capacity[buffer]; }
   // Numbers the backlog's upload files.
   std::int32_t NextUploadNumber() { return m_uploadCounter++; }
 

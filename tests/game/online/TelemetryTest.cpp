@@ -101,4 +101,75 @@ TEST_F(TelemetryTest, ReconnectingSendsTheRingFileThenTheMainFile) {
   EXPECT_EQ(telemetry->GetBacklog().GetSize(0), 0);
 }
 
+TEST_F(TelemetryTest, TheMinuteCheckFiresOnlyAfterMoreThanSixtyTimesTheFrequency) {
+  telemetry->Record("x");
+  g_now += 60 * 1000;
+  telemetry->Update(0.016f);
+  EXPECT_EQ(telemetry->GetGatheredSize(), 1) << "exactly 60 x f does not fire";
+  g_now += 1;
+  telemetry->Update(0.016f);
+  EXPECT_EQ(telemetry->GetGatheredSize(), 0);
+  EXPECT_EQ(telemetry->GetBacklog().GetSize(0), 1);
+}
+
+TEST_F(TelemetryTest, AnEmptyMinuteRestartsTheTimer) {
+  g_now += kMinute;
+  telemetry->Update(0.016f);  // nothing gathered: no flush, timer restarted
+  telemetry->Record("x");
+  g_now += 30 * 1000;
+  telemetry->Update(0.016f);
+  EXPECT_EQ(telemetry->GetGatheredSize(), 1) << "half a minute after the restart";
+  EXPECT_EQ(telemetry->GetBacklog().GetSize(0), 0);
+}
+
+TEST_F(TelemetryTest, ShuttingDownUploadsAndWritesNothing) {
+  Con::setBoolVariable("$serverCon", true);
+  Con::setBoolVariable("$telemetryEnabled", true);
+  telemetry->Record("gathered");
+  telemetry->GetBacklog().Append(reinterpret_cast<const std::uint8_t*>("kept"), 4);
+  telemetry.reset();
+  EXPECT_TRUE(g_sent.empty());
+  EXPECT_EQ(readMemoryFile("Telemetry0.txt"), "(none)");
+}
+
+std::vector<std::uint8_t> block(std::size_t bytes) {
+  return std::vector<std::uint8_t>(bytes, 'b');
+}
+
+TEST(TelemetryBacklogTest, ABlockThatFillsTheBufferExactlyStaysAndOneMoreByteMovesOn) {
+  TelemetryBacklog_c backlog;
+  backlog.Append(block(8092).data(), 8092);
+  EXPECT_EQ(backlog.GetCurrentIndex(), 0);
+  backlog.Append(block(100).data(), 100);
+  EXPECT_EQ(backlog.GetCurrentIndex(), 0);
+  EXPECT_EQ(backlog.GetSize(0), 8192);
+  backlog.Append(block(1).data(), 1);
+  EXPECT_EQ(backlog.GetCurrentIndex(), 1);
+  EXPECT_EQ(backlog.GetSize(1), 1);
+  EXPECT_EQ(backlog.GetSize(0), 8192) << "the older buffer is kept";
+}
+
+TEST(TelemetryBacklogTest, ALargeBlockMovesOnLandsWholeAndGrowsItsBuffer) {
+  TelemetryBacklog_c backlog;
+  backlog.Append(block(10000).data(), 10000);
+  EXPECT_EQ(backlog.GetCurrentIndex(), 1) << "moves on even from an empty buffer";
+  EXPECT_EQ(backlog.GetSize(1), 10000);
+  EXPECT_EQ(backlog.GetCapacity(1), 10000);
+  backlog.Append(block(0).data(), 0);
+  backlog.Append(block(1).data(), -5);
+  EXPECT_EQ(backlog.GetSize(1), 10000) << "empty and negative blocks are refused";
+  EXPECT_EQ(backlog.GetCurrentIndex(), 1);
+}
+
+TEST(TelemetryBacklogTest, FiveMovesGoRoundTheRingEmptyingEachBufferTheyLandOn) {
+  TelemetryBacklog_c backlog;
+  backlog.Append(block(5000).data(), 5000);
+  const int expected[] = {1, 2, 3, 0, 1};
+  for (int move = 0; move < 5; ++move) {
+    backlog.Append(block(5000).data(), 5000);
+    EXPECT_EQ(backlog.GetCurrentIndex(), expected[move]) << move;
+    EXPECT_EQ(backlog.GetSize(expected[move]), 5000) << move;
+  }
+}
+
 }  // namespace
