@@ -41,26 +41,20 @@ set(VORSK_LAYERING_EXCEPTIONS
   # The planner's tutorial hooks.
   game/ai/CharonCellRating.cpp|game/campaign/TutorialManager.h
   game/ai/CharonSetUp.cpp|game/campaign/TutorialManager.h
-  # The world reaching the planner, the path finder, the front end and the screen.
+  # The world reaching the planner, the path finder and the front end.
   game/encounter/EncouterLoadSave.cpp|game/ui/DialogManager.h
   game/encounter/ScriptEncounter.h|game/ai/Pather.h
   game/encounter/TurnArchive.cpp|game/online/MPGameList.h
   game/encounter/WallSet.cpp|game/ai/Charon.h
-  game/encounter/WallSet.cpp|game/presentation/GameRenderView.h
   game/encounter/ZonePlacement.cpp|game/online/GameTypes.h
   game/orders/PlanEditorRoutes.cpp|game/ai/Pather.h
   game/units/PlayerFacing.cpp|game/ai/Charon.h
-  # The match calling the screen, the HUD and the campaign instead of telling a listener.
+  # The match calling the HUD and the campaign instead of telling a listener.
   game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h
   game/match/EncounterAdoption.cpp|game/campaign/TutorialManager.h
   game/match/MatchLifecycle.cpp|game/campaign/TutorialManager.h
-  game/match/MatchEditing.cpp|game/presentation/GameRenderView.h
   game/match/MatchLifecycle.cpp|game/ui/HUDManager.h
-  game/match/MatchUnits.cpp|game/presentation/GameRenderView.h
-  game/match/StepLoop.cpp|game/presentation/GameRenderView.h
-  game/match/TeamColours.cpp|game/presentation/GameRenderView.h
   game/match/TurnTransition.cpp|game/campaign/MissionManager.h
-  game/match/TurnTransition.cpp|game/presentation/GameRenderView.h
   game/match/TurnTransition.cpp|game/ui/HUDManager.h)
 
 # The game floor of a folder below game/ (encounter -> sim,

@@ -11,10 +11,10 @@
 #include "game/ai/Charon.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WallBlock.h"
+#include "game/encounter/WallEdgeSink.h"
 #include "game/encounter/WallGrid.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/GameRenderView.h"
 #include "game/units/LineOfSightCache.h"
 
 namespace {
@@ -43,10 +43,10 @@ bool mayPublish(const WallSet& set) {
 
 void handOver(const std::vector<WallEdgeRecord>& edges) {
   VorskManager* manager = VorskManager::getInstance();
-  GameRenderView_c* view = GameRenderView_c::GetInstance();
-  if (view == nullptr || manager == nullptr) return;
+  WallEdgeSink* sink = WallEdgeSink::attached();
+  if (sink == nullptr || manager == nullptr) return;
   static_assert(sizeof(WallEdgeRecord) == 16 * sizeof(std::int32_t));
-  view->SetWallEdges(reinterpret_cast<const std::int32_t*>(edges.data()),
+  sink->setWallEdges(reinterpret_cast<const std::int32_t*>(edges.data()),
                      static_cast<int>(edges.size()), manager->playbackTime == 0.0f);
 }
 

@@ -11,9 +11,9 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/MatchPresentation.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/GameRenderView.h"
 #include "game/units/LineOfSightCache.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleText.h"
@@ -118,7 +118,7 @@ const char* deleteTerrainHere(int, const char** argv) {
   if (walls == nullptr || !readFloatArgument(argv[0], argv[1], sx) ||
       !readFloatArgument(argv[0], argv[2], sy))
     return "";
-  const Vec2 at = GameRenderView_c::screenToWorld(sx, sy);
+  const Vec2 at = MatchPresentation::groundPointUnder(sx, sy);
   for (std::size_t i = walls->getWalls().size(); i > 1; --i) {
     if (walls->getWalls()[i - 1]->getBox().containsStrictly(at.x, at.y)) walls->deleteWallAt(i - 1);
   }

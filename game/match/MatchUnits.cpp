@@ -11,6 +11,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
+#include "game/match/MatchPresentation.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
@@ -18,7 +19,6 @@
 #include "game/orders/PlanEditor.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
-#include "game/presentation/GameRenderView.h"
 #include "game/sound/SoundManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -269,11 +269,12 @@ bool VorskManager::isRectFreeForUnit(float x, float y, const Trigger& zone) {
 }
 
 void VorskManager::updateWorldBounds() {
-  GameRenderView_c* view = GameRenderView_c::GetInstance();
-  if (view == nullptr || m_gameZone == nullptr || view->GetCameraType() == CAM_KILL) return;
+  MatchPresentation* view = MatchPresentation::attached();
+  if (view == nullptr || m_gameZone == nullptr || view->isKillCameraShown()) return;
   const RectF& zone = m_gameZone->rect;
   const float top = m_cameraVars[0] ? m_cameraVars[0]->GetFloat() : 100.0f;
   const float bottom = m_cameraVars[1] ? m_cameraVars[1]->GetFloat() : 0.0f;
-  view->SetWorldBounds({{zone.x, 0.0f, zone.y - top},
-                        {zone.x + zone.width, 10000.0f, zone.y + zone.height + bottom}});
+  const float least[3] = {zone.x, 0.0f, zone.y - top};
+  const float greatest[3] = {zone.x + zone.width, 10000.0f, zone.y + zone.height + bottom};
+  view->setWorldBounds(least, greatest);
 }

@@ -9,17 +9,17 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
+#include "game/match/MatchPresentation.h"
 #include "game/match/TurnLength.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/GameRenderView.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 
 namespace {
 
 bool killCameraShown() {
-  const GameRenderView_c* view = GameRenderView_c::GetInstance();
-  return view != nullptr && view->GetCameraType() == CAM_KILL;
+  const MatchPresentation* view = MatchPresentation::attached();
+  return view != nullptr && view->isKillCameraShown();
 }
 
 std::string floatText(float value) {

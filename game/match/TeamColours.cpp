@@ -5,9 +5,9 @@
 // them out) and of a plan, and the console getters of the side colours.
 #include "game/encounter/Geometry.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/MatchPresentation.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/GameRenderView.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 
@@ -31,8 +31,8 @@ constexpr std::uint32_t kSideTwoStyleHash = 0x50FAE419u;
 constexpr std::int32_t kCampaignMission = 1;
 
 std::uint32_t visualStyleHash() {
-  const GameRenderView_c* view = GameRenderView_c::GetInstance();
-  return view != nullptr ? view->GetVisualStyleNameHash() : 0u;
+  const MatchPresentation* view = MatchPresentation::attached();
+  return view != nullptr ? view->visualStyleHash() : 0u;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "game/campaign/MissionManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/input/InputController.h"
+#include "game/match/MatchPresentation.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/GameRenderView.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
@@ -25,18 +25,18 @@ constexpr int kModeWaiting = 14;
 constexpr int kModePlanning = 15;
 
 void fadeOut() {
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->FadeOut(kFadeSeconds);
+  if (MatchPresentation* view = MatchPresentation::attached()) view->fadeOut(kFadeSeconds);
 }
 void fadeIn() {
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->FadeIn(kFadeSeconds);
+  if (MatchPresentation* view = MatchPresentation::attached()) view->fadeIn(kFadeSeconds);
 }
 bool isBlack() {
-  const GameRenderView_c* view = GameRenderView_c::GetInstance();
-  return view == nullptr || view->GetFadeState() == 3;
+  const MatchPresentation* view = MatchPresentation::attached();
+  return view == nullptr || view->isFadedOut();
 }
 bool isClear() {
-  const GameRenderView_c* view = GameRenderView_c::GetInstance();
-  return view == nullptr || view->GetFadeState() == 0;
+  const MatchPresentation* view = MatchPresentation::attached();
+  return view == nullptr || view->isFadedIn();
 }
 void setInputMode(int mode) {
   if (InputController_c* input = InputController_c::Instance()) input->SetMode(mode, 0.0f);
@@ -47,8 +47,7 @@ void setInputAcceptance(int level) {
   if (InputController_c* input = InputController_c::Instance()) input->SetAcceptanceLevel(level);
 }
 void setCameraControl(bool enabled) {
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance())
-    view->SetCameraControlEnabled(enabled);
+  if (MatchPresentation* view = MatchPresentation::attached()) view->setCameraControl(enabled);
 }
 void setMainHUDAcceptingInput(bool accepting) {
   if (HUDManager_c* hud = getHUDManager()) hud->SetMainHUDAcceptingInput(accepting);
@@ -117,7 +116,7 @@ void VorskManager::updateTurnTransition() {
       }
       setLoadProgress(0.8f);
       if (!m_introCamDone) {
-        if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->StartIntroCamera();
+        if (MatchPresentation* view = MatchPresentation::attached()) view->startIntroCamera();
       }
       fadeOut();
       m_transitionState = 11;
@@ -148,8 +147,8 @@ void VorskManager::updateTurnTransition() {
       updateWorldBounds();
       break;
     case 15: {
-      const GameRenderView_c* view = GameRenderView_c::GetInstance();
-      if (view == nullptr || view->IsIntroCameraDone()) {
+      const MatchPresentation* view = MatchPresentation::attached();
+      if (view == nullptr || view->isIntroCameraDone()) {
         m_introCamDone = true;
         m_transitionState = 14;
       }

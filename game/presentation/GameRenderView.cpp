@@ -8,10 +8,12 @@ GameRenderView_c* g_view = nullptr;
 
 GameRenderView_c::GameRenderView_c() {
   g_view = this;
+  MatchPresentation::attach(this);
 }
 
 GameRenderView_c::~GameRenderView_c() {
   if (g_view == this) g_view = nullptr;
+  MatchPresentation::detach(this);
 }
 
 GameRenderView_c* GameRenderView_c::GetInstance() {
@@ -38,4 +40,11 @@ void GameRenderView_c::SetLastMouse(float x, float y) {
 
 void GameRenderView_c::SetWallEdges(const int* /*values*/, int edgeCount, bool /*atMatchStart*/) {
   m_wallEdgeCount = edgeCount;
+}
+
+void GameRenderView_c::setWorldBounds(const float min[3], const float max[3]) {
+  for (int i = 0; i < 3; ++i) {
+    m_worldBounds.min[i] = min[i];
+    m_worldBounds.max[i] = max[i];
+  }
 }

@@ -1,10 +1,12 @@
 // GameRenderView_c: the game's view of the match: camera type and camera
-// controller, the last mouse position and the screen size.
+// controller, the last mouse position and the screen size. It is the match's
+// presentation: made, it attaches itself as the one the match tells.
 #pragma once
 
 #include <memory>
 
 #include "game/encounter/PlaneTypes.h"
+#include "game/match/MatchPresentation.h"
 #include "game/presentation/CameraController.h"
 
 // The camera types of the game view.
@@ -17,7 +19,7 @@ enum CameraType_e : int {
   CAM_KILL = 4,
 };
 
-class GameRenderView_c {
+class GameRenderView_c final : public MatchPresentation {
  public:
   GameRenderView_c();
   ~GameRenderView_c();
@@ -37,10 +39,6 @@ class GameRenderView_c {
   CameraController_c* GetCameraController() const { return m_controller.get(); }
   // Takes the controller and blends to it over the seconds.
   void SetCameraController(CameraController_c* controller, float blend);
-
-  // The ground point under a screen point. There is no camera yet, so the
-  // screen is the map: the point itself.
-  static Vec2 screenToWorld(float screenX, float screenY) { return Vec2{screenX, screenY}; }
 
   void SetLastMouse(float x, float y);
   float GetLastMouseX() const { return m_lastMouse[0]; }
@@ -75,6 +73,25 @@ class GameRenderView_c {
   bool IsCameraControlEnabled() const { return m_cameraControl; }
   // The name hash of the visual style in use; no style is loaded yet.
   unsigned int GetVisualStyleNameHash() const { return 0u; }
+
+  // What the match tells and asks of its presentation.
+  void fadeOut(float seconds) override { FadeOut(seconds); }
+  void fadeIn(float seconds) override { FadeIn(seconds); }
+  bool isFadedOut() const override { return m_fadeState == 3; }
+  bool isFadedIn() const override { return m_fadeState == 0; }
+  void startIntroCamera() override { StartIntroCamera(); }
+  bool isIntroCameraDone() const override { return IsIntroCameraDone(); }
+  void setCameraControl(bool enabled) override { SetCameraControlEnabled(enabled); }
+  bool isKillCameraShown() const override { return m_cameraType == CAM_KILL; }
+  std::uint32_t visualStyleHash() const override { return GetVisualStyleNameHash(); }
+  void setWorldBounds(const float min[3], const float max[3]) override;
+  // There is no camera yet, so the screen is the map: the point itself.
+  Vec2 screenToWorld(float screenX, float screenY) const override {
+    return Vec2{screenX, screenY};
+  }
+  void setWallEdges(const std::int32_t* values, int edgeCount, bool atMatchStart) override {
+    SetWallEdges(values, edgeCount, atMatchStart);
+  }
   // One frame of the loading screen (nothing is drawn yet).
   void DrawLoadingFrame() {}
   // The screen point the pointer is put back to.

@@ -11,13 +11,13 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/MatchConsole.h"
+#include "game/match/MatchPresentation.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
-#include "game/presentation/GameRenderView.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -292,7 +292,7 @@ const char* simulateNoise(int, const char** argv) {
   if (manager == nullptr || !readPointArguments(argv, 1, sx, sy) ||
       !readIntArgument(argv[0], argv[3], team) || !manager->playing)
     return "";
-  const Vec2 at = GameRenderView_c::screenToWorld(sx, sy);
+  const Vec2 at = MatchPresentation::groundPointUnder(sx, sy);
   WorldState* world = manager->getCurrentWorld();
   if (world == nullptr) return "";
   for (WorldObject* object : world->getUnits()) {
