@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/memory/Singleton.h"
+#include "game/match/MatchPresets.h"
 
 class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
  public:
@@ -25,6 +26,11 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
   bool GetDisplayModeFlag() const { return m_displayModeFlag; }
   void SetDisplayModeFlag(bool flag) { m_displayModeFlag = flag; }
   int GetSaveCount() const { return m_saves; }
+  // The saved squad and level presets, once any pending load has finished.
+  MatchPresets& GetMatchPresets() {
+    FinishPendingStep();
+    return m_matchPresets;
+  }
 
  private:
   friend class qvl::TSingleton_c<QVLHJSaveGame_c>;
@@ -33,4 +39,5 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
   bool m_gamepadControls = false;
   bool m_displayModeFlag = false;
   int m_saves = 0;
+  MatchPresets m_matchPresets;
 };

@@ -45,6 +45,32 @@ class MatchSettings : public SimObject {
   // every reader agrees.
   std::int32_t getGameMode();
 
+  // The texts the settings screens show (MatchSettingsTexts.cpp), localised
+  // by tag; each is shared and valid until the next call of its kind.
+  enum PercentageSetting {
+    kRoomSizeText,
+    kDeteriorationText,
+    kRoomsText,
+    kDoorsText,
+    kWindowsText,
+    kCoverText
+  };
+  enum Choice { kGameModeText, kAIDifficultyText, kAIStyleText, kBaseSpawningText, kDarkModeText };
+  // The turn limit, or the word for random while it is left to chance.
+  const char* getNumberOrRandomText() const;
+  // One of three texts: exactly 50, below 50, above 50.
+  const char* getPercentageText(PercentageSetting setting) const;
+  // By width + height: above 2100, above 1800, up to 1500, otherwise.
+  const char* getLevelSizeText() const;
+  const char* getLevelWidthText() const;
+  const char* getLevelHeightText() const;
+  // The choice's value text, or the word for random while it is left to chance.
+  const char* getChoiceText(Choice choice) const;
+  // "Random" while the map is left to chance, else the map's name.
+  const char* getMapNameText() const;
+  // The word for random while the map is left to chance, else the map's title.
+  const char* getMapTitleText() const;
+
   std::int32_t gameMode = kExtermination;
   std::int32_t turnLimit = 10;
   std::uint8_t flagA = 0;

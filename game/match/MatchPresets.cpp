@@ -1,0 +1,115 @@
+#include "game/match/MatchPresets.h"
+
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+
+namespace {
+
+// The preset of slot i when it is stored, else null.
+template <typename Preset>
+const Preset* storedAt(const std::vector<Preset>& list, int i) {
+  if (static_cast<std::size_t>(i) >= list.size()) return nullptr;
+  const Preset& preset = list[static_cast<std::size_t>(i)];
+  return preset.name.empty() ? nullptr : &preset;
+}
+
+template <typename Preset>
+const char* nameAt(const std::vector<Preset>& list, int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return "";
+  return list[static_cast<std::size_t>(i)].name.c_str();
+}
+
+// Reads the ten slots with readPreset; the list ends at the last present
+// slot. False, with list untouched, when the reader fails.
+template <typename Preset, typename ReadPreset>
+bool readSlots(qvl::BinaryReader_c& reader, std::vector<Preset>& list, ReadPreset readPreset) {
+  std::vector<Preset> read(MatchPresets::kSlots);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < read.size() && reader.IsOk(); ++i) {
+    if (!reader.ReadBool()) continue;
+    readPreset(read[i]);
+    end = i + 1;
+  }
+  if (!reader.IsOk()) return false;
+  read.resize(end);
+  list = std::move(read);
+  return true;
+}
+
+std::string readName(qvl::BinaryReader_c& reader) {
+  qvl::String_c name;
+  reader.ReadString(&name);
+  return name.Data() != nullptr ? std::string(name.Data()) : std::string();
+}
+
+void writeCounts(qvl::BinaryWriter_c& writer, const std::array<std::uint8_t, 5>& counts) {
+  for (std::uint8_t count : counts) writer.WriteU8(count);
+}
+
+void readCounts(qvl::BinaryReader_c& reader, std::array<std::uint8_t, 5>& counts) {
+  for (std::uint8_t& count : counts) count = reader.ReadU8();
+}
+
+}  // namespace
+
+bool MatchPresets::writeSquads(qvl::BinaryWriter_c& writer) const {
+  for (int i = 0; i < kSlots; ++i) {
+    const SquadPreset* preset = storedAt(squads, i);
+    writer.WriteBool(preset != nullptr);
+    if (preset == nullptr) continue;
+    writer.WriteString(preset->name.c_str());
+    writer.WriteU32(preset->value);
+    writeCounts(writer, preset->side1);
+    writeCounts(writer, preset->side2);
+  }
+  return writer.IsOk();
+}
+
+bool MatchPresets::writeLevels(qvl::BinaryWriter_c& writer) const {
+  for (int i = 0; i < kSlots; ++i) {
+    const LevelPreset* preset = storedAt(levels, i);
+    writer.WriteBool(preset != nullptr);
+    if (preset == nullptr) continue;
+    writer.WriteString(preset->name.c_str());
+    for (std::uint32_t v : {preset->levelWidth, preset->levelHeight, preset->roomSizePercentage,
+                            preset->deteriorationPercentage})
+      writer.WriteU32(v);
+    writer.WriteBool(preset->symmetrical);
+    for (std::uint32_t v :
+         {preset->numberOfRoomsPercentage, preset->numberOfDoorsPercentage,
+          preset->numberOfWindowsPercentage, preset->coverPercentage, preset->randomSeed})
+      writer.WriteU32(v);
+  }
+  return writer.IsOk();
+}
+
+bool MatchPresets::readSquads(qvl::BinaryReader_c& reader) {
+  return readSlots(reader, squads, [&reader](SquadPreset& preset) {
+    preset.name = readName(reader);
+    preset.value = reader.ReadU32();
+    readCounts(reader, preset.side1);
+    readCounts(reader, preset.side2);
+  });
+}
+
+bool MatchPresets::readLevels(qvl::BinaryReader_c& reader) {
+  return readSlots(reader, levels, [&reader](LevelPreset& preset) {
+    preset.name = readName(reader);
+    for (std::uint32_t* v : {&preset.levelWidth, &preset.levelHeight, &preset.roomSizePercentage,
+                             &preset.deteriorationPercentage})
+      *v = reader.ReadU32();
+    preset.symmetrical = reader.ReadBool();
+    for (std::uint32_t* v :
+         {&preset.numberOfRoomsPercentage, &preset.numberOfDoorsPercentage,
+          &preset.numberOfWindowsPercentage, &preset.coverPercentage, &preset.randomSeed})
+      *v = reader.ReadU32();
+  });
+}
+
+const char* MatchPresets::savedSquadName(int i) const {
+  return nameAt(squads, i);
+}
+
+const char* MatchPresets::savedLevelName(int i) const {
+  return nameAt(levels, i);
+}
