@@ -17,6 +17,10 @@
 //       writes the feature shaders into root/Shaders/Materials, where the
 //       shared material sources are, then compiles every program a material
 //       can get from them and checks it as check does; prints the counts
+//   vorsk-shader sf <root>
+//       the same for the UI renderer's shaders in root/Shaders/SFShaders:
+//       writes them, checks every program of its table and prints each
+//       program's vertex and pixel path on a line
 //
 // Paths are read through the engine's file system with root mounted at the
 // top, so the include rules are the engine's. Every failure prints one line
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,7 @@
 #include "engine/graphics/Shader.h"
 #include "platform/gfx/ShaderCompiler.h"
 #include "tools/vorsk-shader/FeatureShaders.h"
+#include "tools/vorsk-shader/SFShaders.h"
 
 namespace {
 
@@ -43,7 +49,7 @@ int usage() {
                "usage: vorsk-shader expand|prelude|constants <root> <path>\n"
                "       vorsk-shader cso <root> <path> <out>\n"
                "       vorsk-shader check <root> <vs path> <ps path>\n"
-               "       vorsk-shader materials <root>\n");
+               "       vorsk-shader materials|sf <root>\n");
   return 2;
 }
 
@@ -113,22 +119,20 @@ bool check(const std::string& vsPath, const std::string& psPath) {
   return true;
 }
 
-// Writes the feature shaders under the root, then checks every program.
-bool materials(const std::string& root) {
-  // Without them the files would compile to nothing but their defines.
-  for (const char* source : vorskshader::kMaterialSources) {
-    if (!std::filesystem::is_regular_file(std::filesystem::path(root) / source)) {
-      std::fprintf(stderr, "vorsk-shader: %s/%s: the shared material source is missing\n",
-                   root.c_str(), source);
+// Refuses a root without the shared sources the files include: without
+// them the files would compile to nothing but their defines.
+bool haveSources(const std::string& root, const char* const* sources, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(root) / sources[i])) {
+      std::fprintf(stderr, "vorsk-shader: %s/%s: the shared %s source is missing\n", root.c_str(),
+                   sources[i], sources == vorskshader::kSFSources ? "UI shader" : "material");
       return false;
     }
   }
-  std::vector<vorskshader::FeatureShaderFile> files;
-  std::string error;
-  if (!vorskshader::makeFeatureShaders(files, error)) {
-    std::fprintf(stderr, "vorsk-shader: %s\n", error.c_str());
-    return false;
-  }
+  return true;
+}
+
+bool writeFiles(const std::string& root, const std::vector<vorskshader::FeatureShaderFile>& files) {
   for (const vorskshader::FeatureShaderFile& file : files) {
     const std::filesystem::path path = std::filesystem::path(root) / file.path;
     std::error_code made;
@@ -140,11 +144,47 @@ bool materials(const std::string& root) {
       return false;
     }
   }
+  return true;
+}
+
+// Writes the feature shaders under the root, then checks every program.
+bool materials(const std::string& root) {
+  if (!haveSources(root, vorskshader::kMaterialSources, std::size(vorskshader::kMaterialSources))) {
+    return false;
+  }
+  std::vector<vorskshader::FeatureShaderFile> files;
+  std::string error;
+  if (!vorskshader::makeFeatureShaders(files, error)) {
+    std::fprintf(stderr, "vorsk-shader: %s\n", error.c_str());
+    return false;
+  }
+  if (!writeFiles(root, files)) return false;
   const auto programs = vorskshader::featurePrograms();
   for (const auto& [vertex, pixel] : programs) {
     if (!check(vertex, pixel)) return false;
   }
   std::printf("%zu feature shaders, %zu programs checked\n", files.size(), programs.size());
+  return true;
+}
+
+// Writes the UI renderer's shaders under the root, then checks every
+// program of its table and lists them.
+bool sf(const std::string& root) {
+  if (!haveSources(root, vorskshader::kSFSources, std::size(vorskshader::kSFSources))) {
+    return false;
+  }
+  std::vector<vorskshader::FeatureShaderFile> files;
+  std::string error;
+  if (!vorskshader::makeSFShaders(files, error)) {
+    std::fprintf(stderr, "vorsk-shader: %s\n", error.c_str());
+    return false;
+  }
+  if (!writeFiles(root, files)) return false;
+  const auto programs = vorskshader::sfPrograms();
+  for (const auto& [vertex, pixel] : programs) {
+    if (!check(vertex, pixel)) return false;
+  }
+  for (const auto& [vertex, pixel] : programs) std::printf("%s %s\n", vertex.c_str(), pixel.c_str());
   return true;
 }
 
@@ -156,6 +196,7 @@ int main(int argc, char** argv) {
   qvl::Win7FileSystem_c disk(argv[2]);
   qvl::MountManager_c::Create()->Mount("/", &disk, true);
   if (command == "materials" && argc == 3) return materials(argv[2]) ? 0 : 1;
+  if (command == "sf" && argc == 3) return sf(argv[2]) ? 0 : 1;
   if (argc < 4) return usage();
   const std::string path = argv[3];
   if (command == "expand" && argc == 4) {

@@ -1,0 +1,2 @@
+// Written by vorsk-shader sf.
+#include "SFPixel.hlsl"

@@ -1,0 +1,4 @@
+// Written by vorsk-shader sf.
+#define A8 1
+#define TEXTURE 1
+#include "SFPixel.hlsl"

@@ -1,0 +1,4 @@
+// Written by vorsk-shader sf.
+#define EALPHA 1
+#define TEXTURE 1
+#include "SFPixel.hlsl"

@@ -1,0 +1,5 @@
+// Written by vorsk-shader sf.
+#define EALPHA 1
+#define TEXTURE 1
+#define TEXTURE2 1
+#include "SFPixel.hlsl"

@@ -1,0 +1,6 @@
+// Written by vorsk-shader sf.
+#define CXFORM 1
+#define EALPHA 1
+#define TEXTURE 1
+#define TEXTURE2 1
+#include "SFPixel.hlsl"

@@ -1,0 +1,3 @@
+// Written by vorsk-shader sf.
+#define TEXTURE 1
+#include "SFVertex.hlsl"

@@ -1,0 +1,5 @@
+// Written by vorsk-shader sf.
+#define EALPHA 1
+#define MUL 1
+#define VCOL 1
+#include "SFVertex.hlsl"

@@ -1,0 +1,6 @@
+// Written by vorsk-shader sf.
+//@constant c16 float4x4 hash=0x97ccb0e8
+#define MUL 1
+#define VCOL 1
+#define WS 1
+#include "SFVertex.hlsl"
