@@ -5,15 +5,28 @@
 // malloc, plain files, ...). Both run in the same process on the same machine,
 // so their ratio is meaningful even on a busy shared machine, while the
 // absolute times are not. After the normal report this main prints one line
-// per pair: "ratio <case>: <ours / base>".
+// per pair: "ratio <case>: <ours / base>", then the program's own reports.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchReports.h"
+
 namespace {
+
+struct Report_s {
+  const char* option;
+  bench::Report print;
+};
+
+std::vector<Report_s>& reports() {
+  static std::vector<Report_s> all;
+  return all;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -48,12 +61,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+int bench::addReport(const char* option, Report print) {
+  reports().push_back({option, print});
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2) {
+    for (const Report_s& report : reports()) {
+      if (std::strcmp(argv[1], report.option) != 0) continue;
+      report.print();
+      return 0;
+    }
+  }
+  bool filtered = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0) filtered = true;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
+  if (!filtered) {
+    for (const Report_s& report : reports()) {
+      std::fflush(stdout);
+      report.print();
+    }
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,17 +1,29 @@
 // deps: vorsk_platform_script
 // The script interpreter against Lua 5.4 on programs written the same way in both
-// languages: calls, strings, methods, global arrays, object churn, integer loops and dispatch. Ours runs in-process (compile and run); Lua runs as a "lua5.4" subprocess that
+// languages: calls, strings, methods, global arrays, object churn, integer loops and
+// dispatch. Ours runs in-process (compile and run); Lua runs as a "lua5.4" subprocess that
 // times the same work with os.clock and prints the seconds. Both count processor time, so
 // a busy machine does not tilt the comparison.
+//
+// The whole-process report (after the ratios, or alone with --whole-process) times the
+// program itself, "vorsk FILE.cs" in the build folder with its packs, against
+// "lua5.4 FILE.lua" on the pairs of bench/whole: start-up included, as a user meets it.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "bench/BenchReports.h"
 
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptInterpreter.h"
@@ -255,5 +267,136 @@ int Register() {
   return 0;
 }
 const int kRegistered = Register();
+
+// --- Whole processes ---------------------------------------------------------
+
+// The pairs of bench/whole (NAME.cs and NAME.lua doing the same work and
+// printing the same checksum), in the order of the report.
+const char* const kWholePrograms[] = {"empty",  "objects100k", "sieve2m",   "sieve1m",   "args4",
+                                      "switch1m", "loops3000", "call1m", "appends200k"};
+constexpr int kWholeRuns = 5;
+constexpr double kRatioGoal = 1.5;
+constexpr double kStartupGoalMs = 10.0;
+constexpr double kStartupGoalMB = 10.0;
+
+struct ProcessRun_s {
+  bool ok = false;
+  double wallMs = 0.0;
+  double cpuMs = 0.0;
+  double peakMB = 0.0;
+  std::string output;
+};
+
+double MonotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Runs the program (searched on the path) in the folder, its standard output
+// going to a file read afterwards and its standard error dropped; the wall
+// time from spawning to reaping, the child's processor time and its peak
+// resident memory.
+ProcessRun_s RunProcess(const std::vector<std::string>& arguments, const char* folder) {
+  ProcessRun_s run;
+  const std::string outputFile =
+      (std::filesystem::temp_directory_path() / "vorsk-bench-whole-process.out").string();
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::FILE* output = std::fopen(outputFile.c_str(), "wb");
+  std::FILE* nothing = std::fopen("/dev/null", "wb");
+  if (!output || !nothing) {
+    if (output) std::fclose(output);
+    if (nothing) std::fclose(nothing);
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
+  posix_spawn_file_actions_adddup2(&actions, fileno(nothing), 2);
+  posix_spawn_file_actions_addchdir_np(&actions, folder);
+  const double start = MonotonicMs();
+  pid_t child = -1;
+  const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  std::fclose(output);
+  std::fclose(nothing);
+  if (failed != 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return run;
+  run.wallMs = MonotonicMs() - start;
+  {
+    std::ifstream output(outputFile, std::ios::binary);
+    run.output.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(outputFile);
+  run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+  run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double LoadAverage() {
+  double load = 0.0;
+  return getloadavg(&load, 1) == 1 ? load : 0.0;
+}
+
+void PrintWholeProcesses() {
+  const std::string ours = std::string(VORSK_BINARY_DIR) + "/app/vorsk";
+  const std::string programs = std::string(VORSK_SOURCE_DIR) + "/bench/whole/";
+  std::printf("whole processes: vorsk FILE.cs against lua5.4 FILE.lua, medians of %d runs "
+              "taken A B A B (load average %.1f at the start)\n",
+              kWholeRuns, LoadAverage());
+  std::printf("%-12s %9s %9s %7s %8s %7s %9s %9s\n", "program", "ours ms", "lua ms", "ratio",
+              "cpu ratio", "goal", "ours MB", "lua MB");
+  double startupMs = 0.0;
+  double startupMB = 0.0;
+  for (const char* name : kWholePrograms) {
+    const std::vector<std::string> a = {ours, programs + name + ".cs"};
+    const std::vector<std::string> b = {"lua5.4", programs + name + ".lua"};
+    // The first run of each checks the checksums (and warms the caches).
+    const ProcessRun_s checkA = RunProcess(a, VORSK_BINARY_DIR);
+    const ProcessRun_s checkB = RunProcess(b, VORSK_BINARY_DIR);
+    if (!checkA.ok || !checkB.ok || checkA.output.empty() || checkA.output != checkB.output) {
+      std::printf("%-12s the two programs did not both end well with the same checksum "
+                  "(ours \"%s\", lua \"%s\")\n",
+                  name, checkA.output.c_str(), checkB.output.c_str());
+      continue;
+    }
+    std::vector<double> wallA, wallB, cpuA, cpuB, peakA, peakB;
+    for (int i = 0; i < kWholeRuns; ++i) {
+      const ProcessRun_s runA = RunProcess(a, VORSK_BINARY_DIR);
+      const ProcessRun_s runB = RunProcess(b, VORSK_BINARY_DIR);
+      wallA.push_back(runA.wallMs);
+      cpuA.push_back(runA.cpuMs);
+      peakA.push_back(runA.peakMB);
+      wallB.push_back(runB.wallMs);
+      cpuB.push_back(runB.cpuMs);
+      peakB.push_back(runB.peakMB);
+    }
+    const double ratio = Median(wallA) / std::max(Median(wallB), 1e-3);
+    const double cpuRatio = Median(cpuA) / std::max(Median(cpuB), 1e-3);
+    std::printf("%-12s %9.1f %9.1f %7.2f %8.2f %7s %9.1f %9.1f\n", name, Median(wallA),
+                Median(wallB), ratio, cpuRatio, ratio <= kRatioGoal ? "<= 1.5" : "OVER 1.5",
+                Median(peakA), Median(peakB));
+    if (std::string(name) == "empty") {
+      startupMs = Median(wallA);
+      startupMB = Median(peakA);
+    }
+  }
+  std::printf("start-up of a script that quits at once: %.1f ms (goal %.0f ms), %.1f MB "
+              "(goal %.0f MB)\n",
+              startupMs, kStartupGoalMs, startupMB, kStartupGoalMB);
+}
+
+const int kWholeProcessReport = bench::addReport("--whole-process", PrintWholeProcesses);
 
 }  // namespace

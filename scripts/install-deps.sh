@@ -22,6 +22,8 @@ packages=(
   xvfb xauth xdotool libx11-dev
   # vorsk-font rasterises the program's bitmap fonts from DejaVu
   libfreetype-dev fonts-dejavu-core
+  # the script benchmarks time the same programs under Lua 5.4 (benchmarks only)
+  lua5.4
 )
 
 missing=()

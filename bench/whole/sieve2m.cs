@@ -1,0 +1,11 @@
+// A sieve of Eratosthenes over a global array, to 2000000.
+for (%i = 2; %i < 2000000; %i++) $flag[%i] = 1;
+%count = 0;
+for (%i = 2; %i < 2000000; %i++) {
+  if ($flag[%i] == 1) {
+    %count++;
+    for (%j = %i * %i; %j < 2000000; %j += %i) $flag[%j] = 0;
+  }
+}
+writeLine(%count);
+quit();
