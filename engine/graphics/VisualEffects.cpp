@@ -69,10 +69,8 @@ VisualEffects_c::VisualEffects_c(Allocator_c* allocator) : m_allocator(allocator
 
   Allocator_c* source = m_allocator ? m_allocator : currentAllocator();
   m_memory = source->AllocateAligned(m_blockBytes + m_scratchBytes, kRegionAlignment);
-  if (m_memory) {
-    m_blockAllocator.Init(m_memory, m_blockBytes, kBlockShift);
-    m_scratch.Init(static_cast<std::uint8_t*>(m_memory) + m_blockBytes, m_scratchBytes);
-  }
+  // The region is reserved here and touched only as it is used.
+  if (m_memory) m_scratch.Init(static_cast<std::uint8_t*>(m_memory) + m_blockBytes, m_scratchBytes);
 
   if (ResourceInterface_c* resources = GraphicsSystem_c::GetResourceInterface()) {
     const VertexElementRecord_s elements[] = {
@@ -82,8 +80,15 @@ VisualEffects_c::VisualEffects_c(Allocator_c* allocator) : m_allocator(allocator
     };
     m_vertexDeclaration = resources->GetVertexDeclaration(3, elements);
   }
-  LoadMaterials(readTextSetting("VfxMaterialSrc", "Textures/VfxBase.qvlmtl"));
-  LoadImages(readTextSetting("VfxImageSrc", "Textures/VfxBase.qvlimg"));
+  m_materialFile = readTextSetting("VfxMaterialSrc", "Textures/VfxBase.qvlmtl");
+  m_imageFile = readTextSetting("VfxImageSrc", "Textures/VfxBase.qvlimg");
+}
+
+void VisualEffects_c::LoadContent() {
+  std::call_once(m_contentLoaded, [this] {
+    LoadMaterials(m_materialFile.c_str());
+    LoadImages(m_imageFile.c_str());
+  });
 }
 
 void VisualEffects_c::LoadMaterials(const char* fileName) {
@@ -92,7 +97,7 @@ void VisualEffects_c::LoadMaterials(const char* fileName) {
   MaterialSet_t set;
   if (LoadMaterialFile(fileName, nullptr, &set)) {
     for (const auto& entry : set) {
-      if (entry.value) AddMaterialNode(entry.key, entry.value);
+      if (entry.value) InsertMaterialNode(entry.key, entry.value);
     }
   }
   ReleaseMaterialSet(set);
@@ -105,7 +110,7 @@ void VisualEffects_c::LoadImages(const char* fileName) {
   if (mounts && mounts->ReadFile(fileName, &text, true) > 0) {
     std::vector<VfxImageEntry_s> images;
     LoadVfxImageList(fileName, text, images);
-    for (VfxImageEntry_s& entry : images) AddImageNode(entry.hash, entry.image.release());
+    for (VfxImageEntry_s& entry : images) InsertImageNode(entry.hash, entry.image.release());
   }
   delete[] text;
 }
@@ -127,6 +132,13 @@ VisualEffects_c::~VisualEffects_c() {
   m_blockAllocator.Reset();
   m_scratch.Reset();
   if (m_memory) (m_allocator ? m_allocator : currentAllocator())->Free(m_memory);
+}
+
+VfxBlockAllocator* VisualEffects_c::GetBlockAllocator() {
+  std::call_once(m_blockAllocatorReady, [this] {
+    if (m_memory) m_blockAllocator.Init(m_memory, m_blockBytes, kBlockShift);
+  });
+  return &m_blockAllocator;
 }
 
 std::int32_t VisualEffects_c::NextCreationIndex() {
@@ -168,12 +180,18 @@ void VisualEffects_c::GetCameraBasis(Vector3_s& up, Vector3_s& right, Vector3_s&
 Material_c* VisualEffects_c::FindMaterial(const char* name) {
   VisualEffects_c* effects = GetInstance();
   if (!effects || !name) return nullptr;
+  effects->LoadContent();
   VfxMaterialNode_c* node = nullptr;
   if (!effects->m_materials.Find(hashFnv1String(name, kFnv1OffsetBasis), node)) return nullptr;
   return node->GetMaterial();
 }
 
 VfxMaterialNode_c* VisualEffects_c::AddMaterialNode(std::uint32_t hash, Material_c* material) {
+  LoadContent();
+  return InsertMaterialNode(hash, material);
+}
+
+VfxMaterialNode_c* VisualEffects_c::InsertMaterialNode(std::uint32_t hash, Material_c* material) {
   VfxMaterialNode_c* node = nullptr;
   if (m_materials.Find(hash, node)) return node;
   node = new VfxMaterialNode_c(material);
@@ -187,6 +205,11 @@ VfxMaterialNode_c* VisualEffects_c::AddMaterialNode(std::uint32_t hash, Material
 }
 
 VfxImageNode_c* VisualEffects_c::AddImageNode(std::uint32_t hash, RgbaImage_c* image) {
+  LoadContent();
+  return InsertImageNode(hash, image);
+}
+
+VfxImageNode_c* VisualEffects_c::InsertImageNode(std::uint32_t hash, RgbaImage_c* image) {
   VfxImageNode_c* node = nullptr;
   if (m_images.Find(hash, node)) {
     delete image;

@@ -1,6 +1,7 @@
 // qvl::VisualEffects_c: the engine system that runs the game's visual
 // effects. It owns the effect memory (a block allocator and a scratch
-// buffer in one region taken at creation), the lists through which effects
+// buffer in one region reserved at creation; the allocator fills its blocks
+// on first use), the lists through which effects
 // are ticked (list 0 with the frame time, list 2 with game-time steps), the
 // list of started effects, the named effect materials, the camera basis
 // effects face the viewer with, the effects' vertex format and the one
@@ -9,6 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/thread/EngineSystem.h"
@@ -100,7 +103,9 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
   static std::int32_t NextCreationIndex();
 
   Allocator_c* GetAllocator() const { return m_allocator; }
-  VfxBlockAllocator* GetBlockAllocator() { return &m_blockAllocator; }
+  // The effect memory's allocator, made ready on first use: filling its
+  // blocks touches the whole region, which a run without effects never needs.
+  VfxBlockAllocator* GetBlockAllocator();
   VfxScratchBuffer* GetScratchBuffer() { return &m_scratch; }
   std::uint32_t GetBlockBytes() const { return m_blockBytes; }
   std::uint32_t GetScratchBytes() const { return m_scratchBytes; }
@@ -112,11 +117,18 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
  private:
   friend VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
   explicit VisualEffects_c(Allocator_c* allocator);
+  // Loads the effect materials and images once, when they are first asked
+  // for: a run that shows no effect never reads them or fills the effect
+  // memory they live in.
+  void LoadContent();
   // Enters the materials of the material file read through the mount
   // manager, each by the hash of its bare name.
   void LoadMaterials(const char* fileName);
   // Enters the images of the list file read through the mount manager.
   void LoadImages(const char* fileName);
+  // AddMaterialNode and AddImageNode without loading the content first.
+  VfxMaterialNode_c* InsertMaterialNode(std::uint32_t hash, Material_c* material);
+  VfxImageNode_c* InsertImageNode(std::uint32_t hash, RgbaImage_c* image);
 
   Allocator_c* m_allocator;
   VfxList_c<VfxLinkage_c> m_linkageLists[kLinkageLists];
@@ -133,18 +145,24 @@ class VisualEffects_c : public TEngineSystem_c<VisualEffects_c> {
   VfxList_c<VfxImageNode_c> m_imageNodes;
   IMap_c<VfxImageNode_c> m_images;
   VertexDeclaration_c* m_vertexDeclaration = nullptr;
+  // The files the settings named at creation, loaded by LoadContent.
+  std::string m_materialFile;
+  std::string m_imageFile;
+  std::once_flag m_contentLoaded;
 
   void* m_memory = nullptr;
   std::uint32_t m_blockBytes = 0;
   std::uint32_t m_scratchBytes = 0;
   VfxBlockAllocator m_blockAllocator{nullptr, 0, 0};
+  std::once_flag m_blockAllocatorReady;
   VfxScratchBuffer m_scratch;
 };
 
 // Creates the system and registers it for per-frame update; allocator null
-// means the thread's allocator. Reads the "VFX" settings and loads the
-// effect materials of the file named by "VfxMaterialSrc" and the effect
-// images of the list named by "VfxImageSrc".
+// means the thread's allocator. Reads the "VFX" settings; the effect
+// materials of the file named by "VfxMaterialSrc" and the effect images of
+// the list named by "VfxImageSrc" are loaded when a material is first looked
+// up or a node first added.
 VisualEffects_c* CreateVisualEffects(Allocator_c* allocator);
 
 }  // namespace qvl

@@ -83,7 +83,7 @@ Handle NullDevice::AddObject(Object_s object) {
 Handle NullDevice::CreateVertexBuffer(std::uint32_t bytes, bool dynamic) {
   if (bytes == 0) return 0;
   Object_s buffer;
-  buffer.bytes.assign(bytes, 0);
+  buffer.bufferSize = bytes;
   const Handle handle = AddObject(std::move(buffer));
   Log(DeviceCall_s::CreateVertexBuffer, {handle, bytes, dynamic ? 1u : 0u});
   return handle;
@@ -92,7 +92,7 @@ Handle NullDevice::CreateVertexBuffer(std::uint32_t bytes, bool dynamic) {
 Handle NullDevice::CreateIndexBuffer(std::uint32_t bytes, bool sixteenBit, bool dynamic) {
   if (bytes == 0) return 0;
   Object_s buffer;
-  buffer.bytes.assign(bytes, 0);
+  buffer.bufferSize = bytes;
   const Handle handle = AddObject(std::move(buffer));
   Log(DeviceCall_s::CreateIndexBuffer, {handle, bytes, sixteenBit ? 1u : 0u, dynamic ? 1u : 0u});
   return handle;
@@ -102,7 +102,9 @@ void* NullDevice::LockBuffer(Handle buffer, std::uint32_t offset, std::uint32_t 
                              std::uint32_t flags) {
   auto it = m_objects.find(buffer);
   if (it == m_objects.end() || it->second.locked) return nullptr;
+  // A buffer's bytes (zeros) are made when it is first locked.
   std::vector<std::uint8_t>& bytes = it->second.bytes;
+  if (bytes.size() != it->second.bufferSize) bytes.assign(it->second.bufferSize, 0);
   if (offset > bytes.size()) return nullptr;
   if (size == 0) size = static_cast<std::uint32_t>(bytes.size()) - offset;
   if (size > bytes.size() - offset) return nullptr;

@@ -190,6 +190,7 @@ class NullDevice : public Device {
   // texture keeps one block of bytes per face and level, face by face.
   struct Object_s {
     std::vector<std::uint8_t> bytes;
+    std::uint32_t bufferSize = 0;  // a buffer's size; its bytes come with the first lock
     std::vector<VertexElement_s> elements;
     bool locked = false;
     int width = 0;
