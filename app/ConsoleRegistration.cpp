@@ -1,6 +1,7 @@
 #include "app/ConsoleRegistration.h"
 
 #include "game/ai/ConsoleRegistration.h"
+#include "game/campaign/ConsoleRegistration.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
@@ -21,6 +22,7 @@ void registerProgramEntries() {
   registerGameAiEntries();
   registerGameMatchDiagnosticsEntries();
   registerGameMatchConsoleEntries();
+  registerGameCampaignEntries();
   registerGameOnlineEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/SimulationHasher.h"

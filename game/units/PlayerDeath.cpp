@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/Geometry.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
-#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"

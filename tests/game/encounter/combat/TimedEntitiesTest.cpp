@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/NoiseObject.h"

@@ -3,7 +3,7 @@
 // stopping and the boxes a carrier drops.
 #include <string>
 
-#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/Trigger.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "game/ai/Charon.h"
-#include "game/campaign/ProgressSystems.h"
+#include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"

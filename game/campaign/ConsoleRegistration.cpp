@@ -1,0 +1,9 @@
+#include "game/campaign/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameCampaignEntries() {
+  registerGameAwardSystem();
+}
+
+}  // namespace Con
