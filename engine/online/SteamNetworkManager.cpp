@@ -1,6 +1,7 @@
 #include "engine/online/SteamNetworkManager.h"
 
 #include "engine/core/thread/EventSystem.h"
+#include "engine/online/SteamLobbyManager.h"
 #include "engine/system/Location.h"
 
 namespace qvl {
@@ -12,16 +13,35 @@ constexpr const char* kUnknownName = "[unknown]";
 // SetServiceState.
 constexpr float kStateEventDelay = 0.001f;
 
-void ignoreCompletion(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t) {}
+void ignoreCompletion(std::uint32_t, std::uint32_t, std::int32_t, const void*) {}
 
 }  // namespace
 
+NetworkManager_c::NetworkManager_c() = default;
+
+NetworkManager_c::~NetworkManager_c() = default;
+
 void NetworkManager_c::Shutdown() {
+  m_lobbyManager.reset();
   m_initialised = false;
 }
 
+void NetworkManager_c::NotifyLobbyEvent(std::int32_t code, const void* data) {
+  if (!m_lobbyEventCallback) return;
+  Lobby_c* lobby = m_lobbyManager ? m_lobbyManager->GetCurrentLobby() : nullptr;
+  m_lobbyEventCallback(lobby ? lobby->GetId() : NetworkUserId_s{}, code, data);
+}
+
+void NetworkManager_c::NotifyLobbyChatMessage(const NetworkUserId_s& sender, std::int32_t kind,
+                                              const void* payload, std::int32_t length) {
+  if (!m_lobbyMessageCallback) return;
+  Lobby_c* lobby = m_lobbyManager ? m_lobbyManager->GetCurrentLobby() : nullptr;
+  m_lobbyMessageCallback(lobby ? lobby->GetId() : NetworkUserId_s{}, sender, kind, payload,
+                         length);
+}
+
 void NetworkManager_c::DeliverMessage(const NetworkRequest_s& request, std::int32_t result,
-                                      std::int32_t payload) {
+                                      const void* payload) {
   if (m_requestCompletedCallback)
     m_requestCompletedCallback(request.serial, request.kind, result, payload);
 }
@@ -62,7 +82,7 @@ NetworkRequest_s NetworkManager_c::TrackRequest(NetworkRequest_s* out, std::uint
 }
 
 void NetworkManager_c::CompleteRequestForCall(std::uint64_t call, std::int32_t result,
-                                              std::int32_t payload) {
+                                              const void* payload) {
   auto it = m_requestsByCall.find(call);
   if (it == m_requestsByCall.end()) return;
   const NetworkRequest_s request = it->second;
@@ -82,6 +102,8 @@ SteamNetworkManager_c::SteamNetworkManager_c(::online::Service* service) : m_ser
 }
 
 SteamNetworkManager_c::~SteamNetworkManager_c() {
+  // The lobby manager listens to the service too: it goes first.
+  m_lobbyManager.reset();
   m_service->RemoveListener(this);
 }
 
@@ -101,6 +123,7 @@ bool SteamNetworkManager_c::Init() {
   Register(true);
   if (!NetworkServiceStateEventManager_c::GetInstance() && EventSystem_c::GetInstance())
     NetworkServiceStateEventManager_c::Create();
+  if (!m_lobbyManager) m_lobbyManager = std::make_unique<SteamLobbyManager_c>(*this, *m_service);
   m_initialised = true;
   if (!m_service->Initialise()) {
     m_initialised = false;
@@ -112,7 +135,9 @@ bool SteamNetworkManager_c::Init() {
 }
 
 void SteamNetworkManager_c::Update(float) {
-  if (m_steamInitialised) m_service->RunCallbacks();
+  if (!m_steamInitialised) return;
+  m_service->RunCallbacks();
+  if (m_lobbyManager) m_lobbyManager->Update();
 }
 
 void SteamNetworkManager_c::Shutdown() {
@@ -139,7 +164,7 @@ bool SteamNetworkManager_c::FetchLocalUserId() {
 }
 
 void SteamNetworkManager_c::DeliverMessage(const NetworkRequest_s& request, std::int32_t result,
-                                           std::int32_t payload) {
+                                           const void* payload) {
   NetworkManager_c::DeliverMessage(request, result, payload);
   auto it = m_callsByRequest.find(RequestKey(request));
   if (it == m_callsByRequest.end()) return;

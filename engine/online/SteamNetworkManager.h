@@ -24,6 +24,8 @@
 
 namespace qvl {
 
+class LobbyManager_c;
+
 // The handle of a tracked request; kind 0x6000 with serial 0 is the empty
 // handle.
 struct NetworkRequest_s {
@@ -49,7 +51,13 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   static constexpr std::int32_t kStateDisconnected = 4;
 
   using RequestCompleted_t = void (*)(std::uint32_t serial, std::uint32_t kind,
-                                      std::int32_t result, std::int32_t payload);
+                                      std::int32_t result, const void* payload);
+  // The current lobby, the event code and its data.
+  using LobbyEvent_t = void (*)(const NetworkUserId_s& lobby, std::int32_t code,
+                                const void* data);
+  // The current lobby, the sender, the message kind and its payload.
+  using LobbyMessage_t = void (*)(const NetworkUserId_s& lobby, const NetworkUserId_s& sender,
+                                  std::int32_t kind, const void* payload, std::int32_t length);
   using LocalNameChanged_t = void (*)(NetworkUserId_s localUser);
   using AuxCallback_t = void (*)();
 
@@ -64,7 +72,7 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   virtual bool FetchLocalUserId() { return true; }
   // Calls the request-completed callback with the handle's words.
   virtual void DeliverMessage(const NetworkRequest_s& request, std::int32_t result,
-                              std::int32_t payload);
+                              const void* payload);
   // The last app ticket; false while none has arrived.
   virtual bool CopyAppTicket(std::vector<std::uint8_t>& out);
   virtual bool SkipConnectedHook() { return false; }
@@ -98,7 +106,7 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   // handle to out and remembers it for the call.
   NetworkRequest_s TrackRequest(NetworkRequest_s* out, std::uint32_t kind, std::uint64_t call);
   // Delivers the request tracked for the call; nothing when there is none.
-  void CompleteRequestForCall(std::uint64_t call, std::int32_t result, std::int32_t payload);
+  void CompleteRequestForCall(std::uint64_t call, std::int32_t result, const void* payload);
   std::size_t GetTrackedCallCount() const { return m_requestsByCall.size(); }
   std::size_t GetTrackedRequestCount() const { return m_callsByRequest.size(); }
 
@@ -109,11 +117,22 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   }
   void NotifyLocalNameChanged(NetworkUserId_s localUser);
 
+  // The lobby manager, made by the initialisation; null before.
+  LobbyManager_c* GetLobbyManager() const { return m_lobbyManager.get(); }
+  void SetLobbyEventCallback(LobbyEvent_t callback) { m_lobbyEventCallback = callback; }
+  void SetLobbyMessageCallback(LobbyMessage_t callback) { m_lobbyMessageCallback = callback; }
+  // Passes a lobby event or chat message of the current lobby to its
+  // callback, when one is set.
+  void NotifyLobbyEvent(std::int32_t code, const void* data);
+  void NotifyLobbyChatMessage(const NetworkUserId_s& sender, std::int32_t kind,
+                              const void* payload, std::int32_t length);
+
   bool InterceptsOnlineEntry() const { return m_interceptOnlineEntry; }
   bool NotifiesOnlineEntry() const { return m_notifyOnlineEntry; }
 
  protected:
-  NetworkManager_c() = default;
+  NetworkManager_c();
+  ~NetworkManager_c() override;
   // The key of a handle: serial and the low 16 bits of the kind.
   static std::uint32_t RequestKey(const NetworkRequest_s& request) {
     return (request.kind & 0xFFFFu) << 16 | request.serial;
@@ -130,6 +149,9 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   bool m_notifyOnlineEntry = false;
   RequestCompleted_t m_requestCompletedCallback = nullptr;
   AuxCallback_t m_auxCallback = nullptr;
+  LobbyEvent_t m_lobbyEventCallback = nullptr;
+  LobbyMessage_t m_lobbyMessageCallback = nullptr;
+  std::unique_ptr<LobbyManager_c> m_lobbyManager;
   LocalNameChanged_t m_localNameChangedCallback = nullptr;
   std::int32_t m_nextRequestSerial = 1;
   std::string m_ticketData;
@@ -156,7 +178,7 @@ class SteamNetworkManager_c : public NetworkManager_c, private ::online::Callbac
   void OnServersConnected() override;
   bool FetchLocalUserId() override;
   void DeliverMessage(const NetworkRequest_s& request, std::int32_t result,
-                      std::int32_t payload) override;
+                      const void* payload) override;
   bool CopyAppTicket(std::vector<std::uint8_t>& out) override;
   const char* GetStoreLanguage() const override;
   ::online::Service* GetService() const override { return m_service.get(); }

@@ -24,6 +24,19 @@ enum class CallbackKind : std::uint16_t {
   ScoreUploaded,
   // handle: the leaderboard; handle2: the entries; values[0]: entry count.
   ScoresDownloaded,
+  // Matchmaking (Service says what each carries).
+  LobbyMatchList,
+  LobbyCreated,
+  LobbyEntered,
+  LobbyDataUpdate,
+  LobbyChatUpdate,
+  LobbyChatMessage,
+};
+
+// Member changes of a LobbyChatUpdate.
+enum LobbyMemberChange : std::uint32_t {
+  kLobbyMemberEntered = 1,
+  kLobbyMemberLeft = 2,
 };
 
 // Flags of a persona-state change.

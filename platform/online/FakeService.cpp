@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace online {
 
@@ -277,6 +278,176 @@ bool FakeService::GetDownloadedLeaderboardEntry(std::uint64_t entries, int index
   entry->detailCount = count;
   if (details) std::copy(score.details.begin(), score.details.begin() + count, details);
   return true;
+}
+
+}  // namespace online
+
+namespace online {
+
+namespace {
+
+const LobbyRegistry::Lobby* lobbyOf(FakeServiceHub& hub, std::uint64_t lobby) {
+  return hub.Lobbies().Find(lobby);
+}
+
+}  // namespace
+
+void FakeService::AddLobbyListStringFilter(const char* key, const char* value, int comparison) {
+  LobbyFilter filter;
+  filter.key = key ? key : "";
+  filter.text = value ? value : "";
+  filter.comparison = comparison;
+  m_filters.push_back(std::move(filter));
+}
+
+void FakeService::AddLobbyListNumericalFilter(const char* key, int value, int comparison) {
+  LobbyFilter filter;
+  filter.key = key ? key : "";
+  filter.numeric = true;
+  filter.value = value;
+  filter.comparison = comparison;
+  m_filters.push_back(std::move(filter));
+}
+
+CallHandle FakeService::RequestLobbyList() {
+  std::vector<LobbyFilter> filters;
+  filters.swap(m_filters);
+  const int count = m_listCount;
+  m_listCount = -1;
+  if (!m_started || std::exchange(m_refuseLobbyCall, false)) return 0;
+  m_listed = m_hub.Lobbies().List(m_userId, filters, count, [this](std::uint64_t a,
+                                                                   std::uint64_t b) {
+    return m_hub.AreFriends(a, b);
+  });
+  const CallHandle call = m_hub.NextCall();
+  Callback answer = callResult(CallbackKind::LobbyMatchList, call);
+  answer.values[0] = static_cast<std::int32_t>(m_listed.size());
+  m_callbacks.Push(answer);
+  return call;
+}
+
+std::uint64_t FakeService::GetLobbyByIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(m_listed.size())) return 0;
+  return m_listed[static_cast<std::size_t>(index)];
+}
+
+CallHandle FakeService::CreateLobby(int type, int maxMembers) {
+  if (!m_started || std::exchange(m_refuseLobbyCall, false)) return 0;
+  const CallHandle call = m_hub.NextCall();
+  Callback answer = callResult(CallbackKind::LobbyCreated, call);
+  if (m_createFailure != 0) {
+    answer.result = std::exchange(m_createFailure, 0);
+  } else {
+    answer.result = 1;
+    answer.handle = m_hub.Lobbies().Create(m_userId, type, maxMembers);
+  }
+  m_callbacks.Push(answer);
+  return call;
+}
+
+CallHandle FakeService::JoinLobby(std::uint64_t lobby) {
+  if (!m_started || std::exchange(m_refuseLobbyCall, false)) return 0;
+  const CallHandle call = m_hub.NextCall();
+  Callback answer = callResult(CallbackKind::LobbyEntered, call);
+  answer.handle = lobby;
+  answer.result = m_hub.Lobbies().Join(lobby, m_userId);
+  m_callbacks.Push(answer);
+  m_hub.TellLobbies();
+  return call;
+}
+
+void FakeService::LeaveLobby(std::uint64_t lobby) {
+  if (!m_started) return;
+  m_hub.Lobbies().Leave(lobby, m_userId);
+  m_hub.TellLobbies();
+}
+
+int FakeService::GetNumLobbyMembers(std::uint64_t lobby) {
+  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
+  return found ? static_cast<int>(found->members.size()) : 0;
+}
+
+std::uint64_t FakeService::GetLobbyMemberByIndex(std::uint64_t lobby, int index) {
+  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
+  if (!found || index < 0 || index >= static_cast<int>(found->members.size())) return 0;
+  return found->members[static_cast<std::size_t>(index)];
+}
+
+int FakeService::GetLobbyMemberLimit(std::uint64_t lobby) {
+  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
+  return found ? found->maxMembers : 0;
+}
+
+std::uint64_t FakeService::GetLobbyOwner(std::uint64_t lobby) {
+  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
+  return found ? found->owner : 0;
+}
+
+const char* FakeService::GetLobbyData(std::uint64_t lobby, const char* key) {
+  m_lobbyText.clear();
+  const LobbyRegistry::Lobby* found = m_started && key ? lobbyOf(m_hub, lobby) : nullptr;
+  if (!found) return m_lobbyText.c_str();
+  auto it = found->data.find(key);
+  if (it != found->data.end()) m_lobbyText = it->second;
+  return m_lobbyText.c_str();
+}
+
+bool FakeService::SetLobbyData(std::uint64_t lobby, const char* key, const char* value) {
+  if (!m_started || !key || !value) return false;
+  const bool set = m_hub.Lobbies().SetData(lobby, m_userId, key, value);
+  m_hub.TellLobbies();
+  return set;
+}
+
+const char* FakeService::GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
+                                            const char* key) {
+  m_lobbyText.clear();
+  const LobbyRegistry::Lobby* found = m_started && key ? lobbyOf(m_hub, lobby) : nullptr;
+  if (!found) return m_lobbyText.c_str();
+  auto data = found->memberData.find(member);
+  if (data == found->memberData.end()) return m_lobbyText.c_str();
+  auto it = data->second.find(key);
+  if (it != data->second.end()) m_lobbyText = it->second;
+  return m_lobbyText.c_str();
+}
+
+void FakeService::SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) {
+  if (!m_started || !key || !value) return;
+  m_hub.Lobbies().SetMemberData(lobby, m_userId, key, value);
+  m_hub.TellLobbies();
+}
+
+bool FakeService::RequestLobbyData(std::uint64_t lobby) {
+  if (!m_started || !lobbyOf(m_hub, lobby)) return false;
+  Callback answer;
+  answer.kind = CallbackKind::LobbyDataUpdate;
+  answer.handle = lobby;
+  answer.userId = lobby;
+  m_callbacks.Push(answer);
+  return true;
+}
+
+bool FakeService::SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) {
+  if (!m_started || !body || size < 0) return false;
+  const int chat = m_hub.Lobbies().AddChat(
+      lobby, m_userId, std::string(static_cast<const char*>(body), static_cast<std::size_t>(size)));
+  m_hub.TellLobbies();
+  return chat != 0;
+}
+
+int FakeService::GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender,
+                                   void* buffer, int capacity) {
+  if (sender) *sender = 0;
+  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
+  if (!found || !buffer || capacity <= 0) return 0;
+  for (const LobbyRegistry::Chat& chat : found->chats) {
+    if (chat.id != chatId) continue;
+    if (sender) *sender = chat.sender;
+    const std::size_t size = std::min(chat.body.size(), static_cast<std::size_t>(capacity));
+    std::memcpy(buffer, chat.body.data(), size);
+    return static_cast<int>(size);
+  }
+  return 0;
 }
 
 }  // namespace online

@@ -65,6 +65,32 @@ class FakeService : public Service {
   bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index, LeaderboardEntry* entry,
                                      std::int32_t* details, int maxDetails) override;
 
+  void AddLobbyListStringFilter(const char* key, const char* value, int comparison) override;
+  void AddLobbyListNumericalFilter(const char* key, int value, int comparison) override;
+  void AddLobbyListResultCountFilter(int count) override { m_listCount = count; }
+  CallHandle RequestLobbyList() override;
+  std::uint64_t GetLobbyByIndex(int index) override;
+  CallHandle CreateLobby(int type, int maxMembers) override;
+  CallHandle JoinLobby(std::uint64_t lobby) override;
+  void LeaveLobby(std::uint64_t lobby) override;
+  int GetNumLobbyMembers(std::uint64_t lobby) override;
+  std::uint64_t GetLobbyMemberByIndex(std::uint64_t lobby, int index) override;
+  int GetLobbyMemberLimit(std::uint64_t lobby) override;
+  std::uint64_t GetLobbyOwner(std::uint64_t lobby) override;
+  const char* GetLobbyData(std::uint64_t lobby, const char* key) override;
+  bool SetLobbyData(std::uint64_t lobby, const char* key, const char* value) override;
+  const char* GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
+                                 const char* key) override;
+  void SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) override;
+  bool RequestLobbyData(std::uint64_t lobby) override;
+  bool SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) override;
+  int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender, void* buffer,
+                        int capacity) override;
+  // The next lobby creation fails with this result; the next list request
+  // or join is refused (handle 0).
+  void FailNextLobbyCreation(int result) { m_createFailure = result; }
+  void RefuseNextLobbyCall() { m_refuseLobbyCall = true; }
+
   const char* GetCurrentGameLanguage() const override { return m_hub.m_language.c_str(); }
   bool ShowGamepadTextInput(bool, const char*, unsigned, const char*) override { return false; }
   bool GetEnteredGamepadTextInput(char*, unsigned) override { return false; }
@@ -83,6 +109,12 @@ class FakeService : public Service {
   std::string m_ticket;
   std::string m_name;
   std::map<std::uint64_t, std::vector<FakeServiceHub::Score>> m_downloads;
+  std::vector<LobbyFilter> m_filters;
+  int m_listCount = -1;
+  std::vector<std::uint64_t> m_listed;
+  std::string m_lobbyText;
+  int m_createFailure = 0;
+  bool m_refuseLobbyCall = false;
   int m_ticketRequests = 0;
   int m_stores = 0;
   int m_finds = 0;

@@ -103,6 +103,37 @@ void FakeServiceHub::TellFriends(std::uint64_t id, std::uint32_t flags, bool als
   }
 }
 
+bool FakeServiceHub::AreFriends(std::uint64_t a, std::uint64_t b) {
+  const User* user = Find(a);
+  return user && std::find(user->friends.begin(), user->friends.end(), b) != user->friends.end();
+}
+
+void FakeServiceHub::TellLobbies() {
+  for (const LobbyRegistry::Notice& notice : m_lobbies.TakeNotices()) {
+    Callback told;
+    told.handle = notice.lobby;
+    told.userId = notice.user;
+    switch (notice.kind) {
+      case LobbyRegistry::Notice::DataUpdate:
+        told.kind = CallbackKind::LobbyDataUpdate;
+        break;
+      case LobbyRegistry::Notice::MemberChange:
+        told.kind = CallbackKind::LobbyChatUpdate;
+        told.flags = notice.value;
+        break;
+      case LobbyRegistry::Notice::ChatMessage:
+        told.kind = CallbackKind::LobbyChatMessage;
+        told.values[0] = static_cast<std::int32_t>(notice.value);
+        break;
+    }
+    for (FakeService* client : m_clients) {
+      if (client->IsOnline() && std::find(notice.to.begin(), notice.to.end(),
+                                          client->GetLocalUserId()) != notice.to.end())
+        client->Inject(told);
+    }
+  }
+}
+
 void FakeServiceHub::Sort(Leaderboard& board) {
   std::stable_sort(board.scores.begin(), board.scores.end(), [](const Score& a, const Score& b) {
     if (a.score != b.score) return a.score > b.score;

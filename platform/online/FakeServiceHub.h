@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/online/Callback.h"
+#include "platform/online/LobbyRegistry.h"
 #include "platform/online/Service.h"
 #include "platform/online/Ticket.h"
 
@@ -72,6 +73,12 @@ class FakeServiceHub {
   const TicketKey& GetTicketKey() const { return m_ticketKey; }
   void SetLanguage(const std::string& language) { m_language = language; }
 
+  // The world's lobbies; after changing them directly, TellLobbies queues
+  // what the members must hear.
+  LobbyRegistry& Lobbies() { return m_lobbies; }
+  void TellLobbies();
+  bool AreFriends(std::uint64_t a, std::uint64_t b);
+
  private:
   friend class FakeService;
 
@@ -93,6 +100,7 @@ class FakeServiceHub {
   std::vector<std::string> m_achievementNames;
   std::vector<Leaderboard> m_leaderboards;
   std::vector<FakeService*> m_clients;
+  LobbyRegistry m_lobbies;
   TicketKey m_ticketKey;
   std::string m_language = "english";
   std::int64_t m_now = 1'800'000'000;

@@ -51,6 +51,31 @@ class OfflineService : public Service {
     return false;
   }
 
+  void AddLobbyListStringFilter(const char*, const char*, int) override {}
+  void AddLobbyListNumericalFilter(const char*, int, int) override {}
+  void AddLobbyListResultCountFilter(int) override {}
+  CallHandle RequestLobbyList() override { return 0; }
+  std::uint64_t GetLobbyByIndex(int) override { return 0; }
+  CallHandle CreateLobby(int, int) override { return 0; }
+  CallHandle JoinLobby(std::uint64_t) override { return 0; }
+  void LeaveLobby(std::uint64_t) override {}
+  int GetNumLobbyMembers(std::uint64_t) override { return 0; }
+  std::uint64_t GetLobbyMemberByIndex(std::uint64_t, int) override { return 0; }
+  int GetLobbyMemberLimit(std::uint64_t) override { return 0; }
+  std::uint64_t GetLobbyOwner(std::uint64_t) override { return 0; }
+  const char* GetLobbyData(std::uint64_t, const char*) override { return ""; }
+  bool SetLobbyData(std::uint64_t, const char*, const char*) override { return false; }
+  const char* GetLobbyMemberData(std::uint64_t, std::uint64_t, const char*) override {
+    return "";
+  }
+  void SetLobbyMemberData(std::uint64_t, const char*, const char*) override {}
+  bool RequestLobbyData(std::uint64_t) override { return false; }
+  bool SendLobbyChatMsg(std::uint64_t, const void*, int) override { return false; }
+  int GetLobbyChatEntry(std::uint64_t, int, std::uint64_t* sender, void*, int) override {
+    if (sender) *sender = 0;
+    return 0;
+  }
+
   const char* GetCurrentGameLanguage() const override { return ""; }
   bool ShowGamepadTextInput(bool, const char*, unsigned, const char*) override { return false; }
   bool GetEnteredGamepadTextInput(char*, unsigned) override { return false; }

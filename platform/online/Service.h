@@ -40,6 +40,33 @@ enum class LeaderboardRequest : std::int32_t {
   Friends = 2,
 };
 
+// Lobby types as the service knows them.
+enum LobbyType : int {
+  kLobbyPrivate = 0,
+  kLobbyFriendsOnly = 1,
+  kLobbyPublic = 2,
+  kLobbyInvisible = 3,
+};
+
+// Comparisons of a lobby-list filter: the lobby's value against the
+// filter's.
+enum LobbyComparison : int {
+  kLobbyAtMost = -2,
+  kLobbyLess = -1,
+  kLobbyEqual = 0,
+  kLobbyGreater = 1,
+  kLobbyAtLeast = 2,
+  kLobbyNotEqual = 3,
+};
+
+// Answers of a lobby entry (the result of a LobbyEntered callback).
+enum LobbyEnterResponse : int {
+  kLobbyEntered = 1,
+  kLobbyMissing = 2,
+  kLobbyRefused = 3,
+  kLobbyFull = 4,
+};
+
 // What every call that starts an asynchronous operation returns: the handle
 // its answer carries, 0 when it could not start.
 using CallHandle = std::uint64_t;
@@ -48,6 +75,7 @@ class Service {
  public:
   static constexpr unsigned kTicketCapacity = 1024;
   static constexpr int kMaxLeaderboardDetails = 8;
+  static constexpr int kLobbyChatLimit = 4096;
 
   virtual ~Service() = default;
 
@@ -111,6 +139,46 @@ class Service {
   virtual bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index,
                                              LeaderboardEntry* entry, std::int32_t* details,
                                              int maxDetails) = 0;
+
+  // Matchmaking. A list request takes the filters added since the last one
+  // and is answered by LobbyMatchList (values[0]: how many lobbies);
+  // CreateLobby by LobbyCreated (result: 1 or the failure, handle: the
+  // lobby), JoinLobby by LobbyEntered (handle: the lobby, result: a
+  // LobbyEnterResponse). Members hear LobbyDataUpdate (handle: the lobby,
+  // userId: the member whose data changed, or the lobby), LobbyChatUpdate
+  // (handle: the lobby, userId: who entered or left, flags: 1 entered, 2
+  // left) and LobbyChatMessage (handle: the lobby, userId: the sender,
+  // values[0]: the chat id).
+  virtual void AddLobbyListStringFilter(const char* key, const char* value, int comparison) = 0;
+  virtual void AddLobbyListNumericalFilter(const char* key, int value, int comparison) = 0;
+  virtual void AddLobbyListResultCountFilter(int count) = 0;
+  virtual CallHandle RequestLobbyList() = 0;
+  // The lobby at the index of the last list answer, 0 past its end.
+  virtual std::uint64_t GetLobbyByIndex(int index) = 0;
+  virtual CallHandle CreateLobby(int type, int maxMembers) = 0;
+  virtual CallHandle JoinLobby(std::uint64_t lobby) = 0;
+  virtual void LeaveLobby(std::uint64_t lobby) = 0;
+  virtual int GetNumLobbyMembers(std::uint64_t lobby) = 0;
+  virtual std::uint64_t GetLobbyMemberByIndex(std::uint64_t lobby, int index) = 0;
+  virtual int GetLobbyMemberLimit(std::uint64_t lobby) = 0;
+  virtual std::uint64_t GetLobbyOwner(std::uint64_t lobby) = 0;
+  // "" when the key (or the lobby) is not known here; valid until the next
+  // call.
+  virtual const char* GetLobbyData(std::uint64_t lobby, const char* key) = 0;
+  // Only the owner sets lobby data.
+  virtual bool SetLobbyData(std::uint64_t lobby, const char* key, const char* value) = 0;
+  virtual const char* GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
+                                         const char* key) = 0;
+  // Sets the local user's own data in the lobby.
+  virtual void SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) = 0;
+  // Asks for the lobby's data; a LobbyDataUpdate tells when it is here.
+  virtual bool RequestLobbyData(std::uint64_t lobby) = 0;
+  // A chat body of at most kLobbyChatLimit bytes to every member.
+  virtual bool SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) = 0;
+  // Copies at most capacity bytes of the chat entry; the bytes copied (0
+  // for an unknown entry), with the sender.
+  virtual int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender,
+                                void* buffer, int capacity) = 0;
 
   // The store's current game language; empty when the store is unavailable.
   virtual const char* GetCurrentGameLanguage() const = 0;

@@ -115,10 +115,13 @@ TEST_F(NetworkManagerTest, TheAppTicketIsCopiedWhole) {
 
 std::vector<std::vector<std::int64_t>> g_completions;
 
+// Payloads are pointers; the test passes small numbers as them.
 void recordCompletion(std::uint32_t serial, std::uint32_t kind, std::int32_t result,
-                      std::int32_t payload) {
-  g_completions.push_back({serial, kind, result, payload});
+                      const void* payload) {
+  g_completions.push_back({serial, kind, result, reinterpret_cast<std::intptr_t>(payload)});
 }
+
+const void* word(std::intptr_t value) { return reinterpret_cast<const void*>(value); }
 
 TEST_F(NetworkManagerTest, RequestsAreNumberedAndForgottenWhenDelivered) {
   g_completions.clear();
@@ -130,15 +133,15 @@ TEST_F(NetworkManagerTest, RequestsAreNumberedAndForgottenWhenDelivered) {
     EXPECT_EQ(handle.serial, serial);
     EXPECT_EQ(handle.kind, 0x6001u);
   }
-  world.network->CompleteRequestForCall(102, 7, 9);
+  world.network->CompleteRequestForCall(102, 7, word(9));
   ASSERT_EQ(g_completions.size(), 1u);
   EXPECT_EQ(g_completions[0], (std::vector<std::int64_t>{2, 0x6001, 7, 9}));
   EXPECT_EQ(world.network->GetTrackedCallCount(), 2u);
   EXPECT_EQ(world.network->GetTrackedRequestCount(), 2u);
-  world.network->CompleteRequestForCall(102, 7, 9);
+  world.network->CompleteRequestForCall(102, 7, word(9));
   EXPECT_EQ(g_completions.size(), 1u) << "an untracked call is ignored";
   const qvl::NetworkRequest_s second{2, 0x6001};
-  world.network->DeliverMessage(second, 1, 1);
+  world.network->DeliverMessage(second, 1, word(1));
   EXPECT_EQ(g_completions.size(), 2u) << "delivering again only calls the callback";
   EXPECT_EQ(world.network->GetTrackedCallCount(), 2u);
 
