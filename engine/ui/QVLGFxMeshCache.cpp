@@ -1,0 +1,81 @@
+#include "engine/ui/QVLGFxMeshCache.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/memory/Memory.h"
+
+namespace qvl {
+
+QVLGFx_MeshCacheItem_s::~QVLGFx_MeshCacheItem_s() { ::operator delete(block); }
+
+const std::uint16_t* QVLGFx_MeshCacheItem_s::Indices() const {
+  return reinterpret_cast<const std::uint16_t*>(block + indexOffset);
+}
+
+bool QVLGFx_Simple_Mesh_Cache_c::ResizeStaging(std::size_t size) {
+  try {
+    m_staging.resize(size);
+    m_staging.shrink_to_fit();
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool QVLGFx_Simple_Mesh_Cache_c::SetParams(const Params_t& params) {
+  Params_t next = params;
+  next[6] = 1;
+  if (next[5] < 262144) next[5] = 262144;
+  next[7] = 0x40000000u;
+  const Params_t previous = m_params;
+  const bool stagingChanged = next[4] != previous[4];
+  m_params = next;
+  if (stagingChanged && !ResizeStaging(next[4])) {
+    // The staging buffer keeps its old size, and the words say so.
+    m_params[4] = previous[4];
+    return false;
+  }
+  if (next[0] != previous[0] || next[2] != previous[2]) {
+    EndFrame();
+    if (next[0] != 0) ++m_reserves;
+  }
+  return true;
+}
+
+uikit::MeshCacheItem* QVLGFx_Simple_Mesh_Cache_c::PreparePrimitive(const uikit::Primitive& mesh) {
+  const std::size_t vertexSize = uikit::vertexFormatSize(mesh.vertexFormat);
+  const std::size_t vertexBytes = vertexSize * mesh.vertexCount;
+  if (mesh.vertices.size() < vertexBytes) return nullptr;
+  for (std::uint16_t index : mesh.indices) {
+    if (index >= mesh.vertexCount) return nullptr;
+  }
+  const std::size_t rounded = (vertexBytes + 15) & ~static_cast<std::size_t>(15);
+  const std::size_t size = rounded + mesh.indices.size() * 2;
+  if (size == 0 || m_heldBytes + size > m_params[1]) return nullptr;
+  auto* block = static_cast<std::uint8_t*>(memAlloc(size));
+  if (!block) return nullptr;
+  std::memcpy(block, mesh.vertices.data(), vertexBytes);
+  std::memcpy(block + rounded, mesh.indices.data(), mesh.indices.size() * 2);
+  QVLGFx_MeshCacheItem_s& item = m_items.emplace_back();
+  item.format = mesh.vertexFormat;
+  item.block = block;
+  item.blockSize = size;
+  item.vertexCount = mesh.vertexCount;
+  item.indexCount = static_cast<std::uint32_t>(mesh.indices.size());
+  item.indexOffset = rounded;
+  m_heldBytes += size;
+  return &item;
+}
+
+void QVLGFx_Simple_Mesh_Cache_c::MarkUsed(const QVLGFx_MeshCacheItem_s& item) {
+  m_usedBytes += item.blockSize;
+}
+
+void QVLGFx_Simple_Mesh_Cache_c::EndFrame() {
+  m_items.clear();
+  m_heldBytes = 0;
+  m_usedBytes = 0;
+}
+
+}  // namespace qvl
