@@ -2,22 +2,40 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "app/gl/GlBackend.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/system/Engine.h"
 #include "platform/animkit/AnimKit.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/gfx/NullDevice.h"
-#include "platform/gfx/gl/GlDevice.h"
 #include "platform/input/NullInput.h"
-#include "platform/input/sdl/SdlInput.h"
 #include "platform/online/LoopbackService.h"
 #include "platform/online/OfflineService.h"
-#include "platform/os/sdl/SdlWindow.h"
+#include "platform/os/ChildProcess.h"
+#include "platform/os/SharedLibrary.h"
 #include "platform/uikit/NullRuntime.h"
 
 namespace {
+
+// The GL back end once loaded (null before, or when it cannot be).
+const GlBackend_s* g_glBackend = nullptr;
+
+// Loads the GL back end's library from the program's folder; null, the
+// reason in error, when it cannot be had.
+const GlBackend_s* loadGlBackend(std::string& error) {
+  if (g_glBackend) return g_glBackend;
+  const std::filesystem::path folder = std::filesystem::path(os::executablePath()).parent_path();
+  void* library = os::openSharedLibrary((folder / kGlBackendLibrary).string(), error);
+  if (!library) return nullptr;
+  using Entry = const GlBackend_s* (*)();
+  auto entry = reinterpret_cast<Entry>(os::findSharedSymbol(library, kGlBackendEntry));
+  g_glBackend = entry ? entry() : nullptr;
+  if (!g_glBackend) error = std::string(kGlBackendLibrary) + " has no GL back end";
+  return g_glBackend;
+}
 
 enum class GraphicsChoice_e { Null, Gl, Fail, Unknown };
 
@@ -76,7 +94,7 @@ bool makeMainWindow(os::Window*& window) {
       return false;
     case GraphicsChoice_e::Gl: {
       std::string error;
-      window = os::SdlWindow::Create(error);
+      if (const GlBackend_s* backend = loadGlBackend(error)) window = backend->createWindow(error);
       if (!window) std::fprintf(stderr, "vorsk: no window can be opened: %s\n", error.c_str());
       return window != nullptr;
     }
@@ -89,11 +107,10 @@ gfx::Device* makeGraphicsDevice(os::Window* window) {
   std::string value;
   switch (graphicsChoice(value)) {
     case GraphicsChoice_e::Gl: {
-      std::string error = "the main window is not an SDL window";
+      std::string error;
       gfx::Device* device = nullptr;
-      if (auto* sdl = dynamic_cast<os::SdlWindow*>(window)) {
-        device = gfx::GlDevice::Create(sdl, swapInterval(), error);
-      }
+      if (const GlBackend_s* backend = loadGlBackend(error))
+        device = backend->createDevice(window, swapInterval(), error);
       if (!device) std::fprintf(stderr, "vorsk: the OpenGL device cannot start: %s\n", error.c_str());
       return device;
     }
@@ -105,8 +122,10 @@ gfx::Device* makeGraphicsDevice(os::Window* window) {
 }
 
 input::Source* makeInputSource(os::Window* window) {
-  auto* sdl = dynamic_cast<os::SdlWindow*>(window);
-  if (sdl && sdl->GetSdlWindow()) return new input::SdlInput(sdl->GetSdlWindow());
+  // Only the GL back end makes windows, so a headless run never loads it here.
+  if (window && g_glBackend) {
+    if (input::Source* sdl = g_glBackend->createInput(window)) return sdl;
+  }
   return new input::NullInput();
 }
 

@@ -2,7 +2,8 @@
 // program: start-up hands each engine system the back end made here. The
 // command-line value "GfxDevice" chooses the window and the graphics device:
 // none or "null", no window and the recording null device; "gl", an SDL
-// window and the OpenGL device on it; "fail", a device that refuses to
+// window and the OpenGL device on it, from the GL back end's library loaded
+// then (app/gl/GlBackend.h); "fail", a device that refuses to
 // start, as a machine without a usable adapter would. Any other value, or a
 // window or device that cannot be had, fails the start with the reason on
 // standard error. The caller takes what each function returns.
