@@ -9,6 +9,7 @@
 
 #include "app/NameTables.h"
 #include "app/PlatformBackends.h"
+#include "app/StartupPhases.h"
 #include "engine/animation/Havok.h"
 #include "engine/animation/HavokAnimSystem.h"
 #include "engine/audio/AudioDevice.h"
@@ -176,6 +177,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   window->SetAspectLock(true, 0.5625);
   window->SetResizeCallback(&Game::windowResized);
   window->SetCursorVisible(false);
+  noteStartupPhase("engine and window");
 
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
   if (mounts && !commandLineHas("-dontusepackages")) {
@@ -186,6 +188,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
     notePack(*m_mainPack, "HJalldata", missing);
     logMissingPacks(missing);
   }
+  noteStartupPhase("main pack");
 
   qvl::Localisation_c::Create();
   qvl::Location_c::Create();
@@ -202,6 +205,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   if (qvl::RttiManager_c* types = qvl::getRttiManager()) types->BuildTree();
 
   if (!initPlatformServices()) return false;
+  noteStartupPhase("graphics and UI");
 
   qvl::SaveGameWin32_c::Create();
   qvl::StatisticsManager_c::Create();
@@ -215,6 +219,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1}, makeAudioOutput);
   qvl::Havok_c::Create(makeAnimationKit());
   qvl::HavokAnimSystem_c::Create();
+  noteStartupPhase("input, audio, animation");
 
   InputController_c::Create()->Init();
   g_recordsToken = new RecordsToken_s();
@@ -226,9 +231,12 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   TutorialManager_c::Create();
   DialogManager_c::Create();
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->Init(0);
+  noteStartupPhase("game systems");
 
   initOnlineServices();
+  noteStartupPhase("online services");
   postInit();
+  noteStartupPhase("effects and shaders");
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/CommandLineOptions.h"
 #include "app/Game.h"
 #include "app/ScriptGameInterface.h"
+#include "app/StartupPhases.h"
 #include "engine/system/Engine.h"
 #include "platform/os/Process.h"
 #include "platform/os/StopSignals.h"
@@ -34,6 +35,7 @@ int startAndRun(ScriptGameInterface& scriptGame, int argc, char** argv) {
 }  // namespace
 
 int runProgram(ScriptGameInterface& scriptGame, int argc, char** argv) {
+  noteStartupPhase("before main");
   const CommandLineCheck_s check = checkCommandLine(argc, argv);
   switch (check.action) {
     case CommandLineAction_e::Help:

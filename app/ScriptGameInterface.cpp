@@ -13,6 +13,7 @@
 #include "app/ConsoleRegistration.h"
 #include "app/Game.h"
 #include "app/StartupChoices.h"
+#include "app/StartupPhases.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/io/Stream.h"
 #include "engine/core/string/NameHash.h"
@@ -348,7 +349,9 @@ int ScriptGameInterface::main(int argc, char** argv) {
   if (qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance())
     mounts->MountAlias("/", "memory:", true);
 
+  noteStartupPhase("script packs");
   if (!initGame(argc, argv)) return m_exitCode;
+  noteStartupPhase("entry script");
 
   if (game) game->unmountScriptPacks();
   if (profiler) {
@@ -362,6 +365,7 @@ int ScriptGameInterface::main(int argc, char** argv) {
     if (deviceGate()) processPass();
     if (engineQuit() && !m_quitPosted) postQuit();
   }
+  noteStartupPhase("main loop");
 
   // The scripts name the exit status of a run that ends by quitting, unless
   // the graphics device was lost for good.
@@ -372,6 +376,7 @@ int ScriptGameInterface::main(int argc, char** argv) {
   // Pending saves finish before anything goes away.
   if (game) game->waitForSaveGameStore();
   shutdownGame();
+  noteStartupPhase("shutdown");
   if (const int signal = os::stopSignal()) return os::exitCodeForSignal(signal);
   return scriptExitCode;
 }
