@@ -12,7 +12,7 @@
 #include "app/StartupPhases.h"
 #include "engine/animation/Havok.h"
 #include "engine/animation/HavokAnimSystem.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/XAUDIO2AudioDevice.h"
 #include "engine/components/ComponentSystem.h"
 #include "engine/core/config/BuildFlagSystem.h"
 #include "engine/core/config/ConfigSystem.h"
@@ -216,7 +216,10 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::InputInterfaceSystem_c::Create();
   if (qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance()) input->stickDeadZone = 0.25f;
 
-  qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1}, makeAudioOutput);
+  const bool windowed = platformWindow != nullptr;
+  qvl::XAUDIO2AudioDevice_c::Create({256, 2, 44100, 1}, [windowed](audio::Mixer& mixer) {
+    return makeAudioOutput(mixer, windowed);
+  });
   qvl::Havok_c::Create(makeAnimationKit());
   qvl::HavokAnimSystem_c::Create();
   noteStartupPhase("input, audio, animation");

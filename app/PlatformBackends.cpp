@@ -9,7 +9,9 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/system/Engine.h"
 #include "platform/animkit/AnimKit.h"
+#include "platform/audio/Mixer.h"
 #include "platform/audio/NullOutput.h"
+#include "platform/audio/SdlOutput.h"
 #include "platform/gfx/NullDevice.h"
 #include "platform/input/NullInput.h"
 #include "platform/online/LoopbackService.h"
@@ -129,8 +131,20 @@ input::Source* makeInputSource(os::Window* window) {
   return new input::NullInput();
 }
 
-audio::Output* makeAudioOutput(std::uint32_t sampleRate, std::uint32_t channels) {
-  return audio::NullOutput::Create(sampleRate, channels);
+audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed) {
+  const std::string choice = commandLineText("AudioDevice", windowed ? "sdl" : "null");
+  if (choice == "sdl") {
+    auto* sdl = new audio::SdlOutput();
+    if (sdl->Open(mixer)) return sdl;
+    delete sdl;
+    std::fprintf(stderr, "vorsk: no audio device opens; the game plays silently\n");
+  } else if (choice != "null") {
+    std::fprintf(stderr, "vorsk: AudioDevice=%s is not an audio device (null, sdl)\n",
+                 choice.c_str());
+  }
+  auto* null = new audio::NullOutput();
+  null->Open(mixer);
+  return null;
 }
 
 uikit::Runtime* makeUiRuntime() {

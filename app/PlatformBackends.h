@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/animkit/Kit.h"
+#include "platform/audio/Mixer.h"
 #include "platform/audio/Output.h"
 #include "platform/gfx/Device.h"
 #include "platform/input/Source.h"
@@ -28,8 +29,10 @@ gfx::Device* makeGraphicsDevice(os::Window* window);
 // The input of the main window: SDL's over an SDL window, else the null
 // input.
 input::Source* makeInputSource(os::Window* window);
-// Null when the format is unusable.
-audio::Output* makeAudioOutput(std::uint32_t sampleRate, std::uint32_t channels);
+// The output the setting AudioDevice=null|sdl names (sdl when the program
+// has a window, else null), opened on the mixer; the null output when SDL
+// opens no device.
+audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed);
 uikit::Runtime* makeUiRuntime();
 online::Service* makeOnlineService();
 animkit::Kit* makeAnimationKit();

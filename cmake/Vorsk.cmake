@@ -40,6 +40,8 @@ pkg_check_modules(TinyXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(Nettle REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(Vorbis REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+pkg_check_modules(VorbisEnc REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 find_package(PNG REQUIRED)
 
 # vorsk_library([FOLDERS <folders...>] DEPS <targets...>)

@@ -14,6 +14,8 @@ packages=(
   # glslang-tools checks the GLSL shaders under data/Shaders.
   glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  # sound files: libvorbisfile decodes, libvorbisenc writes the sounds we author
+  libvorbis-dev libogg-dev
   # the window, and the OpenGL device on it (Mesa's software renderer draws
   # when there is no graphics card)
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0

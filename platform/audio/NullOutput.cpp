@@ -1,15 +1,29 @@
 #include "platform/audio/NullOutput.h"
 
+#include <chrono>
+
+#include "platform/audio/Mixer.h"
+
 namespace audio {
 
-NullOutput* NullOutput::Create(std::uint32_t sampleRate, std::uint32_t channels) {
-  if (sampleRate == 0 || channels == 0) return nullptr;
-  return new NullOutput(sampleRate, channels);
+bool NullOutput::Open(Mixer& mixer) {
+  Close();
+  m_running = true;
+  m_thread = std::thread([this, &mixer] {
+    float discard[kQuantumFrames * kMixChannels];
+    auto next = std::chrono::steady_clock::now();
+    while (m_running) {
+      mixer.Render(discard, kQuantumFrames);
+      next += std::chrono::milliseconds(10);
+      std::this_thread::sleep_until(next);
+    }
+  });
+  return true;
 }
 
-void NullOutput::Render(float* samples, std::uint32_t frames) {
-  for (std::uint64_t i = 0; i < std::uint64_t(frames) * m_channels; ++i) samples[i] = 0.0f;
-  m_rendered += frames;
+void NullOutput::Close() {
+  m_running = false;
+  if (m_thread.joinable()) m_thread.join();
 }
 
 }  // namespace audio

@@ -1,8 +1,10 @@
-// The null audio output: it accepts a format and renders silence on demand,
-// counting the frames it was asked for.
+// The null output: a pacing thread renders a quantum into a discard buffer
+// every 10 ms, so voices finish and streams refill in real time as they
+// would with sound, and nothing is heard.
 #pragma once
 
-#include <cstdint>
+#include <atomic>
+#include <thread>
 
 #include "platform/audio/Output.h"
 
@@ -10,22 +12,14 @@ namespace audio {
 
 class NullOutput : public Output {
  public:
-  // Null when the format is unusable (no channels or no sample rate).
-  static NullOutput* Create(std::uint32_t sampleRate, std::uint32_t channels);
-
-  std::uint32_t GetSampleRate() const override { return m_sampleRate; }
-  std::uint32_t GetChannels() const override { return m_channels; }
-  // Fills frames × channels samples with silence.
-  void Render(float* samples, std::uint32_t frames) override;
-  std::uint64_t GetRenderedFrames() const { return m_rendered; }
+  ~NullOutput() override { Close(); }
+  bool Open(Mixer& mixer) override;
+  void Close() override;
+  const char* GetName() const override { return "null"; }
 
  private:
-  NullOutput(std::uint32_t sampleRate, std::uint32_t channels)
-      : m_sampleRate(sampleRate), m_channels(channels) {}
-
-  std::uint32_t m_sampleRate;
-  std::uint32_t m_channels;
-  std::uint64_t m_rendered = 0;
+  std::thread m_thread;
+  std::atomic<bool> m_running{false};
 };
 
 }  // namespace audio

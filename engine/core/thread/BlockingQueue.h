@@ -36,6 +36,13 @@ class BlockingQueue_c {
     return true;
   }
 
+  // Takes the front entry, waiting without a time limit until one is there.
+  void Pop(T& value) {
+    m_count.Wait(os::kWaitForever);
+    SpinLockGuard_c hold(m_lock);
+    value = m_items.front();
+    m_items.pop_front();
+  }
   int Count() {
     SpinLockGuard_c hold(m_lock);
     return static_cast<int>(m_items.size());

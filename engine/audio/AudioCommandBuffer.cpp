@@ -1,0 +1,171 @@
+#include "engine/audio/AudioCommandBuffer.h"
+
+#include <cstring>
+
+#include "engine/audio/AudioResource.h"
+#include "engine/audio/Bus.h"
+#include "engine/audio/Sound.h"
+
+namespace qvl {
+
+void AudioCommandBuffer_c::WriteWord(std::uint32_t word) {
+  if (m_length == m_words.size())
+    m_words.resize((m_length / kGrowStep + 1) * kGrowStep);
+  m_words[m_length++] = word;
+}
+
+void AudioCommandBuffer_c::WriteFloat(float value) {
+  std::uint32_t word;
+  std::memcpy(&word, &value, 4);
+  WriteWord(word);
+}
+
+void AudioCommandBuffer_c::PadTo(std::uint32_t alignment) {
+  while (m_length % alignment != 0) WriteWord(0);
+}
+
+void AudioCommandBuffer_c::SkipTo(std::uint32_t alignment) {
+  while (m_readPosition % alignment != 0 && m_readPosition < m_length) ++m_readPosition;
+}
+
+void AudioCommandBuffer_c::WriteObject(void* object, void (*release)(void*)) {
+  m_objects.push_back({object, release});
+  WriteWord(std::uint32_t(m_objects.size() - 1));
+}
+
+void AudioCommandBuffer_c::WritePointer(void* object) {
+  WriteObject(object, nullptr);
+}
+
+void AudioCommandBuffer_c::WriteVector(const float* vector) {
+  PadTo(4);
+  for (int i = 0; i < 4; ++i) WriteFloat(vector[i]);
+}
+
+void AudioCommandBuffer_c::WriteFilter(const FilterRecord_s& filter) {
+  PadTo(8);
+  WriteWord(filter.enabled);
+  WriteInt(filter.type);
+  WriteFloat(filter.frequency);
+  WriteFloat(filter.spare);
+  WriteFloat(filter.oneOverQ);
+}
+
+void AudioCommandBuffer_c::WriteString(const String_c& text) {
+  PadTo(16);
+  m_strings.push_back(text);
+  WriteWord(std::uint32_t(m_strings.size() - 1));
+}
+
+void AudioCommandBuffer_c::WriteDescription(const PlayDescription_s& description) {
+  PadTo(16);
+  WriteCounted(description.sound.Get());
+  WriteCounted(description.group.Get());
+  WriteCounted(description.bus.Get());
+  WriteWord(description.looping | description.deferStart << 8 | description.positional << 16);
+  for (float value : description.position) WriteFloat(value);
+  for (float value : description.velocity) WriteFloat(value);
+  WriteFloat(description.volume);
+  WriteFloat(description.pan);
+  WriteFloat(description.pitch);
+  WriteInt(description.sendParameter);
+}
+
+void AudioCommandBuffer_c::WriteReverb(const ReverbParameters_s& parameters) {
+  PadTo(32);
+  m_strings.push_back(parameters.name);
+  WriteWord(std::uint32_t(m_strings.size() - 1));
+  for (float value : {parameters.room, parameters.roomHF, parameters.roomRolloffFactor,
+                      parameters.decayTime, parameters.decayHFRatio, parameters.reflections,
+                      parameters.reflectionsDelay, parameters.reverb, parameters.reverbDelay,
+                      parameters.diffusion, parameters.density, parameters.hfReference})
+    WriteFloat(value);
+}
+
+std::uint32_t AudioCommandBuffer_c::ReadWord() {
+  return m_readPosition < m_length ? m_words[m_readPosition++] : 0;
+}
+
+float AudioCommandBuffer_c::ReadFloat() {
+  const std::uint32_t word = ReadWord();
+  float value;
+  std::memcpy(&value, &word, 4);
+  return value;
+}
+
+void* AudioCommandBuffer_c::ReadPointer() {
+  const std::uint32_t index = ReadWord();
+  return index < m_objects.size() ? m_objects[index].object : nullptr;
+}
+
+void* AudioCommandBuffer_c::TakeObject() {
+  const std::uint32_t index = ReadWord();
+  if (index >= m_objects.size() || !m_objects[index].release) return nullptr;
+  m_objects[index].release = nullptr;
+  return m_objects[index].object;
+}
+
+void AudioCommandBuffer_c::ReadVector(float* vector) {
+  SkipTo(4);
+  for (int i = 0; i < 4; ++i) vector[i] = ReadFloat();
+}
+
+FilterRecord_s AudioCommandBuffer_c::ReadFilter() {
+  SkipTo(8);
+  FilterRecord_s filter;
+  filter.enabled = std::uint8_t(ReadWord());
+  filter.type = ReadInt();
+  filter.frequency = ReadFloat();
+  filter.spare = ReadFloat();
+  filter.oneOverQ = ReadFloat();
+  return filter;
+}
+
+String_c AudioCommandBuffer_c::ReadString() {
+  SkipTo(16);
+  const std::uint32_t index = ReadWord();
+  return index < m_strings.size() ? m_strings[index] : String_c();
+}
+
+PlayDescription_s AudioCommandBuffer_c::ReadDescription() {
+  SkipTo(16);
+  PlayDescription_s description;
+  description.sound = ReadCounted<Sound_c>();
+  description.group = ReadCounted<AudioGroup_c>();
+  description.bus = ReadCounted<Bus_c>();
+  const std::uint32_t flags = ReadWord();
+  description.looping = flags & 0xFF;
+  description.deferStart = (flags >> 8) & 0xFF;
+  description.positional = (flags >> 16) & 0xFF;
+  for (float& value : description.position) value = ReadFloat();
+  for (float& value : description.velocity) value = ReadFloat();
+  description.volume = ReadFloat();
+  description.pan = ReadFloat();
+  description.pitch = ReadFloat();
+  description.sendParameter = ReadInt();
+  return description;
+}
+
+ReverbParameters_s AudioCommandBuffer_c::ReadReverb() {
+  SkipTo(32);
+  ReverbParameters_s parameters;
+  const std::uint32_t index = ReadWord();
+  if (index < m_strings.size()) parameters.name = m_strings[index];
+  for (float* value : {&parameters.room, &parameters.roomHF, &parameters.roomRolloffFactor,
+                       &parameters.decayTime, &parameters.decayHFRatio, &parameters.reflections,
+                       &parameters.reflectionsDelay, &parameters.reverb, &parameters.reverbDelay,
+                       &parameters.diffusion, &parameters.density, &parameters.hfReference})
+    *value = ReadFloat();
+  return parameters;
+}
+
+void AudioCommandBuffer_c::Clear() {
+  for (Object_s& object : m_objects)
+    if (object.release) object.release(object.object);
+  m_objects.clear();
+  m_strings.clear();
+  m_readPosition = 0;
+  m_length = 0;
+}
+
+}  // namespace qvl

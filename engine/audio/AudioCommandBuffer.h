@@ -1,0 +1,95 @@
+// qvl::AudioCommandBuffer_c: the growable array of 32-bit words the game
+// thread fills with audio commands and the update thread drains. Each command
+// is its code word and its operands: one word each, except a 4-float vector
+// (at the next multiple of 4 words), a filter record (5 words at the next
+// multiple of 8), a string (at the next multiple of 16), a play description
+// (at the next multiple of 16) and reverb parameters (at the next multiple
+// of 32). Alignment counts word indices in the buffer; padding words are 0.
+// Objects travel as indices into a side table (a word cannot hold a 64-bit
+// pointer); a counted object keeps a reference of its own while it sits in
+// the buffer, which the reader takes over, and clearing the buffer releases
+// what was not read.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/string/String.h"
+
+namespace qvl {
+
+class AudioCommandBuffer_c {
+ public:
+  static constexpr std::uint32_t kGrowStep = 128;
+
+  AudioCommandBuffer_c() = default;
+  AudioCommandBuffer_c(const AudioCommandBuffer_c&) = delete;
+  AudioCommandBuffer_c& operator=(const AudioCommandBuffer_c&) = delete;
+  ~AudioCommandBuffer_c() { Clear(); }
+
+  void WriteWord(std::uint32_t word);
+  void WriteInt(std::int32_t value) { WriteWord(std::uint32_t(value)); }
+  void WriteFloat(float value);
+  void WriteBool(bool value) { WriteWord(value ? 1u : 0u); }
+  void WritePointer(void* object);
+  // T has AddRef and Release; the buffer holds one reference until read.
+  template <typename T>
+  void WriteCounted(T* object) {
+    if (object) object->AddRef();
+    WriteObject(object, object ? &releaseAs<T> : nullptr);
+  }
+  void WriteVector(const float* vector);
+  void WriteFilter(const FilterRecord_s& filter);
+  void WriteString(const String_c& text);
+  void WriteDescription(const PlayDescription_s& description);
+  void WriteReverb(const ReverbParameters_s& parameters);
+
+  bool AtEnd() const { return m_readPosition >= m_length; }
+  std::uint32_t ReadWord();
+  std::int32_t ReadInt() { return std::int32_t(ReadWord()); }
+  float ReadFloat();
+  // Only the low byte is read.
+  bool ReadBool() { return (ReadWord() & 0xFF) != 0; }
+  void* ReadPointer();
+  // The caller takes over the buffer's reference.
+  template <typename T>
+  AudioRef_c<T> ReadCounted() {
+    return AudioRef_c<T>::Adopt(static_cast<T*>(TakeObject()));
+  }
+  void ReadVector(float* vector);
+  FilterRecord_s ReadFilter();
+  String_c ReadString();
+  PlayDescription_s ReadDescription();
+  ReverbParameters_s ReadReverb();
+
+  // Read position and length 0; what was not read is released.
+  void Clear();
+  std::uint32_t GetLength() const { return m_length; }
+  std::uint32_t GetCapacity() const { return std::uint32_t(m_words.size()); }
+  std::uint32_t GetReadPosition() const { return m_readPosition; }
+  const std::uint32_t* GetWords() const { return m_words.data(); }
+
+ private:
+  struct Object_s {
+    void* object;
+    void (*release)(void*);  // null once read, or for a plain pointer
+  };
+  template <typename T>
+  static void releaseAs(void* object) {
+    static_cast<T*>(object)->Release();
+  }
+
+  void WriteObject(void* object, void (*release)(void*));
+  void* TakeObject();
+  void PadTo(std::uint32_t alignment);
+  void SkipTo(std::uint32_t alignment);
+
+  std::vector<std::uint32_t> m_words;
+  std::uint32_t m_readPosition = 0;
+  std::uint32_t m_length = 0;
+  std::vector<Object_s> m_objects;
+  std::vector<String_c> m_strings;
+};
+
+}  // namespace qvl
