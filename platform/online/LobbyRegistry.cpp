@@ -178,9 +178,10 @@ LobbyRegistry::Lobby* LobbyRegistry::FindLobby(std::uint64_t lobby) {
 
 std::size_t LobbyRegistry::Bytes(const Lobby& lobby) const {
   std::size_t bytes = 0;
-  for (const auto& [key, value] : lobby.data) bytes += key.size() + value.size();
+  // Each entry also costs the two lengths it travels with.
+  for (const auto& [key, value] : lobby.data) bytes += key.size() + value.size() + 4;
   for (const auto& [member, data] : lobby.memberData) {
-    for (const auto& [key, value] : data) bytes += key.size() + value.size();
+    for (const auto& [key, value] : data) bytes += key.size() + value.size() + 4;
   }
   return bytes;
 }

@@ -30,7 +30,8 @@ class LobbyRegistry {
   static constexpr int kMemberLimit = 250;
   static constexpr std::size_t kKeyLimit = 255;
   static constexpr std::size_t kValueLimit = 8192;
-  // All keys and values of one lobby and its members together.
+  // All keys and values of one lobby and its members together, with their
+  // lengths: a whole lobby always fits one frame of the protocol.
   static constexpr std::size_t kLobbyBytesLimit = 48 * 1024;
   static constexpr std::size_t kChatLimit = 4096;
   static constexpr std::size_t kChatsKept = 64;

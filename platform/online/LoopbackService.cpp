@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "platform/online/KeyFiles.h"
+#include "platform/online/LobbyWire.h"
 #include "platform/os/DebugLog.h"
 
 namespace online {
@@ -339,6 +341,12 @@ bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>
       Queue(answer);
       return true;
     }
+    case Message::LobbyListed:
+    case Message::LobbyCreated:
+    case Message::LobbyEntered:
+    case Message::LobbyState:
+    case Message::LobbyChatMessage:
+      return HandleLobby(static_cast<Message>(type), reader);
     case Message::StatsStored: {
       if (!reader.Done()) return false;
       Callback stored;
@@ -547,6 +555,274 @@ bool LoopbackService::GetDownloadedLeaderboardEntry(std::uint64_t entries, int i
   entry->detailCount = count;
   if (details) std::copy(found.details.begin(), found.details.begin() + count, details);
   return true;
+}
+
+}  // namespace online
+
+namespace online {
+
+const LobbyRegistry::Lobby* LoopbackService::Cached(std::uint64_t lobby) const {
+  auto it = m_connected ? m_lobbies.find(lobby) : m_lobbies.end();
+  return it == m_lobbies.end() ? nullptr : &it->second;
+}
+
+void LoopbackService::KeepLobby(LobbyRegistry::Lobby lobby) {
+  auto it = m_lobbies.find(lobby.id);
+  if (it != m_lobbies.end() && lobby.memberData.empty()) lobby.memberData = it->second.memberData;
+  const std::uint64_t id = lobby.id;
+  m_lobbies[id] = std::move(lobby);
+}
+
+bool LoopbackService::HandleLobby(Message type, PayloadReader& reader) {
+  switch (type) {
+    case Message::LobbyListed: {
+      std::uint64_t call = 0;
+      std::uint16_t count = 0;
+      if (!reader.U64(call) || !reader.U16(count)) return false;
+      std::vector<std::uint64_t> listed;
+      for (std::uint16_t i = 0; i < count; ++i) {
+        LobbyRegistry::Lobby lobby;
+        if (!readLobbyState(reader, lobby)) return false;
+        listed.push_back(lobby.id);
+        KeepLobby(std::move(lobby));
+      }
+      if (!reader.Done()) return false;
+      if (!Answered(call, Message::LobbyList)) return true;
+      m_listed = std::move(listed);
+      Callback answer;
+      answer.kind = CallbackKind::LobbyMatchList;
+      answer.call = call;
+      answer.values[0] = count;
+      Queue(answer);
+      return true;
+    }
+    case Message::LobbyCreated: {
+      std::uint64_t call = 0, lobby = 0;
+      std::uint8_t ok = 0;
+      if (!reader.U64(call) || !reader.U8(ok) || !reader.U64(lobby) || !reader.Done())
+        return false;
+      if (!Answered(call, Message::LobbyCreate)) return true;
+      Callback answer;
+      answer.kind = CallbackKind::LobbyCreated;
+      answer.call = call;
+      answer.result = ok ? 1 : 2;
+      answer.handle = lobby;
+      Queue(answer);
+      return true;
+    }
+    case Message::LobbyEntered: {
+      std::uint64_t call = 0, lobby = 0;
+      std::uint8_t response = 0;
+      if (!reader.U64(call) || !reader.U64(lobby) || !reader.U8(response) || !reader.Done())
+        return false;
+      if (!Answered(call, Message::LobbyJoin)) return true;
+      Callback answer;
+      answer.kind = CallbackKind::LobbyEntered;
+      answer.call = call;
+      answer.handle = lobby;
+      answer.result = response;
+      Queue(answer);
+      return true;
+    }
+    case Message::LobbyState: {
+      LobbyRegistry::Lobby lobby;
+      std::uint8_t reason = 0;
+      std::uint64_t user = 0;
+      std::uint32_t value = 0;
+      if (!readLobbyState(reader, lobby) || !reader.U8(reason) || !reader.U64(user) ||
+          !reader.U32(value) || !reader.Done())
+        return false;
+      Callback told;
+      told.handle = lobby.id;
+      told.userId = user;
+      KeepLobby(std::move(lobby));
+      if (reason == 1) {
+        told.kind = CallbackKind::LobbyDataUpdate;
+        Queue(told);
+      } else if (reason == 2) {
+        told.kind = CallbackKind::LobbyChatUpdate;
+        told.flags = value;
+        Queue(told);
+      }
+      return true;
+    }
+    case Message::LobbyChatMessage: {
+      LobbyChat entry;
+      std::uint32_t id = 0;
+      if (!reader.U64(entry.lobby) || !reader.U64(entry.chat.sender) || !reader.U32(id) ||
+          !reader.Text(entry.chat.body) || !reader.Done())
+        return false;
+      entry.chat.id = static_cast<int>(id);
+      m_chats.push_back(entry);
+      while (m_chats.size() > LobbyRegistry::kChatsKept) m_chats.pop_front();
+      Callback told;
+      told.kind = CallbackKind::LobbyChatMessage;
+      told.handle = entry.lobby;
+      told.userId = entry.chat.sender;
+      told.values[0] = static_cast<std::int32_t>(id);
+      Queue(told);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void LoopbackService::AddLobbyListStringFilter(const char* key, const char* value,
+                                               int comparison) {
+  LobbyFilter filter;
+  filter.key = key ? key : "";
+  filter.text = value ? value : "";
+  filter.comparison = comparison;
+  m_filters.push_back(std::move(filter));
+}
+
+void LoopbackService::AddLobbyListNumericalFilter(const char* key, int value, int comparison) {
+  LobbyFilter filter;
+  filter.key = key ? key : "";
+  filter.numeric = true;
+  filter.value = value;
+  filter.comparison = comparison;
+  m_filters.push_back(std::move(filter));
+}
+
+CallHandle LoopbackService::RequestLobbyList() {
+  std::vector<LobbyFilter> filters;
+  filters.swap(m_filters);
+  const int count = std::exchange(m_listCount, -1);
+  if (!m_connected || filters.size() > 255) return 0;
+  const CallHandle call = m_nextCall++;
+  m_calls[call] = Message::LobbyList;
+  FrameWriter frame(Message::LobbyList);
+  frame.U64(call).U32(static_cast<std::uint32_t>(count)).U8(static_cast<std::uint8_t>(filters.size()));
+  for (const LobbyFilter& filter : filters) {
+    frame.Text(filter.key)
+        .U8(filter.numeric ? 1 : 0)
+        .Text(filter.text)
+        .U32(static_cast<std::uint32_t>(filter.value))
+        .U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(filter.comparison)));
+  }
+  Send(frame);
+  return call;
+}
+
+std::uint64_t LoopbackService::GetLobbyByIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(m_listed.size())) return 0;
+  return m_listed[static_cast<std::size_t>(index)];
+}
+
+CallHandle LoopbackService::CreateLobby(int type, int maxMembers) {
+  if (!m_connected) return 0;
+  const CallHandle call = m_nextCall++;
+  m_calls[call] = Message::LobbyCreate;
+  Send(FrameWriter(Message::LobbyCreate)
+           .U64(call)
+           .U8(static_cast<std::uint8_t>(std::clamp(type, 0, 3)))
+           .U16(static_cast<std::uint16_t>(std::clamp(maxMembers, 0, LobbyRegistry::kMemberLimit))));
+  return call;
+}
+
+CallHandle LoopbackService::JoinLobby(std::uint64_t lobby) {
+  if (!m_connected) return 0;
+  const CallHandle call = m_nextCall++;
+  m_calls[call] = Message::LobbyJoin;
+  Send(FrameWriter(Message::LobbyJoin).U64(call).U64(lobby));
+  return call;
+}
+
+void LoopbackService::LeaveLobby(std::uint64_t lobby) {
+  if (!m_connected) return;
+  Send(FrameWriter(Message::LobbyLeave).U64(lobby));
+  m_lobbies.erase(lobby);
+}
+
+int LoopbackService::GetNumLobbyMembers(std::uint64_t lobby) {
+  const LobbyRegistry::Lobby* found = Cached(lobby);
+  return found ? static_cast<int>(found->members.size()) : 0;
+}
+
+std::uint64_t LoopbackService::GetLobbyMemberByIndex(std::uint64_t lobby, int index) {
+  const LobbyRegistry::Lobby* found = Cached(lobby);
+  if (!found || index < 0 || index >= static_cast<int>(found->members.size())) return 0;
+  return found->members[static_cast<std::size_t>(index)];
+}
+
+int LoopbackService::GetLobbyMemberLimit(std::uint64_t lobby) {
+  const LobbyRegistry::Lobby* found = Cached(lobby);
+  return found ? found->maxMembers : 0;
+}
+
+std::uint64_t LoopbackService::GetLobbyOwner(std::uint64_t lobby) {
+  const LobbyRegistry::Lobby* found = Cached(lobby);
+  return found ? found->owner : 0;
+}
+
+const char* LoopbackService::GetLobbyData(std::uint64_t lobby, const char* key) {
+  m_lobbyText.clear();
+  const LobbyRegistry::Lobby* found = key ? Cached(lobby) : nullptr;
+  if (found) {
+    auto it = found->data.find(key);
+    if (it != found->data.end()) m_lobbyText = it->second;
+  }
+  return m_lobbyText.c_str();
+}
+
+bool LoopbackService::SetLobbyData(std::uint64_t lobby, const char* key, const char* value) {
+  auto it = m_connected && key && value ? m_lobbies.find(lobby) : m_lobbies.end();
+  // Only the owner sets lobby data; the service refuses anyone else too.
+  if (it == m_lobbies.end() || it->second.owner != m_userId) return false;
+  it->second.data[key] = value;
+  Send(FrameWriter(Message::LobbySetData).U64(lobby).Text(key).Text(value));
+  return true;
+}
+
+const char* LoopbackService::GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
+                                                const char* key) {
+  m_lobbyText.clear();
+  const LobbyRegistry::Lobby* found = key ? Cached(lobby) : nullptr;
+  if (!found) return m_lobbyText.c_str();
+  auto data = found->memberData.find(member);
+  if (data == found->memberData.end()) return m_lobbyText.c_str();
+  auto it = data->second.find(key);
+  if (it != data->second.end()) m_lobbyText = it->second;
+  return m_lobbyText.c_str();
+}
+
+void LoopbackService::SetLobbyMemberData(std::uint64_t lobby, const char* key,
+                                         const char* value) {
+  auto it = m_connected && key && value ? m_lobbies.find(lobby) : m_lobbies.end();
+  if (it == m_lobbies.end()) return;
+  it->second.memberData[m_userId][key] = value;
+  Send(FrameWriter(Message::LobbySetMemberData).U64(lobby).Text(key).Text(value));
+}
+
+bool LoopbackService::RequestLobbyData(std::uint64_t lobby) {
+  if (!m_connected || lobby == 0) return false;
+  Send(FrameWriter(Message::LobbyDataRequest).U64(lobby));
+  return true;
+}
+
+bool LoopbackService::SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) {
+  if (!Cached(lobby) || !body || size < 0 || size > kLobbyChatLimit) return false;
+  Send(FrameWriter(Message::LobbyChat)
+           .U64(lobby)
+           .Text(std::string_view(static_cast<const char*>(body), static_cast<std::size_t>(size))));
+  return true;
+}
+
+int LoopbackService::GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender,
+                                       void* buffer, int capacity) {
+  if (sender) *sender = 0;
+  if (!buffer || capacity <= 0) return 0;
+  for (const LobbyChat& entry : m_chats) {
+    if (entry.lobby != lobby || entry.chat.id != chatId) continue;
+    if (sender) *sender = entry.chat.sender;
+    const std::size_t size =
+        std::min(entry.chat.body.size(), static_cast<std::size_t>(capacity));
+    std::memcpy(buffer, entry.chat.body.data(), size);
+    return static_cast<int>(size);
+  }
+  return 0;
 }
 
 }  // namespace online

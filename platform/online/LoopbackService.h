@@ -10,12 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/online/CallbackQueue.h"
+#include "platform/online/LobbyRegistry.h"
 #include "platform/online/OfflineService.h"
 #include "platform/online/Protocol.h"
 
@@ -64,6 +66,28 @@ class LoopbackService : public OfflineService {
   bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index, LeaderboardEntry* entry,
                                      std::int32_t* details, int maxDetails) override;
 
+  void AddLobbyListStringFilter(const char* key, const char* value, int comparison) override;
+  void AddLobbyListNumericalFilter(const char* key, int value, int comparison) override;
+  void AddLobbyListResultCountFilter(int count) override { m_listCount = count; }
+  CallHandle RequestLobbyList() override;
+  std::uint64_t GetLobbyByIndex(int index) override;
+  CallHandle CreateLobby(int type, int maxMembers) override;
+  CallHandle JoinLobby(std::uint64_t lobby) override;
+  void LeaveLobby(std::uint64_t lobby) override;
+  int GetNumLobbyMembers(std::uint64_t lobby) override;
+  std::uint64_t GetLobbyMemberByIndex(std::uint64_t lobby, int index) override;
+  int GetLobbyMemberLimit(std::uint64_t lobby) override;
+  std::uint64_t GetLobbyOwner(std::uint64_t lobby) override;
+  const char* GetLobbyData(std::uint64_t lobby, const char* key) override;
+  bool SetLobbyData(std::uint64_t lobby, const char* key, const char* value) override;
+  const char* GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
+                                 const char* key) override;
+  void SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) override;
+  bool RequestLobbyData(std::uint64_t lobby) override;
+  bool SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) override;
+  int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender, void* buffer,
+                        int capacity) override;
+
   const char* GetCurrentGameLanguage() const override { return m_connected ? "english" : ""; }
 
   // Why the last Initialise failed; never a secret.
@@ -93,6 +117,11 @@ class LoopbackService : public OfflineService {
   // False when the frame breaks the protocol.
   bool Handle(std::uint16_t type, const std::vector<std::uint8_t>& payload);
   bool HandleLogin(std::uint16_t type, PayloadReader& reader);
+  bool HandleLobby(Message type, PayloadReader& reader);
+  // Keeps what the service said of a lobby; member data it did not send
+  // stays as it was.
+  void KeepLobby(LobbyRegistry::Lobby lobby);
+  const LobbyRegistry::Lobby* Cached(std::uint64_t lobby) const;
   void Send(const FrameWriter& frame);
   void Lose();
   void Queue(const Callback& callback) { m_callbacks.Push(callback); }
@@ -130,6 +159,17 @@ class LoopbackService : public OfflineService {
   // The entries of a download, by its call (the entries handle); the oldest
   // go when more than eight are kept.
   std::map<CallHandle, std::vector<Downloaded>> m_downloads;
+  // What this client knows of lobbies: those it listed, asked about or is in.
+  std::map<std::uint64_t, LobbyRegistry::Lobby> m_lobbies;
+  struct LobbyChat {
+    std::uint64_t lobby = 0;
+    LobbyRegistry::Chat chat;
+  };
+  std::deque<LobbyChat> m_chats;
+  std::vector<LobbyFilter> m_filters;
+  int m_listCount = -1;
+  std::vector<std::uint64_t> m_listed;
+  std::string m_lobbyText;
   CallHandle m_nextCall = 1;
   std::string m_ticket;
   std::string m_name;

@@ -60,6 +60,31 @@ enum class Message : std::uint16_t {
   // count, details
   DownloadScores = 44,
   Scores = 45,
+  // client: call, result count (-1: any), filter count, then per filter key,
+  // numeric, text, value, comparison; server: call, count, then per lobby
+  // its state without member data
+  LobbyList = 50,
+  LobbyListed = 51,
+  // client: call, type, member limit; server: call, ok, lobby
+  LobbyCreate = 52,
+  LobbyCreated = 53,
+  // client: call, lobby; server: call, lobby, enter response
+  LobbyJoin = 54,
+  LobbyEntered = 55,
+  // client: lobby
+  LobbyLeave = 56,
+  // client: lobby, key, value
+  LobbySetData = 57,
+  LobbySetMemberData = 58,
+  // client: lobby
+  LobbyDataRequest = 59,
+  // client: lobby, body
+  LobbyChat = 60,
+  // server: the lobby's state, then why: nothing (0), a data update (1,
+  // whose: the member or the lobby) or a member change (2, who, change)
+  LobbyState = 61,
+  // server: lobby, sender, chat id, body
+  LobbyChatMessage = 62,
 };
 
 // At most this many entries answer one download.
@@ -76,6 +101,8 @@ class FrameWriter {
   FrameWriter& Bytes(const void* data, std::size_t size);
   // A uint16 length and the bytes, cut at 65535.
   FrameWriter& Text(std::string_view text);
+  // The frame's size so far, header included.
+  std::size_t Size() const { return m_bytes.size(); }
   // The whole frame; empty when the payload is over the limit.
   std::vector<std::uint8_t> Finish() const;
 

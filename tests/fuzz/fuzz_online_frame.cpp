@@ -2,12 +2,14 @@
 // Byte streams from the online service or its clients: the frame reader
 // splits them in any chunking without reading out of bounds, refuses a
 // length over the limit before keeping anything for it, and payload reads
-// driven by the bytes themselves stop at the payload's end.
+// driven by the bytes themselves, and the lobby state reader, stop at the
+// payload's end.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/online/LobbyWire.h"
 #include "platform/online/Protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       }
       if (fields.Left() > payload.size()) __builtin_trap();
+      // The lobby state both programs read: counts bounded by the bytes.
+      online::PayloadReader state(payload.data(), payload.size());
+      online::LobbyRegistry::Lobby lobby;
+      online::readLobbyState(state, lobby);
+      if (lobby.members.size() > online::LobbyRegistry::kMemberLimit) __builtin_trap();
     }
   }
   return 0;

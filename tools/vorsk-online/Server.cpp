@@ -14,6 +14,8 @@
 
 #include "platform/online/Callback.h"
 #include "platform/online/KeyFiles.h"
+#include "platform/online/LobbyWire.h"
+#include "platform/online/Service.h"
 #include "platform/os/DebugLog.h"
 
 namespace {
@@ -189,6 +191,10 @@ void Server::Close(Session& session) {
   os::debugLogLine("vorsk-online: session %" PRIu64 " closed", session.serial);
   const std::uint64_t userId = session.userId;
   session.userId = 0;
+  if (userId != 0 && !IsOnline(userId)) {
+    m_lobbies.LeaveAll(userId);
+    TellLobbies();
+  }
   if (userId != 0 && !IsOnline(userId))
     TellFriends(userId, online::kPersonaStatus | online::kPersonaGoneOffline |
                             online::kPersonaGamePlayed);
@@ -299,6 +305,15 @@ bool Server::Handle(Session& session, std::uint16_t type,
     case online::Message::UploadScore:
     case online::Message::DownloadScores:
       return HandleLeaderboard(session, message, reader);
+    case online::Message::LobbyList:
+    case online::Message::LobbyCreate:
+    case online::Message::LobbyJoin:
+    case online::Message::LobbyLeave:
+    case online::Message::LobbySetData:
+    case online::Message::LobbySetMemberData:
+    case online::Message::LobbyDataRequest:
+    case online::Message::LobbyChat:
+      return HandleLobby(session, message, reader);
     default:
       return false;
   }
@@ -412,4 +427,164 @@ bool Server::HandleLeaderboard(Session& session, online::Message message,
   }
   Send(session, frame);
   return true;
+}
+
+void Server::SendToUser(std::uint64_t userId, const online::FrameWriter& frame) {
+  for (auto& session : m_sessions) {
+    if (!session->closing && session->userId == userId) Send(*session, frame);
+  }
+}
+
+void Server::TellLobbies() {
+  for (const online::LobbyRegistry::Notice& notice : m_lobbies.TakeNotices()) {
+    const online::LobbyRegistry::Lobby* lobby = m_lobbies.Find(notice.lobby);
+    if (!lobby) continue;
+    online::FrameWriter frame(notice.kind == online::LobbyRegistry::Notice::ChatMessage
+                                  ? online::Message::LobbyChatMessage
+                                  : online::Message::LobbyState);
+    if (notice.kind == online::LobbyRegistry::Notice::ChatMessage) {
+      const auto chat = std::find_if(lobby->chats.begin(), lobby->chats.end(),
+                                     [&notice](const online::LobbyRegistry::Chat& c) {
+                                       return c.id == static_cast<int>(notice.value);
+                                     });
+      if (chat == lobby->chats.end()) continue;
+      frame.U64(lobby->id).U64(chat->sender).U32(notice.value).Text(chat->body);
+    } else {
+      online::writeLobbyState(frame, *lobby, true);
+      const bool member = notice.kind == online::LobbyRegistry::Notice::MemberChange;
+      frame.U8(member ? 2 : 1).U64(notice.user).U32(notice.value);
+    }
+    for (std::uint64_t userId : notice.to) SendToUser(userId, frame);
+  }
+}
+
+bool Server::HandleLobby(Session& session, online::Message message,
+                         online::PayloadReader& reader) {
+  const std::uint64_t user = session.userId;
+  auto state = [](const online::LobbyRegistry::Lobby& lobby) {
+    online::FrameWriter frame(online::Message::LobbyState);
+    online::writeLobbyState(frame, lobby, true);
+    frame.U8(0).U64(0).U32(0);
+    return frame;
+  };
+  switch (message) {
+    case online::Message::LobbyList: {
+      std::uint64_t call = 0;
+      std::uint32_t countWord = 0;
+      std::uint8_t filters = 0;
+      if (!reader.U64(call) || !reader.U32(countWord) || !reader.U8(filters)) return false;
+      std::vector<online::LobbyFilter> chosen;
+      for (std::uint8_t i = 0; i < filters; ++i) {
+        online::LobbyFilter filter;
+        std::uint8_t numeric = 0, comparison = 0;
+        std::uint32_t value = 0;
+        if (!reader.Text(filter.key) || !reader.U8(numeric) || !reader.Text(filter.text) ||
+            !reader.U32(value) || !reader.U8(comparison))
+          return false;
+        filter.numeric = numeric != 0;
+        filter.value = static_cast<std::int32_t>(value);
+        filter.comparison = static_cast<std::int8_t>(comparison);
+        chosen.push_back(std::move(filter));
+      }
+      if (!reader.Done()) return false;
+      const std::vector<std::uint64_t> found =
+          m_lobbies.List(user, chosen, static_cast<std::int32_t>(countWord),
+                         [this](std::uint64_t owner, std::uint64_t other) {
+                           const std::vector<std::uint64_t> friends = m_store.Friends(owner);
+                           return std::find(friends.begin(), friends.end(), other) !=
+                                  friends.end();
+                         });
+      // As many lobbies as one frame holds.
+      std::vector<online::FrameWriter> states;
+      std::size_t bytes = 0;
+      for (std::uint64_t id : found) {
+        online::FrameWriter one(online::Message::LobbyListed);
+        online::writeLobbyState(one, *m_lobbies.Find(id), false);
+        bytes += one.Size() - online::kFrameHeaderSize;
+        if (bytes + 16 > online::kFrameLimit) break;
+        states.push_back(one);
+      }
+      online::FrameWriter frame(online::Message::LobbyListed);
+      frame.U64(call).U16(static_cast<std::uint16_t>(states.size()));
+      for (const online::FrameWriter& one : states) {
+        const std::vector<std::uint8_t> whole = one.Finish();
+        frame.Bytes(whole.data() + online::kFrameHeaderSize,
+                    whole.size() - online::kFrameHeaderSize);
+      }
+      Send(session, frame);
+      return true;
+    }
+    case online::Message::LobbyCreate: {
+      std::uint64_t call = 0;
+      std::uint8_t type = 0;
+      std::uint16_t limit = 0;
+      if (!reader.U64(call) || !reader.U8(type) || !reader.U16(limit) || !reader.Done())
+        return false;
+      const std::uint64_t lobby = m_lobbies.Create(user, type, limit);
+      os::debugLogLine("vorsk-online: session %" PRIu64 " made lobby %016" PRIx64, session.serial,
+                       lobby);
+      Send(session, state(*m_lobbies.Find(lobby)));
+      Send(session, online::FrameWriter(online::Message::LobbyCreated).U64(call).U8(1).U64(lobby));
+      return true;
+    }
+    case online::Message::LobbyJoin: {
+      std::uint64_t call = 0, lobby = 0;
+      if (!reader.U64(call) || !reader.U64(lobby) || !reader.Done()) return false;
+      const int response = m_lobbies.Join(lobby, user);
+      if (const online::LobbyRegistry::Lobby* joined = m_lobbies.Find(lobby);
+          joined && response == online::kLobbyEntered)
+        Send(session, state(*joined));
+      Send(session, online::FrameWriter(online::Message::LobbyEntered)
+                        .U64(call)
+                        .U64(lobby)
+                        .U8(static_cast<std::uint8_t>(response)));
+      TellLobbies();
+      return true;
+    }
+    case online::Message::LobbyLeave:
+    case online::Message::LobbyDataRequest: {
+      std::uint64_t lobby = 0;
+      if (!reader.U64(lobby) || !reader.Done()) return false;
+      if (message == online::Message::LobbyLeave) {
+        m_lobbies.Leave(lobby, user);
+        TellLobbies();
+      } else if (const online::LobbyRegistry::Lobby* found = m_lobbies.Find(lobby);
+                 found &&
+                 (found->type != online::kLobbyPrivate || m_lobbies.IsMember(lobby, user))) {
+        // Private lobbies show their data to their members only.
+        online::FrameWriter frame(online::Message::LobbyState);
+        online::writeLobbyState(frame, *found, true);
+        frame.U8(1).U64(lobby).U32(0);
+        Send(session, frame);
+      }
+      return true;
+    }
+    case online::Message::LobbySetData:
+    case online::Message::LobbySetMemberData: {
+      std::uint64_t lobby = 0;
+      std::string key, value;
+      if (!reader.U64(lobby) || !reader.Text(key) || !reader.Text(value) || !reader.Done())
+        return false;
+      // The registry refuses a member that is not the owner, and another's data.
+      const bool set = message == online::Message::LobbySetData
+                           ? m_lobbies.SetData(lobby, user, key, value)
+                           : m_lobbies.SetMemberData(lobby, user, key, value);
+      if (!set)
+        os::debugLogLine("vorsk-online: session %" PRIu64 " may not set that lobby data",
+                         session.serial);
+      TellLobbies();
+      return true;
+    }
+    case online::Message::LobbyChat: {
+      std::uint64_t lobby = 0;
+      std::string body;
+      if (!reader.U64(lobby) || !reader.Text(body) || !reader.Done()) return false;
+      if (m_lobbies.AddChat(lobby, user, body) == 0)
+        os::debugLogLine("vorsk-online: session %" PRIu64 " chat refused", session.serial);
+      TellLobbies();
+      return true;
+    }
+    default:
+      return false;
+  }
 }

@@ -3,7 +3,7 @@
 // in (three failed tries close it); then it asks for its friends, persona
 // names, app tickets, achievements and leaderboards ("Global" and "Daily",
 // 4 details each, "Daily" emptied at 00:00 UTC), and hears its friends come
-// and go.
+// and go. Lobbies live in memory: their members hear every change.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/online/LobbyRegistry.h"
 #include "platform/online/Protocol.h"
 #include "platform/online/Ticket.h"
 #include "tools/vorsk-online/Store.h"
@@ -58,6 +59,10 @@ class Server {
   void TellFriends(std::uint64_t userId, std::uint32_t flags);
   online::FrameWriter PersonaFrame(std::uint64_t userId, std::uint32_t flags);
   bool HandleLeaderboard(Session& session, online::Message message, online::PayloadReader& reader);
+  bool HandleLobby(Session& session, online::Message message, online::PayloadReader& reader);
+  // Sends every member what the lobby changes since the last call mean.
+  void TellLobbies();
+  void SendToUser(std::uint64_t userId, const online::FrameWriter& frame);
   // The board's scores now: "Daily" loses those of earlier days (UTC).
   std::vector<Score> CurrentScores(const std::string& board);
 
@@ -69,4 +74,5 @@ class Server {
   std::uint16_t m_port = 0;
   std::uint64_t m_nextSerial = 1;
   std::vector<std::unique_ptr<Session>> m_sessions;
+  online::LobbyRegistry m_lobbies;
 };

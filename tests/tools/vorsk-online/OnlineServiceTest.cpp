@@ -500,3 +500,137 @@ TEST(OnlineAchievementsTest, TheServiceKnowsTheProgramsTrophies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A connection signed in by hand, for frames the client would never send.
+struct RawSession {
+  int fd = -1;
+  online::FrameReader in;
+};
+
+}  // namespace
+
+TEST_F(OnlineServiceTest, LobbiesBetweenTwoClients) {
+  auto ana = client("ana");
+  auto bo = client("bo");
+  ASSERT_TRUE(ana->Initialise());
+  ASSERT_TRUE(bo->Initialise());
+  const std::uint64_t anaUser = ana->GetLocalUserId();
+  const std::uint64_t boUser = bo->GetLocalUserId();
+  Recorder anaHeard, boHeard;
+  ana->AddListener(&anaHeard);
+  bo->AddListener(&boHeard);
+  auto both = [&](auto done) { return pumpUntil({ana.get(), bo.get()}, done); };
+
+  ana->CreateLobby(online::kLobbyPublic, 4);
+  ASSERT_TRUE(both([&] { return anaHeard.Count(online::CallbackKind::LobbyCreated) == 1; }));
+  const std::uint64_t lobby = anaHeard.got.back().handle;
+  EXPECT_EQ(anaHeard.got.back().result, 1);
+  EXPECT_TRUE(ana->SetLobbyData(lobby, "mode", "duel"));
+  EXPECT_TRUE(ana->SetLobbyData(lobby, "level", "5"));
+  EXPECT_EQ(ana->GetLobbyOwner(lobby), anaUser);
+  // The members hear every change, the one who made it too.
+  ASSERT_TRUE(both([&] { return anaHeard.Count(online::CallbackKind::LobbyDataUpdate) == 2; }));
+
+  // Lists with filters.
+  struct Case {
+    int atLeast;
+    int found;
+  };
+  for (const Case c : {Case{4, 1}, Case{6, 0}}) {
+    boHeard.got.clear();
+    bo->AddLobbyListNumericalFilter("level", c.atLeast, online::kLobbyAtLeast);
+    bo->AddLobbyListStringFilter("mode", "duel", online::kLobbyEqual);
+    ASSERT_NE(bo->RequestLobbyList(), 0u);
+    ASSERT_TRUE(both([&] { return boHeard.Count(online::CallbackKind::LobbyMatchList) == 1; }));
+    EXPECT_EQ(boHeard.got.back().values[0], c.found) << c.atLeast;
+  }
+  bo->RequestLobbyList();
+  ASSERT_TRUE(both([&] { return boHeard.Count(online::CallbackKind::LobbyMatchList) == 2; }));
+  ASSERT_EQ(bo->GetLobbyByIndex(0), lobby);
+  EXPECT_STREQ(bo->GetLobbyData(lobby, "mode"), "duel");
+
+  // Join: the owner hears of it.
+  bo->JoinLobby(lobby);
+  ASSERT_TRUE(both([&] {
+    return boHeard.Count(online::CallbackKind::LobbyEntered) == 1 &&
+           anaHeard.Count(online::CallbackKind::LobbyChatUpdate) == 1;
+  }));
+  EXPECT_EQ(boHeard.got.back().result, online::kLobbyEntered);
+  EXPECT_EQ(bo->GetNumLobbyMembers(lobby), 2);
+  EXPECT_EQ(bo->GetLobbyMemberByIndex(lobby, 1), boUser);
+  EXPECT_EQ(anaHeard.got.back().userId, boUser);
+  EXPECT_EQ(anaHeard.got.back().flags, online::kLobbyMemberEntered);
+  EXPECT_FALSE(bo->SetLobbyData(lobby, "mode", "mine")) << "only the owner sets lobby data";
+
+  // Member data reaches the other member.
+  anaHeard.got.clear();
+  bo->SetLobbyMemberData(lobby, "colour", "3");
+  ASSERT_TRUE(both([&] { return anaHeard.Count(online::CallbackKind::LobbyDataUpdate) == 1; }));
+  EXPECT_EQ(anaHeard.got.back().userId, boUser);
+  EXPECT_STREQ(ana->GetLobbyMemberData(lobby, boUser, "colour"), "3");
+
+  // A third user, by hand: what the client would refuse, the service
+  // refuses too.
+  tool("adduser cy --persona Cy");
+  RawSession cy;
+  cy.fd = rawConnect();
+  std::vector<std::uint8_t> payload;
+  ASSERT_EQ(rawRead(cy.fd, cy.in, payload), static_cast<std::uint16_t>(online::Message::Hello));
+  std::uint8_t mac[online::kMacSize];
+  std::uint64_t cyUser = 0;
+  {
+    online::Secret secret;
+    std::string error;
+    ASSERT_TRUE(online::readCredentials((fs::path(data) / "credentials" / "cy").string(), cyUser,
+                                        secret, error));
+    online::loginMac(secret, payload.data() + 2, mac);
+  }
+  rawSend(cy.fd, online::FrameWriter(online::Message::Login)
+                     .U16(online::kProtocolVersion)
+                     .U64(cyUser)
+                     .Bytes(mac, sizeof mac)
+                     .Finish());
+  ASSERT_EQ(rawRead(cy.fd, cy.in, payload), static_cast<std::uint16_t>(online::Message::Welcome));
+  rawSend(cy.fd, online::FrameWriter(online::Message::LobbyJoin).U64(1).U64(lobby).Finish());
+  rawSend(cy.fd,
+          online::FrameWriter(online::Message::LobbySetData).U64(lobby).Text("mode").Text("cy").Finish());
+  rawSend(cy.fd, online::FrameWriter(online::Message::LobbyChat)
+                     .U64(lobby)
+                     .Text(std::string(4097, 'x'))
+                     .Finish());
+  ASSERT_TRUE(both([&] { return ana->GetNumLobbyMembers(lobby) == 3; }));
+
+  // Chat, after which nothing from cy has come.
+  anaHeard.got.clear();
+  boHeard.got.clear();
+  const std::string hello = "hello";
+  EXPECT_TRUE(ana->SendLobbyChatMsg(lobby, hello.data(), static_cast<int>(hello.size())));
+  const std::string big(online::Service::kLobbyChatLimit + 1, 'y');
+  EXPECT_FALSE(ana->SendLobbyChatMsg(lobby, big.data(), static_cast<int>(big.size())));
+  ASSERT_TRUE(both([&] { return boHeard.Count(online::CallbackKind::LobbyChatMessage) == 1; }));
+  char text[64] = {};
+  std::uint64_t sender = 0;
+  EXPECT_EQ(bo->GetLobbyChatEntry(lobby, boHeard.got.back().values[0], &sender, text, sizeof text),
+            5);
+  EXPECT_EQ(std::string(text), hello);
+  EXPECT_EQ(sender, anaUser);
+  EXPECT_STREQ(bo->GetLobbyData(lobby, "mode"), "duel");
+  EXPECT_EQ(anaHeard.Count(online::CallbackKind::LobbyChatMessage), 1) << "only ana's own";
+
+  // The owner leaves: the next member owns the lobby.
+  ana->LeaveLobby(lobby);
+  ASSERT_TRUE(both([&] {
+    for (const online::Callback& c : boHeard.got) {
+      if (c.kind == online::CallbackKind::LobbyChatUpdate && c.flags == online::kLobbyMemberLeft)
+        return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(bo->GetLobbyOwner(lobby), boUser);
+  EXPECT_TRUE(bo->SetLobbyData(lobby, "mode", "bo's"));
+  online::closeDescriptor(cy.fd);
+  ana->RemoveListener(&anaHeard);
+  bo->RemoveListener(&boHeard);
+}
