@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/audio/SdlAudioBackend.h"
 #include "app/gl/GlBackend.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/system/Engine.h"
 #include "platform/animkit/AnimKit.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/NullOutput.h"
-#include "platform/audio/SdlOutput.h"
 #include "platform/gfx/NullDevice.h"
 #include "platform/input/NullInput.h"
 #include "platform/online/LoopbackService.h"
@@ -37,6 +37,17 @@ const GlBackend_s* loadGlBackend(std::string& error) {
   g_glBackend = entry ? entry() : nullptr;
   if (!g_glBackend) error = std::string(kGlBackendLibrary) + " has no GL back end";
   return g_glBackend;
+}
+
+// A new SDL audio output from the SDL audio back end's library beside the
+// program; null, the reason in error, when the library cannot be had.
+audio::Output* makeSdlAudioOutput(std::string& error) {
+  const std::filesystem::path folder = std::filesystem::path(os::executablePath()).parent_path();
+  void* library = os::openSharedLibrary((folder / kSdlAudioLibrary).string(), error);
+  if (!library) return nullptr;
+  auto entry = reinterpret_cast<SdlAudioEntry_t>(os::findSharedSymbol(library, kSdlAudioEntry));
+  if (!entry) error = std::string(kSdlAudioLibrary) + " has no SDL audio output";
+  return entry ? entry() : nullptr;
 }
 
 enum class GraphicsChoice_e { Null, Gl, Fail, Unknown };
@@ -134,10 +145,13 @@ input::Source* makeInputSource(os::Window* window) {
 audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed) {
   const std::string choice = commandLineText("AudioDevice", windowed ? "sdl" : "null");
   if (choice == "sdl") {
-    auto* sdl = new audio::SdlOutput();
-    if (sdl->Open(mixer)) return sdl;
-    delete sdl;
-    std::fprintf(stderr, "vorsk: no audio device opens; the game plays silently\n");
+    std::string error;
+    if (audio::Output* sdl = makeSdlAudioOutput(error)) {
+      if (sdl->Open(mixer)) return sdl;
+      delete sdl;
+      error = "no SDL audio device opens";
+    }
+    std::fprintf(stderr, "vorsk: %s; the game plays silently\n", error.c_str());
   } else if (choice != "null") {
     std::fprintf(stderr, "vorsk: AudioDevice=%s is not an audio device (null, sdl)\n",
                  choice.c_str());

@@ -1,4 +1,4 @@
-#include "platform/audio/SdlOutput.h"
+#include "platform/audio/sdl/SdlOutput.h"
 
 #include <SDL.h>
 
