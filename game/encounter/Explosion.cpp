@@ -121,7 +121,7 @@ void Explosion::detonateTouchedTripWires() {
   }
 }
 
-void Explosion::tick() {
+void Explosion::tick(WorldState& world) {
   m_remainingLife -= 32.0f;
   if (m_remainingLife >= 0.0f) {
     m_growthPhase += m_growthRate;
@@ -130,7 +130,7 @@ void Explosion::tick() {
   m_box = RectF{0.0f, 0.0f, 2.0f * m_currentRadius, 2.0f * m_currentRadius};
   // Removed by simulated time, live or silent alike.
   if (m_remainingLife < 0.0f) scheduleDelete();
-  WorldObject::tick();
+  WorldObject::tick(world);
 }
 
 void Explosion::hashSimulationState(SimulationHasher& hasher) const {

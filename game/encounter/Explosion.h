@@ -31,7 +31,7 @@ class Explosion : public WorldObject {
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
-  void tick() override;
+  void tick(WorldState& world) override;
 
   float getRemainingLife() const { return m_remainingLife; }
   float getMaxRadius() const { return m_maxRadius; }

@@ -135,7 +135,7 @@ void Grenade::stepFlight() {
   stepThrownFlightHeight(m_height, m_verticalVelocity, m_fallStep);
 }
 
-void Grenade::tick() {
+void Grenade::tick(WorldState& world) {
   move();
   stepFlight();
   m_flightTime += 32.0f;
@@ -146,7 +146,7 @@ void Grenade::tick() {
     recordKeyframe();
   }
   updateEffect();
-  Projectile::tick();
+  Projectile::tick(world);
 }
 
 void Grenade::explode() {
@@ -181,7 +181,6 @@ void Grenade::predictPath(const FireRequest& request, std::vector<ThrownObjectKe
       m_verticalVelocity *= -0.85f;
       recordKeyframe();
     }
-    Projectile::tick();
   }
   m_recorder = nullptr;
 }

@@ -30,7 +30,7 @@ class Grenade : public Projectile {
   // Throws from the request's start along its direction; the request's
   // distance is the throw's speed.
   bool launch(const FireRequest& request) override;
-  void tick() override;
+  void tick(WorldState& world) override;
   // Goes off (an explosion); in prediction mode only ends the prediction.
   virtual void explode();
   // Flies the throw in prediction mode, recording keyframes (flight times)

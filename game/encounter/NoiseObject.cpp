@@ -43,8 +43,8 @@ void NoiseObject::alertUnits(float radius, float value) {
   }
 }
 
-void NoiseObject::tick() {
-  WorldObject::tick();
+void NoiseObject::tick(WorldState& world) {
+  WorldObject::tick(world);
   m_remainingLife -= 32.0f;
   if (m_remainingLife < 0.0f) scheduleDelete();
 }

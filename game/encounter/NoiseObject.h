@@ -21,7 +21,7 @@ class NoiseObject : public WorldObject {
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
-  void tick() override;
+  void tick(WorldState& world) override;
   float getRemainingLife() const { return m_remainingLife; }
 
  private:

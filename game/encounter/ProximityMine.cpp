@@ -41,12 +41,10 @@ bool ProximityMine::launch(const FireRequest& request) {
   return true;
 }
 
-void ProximityMine::tick() {
+void ProximityMine::tick(WorldState& world) {
   m_armedTime += 32.0f;
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
-  if (m_armedTime > kArmingTime && world != nullptr) {
-    const std::vector<WorldObject*>& units = world->getUnits();
+  if (m_armedTime > kArmingTime) {
+    const std::vector<WorldObject*>& units = world.getUnits();
     for (std::size_t i = 0; i < units.size(); ++i) {
       const auto* unit = static_cast<const Player*>(units[i]);
       if (unit->triggersMines == 0) continue;
@@ -57,7 +55,7 @@ void ProximityMine::tick() {
     }
   }
   setPosition(m_position.x + m_secondPoint.x * 0.032f, m_position.y + m_secondPoint.y * 0.032f);
-  Projectile::tick();
+  Projectile::tick(world);
 }
 
 void ProximityMine::explode() {

@@ -18,7 +18,7 @@ class ProximityMine : public Projectile {
 
   // Places the mine at the request's start for the shooter's team.
   bool launch(const FireRequest& request) override;
-  void tick() override;
+  void tick(WorldState& world) override;
   // An explosion at the mine, owned by the unit that placed it.
   void explode();
 

@@ -5,6 +5,7 @@
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/MatchClock.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(ThrownObjectTrail, WorldObject)
 
@@ -43,11 +44,11 @@ void ThrownObjectTrail::end(float time) {
   if (m_endTime < 0.0f) m_endTime = time;
 }
 
-void ThrownObjectTrail::tick() {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager != nullptr && m_endTime >= 0.0f && manager->playbackTime > m_endTime + kTrailLinger)
+void ThrownObjectTrail::tick(WorldState& world) {
+  const MatchClock* clock = world.clock();
+  if (clock != nullptr && m_endTime >= 0.0f && clock->playbackTime > m_endTime + kTrailLinger)
     scheduleDelete();
-  WorldObject::tick();
+  WorldObject::tick(world);
 }
 
 float ThrownObjectTrail::getKeyframeTime(std::size_t index) const {

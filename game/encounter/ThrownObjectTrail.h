@@ -37,7 +37,7 @@ class ThrownObjectTrail : public WorldObject {
   // The trail of that id in the current world, or null.
   static ThrownObjectTrail* findInCurrentWorld(std::int32_t id);
 
-  void tick() override;
+  void tick(WorldState& world) override;
 
   // The flight at time t as (x, height, y).
   void sample(float t, float out[3]) const;

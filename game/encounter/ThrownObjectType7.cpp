@@ -29,7 +29,7 @@ bool ThrownObjectType7::launch(const FireRequest& request) {
   return launched;
 }
 
-void ThrownObjectType7::tick() {
+void ThrownObjectType7::tick(WorldState& world) {
   move();
   m_height -= 0.032f;
   m_secondPoint.x *= 0.96f;
@@ -42,10 +42,8 @@ void ThrownObjectType7::tick() {
     m_armed = 1;
     endTrail();
   }
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
-  if (m_armed != 0 && world != nullptr) {
-    const std::vector<WorldObject*>& units = world->getUnits();
+  if (m_armed != 0) {
+    const std::vector<WorldObject*>& units = world.getUnits();
     for (std::size_t i = 0; i < units.size(); ++i) {
       const auto* unit = static_cast<const Player*>(units[i]);
       if (unit->triggersMines == 0) continue;
@@ -55,7 +53,7 @@ void ThrownObjectType7::tick() {
       if (std::sqrt(dx * dx + dy * dy) < m_proximityRadius) explode();
     }
   }
-  Projectile::tick();
+  Projectile::tick(world);
 }
 
 void ThrownObjectType7::hashSimulationState(SimulationHasher& hasher) const {

@@ -22,7 +22,7 @@ class ThrownObjectType7 : public Grenade {
   // The proximity radius from the thrower's datablock, the throw, then a
   // rolling speed of twice the throw's.
   bool launch(const FireRequest& request) override;
-  void tick() override;
+  void tick(WorldState& world) override;
 
   float getProximityRadius() const { return m_proximityRadius; }
   bool isArmed() const { return m_armed != 0; }

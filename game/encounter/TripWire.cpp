@@ -44,12 +44,11 @@ void TripWire::syncTrigger() {
   if (m_trigger != nullptr) m_trigger->shown = m_disarmed == 0;
 }
 
-void TripWire::tick() {
+void TripWire::tick(WorldState& world) {
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
   // A wire read from a file without its zone has no place and stays inert.
-  if (world != nullptr && m_trigger != nullptr) {
-    for (WorldObject* object : world->getUnits()) {
+  if (manager != nullptr && m_trigger != nullptr) {
+    for (WorldObject* object : world.getUnits()) {
       // A wire goes off once, however many units cross it in the tick.
       if (isSpent()) break;
       auto* unit = static_cast<Player*>(object);
@@ -58,12 +57,12 @@ void TripWire::tick() {
           manager->playbackTime > 2.0f * manager->turnStartTime - manager->turnEndTime)
         Con::executef("tripwireTripped", std::to_string(unit->getTeam()).c_str());
       if (m_trigger != nullptr) m_trigger->shown = false;
-      world->recordHit(nullptr, unit, kTripEvent, 0);
+      world.recordHit(nullptr, unit, kTripEvent, 0);
       if (manager->isLivePlayback()) playCombatSound("TripWire", 1.0f);
       detonate();
     }
   }
-  Projectile::tick();
+  Projectile::tick(world);
 }
 
 void TripWire::detonate() {

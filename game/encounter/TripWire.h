@@ -23,7 +23,7 @@ class TripWire : public Projectile {
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
-  void tick() override;
+  void tick(WorldState& world) override;
   // The wire's middle, at the wire's height.
   void getPosition3D(float out[3]) const override;
   std::int32_t getOwnerId() const override { return -1; }

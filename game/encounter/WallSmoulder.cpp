@@ -1,7 +1,8 @@
 #include "game/encounter/WallSmoulder.h"
 
 #include "game/encounter/SimulationHasher.h"
-#include "game/match/VorskManager.h"
+#include "game/encounter/WorldState.h"
+#include "game/sim/MatchClock.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(WallSmoulder, WorldObject)
 
@@ -21,10 +22,10 @@ void WallSmoulder::setPoints(float startTime, const std::vector<Point>& points) 
   m_points = points;
 }
 
-void WallSmoulder::tick() {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager != nullptr && manager->playbackTime > m_startTime + kSmoulderTime) scheduleDelete();
-  WorldObject::tick();
+void WallSmoulder::tick(WorldState& world) {
+  const MatchClock* clock = world.clock();
+  if (clock != nullptr && clock->playbackTime > m_startTime + kSmoulderTime) scheduleDelete();
+  WorldObject::tick(world);
 }
 
 void WallSmoulder::hashSimulationState(SimulationHasher& hasher) const {

@@ -25,7 +25,7 @@ class WallSmoulder : public WorldObject {
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   void setPoints(float startTime, const std::vector<Point>& points);
-  void tick() override;
+  void tick(WorldState& world) override;
 
   float getStartTime() const { return m_startTime; }
   const std::vector<Point>& getPoints() const { return m_points; }

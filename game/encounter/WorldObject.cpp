@@ -23,7 +23,7 @@ WorldObject::~WorldObject() {
   m_attachedSounds.clear();
 }
 
-void WorldObject::tick() {}
+void WorldObject::tick(WorldState& /*world*/) {}
 
 Vec2 WorldObject::getMovement() const {
   const Vec2 p = getPosition();

@@ -19,6 +19,7 @@ class BinaryReader_c;
 class BinaryWriter_c;
 }  // namespace qvl
 class SimulationHasher;
+class WorldState;
 
 // The registry key of a world-object class: the name hash of its class name.
 qvl::ClassKey_s worldObjectClassKey(const char* className);
@@ -83,8 +84,9 @@ class WorldObject {
   // 2: detaches every attached voice (they play on).
   virtual ~WorldObject();
 
-  // 3: one 32 ms step; the base does nothing to the simulation.
-  virtual void tick();
+  // 3: one 32 ms step of the world the object is in; the base does nothing
+  // to the simulation.
+  virtual void tick(WorldState& world);
   virtual Vec2 getPosition() const { return m_position; }
   virtual Vec2 getSecondPoint() const { return m_secondPoint; }
   // Position minus previous position.

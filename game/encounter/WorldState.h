@@ -21,6 +21,7 @@
 #include "game/encounter/RayHit.h"
 #include "platform/script/StringTable.h"
 
+struct MatchClock;
 class Plan;
 class Player;
 class SpawnerOrder;
@@ -68,6 +69,11 @@ class WorldState {
   void startGame();
   // FNV-1a 64 over the simulated state (view state left out).
   std::uint64_t simulationHash() const;
+
+  // The clock of the match that plays the world, handed to each world it
+  // makes current; null for a world no match plays. Copies do not take it.
+  const MatchClock* clock() const { return m_clock; }
+  void setClock(const MatchClock* clock) { m_clock = clock; }
 
   // --- Units and objects --------------------------------------------------
   // Appends a unit (null is ignored). Units are world objects of type code 1.
@@ -271,6 +277,7 @@ class WorldState {
   std::vector<KillLogEntry> m_killLog;
   RayHitBuffer m_hitBuffer;
   WallSet* m_walls = nullptr;
+  const MatchClock* m_clock = nullptr;
   std::vector<float> m_boxClaimTimes;
   std::vector<float> m_boxUnlockTimes;
 };

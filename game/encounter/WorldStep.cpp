@@ -42,11 +42,11 @@ void WorldState::step() {
       if (unit->alive != 0 && followsPlan(*unit, manager) && !unit->plans.isEmpty())
         unit->getCurrentPlan()->step(*unit->getCurrentPlanProgress());
     }
-    object->tick();
+    object->tick(*this);
   }
 
-  for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->tick();
-  for (std::size_t i = 0; i < m_explosions.size(); ++i) m_explosions[i]->tick();
+  for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->tick(*this);
+  for (std::size_t i = 0; i < m_explosions.size(); ++i) m_explosions[i]->tick(*this);
 
   stepTimedEvents();
   scheduleObjectsOutsideLevel();

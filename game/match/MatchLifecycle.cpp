@@ -96,7 +96,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (HUDManager_c* hud = getHUDManager()) hud->SetHintStrings(HintStringList{}, true);
 
   m_baseWorld = new WorldState;
-  m_currentWorld = new WorldState;
+  adoptCurrentWorld(new WorldState);
   m_encounter = new Encounter;
   watchEncounterTriggers();
   m_introCamDone = false;
@@ -156,7 +156,7 @@ void VorskManager::resetForLoad(bool takeWorld, WorldState* world) {
 void VorskManager::resetGame() {
   resetForLoad(false, nullptr);
   m_baseWorld = new WorldState;
-  m_currentWorld = new WorldState;
+  adoptCurrentWorld(new WorldState);
 }
 
 void VorskManager::restartPlayback() {
@@ -166,7 +166,7 @@ void VorskManager::restartPlayback() {
   m_currentWorld = nullptr;
   m_turnRecords.deleteAll();
   m_baseWorld = new WorldState;
-  m_currentWorld = new WorldState;
+  adoptCurrentWorld(new WorldState);
   m_currentWorld->createZoneObjects(true);
   m_gameOver = false;
   playingReplay = false;
@@ -183,7 +183,7 @@ void VorskManager::setBaseWorld(WorldState* world, bool keepRooms) {
   if (world != m_baseWorld) delete m_baseWorld;
   m_baseWorld = world;
   if (m_currentWorld != world) delete m_currentWorld;
-  m_currentWorld = new WorldState;
+  adoptCurrentWorld(new WorldState);
   m_baseWorld->copyTo(*m_currentWorld);
   updateWorldBounds();
   playbackTime = 0.0f;

@@ -34,7 +34,7 @@ std::int64_t wholeMs(float ms) {
 void VorskManager::replaceCurrentWorldWithCopyOf(WorldState* source) {
   setCurrentWorld(nullptr);
   auto* world = new WorldState;
-  m_currentWorld = world;
+  adoptCurrentWorld(world);
   if (source != nullptr) source->copyTo(*world);
 }
 

@@ -125,6 +125,21 @@ void addZoneColourFields(std::integer_sequence<int, I...>) {
   (addZoneColourField<I>(), ...);
 }
 
+// A field of the manager's clock, read and written by its name.
+template <float MatchClock::*Member>
+void addClockField(const char* name) {
+  ConsoleField_s field;
+  field.name = StringTable::insert(name);
+  field.type = FieldType_e::Float;
+  field.get = [](const SimObject* object, int) -> const char* {
+    return Con::detail::fieldText(static_cast<const VorskManager*>(object)->*Member);
+  };
+  field.set = [](SimObject* object, int, const char* value) {
+    Con::detail::fieldRead(static_cast<VorskManager*>(object)->*Member, value);
+  };
+  ConsoleClass::addField(field);
+}
+
 }  // namespace
 
 template <auto Member>
@@ -162,13 +177,13 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::isInMapPreview>("isInMapPreview");
   ConsoleClass::addField<&VorskManager::m_mapPreviewRevision>("mapPreviewRevision");
   ConsoleClass::addField<&VorskManager::m_singlePlayer>("singlePlayer");
-  ConsoleClass::addField<&VorskManager::playbackTime>("playbackTime");
+  addClockField<&MatchClock::playbackTime>("playbackTime");
   ConsoleClass::addField<&VorskManager::m_primeError>("primeError");
   ConsoleClass::addField<&VorskManager::playingReplay>("playingReplay");
   ConsoleClass::addField<&VorskManager::m_gameSurrendered>("GameSurrendered");
   ConsoleClass::addField<&VorskManager::m_inPlanningPhase>("InPlanningPhase");
   ConsoleClass::addField<&VorskManager::playingReplayTheatre>("playingReplayTheatre");
-  ConsoleClass::addField<&VorskManager::turnStartTime>("turnStartTime");
+  addClockField<&MatchClock::turnStartTime>("turnStartTime");
   addTurnEndField();
   ConsoleClass::addField<&VorskManager::activeTeam>("activeTeam");
   ConsoleClass::addField<&VorskManager::m_gameTurnLimit>("m_GameTurnLimit");
@@ -532,8 +547,16 @@ Trigger* VorskManager::findFirstTriggerWithPrefix(const char* text) const {
 
 void VorskManager::setCurrentWorld(WorldState* world) {
   if (world == m_currentWorld) return;
-  delete m_currentWorld;
-  m_currentWorld = world;
+  delete adoptCurrentWorld(world);
+}
+
+WorldState* VorskManager::exchangeCurrentWorld(WorldState* world) {
+  return adoptCurrentWorld(world);
+}
+
+WorldState* VorskManager::adoptCurrentWorld(WorldState* world) {
+  if (world != nullptr) world->setClock(this);
+  return std::exchange(m_currentWorld, world);
 }
 
 void VorskManager::setSessionFlag(bool flag) {

@@ -26,6 +26,7 @@
 #include "game/match/TurnRecordList.h"
 #include "game/match/Tickers.h"
 #include "game/match/WorldSnapshot.h"
+#include "game/sim/MatchClock.h"
 #include "platform/script/Tickable.h"
 #include "platform/script/t2dSceneObject.h"
 
@@ -50,7 +51,9 @@ class BinaryWriter_c;
 class ConfigVar_c;
 }  // namespace qvl
 
-class VorskManager : public t2dSceneObject, public Tickable {
+// The manager is the match's clock (its MatchClock part, whose fields it reads
+// and writes by name) and hands that clock to each world it makes current.
+class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   DECLARE_CONSOLE_CLASS(VorskManager, t2dSceneObject)
 
  public:
@@ -170,13 +173,10 @@ class VorskManager : public t2dSceneObject, public Tickable {
   void setSessionFlag(bool flag);
 
   // --- Clock, flags and values other areas read ----------------------------
-  float playbackTime = 0.0f;
-  float turnStartTime = 0.0f;
-  float turnEndTime = 1000000.0f;
+  const MatchClock& clock() const { return *this; }
   std::int32_t activeTeam = 1;
   bool playing = false;
   bool multiStep = false;
-  bool livePlayback = false;
   bool wallsDirty = false;
   // Tells script "tripwireTripped" when a unit trips a wire.
   bool tripwireCallback = false;
@@ -187,10 +187,6 @@ class VorskManager : public t2dSceneObject, public Tickable {
   bool onLoadRunThrough = false;
   bool playingReplay = false;
   bool playingReplayTheatre = false;
-  bool trackFirstPlayback = false;
-  // Set by the computer opponent while it simulates its scenarios: indirect
-  // fire orders do not fire then.
-  bool aiStepping = false;
   bool zoneDisplayChanged = false;
   // The last number given to an order zone's name in this match.
   std::int32_t orderZoneCounter = 0;
@@ -207,7 +203,6 @@ class VorskManager : public t2dSceneObject, public Tickable {
 
   std::int32_t arenaNumber = 0;
 
-  bool isLivePlayback() const { return livePlayback; }
   // Side 1 cannot die.
   bool isNoDeathTeam1() const { return m_noDeathTeam1; }
   // How long an action order holds its unit, ms.
@@ -618,7 +613,6 @@ class VorskManager : public t2dSceneObject, public Tickable {
   float getTurnLength() const;
   std::int32_t getPlaybackTurnIndex() const;
   std::int32_t getTurnNumber() const;
-  bool isAtOrPastTurnStart() const { return turnStartTime <= playbackTime; }
   float getTurnFraction() const;
   bool isPastTurnFirstPlayback() const;
   bool isAtTurnEnd(float t) const { return !m_singlePlayer && turnEndTime <= t; }
@@ -661,9 +655,7 @@ class VorskManager : public t2dSceneObject, public Tickable {
   // --- The planner's simulations (game/ai) -----------------------------------
   // Makes world current without deleting the one it replaces, which it
   // returns; the planner puts that one back when its simulation is done.
-  WorldState* exchangeCurrentWorld(WorldState* world) {
-    return std::exchange(m_currentWorld, world);
-  }
+  WorldState* exchangeCurrentWorld(WorldState* world);
   // Takes the per-tick hash observer away (the planner's worlds are not the
   // match's); the planner hands it back with setTickHashObserver.
   TickHashObserver takeTickHashObserver() { return std::exchange(m_tickHashObserver, {}); }
@@ -702,6 +694,9 @@ class VorskManager : public t2dSceneObject, public Tickable {
   std::int32_t m_killCamEventIndex = -1;
   std::int32_t m_killCamLeadTime = 1440;
   WorldState* m_currentWorld = nullptr;
+  // Makes the world current (null for none) and hands it the clock; returns
+  // the world that was current, which the caller keeps or deletes.
+  WorldState* adoptCurrentWorld(WorldState* world);
   WorldState* m_baseWorld = nullptr;
   std::int32_t m_mapPreviewRevision = 0;
   Encounter* m_encounter = nullptr;

@@ -172,8 +172,8 @@ void Bullet::recordImpact(const qvl::Vector3_s& point, float time) {
     tracer->setHead({point.x, point.z, point.y}, time);
 }
 
-void Bullet::tick() {
-  WorldObject::tick();
+void Bullet::tick(WorldState& world) {
+  WorldObject::tick(world);
   const float now = VorskManager::currentPlaybackTime();
   if (m_willHit == 0) {
     if (m_weaponCode == kShotgunPellet) {
@@ -209,7 +209,7 @@ void Bullet::tick() {
     }
   }
   m_headPoint = {m_tailX, m_tailY, m_height};
-  WorldObject::tick();
+  WorldObject::tick(world);
 }
 
 void Bullet::hitTarget(Player& target) {

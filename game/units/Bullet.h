@@ -29,7 +29,7 @@ class Bullet : public Projectile {
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   bool launch(const FireRequest& request) override;
-  void tick() override;
+  void tick(WorldState& world) override;
   // The tracer's head moves to the point; its end time becomes the time.
   void recordImpact(const qvl::Vector3_s& point, float time);
 

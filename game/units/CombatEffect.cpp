@@ -1,7 +1,9 @@
 #include "game/units/CombatEffect.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/MatchClock.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(CombatEffect, WorldObject)
 
@@ -23,11 +25,11 @@ void CombatEffect::begin(float x, float y, float startTime) {
   if (VorskManager* manager = VorskManager::getInstance()) manager->addWorldEntity(this);
 }
 
-void CombatEffect::tick() {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager != nullptr && m_lifetime >= 0.0f && manager->playbackTime - m_startTime > m_lifetime)
+void CombatEffect::tick(WorldState& world) {
+  const MatchClock* clock = world.clock();
+  if (clock != nullptr && m_lifetime >= 0.0f && clock->playbackTime - m_startTime > m_lifetime)
     scheduleDelete();
-  WorldObject::tick();
+  WorldObject::tick(world);
 }
 
 void CombatEffect::hashSimulationState(SimulationHasher& hasher) const {

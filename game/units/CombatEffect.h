@@ -23,7 +23,7 @@ class CombatEffect : public WorldObject {
 
   // Leaves the world once the playback time is more than the lifetime past
   // the start.
-  void tick() override;
+  void tick(WorldState& world) override;
 
   float getStartTime() const { return m_startTime; }
 

@@ -161,7 +161,7 @@ class Player : public WorldObject,
   // One 32 ms step of the unit, run by the world step after its plan step:
   // script events, hostage rescue, game-mode zone timers, movement, facing,
   // the aiming clock, boxes, escape and event zones.
-  void tick() override;
+  void tick(WorldState& world) override;
   // The aiming cost of the stance and of this tick's movement (ms); 0 while
   // the unit holds a live target.
   float stanceAimCost() const;

@@ -25,10 +25,9 @@ constexpr std::int32_t kOnlineMatch = 3;
 
 }  // namespace
 
-void Player::tick() {
+void Player::tick(WorldState& world) {
   VorskManager* match = VorskManager::getInstance();
   if (match == nullptr) return;
-  WorldState* world = match->getCurrentWorld();
   const float now = match->playbackTime;
 
   setPosition(m_position.x, m_position.y);
@@ -39,7 +38,7 @@ void Player::tick() {
   }
 
   runDueScriptEvents(now);
-  updateHostage(*match, world);
+  updateHostage(*match, &world);
   updateZoneTimers(*match);
 
   const Vec2 startPosition = m_position;
@@ -91,8 +90,8 @@ void Player::tick() {
   velocityY = m_position.y - startPosition.y;
   stillTicks = velocityX == 0.0f && velocityY == 0.0f ? stillTicks + 1 : 0;
 
-  updateBoxesAndZones(*match, world);
-  WorldObject::tick();
+  updateBoxesAndZones(*match, &world);
+  WorldObject::tick(world);
   refreshIconFlags();
 }
 

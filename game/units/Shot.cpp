@@ -71,7 +71,7 @@ void Shot::createVisuals() {
   trail->start(m_startPoint, m_startTime);
 }
 
-void Shot::tick() {
+void Shot::tick(WorldState& world) {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr) return;
   m_currentTime = manager->playbackTime / 1000.0f;
@@ -84,12 +84,12 @@ void Shot::tick() {
       scheduleDelete();
     }
   }
-  WorldObject::tick();
+  WorldObject::tick(world);
   if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId))
     trail->setEnd({m_position.x, kShotHeight, m_position.y});
   if (manager->trackFirstPlayback && getAttachedSounds().empty())
     playAttachedSound(qvl::hashString("RocketFlight"), 1.0f);
-  WorldObject::tick();
+  WorldObject::tick(world);
 }
 
 bool Shot::move() {

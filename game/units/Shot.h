@@ -25,7 +25,7 @@ class Shot : public Projectile {
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   bool launch(const FireRequest& request) override;
-  void tick() override;
+  void tick(WorldState& world) override;
 
   bool hitsLow() const { return m_hitsLow != 0; }
   bool isExploded() const { return m_exploded != 0; }

@@ -53,9 +53,9 @@ void ShotTrail::finish() {
   m_endTime = playbackSeconds();
 }
 
-void ShotTrail::tick() {
+void ShotTrail::tick(WorldState& world) {
   if (m_finished != 0 && playbackSeconds() - m_endTime > kLinger) scheduleDelete();
-  WorldObject::tick();
+  WorldObject::tick(world);
 }
 
 void ShotTrail::hashSimulationState(SimulationHasher& hasher) const {

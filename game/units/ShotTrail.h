@@ -27,7 +27,7 @@ class ShotTrail : public WorldObject {
   void setEnd(const qvl::Vector3_s& point);
   // The shot has ended (detonated or left the zone) at the playback time.
   void finish();
-  void tick() override;
+  void tick(WorldState& world) override;
 
   const qvl::Vector3_s& getStartPoint() const { return m_startPoint; }
   const qvl::Vector3_s& getEndPoint() const { return m_endPoint; }

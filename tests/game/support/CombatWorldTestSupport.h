@@ -48,9 +48,9 @@ class CombatWorldTest : public MatchTest {
   // One 32 ms step of every object and explosion, then the deletion flush.
   void tickWorld() {
     manager->playbackTime += 32.0f;
-    for (std::size_t i = 0; i < world().getObjects().size(); ++i) world().getObjects()[i]->tick();
+    for (std::size_t i = 0; i < world().getObjects().size(); ++i) world().getObjects()[i]->tick(world());
     for (std::size_t i = 0; i < world().getExplosions().size(); ++i)
-      world().getExplosions()[i]->tick();
+      world().getExplosions()[i]->tick(world());
     manager->flushDeletedObjects();
   }
 

@@ -40,16 +40,16 @@ TEST_F(TimedEntitiesTest, ExplosionRadiusFollowsAQuarterSineOverItsLifetime) {
     Explosion* blast = Explosion::explode(0.0f, 0.0f, 100.0f, 0.0f, c.lifetime, nullptr, 0, 0);
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->getCurrentRadius(), 0.0f);
-    blast->tick();
+    blast->tick(world());
     EXPECT_NEAR(blast->getCurrentRadius(), std::sin(0.032f * 1000.0f / c.lifetime * 1.57f) * 100.0f,
                 1e-3f);
-    for (int i = 1; i < c.growthTicks; ++i) blast->tick();
+    for (int i = 1; i < c.growthTicks; ++i) blast->tick(world());
     const float grown = blast->getCurrentRadius();
     EXPECT_NEAR(blast->getGrowthPhase(), c.finalPhase, 1e-4f);
     EXPECT_NEAR(grown, std::sin(c.finalPhase * 1.57f) * 100.0f, 1e-2f);
     EXPECT_EQ(manager->getQueuedDeleteCount(), 0u);
     // The tick after growth keeps the radius and ends the explosion.
-    blast->tick();
+    blast->tick(world());
     EXPECT_EQ(blast->getCurrentRadius(), grown);
     EXPECT_EQ(blast->getBox().width, 2.0f * grown);
     EXPECT_EQ(manager->getQueuedDeleteCount(), 1u);
@@ -181,7 +181,7 @@ TEST_F(TimedEntitiesTest, AnExplosionSetsOffATripwireItTouchesAndTheChainGoesOn)
   manager->addWorldEntity(loose);
   addUnit(0.0f, 0.0f, 1);
   Explosion::explode(0.0f, 0.0f, 50.0f, 0.0f, 1000.0f, nullptr, 0, 0);
-  loose->tick();
+  loose->tick(world());
   EXPECT_FALSE(loose->isSpent());
   EXPECT_EQ(world().getExplosions().size(), 6u);
 }
@@ -199,7 +199,7 @@ TEST_F(TimedEntitiesTest, AUnitCrossingATripwireTripsItOnce) {
 
   Player* first = addUnit(100.0f, 0.0f, 1);
   addUnit(104.0f, 0.0f, 1);
-  wire->tick();
+  wire->tick(world());
   EXPECT_TRUE(wire->isSpent());
   EXPECT_EQ(world().getExplosions().size(), 2u);
   EXPECT_EQ(countEventsOfCode(world(), 9), 1);
@@ -231,7 +231,7 @@ TEST_F(TimedEntitiesTest, ATrippedWireTellsTheScriptsOnlyWhenAskedAndInTheWindow
     manager->tripwireCallback = c.asked;
     manager->playbackTime = c.time;
     Con::setVariable("$tripped", "");
-    wire->tick();
+    wire->tick(world());
     EXPECT_STREQ(Con::getVariable("$tripped"), c.told) << c.asked << " " << c.time;
     manager->flushDeletedObjects();
   }
@@ -326,7 +326,7 @@ TEST_F(TimedEntitiesTest, ACopiedExplosionCarriesItsStateAndLeavesTheWorldAlone)
   Player* unit = addUnit(500.0f, 0.0f, 2);
   Explosion* blast = Explosion::explode(0.0f, 0.0f, 100.0f, 0.0f, 1000.0f, nullptr, 1, 1);
   blast->setId(7);
-  blast->tick();
+  blast->tick(world());
   unit->setPosition(10.0f, 0.0f);
   WorldObject* copy = cloneWorldObject(kTypeExplosion, *blast);
   ASSERT_NE(copy, nullptr);

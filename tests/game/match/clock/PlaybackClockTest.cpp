@@ -213,6 +213,32 @@ TEST_F(PlaybackClockTest, ARestoredSnapshotBringsItsSeedAndNextFreeId) {
   EXPECT_EQ(manager->getNextObjectId(), 1);
 }
 
+TEST_F(PlaybackClockTest, EveryWorldTheMatchPlaysReadsItsClock) {
+  setTurn(2.0f * 3200.0f, 3.0f * 3200.0f);
+  ASSERT_FALSE(manager->runThroughTurn());
+  ASSERT_TRUE(manager->runThroughTurn());
+  // A seek back rebuilds the current world from a snapshot; a seek forward
+  // steps it; the planner's exchange puts a world of its own in place.
+  for (float time : {96.0f, 0.0f, 3200.0f}) {
+    manager->goToTime(time);
+    ASSERT_NE(world().clock(), nullptr) << time;
+    EXPECT_EQ(world().clock(), &manager->clock()) << time;
+    EXPECT_EQ(world().clock()->playbackTime, time);
+  }
+  auto* own = new WorldState;
+  WorldState* live = manager->exchangeCurrentWorld(own);
+  EXPECT_EQ(own->clock(), &manager->clock());
+  EXPECT_EQ(manager->exchangeCurrentWorld(live), own);
+  delete own;
+  EXPECT_EQ(world().clock(), &manager->clock());
+  // Script fields read and write the same clock.
+  manager->setDataField("playbackTime", "640");
+  EXPECT_EQ(world().clock()->playbackTime, 640.0f);
+  EXPECT_STREQ(manager->getDataField("turnStartTime"), "6400");
+  // A world no match plays has no clock.
+  EXPECT_EQ(WorldState().clock(), nullptr);
+}
+
 TEST_F(PlaybackClockTest, ScheduledCallsCountDownInTicks) {
   recorder.listen("clockScheduled");
   const struct {

@@ -161,11 +161,11 @@ TEST_F(ReactionTest, ALostTargetIsFollowedToWhereItWasLastSeen) {
   viewer->sightReaction = 1;
   viewer->loseReaction = 1;
   viewer->aimMode = Player::kAimAtPoint;
-  viewer->tick();
+  viewer->tick(world());
   ASSERT_EQ(viewer->targetId, enemy->getId());
   addWall(150.0f, -50.0f, 10.0f, 100.0f);
   enemy->setPosition(300.0f, 10.0f);
-  viewer->tick();
+  viewer->tick(world());
   EXPECT_EQ(viewer->targetId, 0);
   ASSERT_EQ(viewer->plans.count(), 2);
   const Plan& chase = *viewer->getCurrentPlan();
@@ -184,20 +184,20 @@ TEST_F(ReactionTest, AnOutOfRangeTargetIsChasedUntilItIsInRange) {
   Player* enemy = standingUnit(2, 2, 200.0f, 0.0f);
   viewer->sightReaction = 1;
   viewer->outOfRangeReaction = 1;
-  viewer->tick();
+  viewer->tick(world());
   ASSERT_EQ(viewer->targetId, enemy->getId());
   EXPECT_EQ(viewer->engaged, 1);
   viewer->maxTargetDistance = 150.0f;
-  viewer->tick();
+  viewer->tick(world());
   ASSERT_EQ(viewer->plans.count(), 2);
   EXPECT_EQ(viewer->getCurrentPlan()->outOfRange, 1);
   EXPECT_EQ(viewer->engaged, 0);
   enemy->setPosition(220.0f, 0.0f);
-  viewer->tick();
+  viewer->tick(world());
   ASSERT_EQ(viewer->plans.count(), 2) << "the chase goes on";
   EXPECT_EQ(viewer->getCurrentPlan()->edges[2]->getStartWaypoint().x, 220.0f);
   enemy->setPosition(100.0f, 0.0f);
-  viewer->tick();
+  viewer->tick(world());
   EXPECT_EQ(viewer->plans.count(), 1) << "in range the chase ends";
   EXPECT_EQ(viewer->engaged, 1);
 }
@@ -209,7 +209,7 @@ TEST_F(ReactionTest, AHeardNoiseIsGoneToAndEngaged) {
   listener->hearReaction = 1;
   listener->unaware = 1;
   listener->noticeShot(source, -300.0f, 0.0f, false);
-  listener->tick();
+  listener->tick(world());
   EXPECT_EQ(listener->unaware, 0);
   EXPECT_EQ(listener->heardNoise, 0);
   ASSERT_EQ(listener->plans.count(), 2);
@@ -219,7 +219,7 @@ TEST_F(ReactionTest, AHeardNoiseIsGoneToAndEngaged) {
   EXPECT_EQ(listener->sightReaction, 1);
   // The same unit heard again by ear does not make a second plan.
   listener->noticeShot(source, -300.0f, 0.0f, false);
-  listener->tick();
+  listener->tick(world());
   EXPECT_EQ(listener->plans.count(), 2);
 }
 

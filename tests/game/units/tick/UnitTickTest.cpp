@@ -97,7 +97,7 @@ class UnitTickTest : public MatchTest {
   // Ticks every unit of the world, then advances the clock by one tick.
   void tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
-      for (WorldObject* unit : world().getUnits()) unit->tick();
+      for (WorldObject* unit : world().getUnits()) unit->tick(world());
       manager->playbackTime += 32.0f;
     }
   }
@@ -310,7 +310,7 @@ TEST_F(UnitTickTest, TurningCostsAimingTimeByHowFarTheUnitTurned) {
     unit->timeToAim = 5000.0f;
     const Vec2 direction = directionOf(c.turn);
     unit->setAim(Player::kAimAlongDirection, direction.x, direction.y, false);
-    unit->tick();
+    unit->tick(world());
     EXPECT_NEAR(unit->getHeading(), c.turn, 1e-3f);
     EXPECT_EQ(unit->timeToAim, 5000.0f + c.added - 32.0f);
     EXPECT_EQ(unit->noRotationPenalty, 0);
@@ -335,7 +335,7 @@ TEST_F(UnitTickTest, TheAimClockFallsTowardsItsFloor) {
     world().clearUnits();
     Player* unit = addUnit(500.0f, 500.0f, 1);
     unit->timeToAim = c.before;
-    unit->tick();
+    unit->tick(world());
     EXPECT_EQ(unit->timeToAimFloor, 400.0f);
     EXPECT_EQ(unit->timeToAim, c.after);
     EXPECT_EQ(unit->aimedTime, c.aimedTime);
@@ -343,13 +343,13 @@ TEST_F(UnitTickTest, TheAimClockFallsTowardsItsFloor) {
   world().clearUnits();
   Player* unit = addUnit(500.0f, 500.0f, 1);
   unit->timeToAim = 5400.0f;
-  for (int i = 0; i < 156; ++i) unit->tick();
+  for (int i = 0; i < 156; ++i) unit->tick(world());
   EXPECT_EQ(unit->timeToAim, 408.0f);
   EXPECT_EQ(unit->aimedTime, 0.0f);
-  unit->tick();
+  unit->tick(world());
   EXPECT_EQ(unit->timeToAim, 400.0f);
   EXPECT_EQ(unit->aimedTime, 32.0f);
-  unit->tick();
+  unit->tick(world());
   EXPECT_EQ(unit->aimedTime, 64.0f);
 }
 
@@ -389,7 +389,7 @@ TEST_F(UnitTickTest, TheAimFloorAddsStanceMovementAwarenessViewAndOpponentTerms)
     unit->setFOV(c.fov);
     if (c.aiming) unit->setAim(Player::kAimAtPoint, 900.0f, 500.0f, false);
     if (c.moving) moveTowards(*unit, 900.0f, 500.0f);
-    unit->tick();
+    unit->tick(world());
     EXPECT_FLOAT_EQ(unit->timeToAimFloor, c.floor);
   }
 }
@@ -768,7 +768,7 @@ TEST_F(UnitTickTest, AtATurnStartAUnitWithATargetTakesTheListsOfTheOrdersAhead) 
     unit->getCurrentPlanProgress()->edgeIndex = 1;
     unit->sightReaction = 1;
     if (c.target) unit->targetId = addUnit(800.0f, 800.0f, 2)->getId();
-    unit->tick();
+    unit->tick(world());
     EXPECT_EQ(unit->sightReaction, c.taken ? 0 : 1);
     EXPECT_EQ(unit->ignoredIds.Count(), c.taken ? 1 : 0);
     EXPECT_EQ(unit->ignoreZoneIds.Count(), c.taken ? 1 : 0);
