@@ -45,6 +45,7 @@
 #include "engine/system/Location.h"
 #include "engine/system/Win7Engine.h"
 #include "engine/ui/ScaleformSystem.h"
+#include "game/ui/InterfaceLayerManager.h"
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/GameRecordsSystem.h"
@@ -255,7 +256,9 @@ bool Game::initPlatformServices() {
   }
   qvl::Graphics2DSystem_c::Create();
   qvl::FontSystem_c::Create();
-  qvl::ScaleformSystem_c::Create(makeUiRuntime());
+  if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::Create(makeUiRuntime())) {
+    ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
+  }
   return true;
 }
 

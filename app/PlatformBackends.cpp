@@ -18,6 +18,7 @@
 #include "platform/online/OfflineService.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/SharedLibrary.h"
+#include "platform/uikit/Kit.h"
 #include "platform/uikit/NullRuntime.h"
 
 namespace {
@@ -161,7 +162,11 @@ audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed) {
   return null;
 }
 
+// Our kit plays movies only where a window shows them; without one the
+// null kit loads none, so the headless program runs as before.
 uikit::Runtime* makeUiRuntime() {
+  std::string value;
+  if (graphicsChoice(value) == GraphicsChoice_e::Gl) return new uikit::Kit();
   return new uikit::NullRuntime();
 }
 

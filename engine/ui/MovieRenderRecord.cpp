@@ -54,7 +54,21 @@ void MovieRenderRecord::Advance(float seconds) {
 }
 
 void MovieRenderRecord::Draw() {
-  if (movie) movie->Capture();
+  if (!movie) return;
+  movie->Capture();
+  ScaleformSystem_c* ui = ScaleformSystem_c::GetInstance();
+  QVLGFx_HAL_c* renderer = ui ? ui->GetRenderer() : nullptr;
+  uikit::Renderer2D* kitRenderer = ui ? ui->GetRenderer2D() : nullptr;
+  if (!renderer || !kitRenderer || !display) return;
+  // Every capture yields a frame, so the batches replayed are always this
+  // frame's.
+  if (display->HasNewCapture()) {
+    recordedBatches.clear();
+    renderer->BeginMovieRender(*this);
+    kitRenderer->Display(*display);
+    renderer->EndMovieRender();
+  }
+  renderer->DrawRecordedBatches(*this);
 }
 
 }  // namespace qvl

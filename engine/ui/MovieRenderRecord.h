@@ -30,8 +30,9 @@ struct MovieRenderRecord {
   // The viewport: the back buffer, or the stage's own size in world space.
   void UpdateViewport();
   void Advance(float seconds);
-  // Captures the movie's frame; every drawn movie is captured each frame,
-  // so a still one is drawn like a changing one.
+  // Captures the movie's frame, records its batches through the UI
+  // system's renderer and replays them; every drawn movie is captured each
+  // frame, so a still one is drawn like a changing one.
   void Draw();
   void AppendBatch(std::int32_t batch) { recordedBatches.push_back(batch); }
 };

@@ -44,6 +44,31 @@ void ScaleformSystem_c::SetUpLoader() {
   loader->SetExternalInterfaceHandler(std::make_shared<QVLGFx_ExternalInterfaceHandler_c>());
   loader->SetUrlBuilder(std::make_shared<QVLGFx_URLBuilder>(&m_fontMapping.libDir));
   loader->SetTranslator(std::make_shared<QVLGFx_Translator_c>());
+  SetUpRenderer(*loader);
+}
+
+void ScaleformSystem_c::SetUpRenderer(uikit::Loader& loader) {
+  if (!GraphicsSystem_c::GetResourceInterface()) return;
+  m_textureManager = std::make_shared<QVLGFx_Texture_Manager_c>();
+  loader.SetImageCreator(std::make_shared<QVLGFx_Image_Creator_c>());
+  m_renderer = QVLGFx_HAL_c::Create(m_textureManager);
+  if (m_renderer) m_renderer2D = std::make_unique<uikit::Renderer2D>(*m_renderer, loader);
+}
+
+void ScaleformSystem_c::BeginFrame() {
+  if (m_renderer2D) m_renderer2D->BeginFrame();
+}
+
+void ScaleformSystem_c::EndFrame() {
+  if (!m_renderer2D) return;
+  m_renderer2D->EndFrame();
+  m_renderer->ResetBatches();
+}
+
+void ScaleformSystem_c::DrawFrame() {
+  BeginFrame();
+  if (m_layerDraw) m_layerDraw();
+  EndFrame();
 }
 
 void ScaleformSystem_c::Enter(QVLScaleformInterface_c* ui, std::uint32_t handle) {

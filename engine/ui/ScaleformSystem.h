@@ -16,8 +16,11 @@
 #include "engine/core/string/String.h"
 #include "engine/core/thread/EngineSystem.h"
 #include "engine/ui/FontMapping.h"
+#include "engine/ui/QVLGFxHAL.h"
+#include "engine/ui/QVLGFxTexture.h"
 #include "engine/ui/QVLScaleformInterface.h"
 #include "platform/uikit/Loader.h"
+#include "platform/uikit/Renderer2D.h"
 #include "platform/uikit/Runtime.h"
 
 namespace qvl {
@@ -47,8 +50,18 @@ class ScaleformSystem_c : public TEngineSystem_c<ScaleformSystem_c> {
   void Update(float dt) override;
   // Releases every interface by handle, then empties the map.
   void Shutdown() override;
-  void BeginFrame() {}
-  void EndFrame() {}
+  // The kit's 2D renderer's frame, around the movies the layers draw in it;
+  // EndFrame then frees the frame's batches. Nothing without a renderer.
+  void BeginFrame();
+  void EndFrame();
+  // The frame's UI pass: BeginFrame, the layers' drawing, EndFrame.
+  using LayerDraw_t = void (*)();
+  void SetLayerDraw(LayerDraw_t draw) { m_layerDraw = draw; }
+  void DrawFrame();
+  // Null without a kit that plays movies or without a graphics system.
+  QVLGFx_HAL_c* GetRenderer() const { return m_renderer.get(); }
+  uikit::Renderer2D* GetRenderer2D() const { return m_renderer2D.get(); }
+  QVLGFx_Texture_Manager_c* GetTextureManager() const { return m_textureManager.get(); }
 
   // Reads the font mapping file; false (the mappings as they were) when it
   // is missing or malformed. A new read replaces the mappings.
@@ -72,9 +85,14 @@ class ScaleformSystem_c : public TEngineSystem_c<ScaleformSystem_c> {
  private:
   explicit ScaleformSystem_c(uikit::Runtime* runtime);
   void SetUpLoader();
+  void SetUpRenderer(uikit::Loader& loader);
   void Enter(QVLScaleformInterface_c* ui, std::uint32_t handle);
 
   std::unique_ptr<uikit::Runtime> m_runtime;
+  std::shared_ptr<QVLGFx_Texture_Manager_c> m_textureManager;
+  std::unique_ptr<QVLGFx_HAL_c> m_renderer;
+  std::unique_ptr<uikit::Renderer2D> m_renderer2D;
+  LayerDraw_t m_layerDraw = nullptr;
   THashTable_c<std::uint32_t, QVLScaleformInterface_c*, PreHashedKeyHash_s> m_handles;
   IList_c<QVLScaleformInterface_c> m_interfaces;
   std::int32_t m_screenHeight = 0;

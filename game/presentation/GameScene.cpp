@@ -5,6 +5,7 @@
 #include "engine/graphics/Graphics2DSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/RenderOpcodes.h"
+#include "engine/ui/ScaleformSystem.h"
 
 void GameScene_c::Init() {
   if (!m_view) m_view = std::make_unique<GameRenderView_c>();
@@ -22,6 +23,7 @@ void GameScene_c::RenderFrame(float /*dt*/, float /*matchTime*/) {
   render->BeginScene(true);
   render->SetClearColour(0xFF000000u);
   render->Clear(qvl::kClearColour | qvl::kClearDepth | qvl::kClearStencil);
+  if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->DrawFrame();
   if (qvl::DebugMenu_c* menu = graphics->GetDebugMenu()) menu->Draw();
   if (qvl::Graphics2DSystem_c* g2d = qvl::Graphics2DSystem_c::GetInstance()) g2d->Flush();
   if (qvl::DebugRenderer_c* lines = qvl::GraphicsSystem_c::GetDebugRenderer()) lines->Flush();
