@@ -30,7 +30,7 @@ XAUDIO2AudioDevice_c::~XAUDIO2AudioDevice_c() {
 bool XAUDIO2AudioDevice_c::Init(const AudioDeviceInit_s& config) {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     const int index = resources->RegisterResourceType("XAUDIO2Sound_c");
-    if (XAUDIO2Sound_c::s_typeIndex < 0) XAUDIO2Sound_c::s_typeIndex = index;
+    if (index >= 0) XAUDIO2Sound_c::s_typeIndex = index;
   }
   AudioDevice_c::Init(config);
   m_output.reset(m_makeOutput ? m_makeOutput(*m_mixer) : nullptr);
