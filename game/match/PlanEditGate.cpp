@@ -1,5 +1,6 @@
 // The gate every plan edit passes: edits are refused while orders are
-// disabled, on a plan that locks its unit from a later time, on a plan that
+// disabled, on a unit a cannot-select order has locked, on a plan that locks
+// its unit from a later time, on a plan that
 // does not end at a waypoint, away from the turn start (which the gate then
 // seeks), on a split of an earlier turn and on a hostage that may not move.
 #include "game/encounter/WorldObject.h"
@@ -10,6 +11,7 @@
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/UnitStateOrders.h"
+#include "game/units/Player.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -36,6 +38,8 @@ bool holdsLaterCannotSelect(const Plan& plan, float turnStart) {
 
 bool VorskManager::checkPlanEditAllowed() {
   if (m_disableOrders || m_planEditor == nullptr) return false;
+  const Player* unit = m_planEditor->getSelectedPlayer();
+  if (unit != nullptr && !unit->isPlannable()) return false;
   Plan* plan = m_planEditor->getSelection().plan;
   if (plan == nullptr || plan->edges.IsEmpty()) return false;
   if (holdsLaterCannotSelect(*plan, turnStartTime)) return false;

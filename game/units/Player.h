@@ -144,6 +144,9 @@ class Player : public WorldObject,
   // walls by the stances).
   bool canSee(const WorldObject& target, bool inGameZoneOnly) const;
   bool isInvincibleSideUnit() const { return invincible != 0 && sideUnit != 0; }
+  // Whether the player may edit the unit's plans: not once a cannot-select
+  // order has locked it (until one with a zero value frees it again).
+  bool isPlannable() const { return cannotSelect == 0; }
   bool diedBetween(float from, float to) const { return from <= deathTime && deathTime < to; }
   bool stopsWhileEngaged() const;
   Vec2 getEffectivePosition() const;

@@ -231,7 +231,8 @@ struct PlayerPresentation {
   qvl::Vector_c<StringTableEntry> faceOffLog;
   std::uint8_t hidePlans = 0;
   StringTableEntry nameTag = nullptr;
-  // Set by an order (stored and copied; not read by the unit).
+  // Set by an order: the unit's plans may not be edited while it is set
+  // (the plan edit gate reads it; the unit itself never does).
   std::uint8_t cannotSelect = 0;
   std::uint8_t sideShowPlan = 0;
   std::uint8_t modelShown = 0;

@@ -7,9 +7,9 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
-#include "game/orders/OrderStack.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/UnitStateOrders.h"
 #include "game/units/Player.h"
@@ -93,9 +93,8 @@ TEST_F(TurnStartTest, DeployCandidatesGoCornerByCornerAndExtraUnitsKeepTheirPlac
   manager->useEncounter(encounter);
   manager->putUnitsInDeployZones(1, false);
 
-  const Vec2 expected[] = {{20.0f, 20.0f}, {80.0f, 80.0f}, {80.0f, 20.0f},
-                           {20.0f, 80.0f}, {40.0f, 40.0f}, {400.0f, 300.0f},
-                           {700.0f, 300.0f}};
+  const Vec2 expected[] = {{20.0f, 20.0f}, {80.0f, 80.0f},   {80.0f, 20.0f},  {20.0f, 80.0f},
+                           {40.0f, 40.0f}, {400.0f, 300.0f}, {700.0f, 300.0f}};
   const std::vector<Player*> placed = units();
   ASSERT_EQ(placed.size(), 7u);
   for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -204,6 +203,35 @@ TEST_F(TurnStartTest, ACannotSelectOrderOfAnEarlierTurnLeavesTheEditOpen) {
   plan->addWaypoint(300.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
   cannotSelectAt(*plan->edges.Back());
   EXPECT_FALSE(manager->checkPlanEditAllowed()) << "placed in this turn";
+}
+
+// A cannot-select order with a value that has run locks its unit: the next
+// turn's edits of its plans are refused, though the order lies before the
+// turn boundary; a unit without one stays open.
+TEST_F(TurnStartTest, AUnitLockedByACannotSelectOrderRefusesEveryEdit) {
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  encounter->addUnit(100.0f, 300.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  Player* locked = units()[0];
+  auto* stack = new OrderStack;
+  stack->waitTime = 0.0f;
+  stack->push(new CannotSelectOrder(1));
+  PlanEdge& first = *locked->getFirstPlan()->edges[0];
+  first.stacks.InsertRange(first.stacks.begin(), &stack, &stack + 1);
+
+  manager->turnEndTime = 3200.0f;
+  manager->step(100, false);
+  manager->turnStartTime = 3200.0f;
+  manager->turnEndTime = 6400.0f;
+  manager->turnBoundaryStuff(false);
+  locked = units()[0];
+  Player* open = units()[1];
+  ASSERT_FALSE(locked->isPlannable());
+  manager->getOwnPlanEditor()->select({locked, locked->getFirstPlan(), nullptr, nullptr});
+  EXPECT_FALSE(manager->checkPlanEditAllowed());
+  manager->getOwnPlanEditor()->select({open, open->getFirstPlan(), nullptr, nullptr});
+  EXPECT_TRUE(manager->checkPlanEditAllowed());
 }
 
 }  // namespace
