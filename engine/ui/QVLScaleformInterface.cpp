@@ -105,12 +105,15 @@ bool QVLScaleformInterface_c::Load(const char* path) {
   m_root.SetMember("tabEnabled", uikit::Value(false));
   m_root.SetMember("tabChildren", uikit::Value(false));
   m_loadState = kLoadInput;
+  m_input.SetOwner(this);
   SetupInput();
+  m_input.RegisterCallers();
   m_loadState = kLoadRunning;
   return true;
 }
 
 void QVLScaleformInterface_c::Unload() {
+  m_input.RemoveCallers();
   m_root.SetUndefined();
   m_loadState = kLoadUnloaded;
   m_record.recordedBatches.clear();
@@ -132,6 +135,7 @@ void QVLScaleformInterface_c::Update(float dt) {
       scaleform.Invoke(*m_record.movie, "SetPadConnected", &arg, 1);
     }
   }
+  m_input.Update();
   OnUpdate(dt);
   m_record.Advance(dt);
 }

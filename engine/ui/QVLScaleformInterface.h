@@ -14,6 +14,7 @@
 #include "engine/core/memory/IList.h"
 #include "engine/core/string/String.h"
 #include "engine/ui/MovieRenderRecord.h"
+#include "engine/ui/QVLScaleformInterfaceInput.h"
 #include "platform/uikit/Value.h"
 
 namespace qvl {
@@ -69,6 +70,25 @@ class QVLScaleformInterface_c : public IListNode_c {
   void Show();
   void Hide();
   void SetAcceptsInput(bool accepts) { m_acceptsInput = accepts; }
+
+  // What input reaches the movie; screens choose in SetupInput. The
+  // hit-test mode is the kit's kind (0 to 3), 4 for none.
+  void SetKeyboardInput(bool on) { m_input.SetKeyboardInput(on); }
+  void SetPadInput(bool buttons, bool stickAsDirections) {
+    m_input.SetPadInput(buttons, stickAsDirections);
+  }
+  void SetDirectionRepeat(bool on) { m_input.SetDirectionRepeat(on); }
+  void SetTouchInput(bool on, bool asMouse, int hitTestMode) {
+    m_input.SetTouchInput(on, asMouse, hitTestMode);
+  }
+  void SetMouseInput(bool on, int hitTestMode) { m_input.SetMouseInput(on, hitTestMode); }
+  void SetInputMapping(int kind, std::uint32_t engineCode, std::uint32_t movieCode) {
+    m_input.SetInputMapping(kind, engineCode, movieCode);
+  }
+  void SetInputGroup(int group) { m_input.SetInputGroup(group); }
+  void MoveToInputGroup(int group) { m_input.MoveToInputGroup(group); }
+  bool HitTest(float x, float y) const { return m_input.HitTest(x, y); }
+  QVLScaleformInterfaceInput_c& GetInput() { return m_input; }
   // An owner that no longer needs the movie hides it and asks for the unload.
   void RequestUnload() { m_loadState = kLoadUnloadRequested; }
 
@@ -104,6 +124,8 @@ class QVLScaleformInterface_c : public IListNode_c {
   virtual void OnHide() {}
 
  private:
+  friend class QVLScaleformInterfaceInput_c;
+
   std::int32_t m_refCount = 0;
   bool m_active = true;
   bool m_visible = true;
@@ -114,6 +136,7 @@ class QVLScaleformInterface_c : public IListNode_c {
   String_c m_moviePath;
   MovieRenderRecord m_record;
   uikit::Value m_root;
+  QVLScaleformInterfaceInput_c m_input;
 };
 
 // The function the movies call as "qvl.Scaleform.getString": the localised
