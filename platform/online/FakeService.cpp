@@ -1,5 +1,7 @@
 #include "platform/online/FakeService.h"
 
+#include "platform/online/Protocol.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -448,6 +450,30 @@ int FakeService::GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_
     return static_cast<int>(size);
   }
   return 0;
+}
+
+}  // namespace online
+
+namespace online {
+
+void FakeService::RegisterPeerEndpoint(std::uint16_t port) {
+  if (m_started) m_hub.m_peerPorts[m_userId] = port;
+}
+
+int FakeService::QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) {
+  auto it = m_hub.m_peerPorts.find(peer);
+  if (!m_started || it == m_hub.m_peerPorts.end() || !m_hub.AreFriends(m_userId, peer))
+    return kPeerUnreachable;
+  if (endpoint) {
+    endpoint->address = 0x7F000001;
+    endpoint->port = it->second;
+    // The same key for both ends of the pair.
+    const std::uint64_t low = std::min(peer, m_userId), high = std::max(peer, m_userId);
+    const Secret key = deriveSecret(m_hub.GetTicketKey().bytes, kTicketKeySize,
+                                    "link " + std::to_string(high), low);
+    std::memcpy(endpoint->key, key.bytes, sizeof endpoint->key);
+  }
+  return kPeerKnown;
 }
 
 }  // namespace online

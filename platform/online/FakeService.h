@@ -86,6 +86,10 @@ class FakeService : public Service {
   bool SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) override;
   int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender, void* buffer,
                         int capacity) override;
+  void RegisterPeerEndpoint(std::uint16_t port) override;
+  int QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) override;
+  void CancelPeer(std::uint64_t) override {}
+
   // The next lobby creation fails with this result; the next list request
   // or join is refused (handle 0).
   void FailNextLobbyCreation(int result) { m_createFailure = result; }

@@ -101,6 +101,8 @@ class FakeServiceHub {
   std::vector<Leaderboard> m_leaderboards;
   std::vector<FakeService*> m_clients;
   LobbyRegistry m_lobbies;
+  // The UDP port each user's peer links listen on (127.0.0.1).
+  std::map<std::uint64_t, std::uint16_t> m_peerPorts;
   TicketKey m_ticketKey;
   std::string m_language = "english";
   std::int64_t m_now = 1'800'000'000;

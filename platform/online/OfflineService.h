@@ -76,6 +76,10 @@ class OfflineService : public Service {
     return 0;
   }
 
+  void RegisterPeerEndpoint(std::uint16_t) override {}
+  int QueryPeer(std::uint64_t, PeerEndpoint*) override { return kPeerUnreachable; }
+  void CancelPeer(std::uint64_t) override {}
+
   const char* GetCurrentGameLanguage() const override { return ""; }
   bool ShowGamepadTextInput(bool, const char*, unsigned, const char*) override { return false; }
   bool GetEnteredGamepadTextInput(char*, unsigned) override { return false; }

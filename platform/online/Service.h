@@ -67,6 +67,22 @@ enum LobbyEnterResponse : int {
   kLobbyFull = 4,
 };
 
+// Where a peer's UDP link is and the key that authenticates its datagrams.
+struct PeerEndpoint {
+  static constexpr int kKeySize = 32;
+  // IPv4, host order.
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  std::uint8_t key[kKeySize] = {};
+};
+
+// Answers of QueryPeer.
+enum PeerStatus : int {
+  kPeerWaiting = 1,
+  kPeerKnown = 2,
+  kPeerUnreachable = 3,
+};
+
 // What every call that starts an asynchronous operation returns: the handle
 // its answer carries, 0 when it could not start.
 using CallHandle = std::uint64_t;
@@ -179,6 +195,15 @@ class Service {
   // for an unknown entry), with the sender.
   virtual int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender,
                                 void* buffer, int capacity) = 0;
+
+  // Signalling for peer links. The local UDP port goes to the service, which
+  // tells it (with a link key for the pair) only to friends and lobby
+  // co-members who ask. QueryPeer never waits: it asks once and answers
+  // kPeerWaiting until the service has answered.
+  virtual void RegisterPeerEndpoint(std::uint16_t port) = 0;
+  virtual int QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) = 0;
+  // Forgets the answer about the peer; the next query asks again.
+  virtual void CancelPeer(std::uint64_t peer) = 0;
 
   // The store's current game language; empty when the store is unavailable.
   virtual const char* GetCurrentGameLanguage() const = 0;
