@@ -246,7 +246,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 
 bool Game::initPlatformServices() {
   if (qvl::NetworkManager_c* network = qvl::SteamNetworkManager_c::Create(makeOnlineService())) {
-    network->SetP2PMode(2);
+    configurePeerLinks(*network);
     network->SetTicketData(kTicketData);
   }
   qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();

@@ -172,6 +172,16 @@ uikit::Runtime* makeUiRuntime() {
 
 // OnlineService=offline (the default) or loopback, the client of our own
 // service at OnlineHost:OnlinePort signed in with OnlineCredentials=FILE.
+void configurePeerLinks(qvl::NetworkManager_c& network) {
+  const std::string mode = commandLineText("P2PMode", "2");
+  network.SetP2PMode(mode == "3" ? qvl::NetworkManager_c::kPeerLinksOverService : 2);
+  qvl::P2PEndpoint_s endpoint;
+  const long port = std::strtol(commandLineText("P2PPort", "3658").c_str(), nullptr, 10);
+  endpoint.port = static_cast<std::uint16_t>(port >= 0 && port <= 65535 ? port : 3658);
+  endpoint.bind = commandLineText("P2PBind", "");
+  network.SetP2PEndpoint(endpoint);
+}
+
 online::Service* makeOnlineService() {
   const std::string choice = commandLineText("OnlineService", "offline");
   if (choice == "loopback") {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/online/SteamNetworkManager.h"
 #include "platform/animkit/Kit.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Output.h"
@@ -35,4 +36,8 @@ input::Source* makeInputSource(os::Window* window);
 audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed);
 uikit::Runtime* makeUiRuntime();
 online::Service* makeOnlineService();
+// P2PMode (2, no peer links, unless 3: peer links over our service, for
+// tests and diagnostics), P2PPort (3658; 0 any free port) and P2PBind (all
+// interfaces unless an IPv4 address is given).
+void configurePeerLinks(qvl::NetworkManager_c& network);
 animkit::Kit* makeAnimationKit();

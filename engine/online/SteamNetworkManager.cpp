@@ -21,7 +21,30 @@ NetworkManager_c::NetworkManager_c() = default;
 
 NetworkManager_c::~NetworkManager_c() = default;
 
+void NetworkManager_c::Update(float) {
+  if ((m_serviceState == 2 || m_serviceState == kStateConnected) && !m_localUserId.HoldsId())
+    FetchLocalUserId();
+  if (m_serviceState != kStateConnected) {
+    m_p2pConnectionManager.reset();
+    return;
+  }
+  if (!m_p2pConnectionManager && m_localUserId.HoldsId()) {
+    m_p2pConnectionManager = std::make_unique<P2PConnectionManagerImpl_c>(
+        m_localUserId, m_p2pMode, m_p2pEndpoint,
+        [this](const NetworkUserId_s& local, std::uint16_t port) {
+          return MakeSignalling(local, port);
+        });
+  }
+  if (m_p2pConnectionManager) m_p2pConnectionManager->Update();
+}
+
+SignalingSystem_c* NetworkManager_c::MakeSignalling(const NetworkUserId_s& local,
+                                                    std::uint16_t port) {
+  return new QVLSignallingSystem_c(local, port);
+}
+
 void NetworkManager_c::Shutdown() {
+  m_p2pConnectionManager.reset();
   m_lobbyManager.reset();
   m_initialised = false;
 }
@@ -102,7 +125,8 @@ SteamNetworkManager_c::SteamNetworkManager_c(::online::Service* service) : m_ser
 }
 
 SteamNetworkManager_c::~SteamNetworkManager_c() {
-  // The lobby manager listens to the service too: it goes first.
+  // The lobby manager and the peer links use the service too: they go first.
+  m_p2pConnectionManager.reset();
   m_lobbyManager.reset();
   m_service->RemoveListener(this);
 }
@@ -134,10 +158,18 @@ bool SteamNetworkManager_c::Init() {
   return true;
 }
 
-void SteamNetworkManager_c::Update(float) {
+void SteamNetworkManager_c::Update(float dt) {
   if (!m_steamInitialised) return;
   m_service->RunCallbacks();
   if (m_lobbyManager) m_lobbyManager->Update();
+  // Peer links are ours only in mode 3: the base upkeep runs them.
+  if (m_p2pMode == kPeerLinksOverService) NetworkManager_c::Update(dt);
+}
+
+SignalingSystem_c* SteamNetworkManager_c::MakeSignalling(const NetworkUserId_s& local,
+                                                         std::uint16_t port) {
+  if (m_p2pMode == kPeerLinksOverService) return new ServiceSignallingSystem_c(*m_service, port);
+  return NetworkManager_c::MakeSignalling(local, port);
 }
 
 void SteamNetworkManager_c::Shutdown() {

@@ -19,6 +19,7 @@
 #include "engine/core/thread/CriticalSection.h"
 #include "engine/core/thread/EngineSystem.h"
 #include "engine/core/thread/EventManager.h"
+#include "engine/online/P2PConnectionManager.h"
 #include "engine/online/Talker.h"
 #include "platform/online/Service.h"
 
@@ -61,6 +62,9 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   using LocalNameChanged_t = void (*)(NetworkUserId_s localUser);
   using AuxCallback_t = void (*)();
 
+  // Peer-link upkeep: while connected with a known local user the peer-link
+  // manager exists and runs; in any other state it is deleted.
+  void Update(float dt) override;
   void Shutdown() override;
 
   // Connects when the service is up and the user signed in: state 3 and a
@@ -93,8 +97,14 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   VoiceService_c* GetVoiceService() const { return m_voice; }
   const NetworkUserId_s& GetLocalUserId() const { return m_localUserId; }
 
+  // Mode 2: no peer links (what start-up sets); 3: peer links with a socket
+  // and signalling over the online service.
+  static constexpr std::int32_t kPeerLinksOverService = 3;
   void SetP2PMode(std::int32_t mode) { m_p2pMode = mode; }
   std::int32_t GetP2PMode() const { return m_p2pMode; }
+  // Where the peer-link socket listens.
+  void SetP2PEndpoint(const P2PEndpoint_s& endpoint) { m_p2pEndpoint = endpoint; }
+  P2PConnectionManager_c* GetP2PConnectionManager() const { return m_p2pConnectionManager.get(); }
   // The text the service embeds in every app ticket.
   void SetTicketData(const char* data) { m_ticketData = data ? data : ""; }
   const std::string& GetTicketData() const { return m_ticketData; }
@@ -137,12 +147,16 @@ class NetworkManager_c : public TEngineSystem_c<NetworkManager_c> {
   static std::uint32_t RequestKey(const NetworkRequest_s& request) {
     return (request.kind & 0xFFFFu) << 16 | request.serial;
   }
+  // The signalling of new peer-link managers.
+  virtual SignalingSystem_c* MakeSignalling(const NetworkUserId_s& local, std::uint16_t port);
 
   bool m_initialised = false;
   std::int32_t m_serviceState = kStateStarted;
   std::int32_t m_connectedHookState = 0;
   NetworkUserId_s m_localUserId;
+  std::unique_ptr<P2PConnectionManager_c> m_p2pConnectionManager;
   std::int32_t m_p2pMode = 3;
+  P2PEndpoint_s m_p2pEndpoint;
   CriticalSection_c m_ticketLock;
   std::atomic<std::int32_t> m_ticketCount{0};
   bool m_interceptOnlineEntry = false;
@@ -183,6 +197,9 @@ class SteamNetworkManager_c : public NetworkManager_c, private ::online::Callbac
   const char* GetStoreLanguage() const override;
   ::online::Service* GetService() const override { return m_service.get(); }
   bool IsServiceStarted() const { return m_steamInitialised; }
+
+ protected:
+  SignalingSystem_c* MakeSignalling(const NetworkUserId_s& local, std::uint16_t port) override;
 
  private:
   explicit SteamNetworkManager_c(::online::Service* service);

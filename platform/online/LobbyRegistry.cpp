@@ -165,6 +165,12 @@ bool LobbyRegistry::IsMember(std::uint64_t id, std::uint64_t user) const {
                       lobby->members.end();
 }
 
+bool LobbyRegistry::ShareLobby(std::uint64_t a, std::uint64_t b) const {
+  return std::any_of(m_lobbies.begin(), m_lobbies.end(), [this, a, b](const auto& entry) {
+    return IsMember(entry.first, a) && IsMember(entry.first, b);
+  });
+}
+
 std::vector<LobbyRegistry::Notice> LobbyRegistry::TakeNotices() {
   std::vector<Notice> notices;
   notices.swap(m_notices);

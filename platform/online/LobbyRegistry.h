@@ -90,6 +90,8 @@ class LobbyRegistry {
 
   const Lobby* Find(std::uint64_t lobby) const;
   bool IsMember(std::uint64_t lobby, std::uint64_t user) const;
+  // Whether the two users are members of one lobby.
+  bool ShareLobby(std::uint64_t a, std::uint64_t b) const;
   // The notices of the changes since the last call, in order.
   std::vector<Notice> TakeNotices();
 

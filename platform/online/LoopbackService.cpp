@@ -193,6 +193,8 @@ bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>
       m_connected = true;
       Send(FrameWriter(Message::FriendsRequest));
       Send(FrameWriter(Message::StatsRequest));
+      if (m_peerPort != 0) Send(FrameWriter(Message::PeerRegister).U16(m_peerPort));
+      m_peers.clear();
       os::debugLogLine("online: signed in again");
       Callback connected;
       connected.kind = CallbackKind::ServersConnected;
@@ -347,6 +349,20 @@ bool LoopbackService::Handle(std::uint16_t type, const std::vector<std::uint8_t>
     case Message::LobbyState:
     case Message::LobbyChatMessage:
       return HandleLobby(static_cast<Message>(type), reader);
+    case Message::PeerAnswer: {
+      std::uint64_t peer = 0;
+      std::uint8_t status = 0;
+      PeerAnswer answer;
+      if (!reader.U64(peer) || !reader.U8(status) || !reader.U32(answer.endpoint.address) ||
+          !reader.U16(answer.endpoint.port) ||
+          !reader.Bytes(answer.endpoint.key, sizeof answer.endpoint.key) || !reader.Done())
+        return false;
+      auto it = m_peers.find(peer);
+      if (it == m_peers.end()) return true;
+      answer.status = status == kPeerKnown ? kPeerKnown : kPeerUnreachable;
+      it->second = answer;
+      return true;
+    }
     case Message::StatsStored: {
       if (!reader.Done()) return false;
       Callback stored;
@@ -823,6 +839,31 @@ int LoopbackService::GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uin
     return static_cast<int>(size);
   }
   return 0;
+}
+
+}  // namespace online
+
+namespace online {
+
+void LoopbackService::RegisterPeerEndpoint(std::uint16_t port) {
+  m_peerPort = port;
+  if (m_connected) Send(FrameWriter(Message::PeerRegister).U16(port));
+}
+
+int LoopbackService::QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) {
+  if (!m_connected) return kPeerUnreachable;
+  auto it = m_peers.find(peer);
+  if (it == m_peers.end()) {
+    m_peers[peer] = PeerAnswer();
+    Send(FrameWriter(Message::PeerQuery).U64(peer));
+    return kPeerWaiting;
+  }
+  if (it->second.status == kPeerKnown && endpoint) *endpoint = it->second.endpoint;
+  return it->second.status;
+}
+
+void LoopbackService::CancelPeer(std::uint64_t peer) {
+  m_peers.erase(peer);
 }
 
 }  // namespace online

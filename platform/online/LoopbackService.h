@@ -88,6 +88,10 @@ class LoopbackService : public OfflineService {
   int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender, void* buffer,
                         int capacity) override;
 
+  void RegisterPeerEndpoint(std::uint16_t port) override;
+  int QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) override;
+  void CancelPeer(std::uint64_t peer) override;
+
   const char* GetCurrentGameLanguage() const override { return m_connected ? "english" : ""; }
 
   // Why the last Initialise failed; never a secret.
@@ -170,6 +174,14 @@ class LoopbackService : public OfflineService {
   int m_listCount = -1;
   std::vector<std::uint64_t> m_listed;
   std::string m_lobbyText;
+  // The service's answers about peers' links, by peer; a peer asked about
+  // and not answered yet has status kPeerWaiting.
+  struct PeerAnswer {
+    int status = kPeerWaiting;
+    PeerEndpoint endpoint;
+  };
+  std::map<std::uint64_t, PeerAnswer> m_peers;
+  std::uint16_t m_peerPort = 0;
   CallHandle m_nextCall = 1;
   std::string m_ticket;
   std::string m_name;

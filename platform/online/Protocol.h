@@ -85,6 +85,11 @@ enum class Message : std::uint16_t {
   LobbyState = 61,
   // server: lobby, sender, chat id, body
   LobbyChatMessage = 62,
+  // client: the UDP port of its peer links
+  PeerRegister = 70,
+  // client: peer; server: peer, status, address, port, link key
+  PeerQuery = 71,
+  PeerAnswer = 72,
 };
 
 // At most this many entries answer one download.

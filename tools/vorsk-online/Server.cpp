@@ -93,10 +93,14 @@ void Server::Run(const volatile bool& stop) {
 
 void Server::Accept() {
   for (;;) {
-    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const int fd = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&from), &size,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     auto session = std::make_unique<Session>();
     session->fd = fd;
+    session->address = ntohl(from.sin_addr.s_addr);
     session->serial = m_nextSerial++;
     os::debugLogLine("vorsk-online: session %" PRIu64 " connected", session->serial);
     SendHello(*session);
@@ -314,6 +318,15 @@ bool Server::Handle(Session& session, std::uint16_t type,
     case online::Message::LobbyDataRequest:
     case online::Message::LobbyChat:
       return HandleLobby(session, message, reader);
+    case online::Message::PeerRegister:
+      if (!reader.U16(session.peerPort) || !reader.Done()) return false;
+      return true;
+    case online::Message::PeerQuery: {
+      std::uint64_t peer = 0;
+      if (!reader.U64(peer) || !reader.Done()) return false;
+      AnswerPeer(session, peer);
+      return true;
+    }
     default:
       return false;
   }
@@ -587,4 +600,41 @@ bool Server::HandleLobby(Session& session, online::Message message,
     default:
       return false;
   }
+}
+
+void Server::AnswerPeer(Session& session, std::uint64_t peer) {
+  const Session* other = nullptr;
+  for (const auto& candidate : m_sessions) {
+    if (!candidate->closing && candidate->userId == peer && candidate->peerPort != 0)
+      other = candidate.get();
+  }
+  const std::vector<std::uint64_t> friends = m_store.Friends(session.userId);
+  const bool related = std::find(friends.begin(), friends.end(), peer) != friends.end() ||
+                       m_lobbies.ShareLobby(session.userId, peer);
+  online::FrameWriter frame(online::Message::PeerAnswer);
+  frame.U64(peer);
+  if (!other || !related || peer == session.userId) {
+    const std::uint8_t none[online::kSecretSize] = {};
+    frame.U8(online::kPeerUnreachable).U32(0).U16(0).Bytes(none, sizeof none);
+    Send(session, frame);
+    return;
+  }
+  // One key per pair of sessions: both ends derive the same, a new session
+  // gets a new one.
+  const bool low = session.userId < peer;
+  const std::uint64_t lowId = low ? session.userId : peer;
+  const std::uint64_t lowSerial = low ? session.serial : other->serial;
+  const std::uint64_t highId = low ? peer : session.userId;
+  const std::uint64_t highSerial = low ? other->serial : session.serial;
+  std::string label = "link";
+  for (std::uint64_t word : {highId, lowSerial, highSerial}) {
+    for (int i = 0; i < 8; ++i) label.push_back(static_cast<char>(word >> (8 * i)));
+  }
+  online::Secret key = online::deriveSecret(m_masterKey.data(), m_masterKey.size(), label, lowId);
+  frame.U8(online::kPeerKnown).U32(other->address).U16(other->peerPort).Bytes(key.bytes,
+                                                                               sizeof key.bytes);
+  std::memset(key.bytes, 0, sizeof key.bytes);
+  os::debugLogLine("vorsk-online: session %" PRIu64 " learns where %016" PRIx64 " links",
+                   session.serial, peer);
+  Send(session, frame);
 }

@@ -43,6 +43,10 @@ class Server {
     int failures = 0;
     std::uint64_t userId = 0;
     bool closing = false;
+    // The peer's IPv4 address (host order) and its peer-link port, 0 when
+    // it registered none.
+    std::uint32_t address = 0;
+    std::uint16_t peerPort = 0;
   };
 
   void Accept();
@@ -59,6 +63,8 @@ class Server {
   void TellFriends(std::uint64_t userId, std::uint32_t flags);
   online::FrameWriter PersonaFrame(std::uint64_t userId, std::uint32_t flags);
   bool HandleLeaderboard(Session& session, online::Message message, online::PayloadReader& reader);
+  // Answers where the peer's link is, to friends and lobby co-members only.
+  void AnswerPeer(Session& session, std::uint64_t peer);
   bool HandleLobby(Session& session, online::Message message, online::PayloadReader& reader);
   // Sends every member what the lobby changes since the last call mean.
   void TellLobbies();

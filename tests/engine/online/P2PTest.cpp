@@ -370,3 +370,51 @@ TEST(P2PManagerTest, TwoManagersPingEachOtherAndTheDefaultSignallingReachesNobod
 }
 
 }  // namespace
+
+#include "OnlineWorld.h"
+
+namespace {
+
+TEST(P2PNetworkTest, ModeThreeRunsPeerLinksOverTheServiceWhileConnected) {
+  OnlineWorld world;
+  world.hub.AddUser(2002, "Friend");
+  world.hub.MakeFriends(OnlineWorld::kLocal, 2002);
+  online::FakeService friendClient(world.hub, 2002);
+  ASSERT_TRUE(friendClient.Initialise());
+  friendClient.RegisterPeerEndpoint(40000);
+  world.Start();
+  qvl::P2PEndpoint_s endpoint;
+  endpoint.port = 0;
+  endpoint.bind = "127.0.0.1";
+  world.network->SetP2PEndpoint(endpoint);
+
+  // Mode 2, as start-up sets it: never a peer-link manager.
+  world.network->SetP2PMode(2);
+  world.network->OnServersConnected();
+  world.Frame();
+  EXPECT_EQ(world.network->GetP2PConnectionManager(), nullptr);
+
+  world.network->SetP2PMode(qvl::NetworkManager_c::kPeerLinksOverService);
+  world.Frame();
+  auto* links =
+      static_cast<qvl::P2PConnectionManagerImpl_c*>(world.network->GetP2PConnectionManager());
+  ASSERT_NE(links, nullptr);
+  ASSERT_TRUE(links->HasSocket());
+  online::PeerEndpoint seen;
+  ASSERT_EQ(friendClient.QueryPeer(OnlineWorld::kLocal, &seen), online::kPeerKnown);
+  EXPECT_EQ(seen.port, links->GetPort()) << "the socket's port went to the service";
+
+  qvl::RefPtr_c<P2PConnection_c> link = links->GetConnection(idOf(2002));
+  world.Frame();
+  EXPECT_EQ(link->m_state, P2PConnection_c::kConnected);
+  qvl::RefPtr_c<P2PConnection_c> stranger = links->GetConnection(idOf(3003));
+  world.Frame();
+  EXPECT_EQ(stranger->m_state, P2PConnection_c::kClosed) << "only friends are told";
+
+  world.service->Inject(online::Callback{online::CallbackKind::ServersDisconnected});
+  world.Frame();
+  EXPECT_EQ(world.network->GetP2PConnectionManager(), nullptr);
+  EXPECT_EQ(link->m_state, P2PConnection_c::kClosed);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -633,4 +634,55 @@ TEST_F(OnlineServiceTest, LobbiesBetweenTwoClients) {
   online::closeDescriptor(cy.fd);
   ana->RemoveListener(&anaHeard);
   bo->RemoveListener(&boHeard);
+}
+
+TEST_F(OnlineServiceTest, PeerLinksAreToldToFriendsWithOneKeyPerPair) {
+  auto ana = client("ana");
+  auto bo = client("bo");
+  ASSERT_TRUE(ana->Initialise());
+  ASSERT_TRUE(bo->Initialise());
+  const std::uint64_t anaUser = ana->GetLocalUserId();
+  const std::uint64_t boUser = bo->GetLocalUserId();
+  online::PeerEndpoint toBo, toAna;
+  EXPECT_EQ(ana->QueryPeer(boUser, &toBo), online::kPeerWaiting);
+  ASSERT_TRUE(pumpUntil({ana.get()}, [&] {
+    return ana->QueryPeer(boUser, &toBo) != online::kPeerWaiting;
+  }));
+  EXPECT_EQ(ana->QueryPeer(boUser, &toBo), online::kPeerUnreachable) << "bo has no link yet";
+
+  bo->RegisterPeerEndpoint(41000);
+  ana->RegisterPeerEndpoint(42000);
+  ana->CancelPeer(boUser);
+  ASSERT_TRUE(pumpUntil({ana.get(), bo.get()}, [&] {
+    return ana->QueryPeer(boUser, &toBo) != online::kPeerWaiting &&
+           bo->QueryPeer(anaUser, &toAna) != online::kPeerWaiting;
+  }));
+  ASSERT_EQ(ana->QueryPeer(boUser, &toBo), online::kPeerKnown);
+  ASSERT_EQ(bo->QueryPeer(anaUser, &toAna), online::kPeerKnown);
+  EXPECT_EQ(toBo.address, 0x7F000001u);
+  EXPECT_EQ(toBo.port, 41000);
+  EXPECT_EQ(toAna.port, 42000);
+  EXPECT_EQ(std::memcmp(toBo.key, toAna.key, sizeof toBo.key), 0) << "both ends share the key";
+
+  // A user who is neither a friend nor in a lobby with ana learns nothing.
+  tool("adduser cy --persona Cy");
+  auto cy = client("cy");
+  ASSERT_TRUE(cy->Initialise());
+  online::PeerEndpoint toAnaFromCy;
+  ASSERT_TRUE(pumpUntil({cy.get()}, [&] {
+    return cy->QueryPeer(anaUser, &toAnaFromCy) != online::kPeerWaiting;
+  }));
+  EXPECT_EQ(cy->QueryPeer(anaUser, &toAnaFromCy), online::kPeerUnreachable);
+
+  // A later session of bo's gets another key.
+  bo->Shutdown();
+  auto boAgain = client("bo");
+  ASSERT_TRUE(boAgain->Initialise());
+  boAgain->RegisterPeerEndpoint(41001);
+  online::PeerEndpoint again;
+  ASSERT_TRUE(pumpUntil({boAgain.get()}, [&] {
+    return boAgain->QueryPeer(anaUser, &again) != online::kPeerWaiting;
+  }));
+  ASSERT_EQ(boAgain->QueryPeer(anaUser, &again), online::kPeerKnown);
+  EXPECT_NE(std::memcmp(again.key, toAna.key, sizeof again.key), 0);
 }
