@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameCampaignEntries() {
   registerGameAwardSystem();
+  registerGameAwardResults();
 }
 
 }  // namespace Con

@@ -6,6 +6,7 @@
 namespace Con {
 
 void registerGameAwardSystem();
+void registerGameAwardResults();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

@@ -53,6 +53,17 @@ class GameAwardSystem_c : public qvl::TEngineSystem_c<GameAwardSystem_c> {
   void UnlockTrophy(int id);
   const std::vector<int>& GetUnlockedTrophies() const { return m_granted; }
 
+  // Match results, as the scripts report them: a result is 1 won, 0 drawn,
+  // -1 lost (any other number counts only what does not depend on it); a
+  // mode is a game-type index (0 Extermination, 1 Secure, 2 Disputed,
+  // 3 Hostage, 4 Charge). What flag1 and flag2 stand for is the scripts'.
+  void RecordMatchCreated(bool flag);
+  void RecordModeCreated(int mode, bool flag);
+  void RecordSkirmishModeResult(int mode, int result, bool flag1, bool flag2);
+  // Nothing during a replay in the replay theatre; otherwise the
+  // preferences are saved on the next update.
+  void RecordMultiplayerModeResult(int mode, int result, bool flag1, bool flag2);
+
   bool IsLoaded() const { return m_loaded; }
   // Set by the match result operations; the next update saves the file.
   void SetResultsChanged() { m_resultsChanged = true; }
@@ -67,6 +78,10 @@ class GameAwardSystem_c : public qvl::TEngineSystem_c<GameAwardSystem_c> {
   // Unlocks the award's trophy, except in a replay in the replay theatre.
   void OnAwardAchieved(const qvl::Award_c* award);
   void CheckClock();
+  // The parts every result runs (GameAwardResults.cpp).
+  void RecordOutcome(int result);
+  void RecordSkirmishResult(int result);
+  void RecordMultiplayerResult(int result, bool flag1);
 
   Clock_s m_clock;
   std::uint32_t m_intervalStart = 0;

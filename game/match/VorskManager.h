@@ -202,6 +202,9 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   std::int32_t firstSeed = -1;
 
   std::int32_t arenaNumber = 0;
+  // Set by the page that starts generated and special skirmishes from the
+  // menu; the result statistics count such skirmishes apart.
+  bool randomSkirmish = false;
 
   // Side 1 cannot die.
   bool isNoDeathTeam1() const { return m_noDeathTeam1; }
@@ -633,6 +636,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   void clearSnapshots() { m_snapshots.clear(); }
 
   bool isGameOver() const { return m_gameOver; }
+  bool isGameSurrendered() const { return m_gameSurrendered; }
+  std::int32_t getScoreTotal() const { return m_scoreTotal; }
   void setGameOver(bool over) { m_gameOver = over; }
   bool isEndplay() const { return m_isEndplay; }
   bool getDisableMostOrders() const { return m_disableMostOrders; }
