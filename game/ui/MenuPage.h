@@ -1,0 +1,46 @@
+// MenuPage_c: the base of the main front end's pages. On entering it plays
+// its transition sound; each update it hands a text the on-screen keyboard
+// finished to the string waiting for it. TextEntryRequest is what a page
+// asks the text-entry popup for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/string/TextString.h"
+#include "game/ui/FrontEndPage.h"
+
+struct TextEntryRequest {
+  std::int32_t kind = 0;
+  std::int32_t flags = 0;
+  std::int32_t password = 0;
+  qvl::TextString_c title;
+  qvl::TextString_c initialText;
+  std::int32_t maximumLength = 256;
+  std::int32_t userValue = 0;
+  std::function<void(const char* text)> completion;
+};
+
+class MenuPage_c : public FrontEndPage_c {
+ public:
+  // The hash of "MenuTrans".
+  static constexpr std::uint32_t kTransitionSound = 0xBAF9E3CEu;
+
+  explicit MenuPage_c(PageManager_c* owner) : FrontEndPage_c(owner) {}
+
+  void OnEnter() override { PlayTransitionSound(); }
+  void Update() override;
+  virtual void OnFileReceived(const char* fileName) { (void)fileName; }
+
+  void PlayTransitionSound();
+  void SetTransitionSound(std::uint32_t sound) { m_transitionSound = sound; }
+  // The string the on-screen keyboard's text goes to; null for none.
+  void SetTextTarget(qvl::String_c* target) { m_textTarget = target; }
+  qvl::String_c* GetTextTarget() const { return m_textTarget; }
+  // The target receives the text and is cleared.
+  void DeliverText(const char* text);
+
+ private:
+  qvl::String_c* m_textTarget = nullptr;
+  std::uint32_t m_transitionSound = kTransitionSound;
+};
