@@ -227,7 +227,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
 
   InputController_c::Create()->Init();
   g_recordsToken = new RecordsToken_s();
-  createGameRecordsSystem();
+  GameRecordsSystem_c::Create();
   GameScene_c::Create()->Init();
   window->Show(200);
 

@@ -5,6 +5,7 @@ namespace Con {
 void registerGameCampaignEntries() {
   registerGameAwardSystem();
   registerGameAwardResults();
+  registerGameRecordsSystem();
 }
 
 }  // namespace Con

@@ -7,6 +7,7 @@ namespace Con {
 
 void registerGameAwardSystem();
 void registerGameAwardResults();
+void registerGameRecordsSystem();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

@@ -367,8 +367,24 @@ inline constexpr std::uint32_t kTutorialStarted4 = 0x8DA5815Bu;  // "TutorialSta
 inline constexpr std::uint32_t kTutorialStarted5 = 0x24FC0C3Eu;  // "TutorialStarted5_7tMPDZ"
 inline constexpr std::uint32_t kTutorialStarted6 = 0xD67FDD0Du;  // "TutorialStarted6_ebcRv"
 
+// Statistics the game server is told of that nothing here changes.
+inline constexpr std::uint32_t kReportedStatistic1 = 0xFD0ECF6Cu;  // "ReportedStatistic1_06ryxs"
+inline constexpr std::uint32_t kReportedStatistic2 = 0x3D9C23CDu;  // "ReportedStatistic2_zGHna"
+inline constexpr std::uint32_t kReportedStatistic3 = 0x279A4CFBu;  // "ReportedStatistic3_syJWL"
+inline constexpr std::uint32_t kReportedStatistic4 = 0xEE61FB12u;  // "ReportedStatistic4_1osLvP"
+inline constexpr std::uint32_t kReportedStatistic5 = 0x7E32BDB5u;  // "ReportedStatistic5_vz0mH"
+inline constexpr std::uint32_t kReportedStatistic6 = 0xD82AE7ECu;  // "ReportedStatistic6_5WzGYE"
+inline constexpr std::uint32_t kReportedStatistic7 = 0x5554898Eu;  // "ReportedStatistic7_1f_AdK"
+
 // Every id above, for the check that the statistics file defines them.
 inline constexpr std::uint32_t kAll[] = {
+    kReportedStatistic1,
+    kReportedStatistic2,
+    kReportedStatistic3,
+    kReportedStatistic4,
+    kReportedStatistic5,
+    kReportedStatistic6,
+    kReportedStatistic7,
     kMatchesCreated,
     kMatchesCreatedFlagSet,
     kMatchesCreatedFlagClear,

@@ -9,7 +9,9 @@
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/ConsoleRegistration.h"
 #include "game/campaign/GameAwardSystem.h"
+#include "game/campaign/GameRecordsSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
+#include "game/campaign/StatReportSystem.h"
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
 #include "platform/script/Console.h"
@@ -209,6 +211,62 @@ TEST_F(ResultsRecordsTest, MadeMatchesAreCountedByFlagAndMode) {
   system->RecordModeCreated(5, true);
   system->RecordSkirmishModeResult(-1, 1, false, false);
   EXPECT_EQ(changed().size(), 5u) << "a mode outside 0..4 counts nothing";
+}
+
+// What the scripts sent the game server.
+std::vector<std::string> g_sent;
+void recordCommand(SimObject*, int argc, const char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+  g_sent.push_back(line);
+}
+
+TEST_F(ResultsRecordsTest, RecordsAreFoundByTheExactNameInAnyModeOrInOne) {
+  GameRecordsSystem_c* records = GameRecordsSystem_c::Create();
+  EXPECT_STREQ(Con::executef("MultiplayerGameRecordsSecure", "Ann", "1", "-1"), "1");
+  EXPECT_STREQ(Con::executef("AddResultToLog", "Bob", "42", "7"), "2");
+  const struct {
+    const char* function;
+    const char* name;
+    const char* mode;
+    bool found;
+  } cases[] = {
+      {"HasPrevouslyLostAgainstPlayerForGameMode", "Ann", "4", true},
+      {"HasPrevouslyLostAgainstPlayerForGameMode", "Ann", "3", false},
+      {"HasPrevouslyLostAgainstPlayer", "Ann", nullptr, true},
+      {"HasPrevouslyLostAgainstPlayer", "ann", nullptr, false},
+      {"HasPrevouslyWonAgainstPlayer", "Ann", nullptr, false},
+      {"HasPrevouslyDrawAgainstPlayerForGameMode", "Bob", "42", false},
+  };
+  for (const auto& c : cases) {
+    const char* answer =
+        c.mode ? Con::executef(c.function, c.name, c.mode) : Con::executef(c.function, c.name);
+    EXPECT_EQ(Con::toBool(answer), c.found) << c.function << " " << c.name;
+  }
+  EXPECT_TRUE(records->HasResultAgainstForMode("Bob", 7, 42));
+  delete static_cast<qvl::EngineSystem_c*>(records);
+  EXPECT_STREQ(Con::executef("AddResultToLog", "Bob", "1", "1"), "0") << "no records system";
+}
+
+TEST_F(ResultsRecordsTest, TheReporterTellsTheServerOfItsStatisticsAndNotesEveryChange) {
+  Con::addCommand(nullptr, "commandToServer", &recordCommand, "", 1, 8);
+  g_sent.clear();
+  StatReportSystem_c* reporter = StatReportSystem_c::Create();
+  const std::string name = statistics->FindStatistic(kMpExterminationSideFlag1Clear)->GetName();
+  statistics->AddToStatistic(kMpExterminationSideFlag1Clear, 1.0);
+  statistics->SetStatistic(kMpHostageSideFlag1Set, 0.5);
+  statistics->SetStatistic(kReportedStatistic7, 1e6);
+  ASSERT_EQ(g_sent.size(), 3u);
+  EXPECT_EQ(g_sent[0], "ReportStat " + name + " 1");
+  EXPECT_EQ(g_sent[1].substr(g_sent[1].rfind(' ')), " 0.5");
+  EXPECT_EQ(g_sent[2].substr(g_sent[2].rfind(' ')), " 1e+06");
+  reporter->ClearStatisticsChanged();
+  statistics->AddToStatistic(kSkirmishesPlayed, 1.0);
+  EXPECT_EQ(g_sent.size(), 3u) << "not a reported statistic";
+  EXPECT_TRUE(reporter->GetStatisticsChanged());
+  delete static_cast<qvl::EngineSystem_c*>(reporter);
+  statistics->AddToStatistic(kMpExterminationSideFlag1Clear, 1.0);
+  EXPECT_EQ(g_sent.size(), 3u) << "the reporter left every statistic";
 }
 
 }  // namespace
