@@ -66,6 +66,10 @@ bool VorskManager::checkPlanEditAllowed() {
                   "You cannot edit a split which you created in a previous turn.");
     return false;
   }
+  // An edit of the first plan never lands on the part the unit has already
+  // walked: a place there moves to the unit's progress point. A place at or
+  // after it (a waypoint just added, say) stays where the player put it.
+  if (unit != nullptr && plan == unit->getFirstPlan()) m_planEditor->anchorAtUnitProgress(true);
   if (!m_singlePlayer && turnStartTime > playbackTime) return false;
   return PlanEditor::getHostageMoveState(m_planEditor->getSelectedPlayer()) <= 0;
 }

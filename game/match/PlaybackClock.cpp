@@ -8,6 +8,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/TurnLength.h"
 #include "game/match/VorskManager.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 
 void VorskManager::play() {
@@ -23,6 +24,8 @@ void VorskManager::pause() {
   if (!playing) return;
   playing = false;
   if (m_currentWorld != nullptr) m_currentWorld->freezeUnitAnimations();
+  // The selection follows the selected unit to where the playback left it.
+  if (m_planEditor != nullptr) m_planEditor->anchorAtUnitProgress(false);
 }
 
 void VorskManager::togglePlayState() {

@@ -53,6 +53,11 @@ class PlanEditor {
   void selectIndivEdge(std::int32_t indivId);
   // The place of the order added last becomes the selection.
   void adoptLastAdded();
+  // Moves the place to the selected unit's progress point on the selected
+  // plan (its edge there, at the unit's time or fraction). With onlyBehind
+  // a place at or after that point stays: only one that names no edge, or
+  // lies on the part of the plan the unit has already walked, moves.
+  void anchorAtUnitProgress(bool onlyBehind);
   WorldObject* getSelectedUnit() const { return m_current.unit; }
   // The selected unit when it is a unit of the match, else null.
   Player* getSelectedPlayer() const;

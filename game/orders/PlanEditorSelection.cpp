@@ -20,6 +20,40 @@ void PlanEditor::select(const Selection& selection) {
   m_place.setUnit(getSelectedPlayer());
 }
 
+namespace {
+
+// Whether the place lies before the anchor: on no edge, on an earlier edge,
+// or earlier along the same path edge. A place on the anchor's waypoint edge
+// is not before it: the unit stands there and its orders may still change.
+bool liesBefore(const PlanSelection& place, const PlanSelection& anchor) {
+  const std::int32_t edge = place.getEdgeIndex();
+  const std::int32_t anchorEdge = anchor.getEdgeIndex();
+  if (edge < 0) return true;
+  if (edge != anchorEdge) return edge < anchorEdge;
+  return asPathEdge(place.getEdge()) != nullptr && place.fraction < anchor.fraction;
+}
+
+}  // namespace
+
+void PlanEditor::anchorAtUnitProgress(bool onlyBehind) {
+  Plan* plan = m_current.plan;
+  const Player* unit = getSelectedPlayer();
+  const PlanProgress* progress = unit != nullptr ? unit->findPlanProgress(plan) : nullptr;
+  if (plan == nullptr || progress == nullptr) return;
+  PlanSelection anchor;
+  anchor.setPlan(plan);
+  plan->selectEdgeAtProgress(*progress, anchor);
+  if (anchor.getEdge() == nullptr || (onlyBehind && !liesBefore(m_place, anchor))) return;
+  m_place.setPathPoint(nullptr);
+  m_place.setPlan(plan);
+  m_place.setEdge(anchor.getEdge());
+  m_place.setStack(nullptr);
+  m_place.setOrder(nullptr);
+  m_place.time = anchor.time;
+  m_place.fraction = anchor.fraction;
+  m_place.kind = PlanSelection::kEdge;
+}
+
 void PlanEditor::clearSelection() {
   m_current = Selection{};
   m_place.clear();

@@ -11,6 +11,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
+#include "game/orders/PlanProgress.h"
 #include "game/orders/UnitStateOrders.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -232,6 +233,70 @@ TEST_F(TurnStartTest, AUnitLockedByACannotSelectOrderRefusesEveryEdit) {
   EXPECT_FALSE(manager->checkPlanEditAllowed());
   manager->getOwnPlanEditor()->select({open, open->getFirstPlan(), nullptr, nullptr});
   EXPECT_TRUE(manager->checkPlanEditAllowed());
+}
+
+// Where an edit lands after a turn: a place on the part of the first plan
+// the unit has already walked moves to where the unit stands, and a place
+// ahead of it (the waypoint just added, say) stays.
+TEST_F(TurnStartTest, TheGateMovesAPlaceTheUnitHasWalkedToItsProgressPoint) {
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  units()[0]->getFirstPlan()->addWaypoint(1000.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
+  manager->turnEndTime = 3200.0f;
+  manager->step(100, false);
+  manager->turnStartTime = 3200.0f;
+  manager->turnEndTime = 6400.0f;
+  manager->turnBoundaryStuff(false);
+
+  Player* unit = units()[0];
+  Plan* plan = unit->getFirstPlan();
+  const PlanProgress* progress = unit->getFirstPlanProgress();
+  ASSERT_GE(progress->edgeIndex, 1) << "the unit is on its way";
+  PlanEditor* editor = manager->getOwnPlanEditor();
+  editor->select({unit, plan, nullptr, nullptr});
+  editor->selectWaypoint(&plan->edges[0]->getStartWaypoint(), plan, plan->edges[0]);
+  ASSERT_TRUE(manager->checkPlanEditAllowed());
+  PlanSelection atProgress;
+  atProgress.setPlan(plan);
+  plan->selectEdgeAtProgress(*progress, atProgress);
+  EXPECT_EQ(editor->getCurrent().getEdge(), atProgress.getEdge());
+  EXPECT_EQ(editor->getCurrent().fraction, atProgress.fraction);
+
+  PlanEdge* last = plan->edges.Back();
+  editor->selectWaypoint(&last->getStartWaypoint(), plan, last);
+  ASSERT_TRUE(manager->checkPlanEditAllowed());
+  EXPECT_EQ(editor->getCurrent().getEdge(), last);
+  EXPECT_EQ(editor->getCurrent().kind, PlanSelection::kWaypoint);
+}
+
+// A pause that stops playback moves the selection to where the playback left
+// the selected unit; a pause while nothing plays (as every edit makes) moves
+// nothing.
+TEST_F(TurnStartTest, APauseMovesTheSelectionToWhereThePlaybackLeftTheUnit) {
+  auto* encounter = new Encounter;
+  encounter->addUnit(100.0f, 100.0f, 1, type, "");
+  manager->useEncounter(encounter);
+  Player* unit = units()[0];
+  Plan* plan = unit->getFirstPlan();
+  plan->addWaypoint(1000.0f, 100.0f, 0.0f, Waypoint::kNormal, false);
+  PlanEditor* editor = manager->getOwnPlanEditor();
+  editor->select({unit, plan, nullptr, nullptr});
+  editor->selectWaypoint(&plan->edges[0]->getStartWaypoint(), plan, plan->edges[0]);
+
+  manager->pause();
+  EXPECT_EQ(editor->getCurrent().kind, PlanSelection::kWaypoint);
+  EXPECT_EQ(editor->getCurrent().getEdgeIndex(), 0);
+
+  manager->turnEndTime = 3200.0f;
+  manager->play();
+  for (int i = 0; i < 10; ++i) manager->tick();
+  manager->pause();
+  const PlanProgress* progress = unit->getFirstPlanProgress();
+  ASSERT_EQ(progress->edgeIndex, 1) << "the unit walks its first leg";
+  EXPECT_EQ(editor->getCurrent().getEdgeIndex(), 1);
+  EXPECT_EQ(editor->getCurrent().fraction, progress->fraction);
+  EXPECT_EQ(editor->getCurrent().kind, PlanSelection::kEdge);
 }
 
 }  // namespace
