@@ -103,6 +103,8 @@ class Localisation_c : public TEngineSystem_c<Localisation_c> {
   const TextString_c& GetString(std::uint32_t id) const;
   // Copies the text into out; false (out unchanged) when no table has it.
   bool CopyString(std::uint32_t id, TextString_c& out) const;
+  // The text of the id from the first enabled table that has it, or null.
+  const TextString_c* FindString(std::uint32_t id) const { return FindText(id); }
 
   // The text of the id with its conversions filled from args in order;
   // false (out unchanged) when no enabled table has the id.

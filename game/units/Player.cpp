@@ -9,7 +9,7 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/string/StringFunctions.h"
-#include "game/campaign/SpeakerNames.h"
+#include "game/campaign/CharacterNames.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
@@ -545,10 +545,9 @@ void Player::applyAttributeString(const char* text) {
   if (next < n) {
     const char* tag = tokens.at(next);
     nameTag = *tag != '\0' ? StringTable::insert(tag) : nullptr;
-    // A speaker's tag shows the speaker's localised name.
-    qvl::TextString_c speaker;
-    if (nameTag != nullptr && getSpeakerDisplayName(nameTag, speaker)) {
-      nameTag = StringTable::insert(speaker.Data());
+    // A campaign character's tag shows the character's localised name.
+    if (const qvl::TextString_c* name = getCharacterUnitNameText(nameTag)) {
+      nameTag = StringTable::insert(name->Data());
     }
   }
 }
