@@ -1,10 +1,11 @@
 # Everything works from a fresh clone: each target installs what is missing,
 # configures, builds and runs.
-#   make run            build and run the program's main job
-#   make test           build and run every test
+#   make run            build the program and its pack, run the main job
+#   make test           build and run every test (T=regex or L=label: some)
 #   make test SANITIZE=1  the same with AddressSanitizer and UBSan
 #   make bench          build and run the benchmarks (those that open a window
 #                       on a virtual X screen when there is no display)
+#   make install PREFIX=DIR  install the program and its files below DIR
 #   make check-release  the release build plays the reference duel match
 #   make fuzz           build the libFuzzer targets and run each briefly
 #   make goldens        draw the screenshot tests' expected images
@@ -24,8 +25,10 @@ BUILD      ?= build
 CMAKE_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 FUZZ_BUILD ?= build-fuzz
+# WERROR=1 (as .ci/run sets it) stops every build at a compiler warning.
+CMAKE_ARGS += -DVORSK_WERROR=$(if $(WERROR),ON,OFF)
 
-.PHONY: deps configure build test run bench check-release fuzz goldens format clean
+.PHONY: deps configure build test run install bench check-release fuzz goldens format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,16 +39,36 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# T=regex runs the tests whose names match, L=label those of one label. On
+# success only the summary is printed; a failed test shows its whole output.
+CTEST_FILTER := $(if $(T),-R '$(T)') $(if $(L),-L '$(L)')
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@log=$(BUILD)/Testing/make-test.log; mkdir -p $(BUILD)/Testing; \
+	if ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error $(CTEST_FILTER) > $$log 2>&1; then \
+	  grep -E '^(100% tests passed|Total Test time)' $$log; \
+	else \
+	  grep -vE -e '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$$' -e '^ +Start +[0-9]+: ' $$log; \
+	  exit 1; \
+	fi
 
-# The program runs in the build folder, where the build put the main pack;
-# ARGS go on to it (make run ARGS=GfxDevice=gl opens the window).
-run: build
+# The program, its pack and the tools that make the pack, nothing else; the
+# build's own lines go to standard error, so that standard output holds only
+# what the program prints. ARGS go on to the program (make run
+# ARGS=GfxDevice=gl opens the window).
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vorsk vorsk_main_pack >&2
 	@cd $(BUILD) && ./app/vorsk $(ARGS)
 
+# Installs the program, its pack, vorsk-online, the man page, the desktop
+# entry, the icon and the AppStream metainfo below PREFIX.
+PREFIX ?= /usr/local
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vorsk vorsk_main_pack vorsk-online >&2
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
 bench: deps
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF \
+	  -DVORSK_WERROR=$(if $(WERROR),ON,OFF) > /dev/null
 	@cmake --build build-bench -j $(JOBS) --target benchmarks
 	@set -e; for b in build-bench/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; \
@@ -56,7 +79,8 @@ bench: deps
 # The release build plays the duel match as the reference records it, as the
 # test builds do (ctest's match.duel_plays_the_reference).
 check-release: deps
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF > /dev/null
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORSK_TESTS=OFF \
+	  -DVORSK_WERROR=$(if $(WERROR),ON,OFF) > /dev/null
 	@cmake --build build-bench -j $(JOBS) --target vorsk vorsk_main_pack
 	@cd build-bench && sh ../tests/scripts/match/main_job_check.sh reference \
 	  ../tests/scripts/match/reference/duel.txt ./app/vorsk preset=duel

@@ -6,6 +6,14 @@ target_compile_options(vorsk_options INTERFACE
   # The simulation must give identical results on every run and machine.
   -ffp-contract=off -fno-fast-math)
 target_include_directories(vorsk_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(VORSK_WERROR)
+  target_compile_options(vorsk_options INTERFACE -Werror)
+endif()
+# GCC 12 at -O3 sees an overlapping copy inside std::string's operator+ of a
+# literal and a temporary string, which cannot happen (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(vorsk_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # Undefined behaviour stops the program at its first report, so that a test
 # or a fuzz run fails on it. GCC leaves a float cast out of range out of
@@ -42,7 +50,17 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(Vorbis REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(VorbisEnc REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
-find_package(PNG REQUIRED)
+# The window tests close windows through Xlib; the tests run on GoogleTest,
+# the shader tests check with glslangValidator, the benchmarks run on Google
+# Benchmark.
+if(VORSK_TESTS AND NOT VORSK_FUZZ)
+  find_package(X11 REQUIRED)
+  find_package(GTest REQUIRED)
+  find_program(VORSK_GLSLANG glslangValidator REQUIRED)
+endif()
+if(VORSK_BENCH AND NOT VORSK_SANITIZE AND NOT VORSK_FUZZ)
+  find_package(benchmark REQUIRED)
+endif()
 
 # vorsk_library([FOLDERS <folders...>] DEPS <targets...>)
 # Makes the static library of the calling folder from every .cpp in it and in
@@ -86,6 +104,8 @@ function(vorsk_test_label out)
   if(_label STREQUAL "scripts")
     set(_label script)
   endif()
+  # Labels are lower case, so that a folder named "Shaders" is "shaders".
+  string(TOLOWER "${_label}" _label)
   set(${out} ${_label} PARENT_SCOPE)
 endfunction()
 
@@ -108,7 +128,20 @@ function(vorsk_apply_folder_label)
   if(_tests)
     set_property(TEST ${_tests} APPEND PROPERTY LABELS ${_label})
   endif()
+  # The test's own settings come after these, so that they win.
+  foreach(_test ${_tests})
+    get_property(_environment TEST ${_test} PROPERTY ENVIRONMENT)
+    set_property(TEST ${_test} PROPERTY ENVIRONMENT ${VORSK_TEST_ENVIRONMENT} ${_environment})
+  endforeach()
 endfunction()
+
+# Every test sees a scratch home of the build folder: what the program writes
+# to the user's data, cache and configuration folders lands there, never in
+# the home of the user who runs the tests.
+set(VORSK_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
+set(VORSK_TEST_ENVIRONMENT
+  XDG_DATA_HOME=${VORSK_TEST_HOME}/data XDG_CACHE_HOME=${VORSK_TEST_HOME}/cache
+  XDG_CONFIG_HOME=${VORSK_TEST_HOME}/config)
 
 # vorsk_test(DEPS <targets...> [LABELS <extra labels...>] [HARDENING <cases...>])
 # Makes one GoogleTest program of every .cpp in the calling folder under
@@ -130,6 +163,9 @@ function(vorsk_test)
   endif()
   add_executable(${_name} ${_sources})
   target_link_libraries(${_name} PRIVATE vorsk_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # A test program's own code needs no more than line tables in a debugger:
+  # less debug information to write and link.
+  target_compile_options(${_name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   target_compile_definitions(${_name} PRIVATE
     VORSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORSK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set(_properties TIMEOUT 300)
@@ -153,7 +189,8 @@ function(vorsk_test)
   set(_label_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
   file(WRITE ${_label_file}
     "if(${_name}_TESTS)\n"
-    "  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${_labels}\")\n")
+    "  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${_labels}\"\n"
+    "    ENVIRONMENT \"${VORSK_TEST_ENVIRONMENT}\")\n")
   if(ARG_HARDENING)
     file(APPEND ${_label_file}
       "  set_tests_properties(${ARG_HARDENING} PROPERTIES LABELS \"${_labels};hardening\")\n")

@@ -39,7 +39,7 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
+echo >&2 "install-deps: installing ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo
 else

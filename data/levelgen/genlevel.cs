@@ -1,12 +1,13 @@
-// Generates one level and prints its summary line:
+// Generates one level and prints its summary line on standard output; its
+// errors and the usage go to standard error:
 //    vorsk levelgen/genlevel.cs preset=standard seed=7
 // Exit codes: 0 done, 2 usage (unknown preset or a seed that is no number),
 // 3 no accepted map within the attempts allowed.
 
 function genLevelUsage(%why)
 {
-   writeLine("genlevel: " @ %why);
-   writeLine("usage: vorsk levelgen/genlevel.cs [preset=duel|standard|large] [seed=N]");
+   writeErrorLine("genlevel: " @ %why);
+   writeErrorLine("usage: vorsk levelgen/genlevel.cs [preset=duel|standard|large] [seed=N]");
    $Vorsk::exitCode = 2;
    quit();
 }
@@ -42,7 +43,7 @@ function genLevelMain()
    %attempts = generateLevel(%seed);
    if (%attempts == 0)
    {
-      writeLine("genlevel: no accepted map from seed " @ %seed @ " in " @
+      writeErrorLine("genlevel: no accepted map from seed " @ %seed @ " in " @
                 $LevelGen::maxAttempts @ " attempts");
       $Vorsk::exitCode = 3;
    }

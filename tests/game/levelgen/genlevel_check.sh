@@ -2,7 +2,8 @@
 # Runs the level generator's entry script and checks its summary line.
 #   genlevel_check.sh <vorsk> repeat <preset> <seed>   same seed twice, same line
 #   genlevel_check.sh <vorsk> seeds <preset> <first> <last>   every seed accepted
-#   genlevel_check.sh <vorsk> refused <preset> <seed> <text>   no level, the reason given
+#   genlevel_check.sh <vorsk> refused <preset> <seed> <text>   exit 2, nothing on standard
+#       output, the reason on standard error
 set -u
 vorsk=$1
 mode=$2
@@ -31,10 +32,13 @@ case "$mode" in
     echo "seeds $4 to $5 accepted"
     ;;
   refused)
-    out=$(run "$4")
-    echo "$out"
-    echo "$out" | grep -q "^level:" && { echo "a level was made"; exit 1; }
-    echo "$out" | grep -qF "$5" || { echo "no \"$5\""; exit 1; }
+    err=$(run "$4" 2>&1 > /dev/null)
+    code=$?
+    out=$(run "$4" 2> /dev/null)
+    echo "$err"
+    [ "$code" -eq 2 ] || { echo "exit $code, expected 2"; exit 1; }
+    [ -z "$out" ] || { echo "standard output: $out"; exit 1; }
+    echo "$err" | grep -qF "$5" || { echo "no \"$5\" on standard error"; exit 1; }
     ;;
   *)
     echo "unknown mode $mode"

@@ -16,6 +16,9 @@
 #       working folder, to be copied over the file when the change is meant
 #   main_job_check.sh exits <code> <text> <vorsk> <args...>
 #       the exit code, and the text on standard error; no result unless 0
+# A port given as "free" (<port>, or the argument AIPort=free) is one the
+# system has free on the loopback interface, so that test trees run side by
+# side never listen on the same port.
 set -u
 mode=$1
 shift
@@ -26,6 +29,18 @@ fail() {
   echo "main_job_check: $*"
   exit 1
 }
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+for argument do
+  shift
+  case $argument in
+    AIPort=free) argument="AIPort=$(free_port)" ;;
+  esac
+  set -- "$@" "$argument"
+done
 
 # Runs the program; standard output and error into $work/<name>.out/.err.
 run() {
@@ -75,6 +90,7 @@ case "$mode" in
     vorsk=$1
     port=$2
     shift 2
+    [ "$port" = free ] && port=$(free_port)
     run inproc "$vorsk" "$@" > /dev/null || fail "in-process run: exit code $?"
     run child "$vorsk" "$@" aiProcess=1 "AIPort=$port" || fail "opponent process run: exit code $?"
     sed -n 1p "$work/child.out" | grep -q ' planner=process$' || fail "the header names no opponent process"
