@@ -63,7 +63,8 @@ run: configure
 # entry, the icon and the AppStream metainfo below PREFIX.
 PREFIX ?= /usr/local
 install: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vorsk vorsk_main_pack vorsk-online >&2
+	@cmake --build $(BUILD) -j $(JOBS) --target vorsk vorsk_main_pack vorsk-online \
+	  vorsk_gl_backend vorsk_sdl_audio_backend >&2
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: deps

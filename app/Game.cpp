@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "app/DataFolders.h"
 #include "app/NameTables.h"
 #include "app/PlatformBackends.h"
 #include "app/StartupPhases.h"
@@ -66,7 +67,9 @@
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
 #include "platform/os/DebugLog.h"
+#include "platform/os/Process.h"
 #include "platform/os/Thread.h"
+#include "platform/os/UserFolders.h"
 #include "platform/script/Console.h"
 #include "script/ConsoleTypeRecords.h"
 
@@ -84,6 +87,11 @@ qvl::JobCounter_c g_otherBackgroundJobs;
 
 // The mount prefix of the save folder's disk file system.
 constexpr const char* kSaveFolderPrefix = "savegame:";
+// The mount prefix of the data folder the packs were found in.
+constexpr const char* kDataFolderPrefix = "vorskdata:";
+// The main pack's base name, and the file that shows it is there.
+constexpr const char* kMainPack = "HJalldata";
+constexpr const char* kMainPackIndex = "HJalldata.pkiwin";
 
 // The public tag every app ticket carries, which the game server compares.
 constexpr const char* kTicketData = "VorskTckt";
@@ -144,7 +152,8 @@ void Game::destroy() {
 }
 
 Game::~Game() {
-  qvl::FileSystem_c* packs[] = {m_mainPack, m_scriptPack, m_initEncPack, m_oggfxPack, m_saveFolder};
+  qvl::FileSystem_c* packs[] = {m_mainPack,   m_scriptPack, m_initEncPack, m_oggfxPack,
+                                m_saveFolder, m_dataFolder, m_looseFolder, m_cacheFolder};
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
   for (qvl::FileSystem_c* pack : packs) {
     if (!pack) continue;
@@ -180,14 +189,12 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   window->SetCursorVisible(false);
   noteStartupPhase("engine and window");
 
-  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  if (mounts && !commandLineHas("-dontusepackages")) {
-    m_mainPack = new qvl::PackFile_c("HJalldata", false);
-    mounts->Mount("/", m_mainPack, false);
-    if (m_mainPack->IsUsable()) m_usablePacks.push_back("HJalldata");
-    std::string missing;
-    notePack(*m_mainPack, "HJalldata", missing);
-    logMissingPacks(missing);
+  if (qvl::MountManager_c::GetInstance()) {
+    mountScriptCache();
+    if (commandLineHas("-dontusepackages"))
+      mountLooseData();
+    else
+      mountMainPack();
   }
   noteStartupPhase("main pack");
 
@@ -467,10 +474,56 @@ void Game::waitForSaveGameStore() {
   while (store->IsBusy()) os::sleepMilliseconds(1);
 }
 
+void Game::mountMainPack() {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+  const std::string folder = findDataFolder(kMainPackIndex);
+  if (folder.empty()) {
+    // Loose files in the working folder may still serve the pack's paths.
+    std::fprintf(stderr, "vorsk: the main pack %s is in none of: %s\n", kMainPack,
+                 describeDataSearch().c_str());
+  } else if (folder != os::workingFolder()) {
+    m_dataFolder = new qvl::Win7FileSystem_c(folder.c_str());
+    mounts->Mount(kDataFolderPrefix, m_dataFolder, true);
+  }
+  m_mainPack = new qvl::PackFile_c(packPath(kMainPack).c_str(), false);
+  mounts->Mount("/", m_mainPack, false);
+  if (m_mainPack->IsUsable()) m_usablePacks.push_back(kMainPack);
+  std::string missing;
+  notePack(*m_mainPack, kMainPack, missing);
+  logMissingPacks(missing);
+}
+
+void Game::mountLooseData() {
+  const std::string folder = findDataFolder("main.cs");
+  if (folder.empty() || folder == os::workingFolder()) return;
+  // Mounted last, the folder answers reads before the working folder, which
+  // still takes the writes.
+  m_looseFolder = new qvl::Win7FileSystem_c(folder.c_str());
+  qvl::MountManager_c::GetInstance()->Mount("/", m_looseFolder, true);
+}
+
+void Game::mountScriptCache() {
+  const std::string base = os::userFolder(os::UserFolder_e::Cache);
+  if (base.empty()) return;
+  const std::filesystem::path folder = std::filesystem::path(base) / "dso";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    os::debugLog(("vorsk: no script cache folder " + folder.string() + ": " + error.message() + "\n").c_str());
+    return;
+  }
+  m_cacheFolder = new qvl::Win7FileSystem_c(folder.c_str());
+  qvl::MountManager_c::GetInstance()->Mount("dso/", m_cacheFolder, false);
+}
+
+std::string Game::packPath(const char* name) const {
+  return m_dataFolder ? std::string(kDataFolderPrefix) + name : std::string(name);
+}
+
 void Game::mountPack(qvl::PackFile_c*& pack, const char* path, const char* prefix) {
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
   if (!mounts) return;
-  if (!pack) pack = new qvl::PackFile_c(path, false);
+  if (!pack) pack = new qvl::PackFile_c(packPath(path).c_str(), false);
   mounts->Mount(prefix, pack, false);
 }
 

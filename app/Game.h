@@ -97,6 +97,15 @@ class Game {
   bool initPlatformServices();
   void initOnlineServices();
   void mountPack(qvl::PackFile_c*& pack, const char* path, const char* prefix);
+  // The main pack from the first data folder that holds it; with
+  // -dontusepackages the loose data of the first that holds "main.cs".
+  void mountMainPack();
+  void mountLooseData();
+  // The compiled-script cache ("dso/") in the user's cache folder.
+  void mountScriptCache();
+  // A pack's name as the mount manager reaches it: in the data folder the
+  // main pack was found in.
+  std::string packPath(const char* name) const;
 
   qvl::Engine_c* m_engine = nullptr;
   float m_clientWidth = 0.0f;
@@ -108,6 +117,11 @@ class Game {
   qvl::PackFile_c* m_initEncPack = nullptr;
   qvl::PackFile_c* m_oggfxPack = nullptr;
   qvl::FileSystem_c* m_saveFolder = nullptr;
+  // The data folder the packs come from when it is not the working folder,
+  // the loose data's folder likewise, and the script cache's folder.
+  qvl::FileSystem_c* m_dataFolder = nullptr;
+  qvl::FileSystem_c* m_looseFolder = nullptr;
+  qvl::FileSystem_c* m_cacheFolder = nullptr;
   Talker* m_opponentTalker = nullptr;
   std::string m_cursorFile;
   std::string m_controlsTable;

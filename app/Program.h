@@ -7,9 +7,11 @@ class ScriptGameInterface;
 
 // The exit codes besides the game interface's own: a graphics system that
 // cannot start (100), a command line the program does not take (2), and a
-// memory exhaustion nothing survived (1).
+// memory exhaustion nothing survived (1), and an exception that escaped
+// everything (70, the internal error of sysexits).
 constexpr int kExitInitFailed = 100;
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitOutOfMemory = 1;
+constexpr int kExitInternalError = 70;
 
 int runProgram(ScriptGameInterface& scriptGame, int argc, char** argv);

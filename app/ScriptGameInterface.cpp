@@ -1,16 +1,16 @@
 #include "app/ScriptGameInterface.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
 
 #include "app/ConsoleRegistration.h"
+#include "app/DataFolders.h"
 #include "app/Game.h"
 #include "app/StartupChoices.h"
 #include "app/StartupPhases.h"
@@ -71,7 +71,6 @@ bool g_exiting = false;
 
 constexpr const char* kEntryScript = "main.cs";
 constexpr const char* kLanguageFolder = "Language";
-constexpr const char* kDefaultSaveFolder = "savegame";
 // The desktop of the headless display.
 constexpr int kDesktopWidth = 1920;
 constexpr int kDesktopHeight = 1080;
@@ -116,10 +115,6 @@ bool fileExists(const std::string& path) {
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
   if (mounts && mounts->Exists(path.c_str())) return true;
   return static_cast<bool>(std::ifstream(path, std::ios::binary));
-}
-
-bool endsWithScriptExtension(const std::string& name) {
-  return name.size() >= 3 && strcasecmp(name.c_str() + name.size() - 3, ".cs") == 0;
 }
 
 }  // namespace
@@ -339,7 +334,7 @@ int ScriptGameInterface::main(int argc, char** argv) {
   Game* game = Game::getInstance();
   if (game) {
     qvl::ConfigVar_c* folder = commandLineValue("SaveGameDir");
-    game->setSaveGameFolder(folder ? folder->GetString().Data() : kDefaultSaveFolder);
+    game->setSaveGameFolder(folder ? folder->GetString().Data() : defaultSaveFolder().c_str());
   }
   if (qvl::ConfigVar_c* demo = commandLineValue("Demo")) g_demoText = demo->GetString().Data();
   Game::registerProfileSamples();
@@ -463,14 +458,22 @@ bool ScriptGameInterface::readEntryScript(const std::string& path, std::string& 
   return !file.bad();
 }
 
-std::string ScriptGameInterface::chooseEntryScript(int argc, char** argv) {
-  if (argc > 1 && argv[1] && *argv[1]) {
-    const std::string first = argv[1];
-    std::string text;
-    if (readEntryScript(first, text) && !text.empty()) return first;
-    if (endsWithScriptExtension(first) && !fileExists(first)) return {};
-  }
-  return kEntryScript;
+std::string ScriptGameInterface::chooseEntryScript(int argc, char** argv, std::string* refusal) {
+  if (argc < 2 || !argv[1] || !*argv[1] || argv[1][0] == '-' || std::strchr(argv[1], '='))
+    return kEntryScript;
+  const std::string first = argv[1];
+  const auto refuse = [&](const std::string& why) {
+    if (refusal) *refusal = why;
+    return std::string();
+  };
+  std::error_code error;
+  if (std::filesystem::is_directory(first, error))
+    return refuse("the entry script " + first + " is a folder");
+  std::string text;
+  if (readEntryScript(first, text)) return text.empty() ? kEntryScript : first;
+  if (fileExists(first) || std::filesystem::exists(first, error))
+    return refuse("the entry script " + first + " cannot be read");
+  return refuse("no such entry script: " + first);
 }
 
 bool ScriptGameInterface::startScripts(int argc, char** argv) {
@@ -486,9 +489,10 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   script::InitInterpreter();
   MissionManager_c::Create();
 
-  const std::string entry = chooseEntryScript(argc, argv);
+  std::string refusal;
+  const std::string entry = chooseEntryScript(argc, argv, &refusal);
   if (entry.empty()) {
-    std::fprintf(stderr, "vorsk: no such entry script: %s\n", argv[1]);
+    std::fprintf(stderr, "vorsk: %s\n", refusal.c_str());
     m_exitCode = kExitUsage;
     return false;
   }

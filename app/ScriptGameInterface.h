@@ -20,7 +20,7 @@ class ScriptGameInterface {
  public:
   // The exit code when the entry script cannot start.
   static constexpr int kExitStartFailed = 1;
-  // The exit code when the first argument names a script that does not exist.
+  // The exit code when the first argument names no entry script that can be read.
   static constexpr int kExitUsage = 2;
   // The graphics device could not be reset and the run ended.
   static constexpr int kExitDeviceFailed = 255;
@@ -67,9 +67,11 @@ class ScriptGameInterface {
   // The script start: script variables, the simulation and the entry script.
   bool startScripts(int argc, char** argv);
   // The entry script: the first argument when it names a file that is not
-  // empty, else "main.cs"; empty when the first argument ends in ".cs" and
-  // names no file.
-  static std::string chooseEntryScript(int argc, char** argv);
+  // empty, "main.cs" when the first argument is no name (an option, a
+  // key=value setting) or an empty file. Empty, with the reason in *refusal,
+  // when the first argument names a folder, a file that cannot be read or
+  // nothing at all.
+  static std::string chooseEntryScript(int argc, char** argv, std::string* refusal = nullptr);
   // The text of a script the user named: through the mount manager, else from
   // the disk wherever the path points (absolute or outside the working
   // folder). False when it cannot be opened or read; an empty file reads as

@@ -18,8 +18,7 @@ $Main::presets = "duel standard large";
 function mainUsage(%why)
 {
    writeErrorLine("vorsk: " @ %why);
-   writeErrorLine("usage: vorsk [preset=duel|standard|large] [seed=N] [turns=N] [aiProcess=0|1]" @
-                  " [AIPort=N] [hashLog=FILE]");
+   writeErrorLine("vorsk: 'vorsk --help' lists the options, the match arguments and the settings");
    $Vorsk::exitCode = 2;
    quit();
    return false;

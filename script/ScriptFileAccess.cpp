@@ -85,7 +85,9 @@ bool makeFolders(const char* path) {
   for (size_t slash = p.find('/'); slash != std::string_view::npos;
        slash = p.find('/', slash + 1)) {
     if (slash == 0 || slash > 2048) continue;
-    std::string folder(p.substr(0, slash));
+    // With its slash, the folder reaches the file system mounted at its name
+    // ("dso/"), not the one holding the name.
+    std::string folder(p.substr(0, slash + 1));
     qvl::ScriptMounts()->CreateDirectory(folder.c_str());
   }
   return true;

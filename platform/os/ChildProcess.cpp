@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -49,13 +51,49 @@ int niceOf(ProcessPriority_e priority) {
   return priority == ProcessPriority_e::High ? kHighNice : kBelowNormalNice;
 }
 
+// The executable of a process as /proc tells it ("/proc/self/exe" for this
+// one); empty when it is not known.
+std::string executableOf(const std::string& link) {
+  std::vector<char> buffer(4096);
+  const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return std::string();
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Waits until no child is kept or the deadline passes; true when none is.
+bool waitUntilNoChild(std::chrono::steady_clock::time_point deadline) {
+  Children_s& all = children();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(all.mutex);
+      if (all.live.empty()) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace
 
 std::string executablePath() {
-  std::vector<char> buffer(4096);
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return std::string();
-  return std::string(buffer.data(), static_cast<std::size_t>(length));
+  return executableOf("/proc/self/exe");
+}
+
+void waitForChildren(int timeoutMs) {
+  const auto timeout = std::chrono::milliseconds(std::max(0, timeoutMs));
+  if (waitUntilNoChild(std::chrono::steady_clock::now() + timeout)) return;
+  {
+    Children_s& all = children();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    // A kept id is a child not reaped yet, so the signal reaches no stranger.
+    for (pid_t child : all.live) ::kill(child, SIGTERM);
+  }
+  waitUntilNoChild(std::chrono::steady_clock::now() + timeout);
+}
+
+bool parentRunsThisProgram() {
+  const std::string own = executablePath();
+  return !own.empty() && executableOf("/proc/" + std::to_string(::getppid()) + "/exe") == own;
 }
 
 int spawnChild(const std::string& program, const std::vector<std::string>& arguments) {

@@ -25,6 +25,16 @@ int spawnChild(const std::string& program, const std::vector<std::string>& argum
 // True while the id is a child started by spawnChild that has not ended.
 bool isOwnChild(int processId);
 
+// Waits until every child started by spawnChild has ended, at most the
+// milliseconds given; the children still running then are sent SIGTERM and
+// waited for once more as long. The program calls it before it exits, so that
+// it reaps its own children instead of leaving them to the system.
+void waitForChildren(int timeoutMs);
+
+// True when this process's parent is a copy of this program (the running
+// executable is the same file).
+bool parentRunsThisProgram();
+
 // Sets this process's priority; false when the system refuses (raising it
 // needs rights an ordinary user does not have).
 bool setOwnPriority(ProcessPriority_e priority);

@@ -1,9 +1,8 @@
 #include "platform/os/SettingsStore.h"
 
-#include <cstdlib>
-
 #include "platform/os/File.h"
 #include "platform/os/FileOperations.h"
+#include "platform/os/UserFolders.h"
 
 namespace os {
 
@@ -18,16 +17,9 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 std::string SettingsStore::GetFolder() const {
-  std::string folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
-    folder = config;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = std::string(home) + "/.config";
-  } else {
-    return {};
-  }
-  if (!isPlainName(m_application)) return {};
-  return folder + "/vorsk/" + m_application;
+  const std::string folder = userFolder(UserFolder_e::Config);
+  if (folder.empty() || !isPlainName(m_application)) return {};
+  return folder + "/" + m_application;
 }
 
 std::string SettingsStore::PathOf(const char* name) const {

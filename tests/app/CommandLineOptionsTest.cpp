@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,40 @@ TEST(CommandLineOptions, TheProgramsOwnOptionsAndTheRefusedOnes) {
     EXPECT_EQ(check.action, c.action) << name;
     EXPECT_EQ(check.refused, c.refused) << name;
   }
+}
+
+TEST(CommandLineOptions, AKeyNothingReadsIsNamedWithTheNearestKnownKey) {
+  struct Case {
+    const char* argument;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"seed=5", ""},
+      {"GfxDevice=gl", ""},
+      {"SaveGameDir=/tmp/a=b", ""},
+      {"main.cs", ""},
+      {"-dontusepackages", ""},
+      {"=5", ""},
+      {"sed=5", "vorsk: unknown setting 'sed' (did you mean 'seed'?)"},
+      {"Preset=duel", "vorsk: unknown setting 'Preset' (did you mean 'preset'?)"},
+      {"aiport=1", "vorsk: unknown setting 'aiport' (did you mean 'AIPort'?)"},
+      {"savegamedir=x", "vorsk: unknown setting 'savegamedir' (did you mean 'SaveGameDir'?)"},
+      {"colour=red", "vorsk: unknown setting 'colour'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unknownSettingWarning(c.argument), c.warning) << c.argument;
+}
+
+TEST(CommandLineOptions, TheHelpListsEveryEntryOfTheTable) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  ASSERT_NE(out, nullptr);
+  printUsage(out);
+  std::fclose(out);
+  const std::string help(text, size);
+  std::free(text);
+  for (const CommandLineEntry_s& entry : commandLineEntries())
+    EXPECT_NE(help.find(entry.name), std::string::npos) << entry.name;
 }
 
 }  // namespace

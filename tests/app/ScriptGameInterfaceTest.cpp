@@ -282,11 +282,11 @@ class EntryScriptTest : public ::testing::Test {
     std::fputs(text, file);
     std::fclose(file);
   }
-  static std::string choose(const char* first) {
+  static std::string choose(const char* first, std::string* refusal = nullptr) {
     char program[] = "vorsk";
     std::string copy = first ? first : "";
     char* argv[] = {program, copy.data(), nullptr};
-    return ScriptGameInterface::chooseEntryScript(first ? 2 : 1, argv);
+    return ScriptGameInterface::chooseEntryScript(first ? 2 : 1, argv, refusal);
   }
 
  private:
@@ -313,10 +313,28 @@ TEST_F(EntryScriptTest, FirstArgumentReplacesMainOnlyWhenItIsANonEmptyFile) {
   EXPECT_EQ(choose("entry_test_empty.cs"), "main.cs");
   EXPECT_EQ(choose("missing.cs"), "") << "a missing script is an error, not main.cs";
   EXPECT_EQ(choose("missing.CS"), "");
-  EXPECT_EQ(choose("missing.txt"), "main.cs");
+  EXPECT_EQ(choose("missing"), "") << "a name without .cs is a script name too";
   EXPECT_EQ(choose("GfxDevice=fail"), "main.cs");
+  EXPECT_EQ(choose("-dontusepackages"), "main.cs");
   EXPECT_EQ(choose(""), "main.cs");
   EXPECT_EQ(choose(nullptr), "main.cs");
+}
+
+TEST_F(EntryScriptTest, AFolderOrAMissingNameIsRefusedWithItsReason) {
+  struct Case {
+    const char* first;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {".", "the entry script . is a folder"},
+      {"missing_entry", "no such entry script: missing_entry"},
+      {"missing_entry.cs", "no such entry script: missing_entry.cs"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal;
+    EXPECT_EQ(choose(c.first, &refusal), "") << c.first;
+    EXPECT_EQ(refusal, c.refusal) << c.first;
+  }
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 // the keyboard to the debug camera: W, A, S, D, R and F fly it, Shift fast
 // and Ctrl slow.
 // The size is 960x544 unless given; the data (shaders, textures, fonts) are
-// read from DIR, the build's pack folder unless given. A failure prints one
-// line on stderr and exits with status 1; a bad argument exits with 2.
+// read from DIR, the build's pack folder unless given. --help prints the
+// usage on stdout. A failure prints one line on stderr and exits with status
+// 1; a bad argument prints why and the usage on stderr and exits with 2.
 #include <SDL.h>
 
 #include <cstdio>
@@ -30,14 +31,20 @@
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
+void printUsage(std::FILE* out) {
+  std::fprintf(out,
                "usage: vorsk-view SCENE --window [--deferred] [--effects | --slice] [--size WxH]"
                " [--data DIR] [--print-events]\n"
                "       vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N]"
                " [--size WxH] [--data DIR]\n"
                "scenes: %s\n",
                vorsk_view::SceneNames());
+}
+
+// A refused command line: the reason, then the usage.
+int refuse(const std::string& reason) {
+  std::fprintf(stderr, "vorsk-view: %s\n", reason.c_str());
+  printUsage(stderr);
   return 2;
 }
 
@@ -67,7 +74,14 @@ bool writeFile(const char* path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return usage();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      printUsage(stdout);
+      return 0;
+    }
+  }
+  if (argc < 2) return refuse("no scene named");
+  if (argc < 3) return refuse("give --window or --png FILE");
   const std::string sceneName = argv[1];
   bool window = false;
   bool printEvents = false;
@@ -86,30 +100,43 @@ int main(int argc, char** argv) {
       printEvents = true;
     } else if (std::strcmp(argv[i], "--deferred") == 0) {
       deferred = true;
-    } else if (std::strcmp(argv[i], "--effects") == 0 && framing == vorsk_view::Framing_e::kArena) {
+    } else if ((std::strcmp(argv[i], "--effects") == 0 || std::strcmp(argv[i], "--slice") == 0) &&
+               framing != vorsk_view::Framing_e::kArena) {
+      return refuse("--effects and --slice exclude each other");
+    } else if (std::strcmp(argv[i], "--effects") == 0) {
       framing = vorsk_view::Framing_e::kEffects;
-    } else if (std::strcmp(argv[i], "--slice") == 0 && framing == vorsk_view::Framing_e::kArena) {
+    } else if (std::strcmp(argv[i], "--slice") == 0) {
       framing = vorsk_view::Framing_e::kSlice;
-    } else if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
+    } else if (!hasValue && (std::strcmp(argv[i], "--png") == 0 || std::strcmp(argv[i], "--frames") == 0 ||
+                             std::strcmp(argv[i], "--size") == 0 || std::strcmp(argv[i], "--data") == 0)) {
+      return refuse(std::string(argv[i]) + " needs a value");
+    } else if (std::strcmp(argv[i], "--png") == 0) {
       pngPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
-      if (!parseCount(argv[++i], frames)) return usage();
-    } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
-      if (!parseSize(argv[++i], width, height)) return usage();
-    } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
+    } else if (std::strcmp(argv[i], "--frames") == 0) {
+      if (!parseCount(argv[++i], frames))
+        return refuse(std::string("--frames takes a count of at least 1, not '") + argv[i] + "'");
+    } else if (std::strcmp(argv[i], "--size") == 0) {
+      if (!parseSize(argv[++i], width, height))
+        return refuse(std::string("--size takes WxH, each from 1 to 8192, not '") + argv[i] + "'");
+    } else if (std::strcmp(argv[i], "--data") == 0) {
       dataFolder = argv[++i];
     } else {
-      return usage();
+      return refuse(std::string("unknown argument '") + argv[i] + "'");
     }
   }
-  if (window == (pngPath != nullptr)) return usage();
+  if (window == (pngPath != nullptr)) return refuse("give one of --window and --png FILE");
 
   // The scene goes before the viewer, while the systems its objects and
   // meshes belong to are still there.
   vorsk_view::Viewer_c viewer;
   std::unique_ptr<vorsk_view::ViewScene_c> scene =
       vorsk_view::MakeScene(sceneName, printEvents, deferred, framing);
-  if (!scene) return usage();
+  if (!scene) {
+    if (framing != vorsk_view::Framing_e::kArena && vorsk_view::MakeScene(sceneName, false, false,
+                                                                        vorsk_view::Framing_e::kArena))
+      return refuse("--effects and --slice are for the units scene");
+    return refuse("unknown scene '" + sceneName + "'");
+  }
 
   std::string error;
   if (!viewer.Open(dataFolder, width, height, window, error)) return fail(error);

@@ -10,10 +10,24 @@ namespace {
 
 int g_videoUsers = 0;
 
+// True when a Wayland display could be reached: its socket is named by an
+// absolute WAYLAND_DISPLAY or lies in XDG_RUNTIME_DIR. Without either the
+// Wayland library only prints a complaint on stderr when SDL tries it.
+bool waylandReachable() {
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  return (display && display[0] == '/') || (runtime && *runtime);
+}
+
 bool startVideo(std::string& error) {
   if (g_videoUsers == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = SDL_GetError();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool skipWayland = (!asked || !*asked) && !waylandReachable();
+    if (skipWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (skipWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
+      error = skipWayland && !SDL_getenv("DISPLAY") ? "there is no display" : SDL_GetError();
       return false;
     }
     // Pads coming and going are window events too; a machine without the
