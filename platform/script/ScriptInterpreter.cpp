@@ -1,5 +1,6 @@
 #include "platform/script/ScriptInterpreter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -26,6 +27,9 @@ namespace script {
 namespace {
 
 constexpr size_t kStackSize = 1 << 16;
+// The stack's values are made as calls first reach them, this many at a time: the
+// memory above stays untouched until a program runs that deep.
+constexpr size_t kStackStep = 4096;
 constexpr int kMaxCallDepth = 800;
 constexpr uintptr_t kMaxStackBytes = 4 << 20;
 
@@ -227,17 +231,30 @@ struct Building_s {
 
 class Interpreter {
  public:
-  Interpreter() : m_stack(kStackSize), m_stackEnd(m_stack.data() + m_stack.size()) {}
+  Interpreter()
+      : m_stack(static_cast<Value*>(::operator new(kStackSize * sizeof(Value)))),
+        m_stackEnd(m_stack) {
+    MakeRoom(kStackStep);
+  }
+  ~Interpreter() {
+    for (Value* v = m_stack; v != m_stackEnd; ++v) v->~Value();
+    ::operator delete(m_stack);
+  }
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
 
   Value Run(CodeBlock& block, uint32_t fnIndex, Value* base, uint32_t argc, bool noCalls);
   Value* Top() const { return m_sp; }
   static uint32_t FrameSize(const FunctionInfo_s& f) { return f.slotCount + f.maxStack + 8; }
-  bool HasRoom(const Value* base, const FunctionInfo_s& f) const {
-    return base >= m_stack.data() && base <= m_stackEnd &&
-           static_cast<size_t>(m_stackEnd - base) >= FrameSize(f);
+  bool HasRoom(const Value* base, const FunctionInfo_s& f) {
+    if (base < m_stack || base > m_stackEnd) return false;
+    const size_t end = static_cast<size_t>(base - m_stack) + FrameSize(f);
+    if (end > kStackSize) return false;
+    if (end > static_cast<size_t>(m_stackEnd - m_stack)) MakeRoom(end);
+    return true;
   }
   void SetTop(Value* sp) { m_sp = sp; }
-  Value* Bottom() { return m_stack.data(); }
+  Value* Bottom() { return m_stack; }
   std::string Location() const {
     if (!m_callBlock) return std::string();
     uint32_t line =
@@ -318,8 +335,17 @@ class Interpreter {
   void NewRegister(CodeBlock& block, const uint32_t* pc);
   double NewEnd();
 
-  std::vector<Value> m_stack;
-  Value* const m_stackEnd;
+  // Makes the stack's first `count` values (at most the whole stack), a step more at
+  // least.
+  void MakeRoom(size_t count) {
+    const size_t made = static_cast<size_t>(m_stackEnd - m_stack);
+    const size_t target = std::min(std::max(made + kStackStep, count), kStackSize);
+    for (size_t i = made; i < target; ++i) new (m_stack + i) Value();
+    m_stackEnd = m_stack + target;
+  }
+
+  Value* const m_stack;  // kStackSize values' room; those below m_stackEnd are made
+  Value* m_stackEnd;
   Value* m_sp = nullptr;
   int m_depth = 0;
   uintptr_t m_stackBase = 0;  // machine stack position of the outermost run
