@@ -237,9 +237,7 @@ void SimObject::setDataField(std::string_view slotName, const char* value) {
 }
 
 const script::Value* SimObject::findDynamicField(StringTableEntry name) const {
-  if (!m_dynamicFields || !name) return nullptr;
-  auto it = m_dynamicFields->find(name);
-  return it == m_dynamicFields->end() ? nullptr : &it->second;
+  return m_dynamicFields ? m_dynamicFields->Find(name) : nullptr;
 }
 
 const char* SimObject::getDynamicField(StringTableEntry name) const {
@@ -257,12 +255,11 @@ void SimObject::setDynamicField(StringTableEntry name, const char* value) {
 void SimObject::setDynamicField(StringTableEntry name, const script::Value& value) {
   if (!name || !*name) return;
   if (!value.IsNumber() && value.TextIfText().empty()) {
-    if (m_dynamicFields) m_dynamicFields->erase(name);
+    if (m_dynamicFields) m_dynamicFields->Erase(name);
     return;
   }
-  if (!m_dynamicFields)
-    m_dynamicFields = std::make_unique<std::unordered_map<StringTableEntry, script::Value>>();
-  script::Value& field = (*m_dynamicFields)[name];
+  if (!m_dynamicFields) m_dynamicFields = std::make_unique<DynamicFields>();
+  script::Value& field = m_dynamicFields->FindOrCreate(name);
   if (!value.IsNumber()) {
     field = value;
   } else if (!std::isfinite(value.Number())) {
@@ -275,8 +272,10 @@ void SimObject::setDynamicField(StringTableEntry name, const script::Value& valu
 std::vector<std::pair<StringTableEntry, std::string>> SimObject::getDynamicFields() const {
   std::vector<std::pair<StringTableEntry, std::string>> out;
   if (!m_dynamicFields) return out;
-  out.reserve(m_dynamicFields->size());
-  for (const auto& [name, value] : *m_dynamicFields) out.emplace_back(name, value.ToString());
+  out.reserve(m_dynamicFields->Size());
+  m_dynamicFields->ForEach([&out](StringTableEntry name, const script::Value& value) {
+    out.emplace_back(name, value.ToString());
+  });
   std::sort(out.begin(), out.end(),
             [](const auto& a, const auto& b) { return Con::compareNoCase(a.first, b.first) < 0; });
   return out;

@@ -18,11 +18,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/script/ConsoleClass.h"
+#include "platform/script/DynamicFields.h"
 #include "platform/script/ScriptValue.h"
 #include "platform/script/SimMemberships.h"
 #include "platform/script/StringTable.h"
@@ -140,7 +140,7 @@ class SimObject {
   // Every set holding the object (its group included) and the object's slot in it.
   using Membership_s = SimMemberships::Entry_s;
   SimMemberships m_sets;
-  std::unique_ptr<std::unordered_map<StringTableEntry, script::Value>> m_dynamicFields;
+  std::unique_ptr<DynamicFields> m_dynamicFields;
   SimObjectRefBase* m_references = nullptr;
 };
 
