@@ -55,8 +55,9 @@ class P2PConnectionImpl_c : public P2PConnection_c {
   std::int32_t m_timedOut = 0;
   std::uint32_t m_lastPingSent = 0;
   std::uint32_t m_lastHeard = 0;
-  // When the last datagram from the peer came.
+  // When the last datagram from the peer came, and how many pings it sent.
   std::uint32_t m_receivedAt = 0;
+  std::uint32_t m_pingsHeard = 0;
   std::uint32_t m_address = 0;
   std::uint16_t m_port = 0;
   Queue_t m_sendQueue;

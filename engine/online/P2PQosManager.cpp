@@ -9,8 +9,10 @@ namespace {
 // Notes that the ping's sender was heard when its datagram came.
 struct PingListener {
   void OnPing(P2PMessageRecvData_s* data) {
-    if (auto* connection = static_cast<P2PConnectionImpl_c*>(data->connection))
+    if (auto* connection = static_cast<P2PConnectionImpl_c*>(data->connection)) {
       connection->m_lastHeard = connection->m_receivedAt;
+      ++connection->m_pingsHeard;
+    }
   }
 };
 PingListener g_pingListener;

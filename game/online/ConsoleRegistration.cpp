@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameOnlineEntries() {
   registerFriendsListGlue();
+  registerDiagnosticLobbyClient();
 }
 
 }  // namespace Con

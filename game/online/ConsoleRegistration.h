@@ -7,6 +7,7 @@
 namespace Con {
 
 void registerFriendsListGlue();
+void registerDiagnosticLobbyClient();
 
 // Every register function above, once (later calls do nothing).
 void registerGameOnlineEntries();
