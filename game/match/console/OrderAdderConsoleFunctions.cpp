@@ -71,8 +71,8 @@ bool addChecked(const char* function, const Rules& rules, Make make) {
 template <typename OrderType, bool NoHostage = false, bool NeedsEdge = false,
           const char* Gate = nullptr>
 const char* addPlain(int, const char** argv) {
-  return placed(addChecked(argv[0], Rules{NeedsEdge, NoHostage, Gate},
-                           [] { return new OrderType(); }));
+  return placed(
+      addChecked(argv[0], Rules{NeedsEdge, NoHostage, Gate}, [] { return new OrderType(); }));
 }
 
 // The adders the planning modes share: the scripts' orders are not marked
@@ -201,8 +201,7 @@ const char* ignoreByPNStage2(int, const char** argv) {
     for (WorldObject* object : world->getUnits()) {
       auto* unit = static_cast<Player*>(object);
       if (unit->getTeam() == manager->activeTeam) continue;
-      if (manager->getUnitNumberInTeam(*unit) == number)
-        return placed(ignoreEnemy(argv[0], *unit));
+      if (manager->getUnitNumberInTeam(*unit) == number) return placed(ignoreEnemy(argv[0], *unit));
     }
   }
   logConsoleRefusal(argv[0], std::string("no enemy found with pn ") + argv[1]);
@@ -223,8 +222,7 @@ const char* addPrioritiseEnemyOrder(int, const char** argv) {
   Player* enemy = enemyAt(argv, "addPrioritiseEnemyOrder");
   if (enemy == nullptr) return placed(false);
   const std::int32_t id = enemy->getId();
-  return placed(
-      addChecked(argv[0], Rules{}, [id] { return new PrioritiseEnemyOrder(id, Next); }));
+  return placed(addChecked(argv[0], Rules{}, [id] { return new PrioritiseEnemyOrder(id, Next); }));
 }
 
 template <typename OrderType, bool NeedsEdge>
@@ -283,8 +281,8 @@ const char* addNamingZone(int, const char** argv) {
   const Trigger* zone = zoneNamed(argv[0], argv[1]);
   if (zone == nullptr) return placed(false);
   const StringTableEntry name = zone->name;
-  return placed(addChecked(argv[0], Rules{true, false, nullptr},
-                           [name] { return new OrderType(name); }));
+  return placed(
+      addChecked(argv[0], Rules{true, false, nullptr}, [name] { return new OrderType(name); }));
 }
 
 const char* addWaitUntilZoneClearedOrder(int, const char** argv) {
@@ -292,8 +290,9 @@ const char* addWaitUntilZoneClearedOrder(int, const char** argv) {
   if (zone == nullptr) return placed(false);
   const StringTableEntry name = zone->name;
   const bool waitHere = Con::toBool(argv[2]);
-  return placed(addChecked(argv[0], Rules{true, false, nullptr},
-                           [name, waitHere] { return new WaitUntilZoneClearedOrder(name, waitHere); }));
+  return placed(addChecked(argv[0], Rules{true, false, nullptr}, [name, waitHere] {
+    return new WaitUntilZoneClearedOrder(name, waitHere);
+  }));
 }
 
 // (x, y, zone, waitHere, mustBeSeen): the unit clicked on is the one
@@ -398,7 +397,8 @@ const char* tryHackPanelHere(int, const char** argv) {
   VorskManager* manager = VorskManager::getInstance();
   float x = 0.0f;
   float y = 0.0f;
-  if (editor == nullptr || !readPointArguments(argv, 1, x, y) || !editor->mayAddOrder(argv[0], Rules{}))
+  if (editor == nullptr || !readPointArguments(argv, 1, x, y) ||
+      !editor->mayAddOrder(argv[0], Rules{}))
     return placed(false);
   WorldState* world = manager->getCurrentWorld();
   if (world == nullptr) return placed(false);
@@ -420,16 +420,21 @@ const char* tryHackPanelHere(int, const char** argv) {
   return placed(false);
 }
 
+// (x, y): an indirect-fire order at the point for a unit that can fire
+// indirectly. True whenever the selected unit can, also when the edit is
+// refused: the click was taken as a shot.
 const char* tryAddIndirectFireOrder(int, const char** argv) {
   PlanEditor* editor = matchPlanEditor(argv[0]);
   float x = 0.0f;
   float y = 0.0f;
   if (editor == nullptr || !readPointArguments(argv, 1, x, y)) return placed(false);
   const Player* unit = editor->getSelectedPlayer();
-  if (unit == nullptr || unit->getPlayerData() == nullptr || !unit->getPlayerData()->canIndirectFire)
+  if (unit == nullptr || unit->getPlayerData() == nullptr ||
+      !unit->getPlayerData()->canIndirectFire)
     return placed(false);
-  return placed(addChecked(argv[0], Rules{false, false, kAllowMoveAim},
-                           [x, y] { return new IndirectFireOrder(x, y); }));
+  addChecked(argv[0], Rules{false, false, kAllowMoveAim},
+             [x, y] { return new IndirectFireOrder(x, y); });
+  return placed(true);
 }
 
 const ConsoleRow kOrderAdderRows[] = {
@@ -482,8 +487,7 @@ const ConsoleRow kOrderAdderRows[] = {
     {"addSetWalkingOrder", 1, "(flag)", &addWithFlag<SetWalkingOrder>},
     {"cAttackEnemyHere", 2, "(x, y)", &addAboutEnemy<AttackEnemyOrder, true>},
     {"cTargetEnemyHere", 2, "(x, y)", &addAboutEnemy<TargetEnemyOrder, true>},
-    {"addTriggerReactionOrder", 5, "(x, y, zone, waitHere, mustBeSeen)",
-     &addTriggerReactionOrder},
+    {"addTriggerReactionOrder", 5, "(x, y, zone, waitHere, mustBeSeen)", &addTriggerReactionOrder},
     {"addSeenEnemyReactionOrder", 1, "(waitHere)", &addWithFlag<SeenEnemyReactionOrder>},
     {"addSpawnerOrder", 12,
      "(spawnerId, team, unitType, spawnFlag, minInterval, maxInterval, hasStart, start, hasStop, "

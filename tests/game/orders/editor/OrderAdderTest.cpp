@@ -185,26 +185,32 @@ TEST_F(OrderAdderTest, TheChecksRefuseAnOrderAndLeaveThePlanAsItWas) {
       {"the other side's unit",
        {"addDuckOrder"},
        [](OrderAdderTest& t) { ASSERT_TRUE(t.editor->selectUnit(t.unit(2), true)); }},
-      {"most orders disabled", {"addDuckOrder"},
+      {"most orders disabled",
+       {"addDuckOrder"},
        [](OrderAdderTest& t) { t.manager->setDataField("disableMostOrders", "1"); }},
-      {"disabled and the gate closed", {"addMoveAimOrder", "100", "100", "0"},
+      {"disabled and the gate closed",
+       {"addMoveAimOrder", "100", "100", "0"},
        [](OrderAdderTest& t) { t.manager->setDataField("disableMostOrders", "1"); }},
-      {"a hostage", {"addCheckLocationOrder", "100", "100"},
+      {"a hostage",
+       {"addCheckLocationOrder", "100", "100"},
        [](OrderAdderTest& t) { t.data->isHostage = true; }},
-      {"automatic continue on sight", {"addCOSOrder"},
+      {"automatic continue on sight",
+       {"addCOSOrder"},
        [](OrderAdderTest& t) { t.data->autoCOS = true; }},
-      {"automatic continue on sight (engage)", {"addEOSOrder"},
+      {"automatic continue on sight (engage)",
+       {"addEOSOrder"},
        [](OrderAdderTest& t) { t.data->autoCOS = true; }},
-      {"suicide without control of the computer's units", {"addSuicideOrder"},
+      {"suicide without control of the computer's units",
+       {"addSuicideOrder"},
        [](OrderAdderTest&) {}},
-      {"no enemy within a hundred", {"addIgnoreEnemyOrder", "400", "200"},
-       [](OrderAdderTest&) {}},
+      {"no enemy within a hundred", {"addIgnoreEnemyOrder", "400", "200"}, [](OrderAdderTest&) {}},
       {"no enemy of that number", {"ignoreByPNStage2", "7"}, [](OrderAdderTest&) {}},
       {"a split nobody made", {"AddSplitOrder", "nowhere"}, [](OrderAdderTest&) {}},
       {"a zone nobody drew", {"addIgnoreZoneOrder", "nowhere"}, [](OrderAdderTest&) {}},
       {"a bad number", {"addAccuracyOrder", "sharp"}, [](OrderAdderTest&) {}},
       {"a bad point", {"addCheckLocationOrder", "1e99", "100"}, [](OrderAdderTest&) {}},
-      {"a unit that cannot fire indirectly", {"tryAddIndirectFireOrder", "100", "100"},
+      {"a unit that cannot fire indirectly",
+       {"tryAddIndirectFireOrder", "100", "100"},
        [](OrderAdderTest& t) { t.data->canIndirectFire = false; }},
       {"no panel near", {"tryHackPanelHere", "100", "100"}, [](OrderAdderTest&) {}},
       {"too few arguments", {"addSetSpeed"}, [](OrderAdderTest&) {}},
@@ -248,6 +254,17 @@ TEST_F(OrderAdderTest, AClickNearAPanelIsTakenEvenWhenItsWaypointIsRefused) {
   // Orders disabled: nothing is looked for.
   manager->setDataField("disableMostOrders", "1");
   EXPECT_STREQ(Con::executef("tryHackPanelHere", "300", "330"), "0");
+  manager->setDataField("disableMostOrders", "0");
+}
+
+TEST_F(OrderAdderTest, AnIndirectFireClickIsTakenEvenWhenTheEditIsRefused) {
+  EXPECT_STREQ(Con::executef("tryAddIndirectFireOrder", "300", "200"), "1");
+  EXPECT_EQ(ordersOfCode(39).size(), 1u);
+  // Orders disabled and the tutorial's gate shut: no order, but the click
+  // was a shot of a unit that can fire indirectly.
+  manager->setDataField("disableMostOrders", "1");
+  EXPECT_STREQ(Con::executef("tryAddIndirectFireOrder", "300", "200"), "1");
+  EXPECT_EQ(ordersOfCode(39).size(), 1u);
   manager->setDataField("disableMostOrders", "0");
 }
 
