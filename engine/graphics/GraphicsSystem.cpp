@@ -6,8 +6,9 @@
 #include "engine/graphics/DebugMenu.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/LightingManager.h"
-#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderCommandDump.h"
+#include "engine/graphics/RenderScene.h"
+#include "engine/graphics/RgbaImage.h"
 #include "engine/graphics/ShaderProgram.h"
 #include "engine/graphics/ShadowMapComponent.h"
 #include "platform/os/DebugLog.h"
@@ -101,6 +102,10 @@ void GraphicsSystem_c::SetUpAfterDevice() {
   m_debugMenu->Init();
 }
 
+bool GraphicsSystem_c::LoadImageFile(const char* path, RgbaImage_c& image) const {
+  return image.LoadFromFile(path);
+}
+
 bool GraphicsSystem_c::LoadGraphicsMaterials(const char* path) {
   MaterialSet_t read;
   if (!LoadMaterialFile(path, "Graphics", &read)) {
@@ -171,8 +176,8 @@ void GraphicsSystem_c::RequestReset() {
 std::uint32_t GraphicsSystem_c::PackColour(float r, float g, float b, float a) const {
   // Rounded to the nearest step: 0.5 of a channel gives 128.
   const float step = 0.5f / 255.0f;
-  return packVertexColour(Colour_c(Clamped(r) + step, Clamped(g) + step, Clamped(b) + step,
-                                   Clamped(a) + step));
+  return packVertexColour(
+      Colour_c(Clamped(r) + step, Clamped(g) + step, Clamped(b) + step, Clamped(a) + step));
 }
 
 RenderInterface_c* GraphicsSystem_c::CreateRenderInterface() {

@@ -23,6 +23,7 @@ namespace qvl {
 class DebugRenderer_c;
 class LightingManager_c;
 class RenderScene_c;
+class RgbaImage_c;
 
 class DebugMenu_c;
 class ConfigVar_c;
@@ -121,6 +122,10 @@ class GraphicsSystem_c : public TEngineSystem_c<GraphicsSystem_c>,
   // (null when absent). False, keeping nothing of the file, when it cannot
   // be read or has an error.
   bool LoadGraphicsMaterials(const char* path);
+  // Reads a 24- or 32-bit TGA file, opened through the mount manager, into
+  // the image (the visual effects' images); false when the file does not
+  // open or is no such image.
+  bool LoadImageFile(const char* path, RgbaImage_c& image) const;
 
   // Makes n recorders when none exist yet; each starts with the immediate
   // implementation's target and depth-stencil bindings. The first becomes

@@ -2,31 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
-#include <string>
 
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
-#include "engine/graphics/D3DGraphicsSystem.h"
-#include "engine/graphics/D3DRenderInterface.h"
 #include "engine/core/config/ConfigVar.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/Win7FileSystem.h"
+#include "engine/graphics/D3DGraphicsSystem.h"
+#include "engine/graphics/D3DRenderInterface.h"
 #include "engine/graphics/DebugRenderer.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/LightingManager.h"
-#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RenderScene.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ResourceStatistic.h"
+#include "engine/graphics/RgbaImage.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureFormat.h"
-#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/gfx/NullDevice.h"
 #include "tests/engine/graphics/NullGraphics.h"
@@ -62,10 +63,10 @@ class ResourceFactoryTest : public ::testing::Test {
 TEST(GraphicsStartUpTest, TheGraphicsSystemRegistersItsComponentPools) {
   NullGraphics systems;
   const std::pair<const char*, bool> expected[] = {
-      {"TransformComponent_c", false}, {"ViewComponent_c", false},
+      {"TransformComponent_c", false},  {"ViewComponent_c", false},
       {"RenderableComponent_c", false}, {"DebugCameraControlComponent_c", true},
-      {"ShadowMapComponent_c", false}, {"StencilMesh_c", false},
-      {"CpuSkinInstance_c", false},    {"StencilShadow_c", false},
+      {"ShadowMapComponent_c", false},  {"StencilMesh_c", false},
+      {"CpuSkinInstance_c", false},     {"StencilShadow_c", false},
       {"NodeAnimator_c", true}};
   for (const auto& [name, update] : expected) {
     const ComponentPool_c* found = nullptr;
@@ -83,9 +84,9 @@ TEST_F(ResourceFactoryTest, TheNamedVertexFormatsExist) {
     const char* name;
     std::int32_t elements, size;
   };
-  for (const Case& c : {Case{"+Position2", 1, 8}, Case{"+Position2TexCoord", 2, 16},
-                        Case{"+PositionColour", 2, 16}, Case{"+Position2TexCoordX2Colour", 4, 28},
-                        Case{"+PositionNormalTangentTexCoord", 4, 44}}) {
+  for (const Case& c :
+       {Case{"+Position2", 1, 8}, Case{"+Position2TexCoord", 2, 16}, Case{"+PositionColour", 2, 16},
+        Case{"+Position2TexCoordX2Colour", 4, 28}, Case{"+PositionNormalTangentTexCoord", 4, 44}}) {
     VertexDeclaration_c* declaration = factory->FindVertexDeclaration(c.name);
     ASSERT_NE(declaration, nullptr) << c.name;
     EXPECT_EQ(declaration->GetElementCount(), c.elements) << c.name;
@@ -221,8 +222,8 @@ TEST_F(ResourceFactoryTest, ViewConstantsAndTheBonePalette) {
   recorder->UploadViewConstants();
   const auto* area = static_cast<const float*>(recorder->GetVertexConstants(0).data);
   ASSERT_NE(area, nullptr);
-  EXPECT_FLOAT_EQ(area[0], 2.0f);    // row 0 of the transposed product
-  EXPECT_FLOAT_EQ(area[3], -2.0f);   // the x translation, scaled
+  EXPECT_FLOAT_EQ(area[0], 2.0f);   // row 0 of the transposed product
+  EXPECT_FLOAT_EQ(area[3], -2.0f);  // the x translation, scaled
   EXPECT_FLOAT_EQ(area[7], -2.0f);
   EXPECT_FLOAT_EQ(area[16], 1.0f);
   EXPECT_FLOAT_EQ(area[28], 1.0f);
@@ -272,8 +273,8 @@ TEST_F(ResourceFactoryTest, StatisticsCountLiveResourcesAndTheirBytes) {
   RenderTarget_c* target = factory->CreateRenderTarget("readable");
   ASSERT_TRUE(target->Create(32, 16, kFormatA8R8G8B8, 0, 0, 0, RenderTarget_c::kFlagReadBack));
   Texture_c* texture = factory->CreateTexture("dynamic");
-  ASSERT_TRUE(texture->Create(64, 64, 1, kFormatA8R8G8B8, Texture_c::kKind2D,
-                              Texture_c::kFlagDynamic));
+  ASSERT_TRUE(
+      texture->Create(64, 64, 1, kFormatA8R8G8B8, Texture_c::kKind2D, Texture_c::kFlagDynamic));
   factory->PublishStats();
   // The read-back texture counts the target's bytes twice.
   EXPECT_EQ(target->GetSize(), 32 * 16 * 4 * 2);
@@ -292,9 +293,9 @@ TEST_F(ResourceFactoryTest, StatisticsCountLiveResourcesAndTheirBytes) {
   resources->Update(0.0f);
   factory->ReleaseResources();
   int sum = 0;
-  for (const char* type : {"DepthStencilSurface", "RenderTarget", "PixelShader", "VertexShader",
-                           "ShaderProgram", "VertexBuffer", "IndexBuffer", "Texture",
-                           "VertexDeclaration"}) {
+  for (const char* type :
+       {"DepthStencilSurface", "RenderTarget", "PixelShader", "VertexShader", "ShaderProgram",
+        "VertexBuffer", "IndexBuffer", "Texture", "VertexDeclaration"}) {
     sum += stat(counts, type);
   }
   EXPECT_EQ(stat("Graphics/Stats", "ResourceCount"), sum);
@@ -345,6 +346,25 @@ TEST_F(ResourceFactoryTest, ATexturePathIsLoadedOnceForTwoThreads) {
   for (Texture_c* texture : {loaded[0], loaded[1], fallback, fallback}) {
     if (texture) texture->Release();
   }
+}
+
+TEST_F(ResourceFactoryTest, AnImageFileReadsATgaFileThroughTheMounts) {
+  Win7FileSystem_c disk{VORSK_SOURCE_DIR "/tests/fixtures/gfx/textures"};
+  MountManager_c::Create()->Mount("tex:", &disk, true);
+  const struct {
+    const char* path;
+    bool loads;
+  } cases[] = {{"tex:top_down32.tga", true},
+               {"tex:bottom_up24.tga", true},
+               {"tex:absent.tga", false},
+               {"tex:bad_16bit.tga", false},
+               {"tex:bad_truncated.tga", false}};
+  for (const auto& c : cases) {
+    RgbaImage_c image;
+    EXPECT_EQ(graphics->LoadImageFile(c.path, image), c.loads) << c.path;
+    EXPECT_EQ(image.GetPixelCount() > 0, c.loads) << c.path;
+  }
+  MountManager_c::GetInstance()->RemoveFileSystem(&disk);
 }
 
 TEST_F(ResourceFactoryTest, TheResourceSystemMakesEmptyRegisteredMaterials) {
