@@ -8,6 +8,7 @@
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/online/ConsoleRegistration.h"
+#include "game/sound/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "script/ConsoleRegistration.h"
 
@@ -24,6 +25,7 @@ void registerProgramEntries() {
   registerGameMatchConsoleEntries();
   registerGameCampaignEntries();
   registerGameOnlineEntries();
+  registerGameSoundEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();

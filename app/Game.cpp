@@ -288,7 +288,7 @@ void Game::initOnlineServices() {
 }
 
 void Game::postInit() {
-  if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->LoadEffectTable();
+  if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->RegisterEffects();
   qvl::CreateVisualEffects(nullptr);
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadShadersAndMaterials();
   m_initialised = true;

@@ -600,5 +600,5 @@ void gameExitHook() {
 
 void playUiSound(const char* name) {
   if (SoundManager_c* sound = SoundManager_c::GetInstance())
-    sound->PlayEffect(qvl::hashString(name ? name : ""), 0, 1.0f);
+    sound->PlayEffect({qvl::hashString(name ? name : "")});
 }

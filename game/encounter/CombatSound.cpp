@@ -3,7 +3,11 @@
 #include "engine/core/string/NameHash.h"
 #include "game/sound/SoundManager.h"
 
-void playCombatSound(const char* effectName, float volume) {
-  if (SoundManager_c* sounds = SoundManager_c::GetInstance())
-    sounds->PlayEffect(qvl::hashString(effectName), 0, volume);
+qvl::Voice_c* playCombatSound(const char* effectName, float pitch) {
+  SoundManager_c* sounds = SoundManager_c::GetInstance();
+  if (!sounds) return nullptr;
+  PlayRecord_s record;
+  record.effectId = qvl::hashString(effectName);
+  record.pitch = pitch;
+  return sounds->PlayEffect(record);
 }

@@ -2,5 +2,10 @@
 // attached to an object. Callers decide whether the match is watched.
 #pragma once
 
-// Asks the sound manager for the effect with that name.
-void playCombatSound(const char* effectName, float volume);
+namespace qvl {
+class Voice_c;
+}
+
+// Asks the sound manager for the effect with that name at the pitch (a
+// frequency ratio); the voice, or null when nothing plays.
+qvl::Voice_c* playCombatSound(const char* effectName, float pitch);

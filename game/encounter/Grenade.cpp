@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/math/Rotation.h"
+#include "engine/audio/Voice.h"
 #include "game/encounter/CombatSound.h"
 #include "game/encounter/Explosion.h"
 #include "game/encounter/SimulationHasher.h"
@@ -188,7 +189,9 @@ void Grenade::predictPath(const FireRequest& request, std::vector<ThrownObjectKe
 void Grenade::playBounceSound() {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr || !manager->isLivePlayback() || isPredicting()) return;
-  playCombatSound("GrenBounce", 0.35f * std::pow(0.75f, static_cast<float>(m_bounceCount)));
+  // Each bounce is quieter than the one before, at a raised pitch.
+  if (qvl::Voice_c* voice = playCombatSound("GrenBounce", 1.7f))
+    voice->SetVolume(0.35f * std::pow(0.75f, static_cast<float>(m_bounceCount)));
   ++m_bounceCount;
 }
 

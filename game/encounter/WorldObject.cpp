@@ -79,12 +79,15 @@ void WorldObject::scheduleDelete() {
   if (VorskManager* manager = VorskManager::getInstance()) manager->queueDelete(this);
 }
 
-void* WorldObject::playAttachedSound(std::uint32_t effectHash, float volume) {
+void* WorldObject::playAttachedSound(std::uint32_t effectHash, float pitch) {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr || !manager->isLivePlayback()) return nullptr;
   SoundManager_c* sounds = SoundManager_c::GetInstance();
   if (sounds == nullptr) return nullptr;
-  void* voice = sounds->PlayEffect(effectHash, 0, volume);
+  PlayRecord_s record;
+  record.effectId = effectHash;
+  record.pitch = pitch;
+  void* voice = sounds->PlayEffect(record);
   if (voice != nullptr) m_attachedSounds.push_back(voice);
   return voice;
 }

@@ -111,9 +111,9 @@ class WorldObject {
   void setLastSeen(float time) { m_lastSeenTime = time; }
   // Hands the object to the match's deletion queue.
   void scheduleDelete();
-  // Plays a sound effect attached to the object while the match plays live;
-  // null (and nothing played) otherwise.
-  void* playAttachedSound(std::uint32_t effectHash, float volume);
+  // Plays a sound effect attached to the object, at the pitch (a frequency
+  // ratio), while the match plays live; null (and nothing played) otherwise.
+  void* playAttachedSound(std::uint32_t effectHash, float pitch);
 
   // True when the object is a WallBlock or of a class derived from it.
   bool isWall() const;

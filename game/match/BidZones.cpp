@@ -16,7 +16,7 @@ namespace {
 
 void playBidSound() {
   if (SoundManager_c* sounds = SoundManager_c::GetInstance())
-    sounds->PlayEffect(qvl::hashString("BidOnOff"), 0, 1.0f);
+    sounds->PlayEffect({qvl::hashString("BidOnOff")});
 }
 
 // Deactivates every activated bid zone; true when one was.

@@ -115,8 +115,7 @@ bool VorskManager::killUnit(Player* unit, bool deleteNow, Vec2 /*hitDirection*/,
   // The death is heard only where an earlier turn is watched for the first time.
   if (cause != -1 && isPastTurnFirstPlayback()) {
     if (SoundManager_c* sounds = SoundManager_c::GetInstance()) {
-      sounds->PlayEffect(unit->unitClass == kHumanClass ? kHumanDeathSound : kRevavarDeathSound, 0,
-                         1.0f);
+      sounds->PlayEffect({unit->unitClass == kHumanClass ? kHumanDeathSound : kRevavarDeathSound});
     }
   }
 

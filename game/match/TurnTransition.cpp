@@ -132,7 +132,7 @@ void VorskManager::updateTurnTransition() {
       showProcessingScreen(false);
       if (!m_introCamDone) {
         if (SoundManager_c* sounds = SoundManager_c::GetInstance())
-          sounds->PlayEffect(qvl::hashString("LevelBuild"), 0, 1.0f);
+          sounds->PlayEffect({qvl::hashString("LevelBuild")});
       }
       m_transitionState = 13;
       break;

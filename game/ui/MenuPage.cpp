@@ -7,7 +7,7 @@
 void MenuPage_c::PlayTransitionSound() {
   if (!m_transitionSound) return;
   if (SoundManager_c* sounds = SoundManager_c::GetInstance()) {
-    sounds->PlayEffect(m_transitionSound, 0, 1.0f);
+    sounds->PlayEffect({m_transitionSound});
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "AudioDeviceFixture.h"
+#include "tests/engine/audio/support/AudioDeviceFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "AudioDeviceFixture.h"
+#include "tests/engine/audio/support/AudioDeviceFixture.h"
 #include "engine/audio/CodecStreamer.h"
 
 namespace {

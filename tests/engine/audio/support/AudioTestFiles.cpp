@@ -1,4 +1,4 @@
-#include "AudioTestFiles.h"
+#include "tests/engine/audio/support/AudioTestFiles.h"
 
 #include <vorbis/vorbisenc.h>
 

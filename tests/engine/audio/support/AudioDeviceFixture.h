@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioTestFiles.h"
+#include "tests/engine/audio/support/AudioTestFiles.h"
 #include "engine/audio/Voice.h"
 #include "engine/audio/XAUDIO2AudioDevice.h"
 #include "engine/components/ResourceSystem.h"

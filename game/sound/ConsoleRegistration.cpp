@@ -1,0 +1,9 @@
+#include "game/sound/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameSoundEntries() {
+  registerAudioConsoleFunctions();
+}
+
+}  // namespace Con
