@@ -80,7 +80,7 @@ void StatisticsManager_c::Changed(Statistic_c* statistic) {
 
 void StatisticsManager_c::AddToStatistic(std::uint32_t id, double delta) {
   ScopedLock_c lock(&m_lock);
-  Statistic_c* statistic = FindStatistic(id);
+  Statistic_c* statistic = Lookup(id);
   if (!statistic) return;
   statistic->m_value += delta;
   Changed(statistic);
@@ -88,7 +88,7 @@ void StatisticsManager_c::AddToStatistic(std::uint32_t id, double delta) {
 
 void StatisticsManager_c::SetStatistic(std::uint32_t id, double value) {
   ScopedLock_c lock(&m_lock);
-  Statistic_c* statistic = FindStatistic(id);
+  Statistic_c* statistic = Lookup(id);
   if (!statistic) return;
   statistic->m_value = value;
   Changed(statistic);
@@ -96,7 +96,7 @@ void StatisticsManager_c::SetStatistic(std::uint32_t id, double value) {
 
 bool StatisticsManager_c::SetStatisticIfLower(std::uint32_t id, double value) {
   ScopedLock_c lock(&m_lock);
-  Statistic_c* statistic = FindStatistic(id);
+  Statistic_c* statistic = Lookup(id);
   if (!statistic || !(value < statistic->m_value)) return false;
   statistic->m_value = value;
   Changed(statistic);
@@ -105,12 +105,16 @@ bool StatisticsManager_c::SetStatisticIfLower(std::uint32_t id, double value) {
 
 double StatisticsManager_c::GetStatistic(std::uint32_t id) {
   ScopedLock_c lock(&m_lock);
-  const Statistic_c* statistic = FindStatistic(id);
+  const Statistic_c* statistic = Lookup(id);
   return statistic ? statistic->m_value : 0.0;
 }
 
 Statistic_c* StatisticsManager_c::FindStatistic(std::uint32_t id) {
   ScopedLock_c lock(&m_lock);
+  return Lookup(id);
+}
+
+Statistic_c* StatisticsManager_c::Lookup(std::uint32_t id) const {
   auto* slot = m_table.Find(id);
   return slot ? slot->value : nullptr;
 }
@@ -123,7 +127,7 @@ int StatisticsManager_c::GetCount() {
 void StatisticsManager_c::AddListenerCall(std::uint32_t id, const void* owner,
                                           std::function<void(const Statistic_c*)> call) {
   ScopedLock_c lock(&m_lock);
-  if (Statistic_c* statistic = FindStatistic(id)) {
+  if (Statistic_c* statistic = Lookup(id)) {
     statistic->m_listeners.push_back({owner, std::move(call)});
   }
 }
@@ -136,7 +140,7 @@ void StatisticsManager_c::AddListenerCallToAll(const void* owner,
 
 void StatisticsManager_c::RemoveListener(std::uint32_t id, const void* owner) {
   ScopedLock_c lock(&m_lock);
-  Statistic_c* statistic = FindStatistic(id);
+  Statistic_c* statistic = Lookup(id);
   if (!statistic) return;
   std::erase_if(statistic->m_listeners,
                 [owner](const StatisticListener_s& l) { return l.owner == owner; });
@@ -181,7 +185,7 @@ bool StatisticsManager_c::ReadValues(Stream_c* stream) {
   }
   ScopedLock_c lock(&m_lock);
   for (const auto& [id, value] : values) {
-    if (Statistic_c* statistic = FindStatistic(id)) statistic->m_value = value;
+    if (Statistic_c* statistic = Lookup(id)) statistic->m_value = value;
   }
   return true;
 }

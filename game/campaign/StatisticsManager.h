@@ -104,6 +104,8 @@ class StatisticsManager_c : public TEngineSystem_c<StatisticsManager_c> {
  private:
   StatisticsManager_c() = default;
   void Changed(Statistic_c* statistic);
+  // The statistic of the id, or null; the caller holds the lock.
+  Statistic_c* Lookup(std::uint32_t id) const;
 
   THashTable_c<std::uint32_t, Statistic_c*, PreHashedKeyHash_s> m_table;
   CriticalSection_c m_lock;
