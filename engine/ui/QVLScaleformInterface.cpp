@@ -154,6 +154,16 @@ void QVLScaleformInterface_c::Show() {
   }
 }
 
+void QVLScaleformInterface_c::SetActive(bool active) {
+  if (active == m_active) return;
+  m_active = active;
+  if (active) {
+    OnShow();
+  } else {
+    OnHide();
+  }
+}
+
 void QVLScaleformInterface_c::Hide() {
   m_visible = false;
   if (m_active) {

@@ -69,6 +69,9 @@ class QVLScaleformInterface_c : public IListNode_c {
   // clears visible and, when active, deactivates with OnHide.
   void Show();
   void Hide();
+  // Active without a change of visibility: OnShow or OnHide when it changes.
+  void SetActive(bool active);
+  void SetVisible(bool visible) { m_visible = visible; }
   void SetAcceptsInput(bool accepts) { m_acceptsInput = accepts; }
 
   // What input reaches the movie; screens choose in SetupInput. The
