@@ -1,8 +1,11 @@
 #include "game/ui/MenuPage.h"
 
+#include <cstring>
+
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualKeyboard.h"
 #include "game/sound/SoundManager.h"
+#include "platform/script/Console.h"
 
 void MenuPage_c::PlayTransitionSound() {
   if (!m_transitionSound) return;
@@ -12,16 +15,22 @@ void MenuPage_c::PlayTransitionSound() {
 }
 
 void MenuPage_c::Update() {
-  if (!m_textTarget) return;
-  qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
-  qvl::VirtualKeyboard_c* keyboard = input ? input->VirtualKeyboard() : nullptr;
-  if (!keyboard) {
-    m_textTarget = nullptr;
-    return;
+  if (m_textTarget) {
+    qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+    qvl::VirtualKeyboard_c* keyboard = input ? input->VirtualKeyboard() : nullptr;
+    if (keyboard) {
+      qvl::TextString_c text;
+      if (keyboard->GetText(text)) *m_textTarget = text;
+      if (!keyboard->IsActive()) m_textTarget = nullptr;
+    } else {
+      m_textTarget = nullptr;
+    }
   }
-  qvl::TextString_c text;
-  if (keyboard->GetText(text)) *m_textTarget = text;
-  if (!keyboard->IsActive()) m_textTarget = nullptr;
+  // A call that fails (no such function) answers the empty text: not
+  // connected either.
+  const char* answer = Con::executef("GetIsConnected");
+  const bool connected = answer && *answer && std::strcmp(answer, "0") != 0;
+  SetText(kConnectionText, connected ? "connected to HJ server" : "");
 }
 
 void MenuPage_c::DeliverText(const char* text) {

@@ -1,6 +1,7 @@
 // MenuPage_c: the base of the main front end's pages. On entering it plays
 // its transition sound; each update it hands a text the on-screen keyboard
-// finished to the string waiting for it. TextEntryRequest is what a page
+// finished to the string waiting for it and says in a text whether the
+// scripts are connected to the game server. TextEntryRequest is what a page
 // asks the text-entry popup for.
 #pragma once
 
@@ -25,6 +26,8 @@ class MenuPage_c : public FrontEndPage_c {
  public:
   // The hash of "MenuTrans".
   static constexpr std::uint32_t kTransitionSound = 0xBAF9E3CEu;
+  // The text that says whether the game server is connected.
+  static constexpr std::uint32_t kConnectionText = 0x0929021Eu;
 
   explicit MenuPage_c(PageManager_c* owner) : FrontEndPage_c(owner) {}
 

@@ -8,6 +8,7 @@
 #include "engine/core/string/NameHash.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/MenuPage.h"
+#include "platform/script/Console.h"
 
 namespace {
 
@@ -160,6 +161,12 @@ TEST(MenuPageTest, EnteringPlaysTheTransitionAndDeliveredTextReachesItsTarget) {
   page.SetTextTarget(&name);
   page.Update();
   EXPECT_EQ(page.GetTextTarget(), nullptr);
+  ASSERT_NE(page.FindText(MenuPage_c::kConnectionText), nullptr);
+  EXPECT_EQ(*page.FindText(MenuPage_c::kConnectionText), "");
+  Con::addCommand(nullptr, "GetIsConnected", [](SimObject*, int, const char**) { return "1"; },
+                  "GetIsConnected()", 1, 1);
+  page.Update();
+  EXPECT_EQ(*page.FindText(MenuPage_c::kConnectionText), "connected to HJ server");
   SoundManager_c::Destroy();
 }
 
