@@ -47,6 +47,7 @@
 #include "engine/system/Win7Engine.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/movies/FontMovies.h"
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/GameRecordsSystem.h"
@@ -263,6 +264,7 @@ bool Game::initPlatformServices() {
   }
   qvl::Graphics2DSystem_c::Create();
   qvl::FontSystem_c::Create();
+  registerFontMovies(uikit::MovieRegistry::Global());
   if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::Create(makeUiRuntime())) {
     ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
   }
