@@ -59,7 +59,9 @@ double readDoubleChild(qvl::XmlHelper_c& xml, const char* child) {
 // The hash of the child's "String" attribute; the hash of "" when absent.
 std::uint32_t readStatisticChild(qvl::XmlHelper_c& xml) {
   if (!xml.EnterChild("Statistic")) return qvl::kFnv1OffsetBasis;
-  const std::uint32_t id = qvl::hashString(xml.GetRequiredString("String"));
+  // Without its attribute the reader records the error and gives no text.
+  const char* name = xml.GetRequiredString("String");
+  const std::uint32_t id = name ? qvl::hashString(name) : qvl::kFnv1OffsetBasis;
   xml.PopElement();
   return id;
 }

@@ -262,6 +262,14 @@ TEST_F(StatisticsAwardsTest, TheAwardsFileStopsAtTheFirstMissingAttribute) {
   EXPECT_FALSE(
       system->ParseAwards("<Award><AwardBasic><ID Uint=\"-4\"/></AwardBasic></Award>", "awards"));
   EXPECT_FALSE(system->ParseAwards("<Award>", "awards"));
+  // A watched statistic without its name.
+  EXPECT_FALSE(system->ParseAwards(
+      "<Award><AwardStatistic><ID Uint=\"5\"/><Statistic/></AwardStatistic></Award>", "awards"));
+  EXPECT_FALSE(
+      system->ParseAwards("<Award><AwardStatisticGroup><StatisticToWatch><Statistic/>"
+                          "</StatisticToWatch></AwardStatisticGroup></Award>",
+                          "awards"));
+  EXPECT_EQ(awards->FindAward(5), nullptr);
 }
 
 TEST_F(StatisticsAwardsTest, TheClockGrantsTheTimeOfDayAwardAt1111And2311Only) {

@@ -1,0 +1,43 @@
+// deps: vorsk_game_campaign
+// Reads arbitrary text as a statistics file, as an awards file over the
+// statistics it defined and as a statistics value block, then changes every
+// statistic so that each award's test runs on what was read.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/MemStream.h"
+#include "engine/core/io/MemWriteStream.h"
+#include "game/campaign/AwardManager.h"
+#include "game/campaign/GameAwardSystem.h"
+#include "game/campaign/StatisticsManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  auto* statistics = qvl::StatisticsManager_c::Create();
+  auto* awards = qvl::AwardManager_c::Create();
+  auto* system = GameAwardSystem_c::Create();
+  statistics->ParseStatistics(text.c_str(), "fuzz");
+  system->ParseAwards(text.c_str(), "fuzz");
+  qvl::MemStream_c block(data, static_cast<std::int32_t>(size), false);
+  statistics->ReadValues(&block);
+  for (std::uint32_t id = 0; id < 32; ++id) system->UnlockTrophy(static_cast<int>(id));
+  // The ids of what was read, from the value block the manager writes.
+  qvl::MemWriteStream_c written(nullptr, 1024);
+  statistics->WriteValues(&written);
+  written.Seek(0, 0);
+  qvl::BinaryReader_c reader(&written, qvl::kLittleEndian);
+  const std::uint32_t count = reader.ReadU32();
+  for (std::uint32_t i = 0; i < count && reader.IsOk(); ++i) {
+    const std::uint32_t id = reader.ReadU32();
+    reader.ReadDouble();
+    statistics->AddToStatistic(id, 1.0);
+    statistics->SetStatisticIfLower(id, -1.0);
+    statistics->SetStatistic(id, 1e9);
+  }
+  delete static_cast<qvl::EngineSystem_c*>(system);
+  delete static_cast<qvl::EngineSystem_c*>(awards);
+  delete static_cast<qvl::EngineSystem_c*>(statistics);
+  return 0;
+}
