@@ -187,13 +187,15 @@ void AudioDevice_c::SubmitCompletedStreams() {
   }
   for (CodecStreamer_c* streamer : completed) streamer->SubmitFilled();
   std::erase_if(m_retiredStreamers,
-                [](const auto& streamer) { return streamer->GetReadsInFlight() == 0; });
+                [](const Retired_s& retired) { return retired.streamer->GetReadsInFlight() == 0; });
 }
 
-void AudioDevice_c::RetireStreamer(std::unique_ptr<CodecStreamer_c> streamer) {
+void AudioDevice_c::RetireStreamer(std::unique_ptr<CodecStreamer_c> streamer,
+                                   AudioRef_c<Sound_c> sound) {
   if (!streamer) return;
   streamer->Detach();
-  if (streamer->GetReadsInFlight() > 0) m_retiredStreamers.push_back(std::move(streamer));
+  if (streamer->GetReadsInFlight() > 0)
+    m_retiredStreamers.push_back({std::move(streamer), std::move(sound)});
 }
 
 bool AudioDevice_c::ProcessUpdateTick() {

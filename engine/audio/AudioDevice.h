@@ -105,8 +105,9 @@ class AudioDevice_c : public TEngineSystem_c<AudioDevice_c> {
   AudioCommandBuffer_c& BeginCommand(std::uint32_t code);
   AudioCommandBuffer_c& GetCommandBuffer(int index) { return *m_commandBuffers[index]; }
   void QueueStreamRequest(CodecStreamer_c* streamer);
-  // Update thread: a stolen voice's streamer, deleted once its reads are back.
-  void RetireStreamer(std::unique_ptr<CodecStreamer_c> streamer);
+  // Update thread: a stolen voice's streamer, deleted once its reads are
+  // back; it keeps the sound it reads alive until then.
+  void RetireStreamer(std::unique_ptr<CodecStreamer_c> streamer, AudioRef_c<Sound_c> sound);
   Voice_c* GetVoice(int index) const { return m_voices[index].get(); }
   // The engine millisecond clock the fades run on.
   std::uint32_t Now() const;
@@ -140,7 +141,11 @@ class AudioDevice_c : public TEngineSystem_c<AudioDevice_c> {
   std::mutex m_completedLock;
   BlockingQueue_c<CodecStreamer_c*> m_streamRequests;
   std::vector<CodecStreamer_c*> m_completedStreams;
-  std::vector<std::unique_ptr<CodecStreamer_c>> m_retiredStreamers;
+  struct Retired_s {
+    std::unique_ptr<CodecStreamer_c> streamer;
+    AudioRef_c<Sound_c> sound;
+  };
+  std::vector<Retired_s> m_retiredStreamers;
   ThreadHandle_t m_updateThread = nullptr;
   ThreadHandle_t m_streamingThread = nullptr;
   std::atomic<bool> m_updateThreadRunning{false};

@@ -327,7 +327,7 @@ void Voice_c::ApplySteal() {
 
 void Voice_c::Reset() {
   if (AudioDevice_c* device = AudioDevice_c::GetInstance())
-    device->RetireStreamer(std::move(m_streamer));
+    device->RetireStreamer(std::move(m_streamer), m_sound);
   m_streamer.reset();
   m_sound.Clear();
   m_targetVolume = m_fadeStartVolume = 1.0f;

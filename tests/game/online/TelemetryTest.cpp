@@ -35,7 +35,10 @@ class TelemetryTest : public ::testing::Test {
   void SetUp() override {
     g_now = 1000;
     g_sent.clear();
-    qvl::MountManager_c::Create();
+    qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
+    // The in-memory files outlive a test: each starts without the uploads.
+    mounts->Remove("memory:Telemetry0.txt");
+    mounts->Remove("memory:TempTelemetryFile0.txt");
     Con::setBoolVariable("$serverCon", false);
     Con::setBoolVariable("$telemetryEnabled", false);
     Con::setVariable("$sessionID", "S1");
