@@ -45,10 +45,8 @@ set(VORSK_LAYERING_EXCEPTIONS
   game/encounter/EncouterLoadSave.cpp|game/ui/DialogManager.h
   game/encounter/ScriptEncounter.h|game/ai/Pather.h
   game/encounter/TurnArchive.cpp|game/online/MPGameList.h
-  game/encounter/WallSet.cpp|game/ai/Charon.h
   game/encounter/ZonePlacement.cpp|game/online/GameTypes.h
   game/orders/PlanEditorRoutes.cpp|game/ai/Pather.h
-  game/units/PlayerFacing.cpp|game/ai/Charon.h
   # The match calling the HUD and the campaign instead of telling a listener.
   game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h
   game/match/EncounterAdoption.cpp|game/campaign/TutorialManager.h

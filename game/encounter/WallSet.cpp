@@ -8,7 +8,6 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/string/NameHash.h"
-#include "game/ai/Charon.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallEdgeSink.h"
@@ -33,8 +32,7 @@ void edgesOf(const RectF& r, std::int32_t out[4]) {
 bool mayPublish(const WallSet& set) {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr) return false;
-  const Charon* planner = manager->getCharon();
-  if (planner != nullptr && !planner->isDone()) return false;
+  if (manager->isPlannerRunning()) return false;
   if (manager->multiStep) return false;
   if (!manager->playing && !(manager->turnStartTime <= manager->playbackTime)) return false;
   WorldState* world = manager->getCurrentWorld();

@@ -545,6 +545,14 @@ Trigger* VorskManager::findFirstTriggerWithPrefix(const char* text) const {
   return m_encounter ? m_encounter->findTriggerWithPrefix(text) : nullptr;
 }
 
+bool VorskManager::isPlannerRunning() const {
+  return m_opponentState != nullptr && !m_opponentState->isDone();
+}
+
+bool VorskManager::isPlannerIdle() const {
+  return m_opponentState != nullptr && m_opponentState->isDone();
+}
+
 void VorskManager::setCurrentWorld(WorldState* world) {
   if (world == m_currentWorld) return;
   delete adoptCurrentWorld(world);

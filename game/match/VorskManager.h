@@ -10,6 +10,40 @@
 // Each manager owns its own plan editor, path finder, planner, level-generator
 // block store and settings; the process-wide pointers follow the registered
 // manager and are cleared by its destructor.
+//
+// The manager's members are defined by concern, one file each (game/match/):
+//   VorskManager.cpp        fields, registration, streaming, the current world
+//                           and its registry, lookups, retired plans, colours
+//                           by name, the planner's state
+//   MatchLifecycle.cpp      clearing, resetting for a load, the base world
+//   EncounterAdoption.cpp   loading an encounter and building the world from it
+//   ActiveTeamLoad.cpp      loading the turn file of this machine's side
+//   CoopPlans.cpp           the co-operative partner's plans
+//   TurnSave.cpp            saving the current turn as an encounter file
+//   MatchCommands.cpp       the stored multiplayer commands
+//   GameModeCommand.cpp     the game mode named among them
+//   ManagerTick.cpp         the 32 ms update
+//   StepLoop.cpp            the step loop over the current world
+//   PlaybackClock.cpp       play, pause and the clock queries
+//   PlaybackSeek.cpp        seeking through snapshots and ticks
+//   RunThrough.cpp          the run-through that fills the snapshots
+//   TurnBoundary.cpp        cutting and joining the plans at a turn boundary
+//   TurnTransition.cpp      the fades and level build around a turn's start
+//   TurnRecords.cpp         the turn records of the current world
+//   StartZonePlacement.cpp  the units put into their start zones
+//   PlanEditGate.cpp        the gate every plan edit passes
+//   OwnUnitCommands.cpp     one command run for each of the active side's units
+//   MatchUnits.cpp          adding, killing and counting units; world bounds
+//   MatchZoneRules.cpp      start zones, own zones and match kinds
+//   BidZones.cpp            the bid zones
+//   MatchEditing.cpp        editing world objects, terrain blocks and triggers
+//   TerrainEditing.cpp      dragging and cutting the walls
+//   CameraSettings.cpp      the camera and cursor settings
+//   GameModeScoring.cpp     the game-mode scoring queries
+//   TeamColours.cpp         the sides' and zones' colours
+//   ScriptTriggerList.cpp   the scripts' trigger list
+// and in game/match/console: setLoadProgress (ProgressBarConsoleFunctions.cpp)
+// and isPointInDeployZone (TriggerConsoleFunctions.cpp).
 #pragma once
 
 #include <array>
@@ -139,6 +173,10 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   MatchSettings* getMatchSettings() const { return m_matchSettings; }
   MatchSettings* getCustomMatchSettings() const { return m_customMatchSettings; }
   Charon* getCharon() const { return m_opponentState.get(); }
+  // The computer opponent's planner is working on a turn, or has one and is
+  // not working: what the world asks of it without knowing the planner.
+  bool isPlannerRunning() const;
+  bool isPlannerIdle() const;
   PlanEditor* getOwnPlanEditor() const { return m_planEditor.get(); }
   Pather* getOwnPather() const { return m_pather.get(); }
   LevelGenerator* getLevelGenerator() const { return m_levelGenerator.get(); }

@@ -1,7 +1,6 @@
 // Facing a unit when its world is built, and bringing its model onto the heading.
 #include <cmath>
 
-#include "game/ai/Charon.h"
 #include "game/encounter/ClearPointOnCircle.h"
 #include "game/encounter/Geometry.h"
 #include "game/match/VorskManager.h"
@@ -21,8 +20,7 @@ constexpr float kSearchStartAngle = 3.1415927f;
 
 void Player::faceOpenSpace(WorldState& world) {
   const VorskManager* match = VorskManager::getInstance();
-  const Charon* planner = match != nullptr ? match->getCharon() : nullptr;
-  if (planner == nullptr || !planner->isDone()) return;
+  if (match == nullptr || !match->isPlannerIdle()) return;
   for (float radius = kLargestRadius; radius > kSmallestRadiusAbove; radius -= kRadiusStep) {
     Vec2 point;
     if (!findClearPointOnCircle(&world, m_position, radius, point, nullptr, true, true,
