@@ -6,10 +6,8 @@
 
 namespace qvl {
 
-// The words are left as they come: only words written are ever read, and
-// memory not written stays untouched (a headless run writes none).
 RenderCommandList_c::RenderCommandList_c()
-    : m_words(new std::int32_t[static_cast<std::size_t>(kWordCount)]) {}
+    : m_words(new std::int32_t[static_cast<std::size_t>(kWordCount)]()) {}
 
 RenderCommandList_c::~RenderCommandList_c() {
   Reset();
