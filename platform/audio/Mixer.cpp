@@ -180,8 +180,15 @@ bool SourceVoice::NextFrame(float* frame) {
 void SourceVoice::Render(std::uint32_t frames) {
   if (!m_started || (m_queue.empty() && m_current[0] == 0.0f && m_current[1] == 0.0f)) return;
   const double step = double(m_ratio) * double(m_sampleRate) / double(kMixRate);
-  float gain[2];
-  for (std::uint32_t c = 0; c < 2; ++c) gain[c] = m_volume * m_channelVolumes[c];
+  // The gains of each source channel toward left and right, and whether
+  // the filter does anything, are fixed for the quantum.
+  float toLeft[2], toRight[2];
+  for (std::uint32_t c = 0; c < 2; ++c) {
+    const float gain = m_volume * m_channelVolumes[c];
+    toLeft[c] = gain * m_matrix[c][0];
+    toRight[c] = gain * m_matrix[c][1];
+  }
+  const bool filtered = !m_filter.Get().IsOpen();
   float mixed[kQuantumFrames * kMixChannels];
   for (std::uint32_t i = 0; i < frames; ++i) {
     while (m_fraction >= 1.0) {
@@ -194,19 +201,25 @@ void SourceVoice::Render(std::uint32_t frames) {
     float left = 0.0f, right = 0.0f;
     for (std::uint32_t c = 0; c < m_channels; ++c) {
       float sample = m_previous[c] + (m_current[c] - m_previous[c]) * t;
-      sample = m_filter.Process(int(c), sample) * gain[c];
-      left += sample * m_matrix[c][0];
-      right += sample * m_matrix[c][1];
+      if (filtered) sample = m_filter.Process(int(c), sample);
+      left += sample * toLeft[c];
+      right += sample * toRight[c];
     }
     mixed[i * 2] = left;
     mixed[i * 2 + 1] = right;
     m_fraction += step;
   }
-  for (Send& send : m_sends)
-    for (std::uint32_t i = 0; i < frames; ++i) {
-      send.node->m_input[i * 2] += send.filter.Process(0, mixed[i * 2]);
-      send.node->m_input[i * 2 + 1] += send.filter.Process(1, mixed[i * 2 + 1]);
+  for (Send& send : m_sends) {
+    float* into = send.node->m_input;
+    if (send.filter.Get().IsOpen()) {
+      for (std::uint32_t i = 0; i < frames * kMixChannels; ++i) into[i] += mixed[i];
+      continue;
     }
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      into[i * 2] += send.filter.Process(0, mixed[i * 2]);
+      into[i * 2 + 1] += send.filter.Process(1, mixed[i * 2 + 1]);
+    }
+  }
 }
 
 Mixer::Mixer() : m_master(*this) {}
