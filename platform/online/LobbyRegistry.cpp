@@ -141,7 +141,9 @@ std::vector<std::uint64_t> LobbyRegistry::List(std::uint64_t user,
                                                const std::vector<LobbyFilter>& filters, int count,
                                                const FriendTest& isFriend) const {
   std::vector<std::uint64_t> found;
-  for (const auto& [id, lobby] : m_lobbies) {
+  for (const auto& entry : m_lobbies) {
+    // A named reference, not a structured binding: clang refuses to capture those in a lambda.
+    const Lobby& lobby = entry.second;
     if (count >= 0 && static_cast<int>(found.size()) >= count) break;
     if (lobby.type == kLobbyPrivate) continue;
     if (lobby.type == kLobbyFriendsOnly && lobby.owner != user &&
@@ -149,7 +151,7 @@ std::vector<std::uint64_t> LobbyRegistry::List(std::uint64_t user,
       continue;
     if (std::all_of(filters.begin(), filters.end(),
                     [&lobby](const LobbyFilter& filter) { return passes(lobby, filter); }))
-      found.push_back(id);
+      found.push_back(entry.first);
   }
   return found;
 }
