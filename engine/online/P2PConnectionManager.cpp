@@ -198,24 +198,31 @@ void P2PConnectionManagerImpl_c::Receive() {
                                     c->m_address == address && c->m_port == port;
                            });
     if (it == m_connections.end()) continue;
-    P2PConnectionImpl_c& connection = **it;
-    // Forged, replayed or cut datagrams go before any message is read.
-    const std::size_t messages = connection.Open(datagram, length);
-    if (messages < P2PMessage_s::kHeaderSize) continue;
-    connection.m_receivedAt = m_clock();
-    std::size_t at = 0;
-    while (at + P2PMessage_s::kHeaderSize <= messages) {
-      std::uint8_t* bytes = datagram + at;
-      P2PMessage_s* message = reinterpret_cast<P2PMessage_s*>(bytes);
-      message->type = bigEndian(bytes, 4);
-      message->length = static_cast<std::uint16_t>(bigEndian(bytes + 4, 2));
-      message->sequence = static_cast<std::uint16_t>(bigEndian(bytes + 6, 2));
-      if (message->length < P2PMessage_s::kHeaderSize || message->length > messages - at) break;
-      Deliver(connection, *message);
-      // A handler run at once may have closed the connection.
-      if (connection.m_state != P2PConnection_c::kConnected) break;
-      at += message->length;
-    }
+    ReadDatagram(**it, datagram, length);
+  }
+}
+
+void P2PConnectionManagerImpl_c::ReadDatagram(P2PConnectionImpl_c& connection,
+                                              std::uint8_t* datagram, std::size_t length) {
+  if (length < P2PMessage_s::kHeaderSize + P2PConnectionImpl_c::kTrailerSize ||
+      length > P2PMessage_s::kMaxLength + P2PConnectionImpl_c::kTrailerSize)
+    return;
+  // Forged, replayed or cut datagrams go before any message is read.
+  const std::size_t messages = connection.Open(datagram, length);
+  if (messages < P2PMessage_s::kHeaderSize) return;
+  connection.m_receivedAt = m_clock();
+  std::size_t at = 0;
+  while (at + P2PMessage_s::kHeaderSize <= messages) {
+    std::uint8_t* bytes = datagram + at;
+    P2PMessage_s* message = reinterpret_cast<P2PMessage_s*>(bytes);
+    message->type = bigEndian(bytes, 4);
+    message->length = static_cast<std::uint16_t>(bigEndian(bytes + 4, 2));
+    message->sequence = static_cast<std::uint16_t>(bigEndian(bytes + 6, 2));
+    if (message->length < P2PMessage_s::kHeaderSize || message->length > messages - at) break;
+    Deliver(connection, *message);
+    // A handler run at once may have closed the connection.
+    if (connection.m_state != P2PConnection_c::kConnected) break;
+    at += message->length;
   }
 }
 

@@ -65,6 +65,11 @@ class P2PConnectionManagerImpl_c : public P2PConnectionManager_c {
   std::int32_t SendDatagram(P2PConnection_c* connection, const std::uint8_t* bytes,
                             std::int32_t length) override;
 
+  // Reads one datagram from the connection's peer: dropped unless its
+  // trailer authenticates it; its messages are read up to the first that
+  // does not fit. The buffer's headers are turned to host order in place.
+  void ReadDatagram(P2PConnectionImpl_c& connection, std::uint8_t* datagram, std::size_t size);
+
   // The port the socket is bound to; 0 without one.
   std::uint16_t GetPort() const { return m_socket.GetPort(); }
   bool HasSocket() const { return m_socket.IsOpen(); }
