@@ -288,34 +288,11 @@ namespace online {
 
 namespace {
 
-const LobbyRegistry::Lobby* lobbyOf(FakeServiceHub& hub, std::uint64_t lobby) {
-  return hub.Lobbies().Find(lobby);
-}
-
 }  // namespace
 
-void FakeService::AddLobbyListStringFilter(const char* key, const char* value, int comparison) {
-  LobbyFilter filter;
-  filter.key = key ? key : "";
-  filter.text = value ? value : "";
-  filter.comparison = comparison;
-  m_filters.push_back(std::move(filter));
-}
-
-void FakeService::AddLobbyListNumericalFilter(const char* key, int value, int comparison) {
-  LobbyFilter filter;
-  filter.key = key ? key : "";
-  filter.numeric = true;
-  filter.value = value;
-  filter.comparison = comparison;
-  m_filters.push_back(std::move(filter));
-}
-
 CallHandle FakeService::RequestLobbyList() {
-  std::vector<LobbyFilter> filters;
-  filters.swap(m_filters);
-  const int count = m_listCount;
-  m_listCount = -1;
+  int count = -1;
+  const std::vector<LobbyFilter> filters = TakeListFilters(&count);
   if (!m_started || std::exchange(m_refuseLobbyCall, false)) return 0;
   m_listed = m_hub.Lobbies().List(m_userId, filters, count, [this](std::uint64_t a,
                                                                    std::uint64_t b) {
@@ -326,11 +303,6 @@ CallHandle FakeService::RequestLobbyList() {
   answer.values[0] = static_cast<std::int32_t>(m_listed.size());
   m_callbacks.Push(answer);
   return call;
-}
-
-std::uint64_t FakeService::GetLobbyByIndex(int index) {
-  if (index < 0 || index >= static_cast<int>(m_listed.size())) return 0;
-  return m_listed[static_cast<std::size_t>(index)];
 }
 
 CallHandle FakeService::CreateLobby(int type, int maxMembers) {
@@ -364,53 +336,11 @@ void FakeService::LeaveLobby(std::uint64_t lobby) {
   m_hub.TellLobbies();
 }
 
-int FakeService::GetNumLobbyMembers(std::uint64_t lobby) {
-  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
-  return found ? static_cast<int>(found->members.size()) : 0;
-}
-
-std::uint64_t FakeService::GetLobbyMemberByIndex(std::uint64_t lobby, int index) {
-  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
-  if (!found || index < 0 || index >= static_cast<int>(found->members.size())) return 0;
-  return found->members[static_cast<std::size_t>(index)];
-}
-
-int FakeService::GetLobbyMemberLimit(std::uint64_t lobby) {
-  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
-  return found ? found->maxMembers : 0;
-}
-
-std::uint64_t FakeService::GetLobbyOwner(std::uint64_t lobby) {
-  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
-  return found ? found->owner : 0;
-}
-
-const char* FakeService::GetLobbyData(std::uint64_t lobby, const char* key) {
-  m_lobbyText.clear();
-  const LobbyRegistry::Lobby* found = m_started && key ? lobbyOf(m_hub, lobby) : nullptr;
-  if (!found) return m_lobbyText.c_str();
-  auto it = found->data.find(key);
-  if (it != found->data.end()) m_lobbyText = it->second;
-  return m_lobbyText.c_str();
-}
-
 bool FakeService::SetLobbyData(std::uint64_t lobby, const char* key, const char* value) {
   if (!m_started || !key || !value) return false;
   const bool set = m_hub.Lobbies().SetData(lobby, m_userId, key, value);
   m_hub.TellLobbies();
   return set;
-}
-
-const char* FakeService::GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
-                                            const char* key) {
-  m_lobbyText.clear();
-  const LobbyRegistry::Lobby* found = m_started && key ? lobbyOf(m_hub, lobby) : nullptr;
-  if (!found) return m_lobbyText.c_str();
-  auto data = found->memberData.find(member);
-  if (data == found->memberData.end()) return m_lobbyText.c_str();
-  auto it = data->second.find(key);
-  if (it != data->second.end()) m_lobbyText = it->second;
-  return m_lobbyText.c_str();
 }
 
 void FakeService::SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) {
@@ -420,7 +350,7 @@ void FakeService::SetLobbyMemberData(std::uint64_t lobby, const char* key, const
 }
 
 bool FakeService::RequestLobbyData(std::uint64_t lobby) {
-  if (!m_started || !lobbyOf(m_hub, lobby)) return false;
+  if (!VisibleLobby(lobby)) return false;
   Callback answer;
   answer.kind = CallbackKind::LobbyDataUpdate;
   answer.handle = lobby;
@@ -435,21 +365,6 @@ bool FakeService::SendLobbyChatMsg(std::uint64_t lobby, const void* body, int si
       lobby, m_userId, std::string(static_cast<const char*>(body), static_cast<std::size_t>(size)));
   m_hub.TellLobbies();
   return chat != 0;
-}
-
-int FakeService::GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender,
-                                   void* buffer, int capacity) {
-  if (sender) *sender = 0;
-  const LobbyRegistry::Lobby* found = m_started ? lobbyOf(m_hub, lobby) : nullptr;
-  if (!found || !buffer || capacity <= 0) return 0;
-  for (const LobbyRegistry::Chat& chat : found->chats) {
-    if (chat.id != chatId) continue;
-    if (sender) *sender = chat.sender;
-    const std::size_t size = std::min(chat.body.size(), static_cast<std::size_t>(capacity));
-    std::memcpy(buffer, chat.body.data(), size);
-    return static_cast<int>(size);
-  }
-  return 0;
 }
 
 }  // namespace online

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/online/CallbackQueue.h"
+#include "platform/online/ClientService.h"
 #include "platform/online/FakeServiceHub.h"
 #include "platform/online/Service.h"
 
 namespace online {
 
-class FakeService : public Service {
+class FakeService : public ClientService {
  public:
   FakeService(FakeServiceHub& hub, std::uint64_t userId);
   ~FakeService() override;
@@ -30,10 +30,6 @@ class FakeService : public Service {
   bool Initialise() override;
   void RunCallbacks() override;
   void Shutdown() override;
-  void AddListener(CallbackListener* listener) override { m_callbacks.AddListener(listener); }
-  void RemoveListener(CallbackListener* listener) override {
-    m_callbacks.RemoveListener(listener);
-  }
 
   bool IsOnline() const override { return m_started; }
   std::uint64_t GetLocalUserId() const override { return m_started ? m_userId : 0; }
@@ -65,27 +61,14 @@ class FakeService : public Service {
   bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index, LeaderboardEntry* entry,
                                      std::int32_t* details, int maxDetails) override;
 
-  void AddLobbyListStringFilter(const char* key, const char* value, int comparison) override;
-  void AddLobbyListNumericalFilter(const char* key, int value, int comparison) override;
-  void AddLobbyListResultCountFilter(int count) override { m_listCount = count; }
   CallHandle RequestLobbyList() override;
-  std::uint64_t GetLobbyByIndex(int index) override;
   CallHandle CreateLobby(int type, int maxMembers) override;
   CallHandle JoinLobby(std::uint64_t lobby) override;
   void LeaveLobby(std::uint64_t lobby) override;
-  int GetNumLobbyMembers(std::uint64_t lobby) override;
-  std::uint64_t GetLobbyMemberByIndex(std::uint64_t lobby, int index) override;
-  int GetLobbyMemberLimit(std::uint64_t lobby) override;
-  std::uint64_t GetLobbyOwner(std::uint64_t lobby) override;
-  const char* GetLobbyData(std::uint64_t lobby, const char* key) override;
   bool SetLobbyData(std::uint64_t lobby, const char* key, const char* value) override;
-  const char* GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
-                                 const char* key) override;
   void SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) override;
   bool RequestLobbyData(std::uint64_t lobby) override;
   bool SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) override;
-  int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender, void* buffer,
-                        int capacity) override;
   void RegisterPeerEndpoint(std::uint16_t port) override;
   int QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) override;
   void CancelPeer(std::uint64_t) override {}
@@ -102,6 +85,9 @@ class FakeService : public Service {
   void UnregisterTextInputListener(TextInputListener*) override {}
 
  private:
+  const LobbyRegistry::Lobby* VisibleLobby(std::uint64_t lobby) const override {
+    return m_started ? m_hub.m_lobbies.Find(lobby) : nullptr;
+  }
   FakeServiceHub::User* Self() { return m_hub.Find(m_userId); }
   FakeServiceHub::Leaderboard* Board(std::uint64_t handle);
 
@@ -109,14 +95,9 @@ class FakeService : public Service {
   std::uint64_t m_userId;
   bool m_reachable = true;
   bool m_started = false;
-  CallbackQueue m_callbacks;
   std::string m_ticket;
   std::string m_name;
   std::map<std::uint64_t, std::vector<FakeServiceHub::Score>> m_downloads;
-  std::vector<LobbyFilter> m_filters;
-  int m_listCount = -1;
-  std::vector<std::uint64_t> m_listed;
-  std::string m_lobbyText;
   int m_createFailure = 0;
   bool m_refuseLobbyCall = false;
   int m_ticketRequests = 0;

@@ -577,14 +577,17 @@ bool LoopbackService::GetDownloadedLeaderboardEntry(std::uint64_t entries, int i
 
 namespace online {
 
-const LobbyRegistry::Lobby* LoopbackService::Cached(std::uint64_t lobby) const {
+const LobbyRegistry::Lobby* LoopbackService::VisibleLobby(std::uint64_t lobby) const {
   auto it = m_connected ? m_lobbies.find(lobby) : m_lobbies.end();
   return it == m_lobbies.end() ? nullptr : &it->second;
 }
 
 void LoopbackService::KeepLobby(LobbyRegistry::Lobby lobby) {
   auto it = m_lobbies.find(lobby.id);
-  if (it != m_lobbies.end() && lobby.memberData.empty()) lobby.memberData = it->second.memberData;
+  if (it != m_lobbies.end()) {
+    if (lobby.memberData.empty()) lobby.memberData = it->second.memberData;
+    lobby.chats = std::move(it->second.chats);
+  }
   const std::uint64_t id = lobby.id;
   m_lobbies[id] = std::move(lobby);
 }
@@ -663,18 +666,22 @@ bool LoopbackService::HandleLobby(Message type, PayloadReader& reader) {
       return true;
     }
     case Message::LobbyChatMessage: {
-      LobbyChat entry;
+      std::uint64_t lobby = 0;
+      LobbyRegistry::Chat chat;
       std::uint32_t id = 0;
-      if (!reader.U64(entry.lobby) || !reader.U64(entry.chat.sender) || !reader.U32(id) ||
-          !reader.Text(entry.chat.body) || !reader.Done())
+      if (!reader.U64(lobby) || !reader.U64(chat.sender) || !reader.U32(id) ||
+          !reader.Text(chat.body) || !reader.Done())
         return false;
-      entry.chat.id = static_cast<int>(id);
-      m_chats.push_back(entry);
-      while (m_chats.size() > LobbyRegistry::kChatsKept) m_chats.pop_front();
+      chat.id = static_cast<int>(id);
+      auto it = m_lobbies.find(lobby);
+      if (it == m_lobbies.end()) return true;
+      const std::uint64_t sender = chat.sender;
+      it->second.chats.push_back(std::move(chat));
+      while (it->second.chats.size() > LobbyRegistry::kChatsKept) it->second.chats.pop_front();
       Callback told;
       told.kind = CallbackKind::LobbyChatMessage;
-      told.handle = entry.lobby;
-      told.userId = entry.chat.sender;
+      told.handle = lobby;
+      told.userId = sender;
       told.values[0] = static_cast<std::int32_t>(id);
       Queue(told);
       return true;
@@ -684,28 +691,9 @@ bool LoopbackService::HandleLobby(Message type, PayloadReader& reader) {
   }
 }
 
-void LoopbackService::AddLobbyListStringFilter(const char* key, const char* value,
-                                               int comparison) {
-  LobbyFilter filter;
-  filter.key = key ? key : "";
-  filter.text = value ? value : "";
-  filter.comparison = comparison;
-  m_filters.push_back(std::move(filter));
-}
-
-void LoopbackService::AddLobbyListNumericalFilter(const char* key, int value, int comparison) {
-  LobbyFilter filter;
-  filter.key = key ? key : "";
-  filter.numeric = true;
-  filter.value = value;
-  filter.comparison = comparison;
-  m_filters.push_back(std::move(filter));
-}
-
 CallHandle LoopbackService::RequestLobbyList() {
-  std::vector<LobbyFilter> filters;
-  filters.swap(m_filters);
-  const int count = std::exchange(m_listCount, -1);
+  int count = -1;
+  const std::vector<LobbyFilter> filters = TakeListFilters(&count);
   if (!m_connected || filters.size() > 255) return 0;
   const CallHandle call = m_nextCall++;
   m_calls[call] = Message::LobbyList;
@@ -720,11 +708,6 @@ CallHandle LoopbackService::RequestLobbyList() {
   }
   Send(frame);
   return call;
-}
-
-std::uint64_t LoopbackService::GetLobbyByIndex(int index) {
-  if (index < 0 || index >= static_cast<int>(m_listed.size())) return 0;
-  return m_listed[static_cast<std::size_t>(index)];
 }
 
 CallHandle LoopbackService::CreateLobby(int type, int maxMembers) {
@@ -752,37 +735,6 @@ void LoopbackService::LeaveLobby(std::uint64_t lobby) {
   m_lobbies.erase(lobby);
 }
 
-int LoopbackService::GetNumLobbyMembers(std::uint64_t lobby) {
-  const LobbyRegistry::Lobby* found = Cached(lobby);
-  return found ? static_cast<int>(found->members.size()) : 0;
-}
-
-std::uint64_t LoopbackService::GetLobbyMemberByIndex(std::uint64_t lobby, int index) {
-  const LobbyRegistry::Lobby* found = Cached(lobby);
-  if (!found || index < 0 || index >= static_cast<int>(found->members.size())) return 0;
-  return found->members[static_cast<std::size_t>(index)];
-}
-
-int LoopbackService::GetLobbyMemberLimit(std::uint64_t lobby) {
-  const LobbyRegistry::Lobby* found = Cached(lobby);
-  return found ? found->maxMembers : 0;
-}
-
-std::uint64_t LoopbackService::GetLobbyOwner(std::uint64_t lobby) {
-  const LobbyRegistry::Lobby* found = Cached(lobby);
-  return found ? found->owner : 0;
-}
-
-const char* LoopbackService::GetLobbyData(std::uint64_t lobby, const char* key) {
-  m_lobbyText.clear();
-  const LobbyRegistry::Lobby* found = key ? Cached(lobby) : nullptr;
-  if (found) {
-    auto it = found->data.find(key);
-    if (it != found->data.end()) m_lobbyText = it->second;
-  }
-  return m_lobbyText.c_str();
-}
-
 bool LoopbackService::SetLobbyData(std::uint64_t lobby, const char* key, const char* value) {
   auto it = m_connected && key && value ? m_lobbies.find(lobby) : m_lobbies.end();
   // Only the owner sets lobby data; the service refuses anyone else too.
@@ -790,18 +742,6 @@ bool LoopbackService::SetLobbyData(std::uint64_t lobby, const char* key, const c
   it->second.data[key] = value;
   Send(FrameWriter(Message::LobbySetData).U64(lobby).Text(key).Text(value));
   return true;
-}
-
-const char* LoopbackService::GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
-                                                const char* key) {
-  m_lobbyText.clear();
-  const LobbyRegistry::Lobby* found = key ? Cached(lobby) : nullptr;
-  if (!found) return m_lobbyText.c_str();
-  auto data = found->memberData.find(member);
-  if (data == found->memberData.end()) return m_lobbyText.c_str();
-  auto it = data->second.find(key);
-  if (it != data->second.end()) m_lobbyText = it->second;
-  return m_lobbyText.c_str();
 }
 
 void LoopbackService::SetLobbyMemberData(std::uint64_t lobby, const char* key,
@@ -819,26 +759,11 @@ bool LoopbackService::RequestLobbyData(std::uint64_t lobby) {
 }
 
 bool LoopbackService::SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) {
-  if (!Cached(lobby) || !body || size < 0 || size > kLobbyChatLimit) return false;
+  if (!VisibleLobby(lobby) || !body || size < 0 || size > kLobbyChatLimit) return false;
   Send(FrameWriter(Message::LobbyChat)
            .U64(lobby)
            .Text(std::string_view(static_cast<const char*>(body), static_cast<std::size_t>(size))));
   return true;
-}
-
-int LoopbackService::GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender,
-                                       void* buffer, int capacity) {
-  if (sender) *sender = 0;
-  if (!buffer || capacity <= 0) return 0;
-  for (const LobbyChat& entry : m_chats) {
-    if (entry.lobby != lobby || entry.chat.id != chatId) continue;
-    if (sender) *sender = entry.chat.sender;
-    const std::size_t size =
-        std::min(entry.chat.body.size(), static_cast<std::size_t>(capacity));
-    std::memcpy(buffer, entry.chat.body.data(), size);
-    return static_cast<int>(size);
-  }
-  return 0;
 }
 
 }  // namespace online

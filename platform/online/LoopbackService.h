@@ -10,20 +10,17 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/online/CallbackQueue.h"
-#include "platform/online/LobbyRegistry.h"
-#include "platform/online/OfflineService.h"
+#include "platform/online/ClientService.h"
 #include "platform/online/Protocol.h"
 
 namespace online {
 
-class LoopbackService : public OfflineService {
+class LoopbackService : public ClientService {
  public:
   LoopbackService(std::string host, std::uint16_t port, std::string credentialsPath);
   ~LoopbackService() override;
@@ -31,10 +28,6 @@ class LoopbackService : public OfflineService {
   bool Initialise() override;
   void RunCallbacks() override;
   void Shutdown() override;
-  void AddListener(CallbackListener* listener) override { m_callbacks.AddListener(listener); }
-  void RemoveListener(CallbackListener* listener) override {
-    m_callbacks.RemoveListener(listener);
-  }
 
   bool IsOnline() const override { return m_connected; }
   std::uint64_t GetLocalUserId() const override { return m_userId; }
@@ -66,27 +59,14 @@ class LoopbackService : public OfflineService {
   bool GetDownloadedLeaderboardEntry(std::uint64_t entries, int index, LeaderboardEntry* entry,
                                      std::int32_t* details, int maxDetails) override;
 
-  void AddLobbyListStringFilter(const char* key, const char* value, int comparison) override;
-  void AddLobbyListNumericalFilter(const char* key, int value, int comparison) override;
-  void AddLobbyListResultCountFilter(int count) override { m_listCount = count; }
   CallHandle RequestLobbyList() override;
-  std::uint64_t GetLobbyByIndex(int index) override;
   CallHandle CreateLobby(int type, int maxMembers) override;
   CallHandle JoinLobby(std::uint64_t lobby) override;
   void LeaveLobby(std::uint64_t lobby) override;
-  int GetNumLobbyMembers(std::uint64_t lobby) override;
-  std::uint64_t GetLobbyMemberByIndex(std::uint64_t lobby, int index) override;
-  int GetLobbyMemberLimit(std::uint64_t lobby) override;
-  std::uint64_t GetLobbyOwner(std::uint64_t lobby) override;
-  const char* GetLobbyData(std::uint64_t lobby, const char* key) override;
   bool SetLobbyData(std::uint64_t lobby, const char* key, const char* value) override;
-  const char* GetLobbyMemberData(std::uint64_t lobby, std::uint64_t member,
-                                 const char* key) override;
   void SetLobbyMemberData(std::uint64_t lobby, const char* key, const char* value) override;
   bool RequestLobbyData(std::uint64_t lobby) override;
   bool SendLobbyChatMsg(std::uint64_t lobby, const void* body, int size) override;
-  int GetLobbyChatEntry(std::uint64_t lobby, int chatId, std::uint64_t* sender, void* buffer,
-                        int capacity) override;
 
   void RegisterPeerEndpoint(std::uint16_t port) override;
   int QueryPeer(std::uint64_t peer, PeerEndpoint* endpoint) override;
@@ -125,7 +105,7 @@ class LoopbackService : public OfflineService {
   // Keeps what the service said of a lobby; member data it did not send
   // stays as it was.
   void KeepLobby(LobbyRegistry::Lobby lobby);
-  const LobbyRegistry::Lobby* Cached(std::uint64_t lobby) const;
+  const LobbyRegistry::Lobby* VisibleLobby(std::uint64_t lobby) const override;
   void Send(const FrameWriter& frame);
   void Lose();
   void Queue(const Callback& callback) { m_callbacks.Push(callback); }
@@ -149,7 +129,6 @@ class LoopbackService : public OfflineService {
   std::uint32_t m_appId = 0;
   FrameReader m_in;
   std::vector<std::uint8_t> m_out;
-  CallbackQueue m_callbacks;
   std::set<std::uint16_t> m_seen;
   std::vector<std::uint64_t> m_friends;
   std::map<std::uint64_t, Persona> m_personas;
@@ -165,15 +144,6 @@ class LoopbackService : public OfflineService {
   std::map<CallHandle, std::vector<Downloaded>> m_downloads;
   // What this client knows of lobbies: those it listed, asked about or is in.
   std::map<std::uint64_t, LobbyRegistry::Lobby> m_lobbies;
-  struct LobbyChat {
-    std::uint64_t lobby = 0;
-    LobbyRegistry::Chat chat;
-  };
-  std::deque<LobbyChat> m_chats;
-  std::vector<LobbyFilter> m_filters;
-  int m_listCount = -1;
-  std::vector<std::uint64_t> m_listed;
-  std::string m_lobbyText;
   // The service's answers about peers' links, by peer; a peer asked about
   // and not answered yet has status kPeerWaiting.
   struct PeerAnswer {
