@@ -333,8 +333,8 @@ void Game::applyControlsStrings() {
 }
 
 void Game::setWindowCursor(const char* file) {
-  qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  if (file && mounts && mounts->Exists(file)) m_cursorFile = file;
+  qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
+  if (file && window && window->SetCursorFromFile(file)) m_cursorFile = file;
 }
 
 void Game::getClientSize(float out[2]) const {

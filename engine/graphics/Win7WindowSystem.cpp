@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/thread/EventSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/system/Engine.h"
+#include "engine/files/MountManager.h"
 #include "engine/system/EngineEvents.h"
+#include "platform/gfx/CursorFile.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/HeadlessWindow.h"
 
@@ -18,6 +22,8 @@ namespace {
 
 constexpr std::uint32_t kCursorHideMilliseconds = 5000;
 constexpr const char* kPlacementValue = "WindowData";
+// A cursor file of the largest images is far below this.
+constexpr std::int64_t kMaxCursorFileBytes = 4 << 20;
 
 // A "Graphics" setting as an integer (floats truncated); false when absent.
 bool graphicsSetting(const char* name, int& value) {
@@ -186,6 +192,34 @@ void Win7WindowSystem_c::SetAlwaysShowCursor(bool on) {
 void Win7WindowSystem_c::ApplyCursorVisibility() {
   // The platform's cursor is hidden only over the window's client area.
   m_window->SetCursorVisible(m_cursorVisible && m_alwaysShowCursor && !m_cursorAutoHidden);
+}
+
+bool Win7WindowSystem_c::SetCursorFromFile(const char* path) {
+  MountManager_c* mounts = MountManager_c::GetInstance();
+  if (!path || !mounts) return false;
+  if (mounts->GetSize(path) > kMaxCursorFileBytes) {
+    os::debugLogLine("window: cursor %s is refused: the file is too large", path);
+    return false;
+  }
+  char* buffer = nullptr;
+  const std::int64_t size = mounts->ReadFile(path, &buffer, false);
+  const std::unique_ptr<char[]> owned(buffer);
+  if (size <= 0) {
+    os::debugLogLine("window: cursor %s cannot be read", path);
+    return false;
+  }
+  gfx::CursorImage_s cursor;
+  std::string error;
+  if (!gfx::ReadCursorFile(buffer, static_cast<std::size_t>(size), cursor, error)) {
+    os::debugLogLine("window: cursor %s is refused: %s", path, error.c_str());
+    return false;
+  }
+  if (!m_window->SetColourCursor(cursor.rgba.data(), cursor.width, cursor.height, cursor.hotX,
+                                 cursor.hotY)) {
+    os::debugLogLine("window: cursor %s is refused by the platform", path);
+    return false;
+  }
+  return true;
 }
 
 float Win7WindowSystem_c::GetDesktopAspect(bool refresh) {

@@ -120,6 +120,10 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   // (the default), it is never hidden there but by the calls above.
   void SetAlwaysShowCursor(bool on);
   bool GetAlwaysShowCursor() const { return m_alwaysShowCursor; }
+  // Reads the cursor file through the mounts and makes its image the cursor
+  // over the window. False, logged, when the file is missing, not a cursor
+  // file or refused by the platform: the cursor before it stays.
+  bool SetCursorFromFile(const char* path);
   // Width over height of the primary display's first mode of the largest
   // width (of its desktop mode when it lists none; 0 when that has no
   // height), computed once unless refresh asks again.

@@ -41,6 +41,8 @@ class HeadlessWindow : public Window {
   void SetCursorConfined(bool confined) override { m_cursorConfined = confined; }
   bool IsCursorConfined() const { return m_cursorConfined; }
   void WarpCursor(int x, int y) override;
+  // Without a screen there is no cursor to draw: any image is taken.
+  bool SetColourCursor(const std::uint8_t*, int, int, int, int) override { return true; }
   void SetScreenSaverEnabled(bool enabled) override { m_screenSaver = enabled; }
   bool IsScreenSaverEnabled() const { return m_screenSaver; }
 

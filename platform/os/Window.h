@@ -4,6 +4,7 @@
 // implementation (no window at all), the SDL window another.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ class Window {
   // Keeps the cursor inside the client area, or lets it go.
   virtual void SetCursorConfined(bool confined) = 0;
   virtual void WarpCursor(int x, int y) = 0;
+  // Makes the image (red, green, blue, alpha bytes, rows from the top) the
+  // cursor over the window, pointing with the pixel (hotX, hotY); false when
+  // the platform refuses it, and the cursor before it stays.
+  virtual bool SetColourCursor(const std::uint8_t* rgba, int width, int height, int hotX,
+                               int hotY) = 0;
   virtual void SetScreenSaverEnabled(bool enabled) = 0;
 
   // A message box over the window, or on standard error without one.

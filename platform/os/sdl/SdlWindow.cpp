@@ -62,6 +62,8 @@ SdlWindow* SdlWindow::Create(std::string& error) {
 }
 
 SdlWindow::~SdlWindow() {
+  // Freeing the installed cursor puts the system's default back.
+  if (m_cursor) SDL_FreeCursor(m_cursor);
   if (m_window) SDL_DestroyWindow(m_window);
   stopVideo();
 }
@@ -230,6 +232,23 @@ void SdlWindow::SetCursorConfined(bool confined) {
 
 void SdlWindow::WarpCursor(int x, int y) {
   if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
+}
+
+bool SdlWindow::SetColourCursor(const std::uint8_t* rgba, int width, int height, int hotX,
+                                int hotY) {
+  if (!rgba || width <= 0 || height <= 0) return false;
+  // SDL reads the pixels only while it makes the cursor.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+  SDL_FreeSurface(surface);
+  if (!cursor) return false;
+  // The new cursor is installed before the one it replaces is freed.
+  SDL_SetCursor(cursor);
+  if (m_cursor) SDL_FreeCursor(m_cursor);
+  m_cursor = cursor;
+  return true;
 }
 
 void SdlWindow::SetScreenSaverEnabled(bool enabled) {

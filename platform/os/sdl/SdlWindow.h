@@ -7,6 +7,7 @@
 
 #include "platform/os/Window.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 
 namespace os {
@@ -44,6 +45,8 @@ class SdlWindow : public Window {
   bool IsCursorVisible() const override;
   void SetCursorConfined(bool confined) override;
   void WarpCursor(int x, int y) override;
+  bool SetColourCursor(const std::uint8_t* rgba, int width, int height, int hotX,
+                       int hotY) override;
   void SetScreenSaverEnabled(bool enabled) override;
 
   void ShowMessage(const char* caption, const char* text) override;
@@ -59,6 +62,8 @@ class SdlWindow : public Window {
   void GetBorders(int& top, int& left, int& bottom, int& right) const;
 
   SDL_Window* m_window = nullptr;
+  // The cursor installed by SetColourCursor, kept while it is installed.
+  SDL_Cursor* m_cursor = nullptr;
   bool m_openGl = false;
   bool m_cursorConfined = false;
 };

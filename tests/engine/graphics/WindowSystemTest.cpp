@@ -8,10 +8,13 @@
 #include "engine/core/config/ConfigSystem.h"
 
 #include "engine/core/thread/EventSystem.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/system/Engine.h"
 #include "engine/system/EngineEvents.h"
+#include "platform/gfx/ImageEncoder.h"
 #include "platform/os/HeadlessWindow.h"
 #include "platform/os/SettingsStore.h"
 
@@ -371,6 +374,90 @@ TEST_F(WindowPlacementTest, DeletingTheSavedPlacementRemovesIt) {
   Win7WindowSystem_c* window = Start();
   window->DeleteSavedPlacement();
   EXPECT_TRUE(Saved().empty());
+}
+
+// A headless window that notes the cursors given to it and refuses them
+// when told to.
+class CursorWindow : public os::HeadlessWindow {
+ public:
+  bool SetColourCursor(const std::uint8_t* rgba, int width, int height, int hotX,
+                       int hotY) override {
+    if (refuse) return false;
+    ++installed;
+    pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    size = {width, height, hotX, hotY};
+    return true;
+  }
+  bool refuse = false;
+  int installed = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<int> size;
+};
+
+// A cursor file of one 2 x 1 PNG image, red then clear, pointing with its
+// second pixel.
+std::string pngCursorFile() {
+  const std::uint8_t bgra[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+  std::vector<std::uint8_t> png;
+  std::string error;
+  EXPECT_TRUE(gfx::EncodePng(2, 1, bgra, png, error)) << error;
+  std::string file("\0\0\2\0\1\0\2\1\0\0\1\0\0\0", 14);
+  for (std::uint32_t value : {static_cast<std::uint32_t>(png.size()), 22u}) {
+    for (int b = 0; b < 4; ++b) file += static_cast<char>(value >> (8 * b));
+  }
+  return file + std::string(png.begin(), png.end());
+}
+
+class CursorFromFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine = new ClockedEngine();
+    qvl::MountManager_c::Create()->Mount("/", &files, true);
+    platform = new CursorWindow();
+    window = Win7WindowSystem_c::Create(1, platform);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    qvl::MountManager_c::GetInstance()->RemoveFileSystem(&files);
+    qvl::destroyEngine();
+  }
+  void Put(const char* path, const std::string& bytes) {
+    files.CreateDirectory("WinCursors");
+    std::unique_ptr<qvl::Stream_c> stream(files.OpenWrite(path, false, 0));
+    ASSERT_NE(stream, nullptr) << path;
+    stream->Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  }
+
+  qvl::RamFileSystem_c files;
+  ClockedEngine* engine = nullptr;
+  CursorWindow* platform = nullptr;
+  Win7WindowSystem_c* window = nullptr;
+};
+
+TEST_F(CursorFromFileTest, TheFileImageBecomesTheCursorWithItsHotspot) {
+  Put("WinCursors/MousePointer.cur", pngCursorFile());
+  EXPECT_TRUE(window->SetCursorFromFile("WinCursors/MousePointer.cur"));
+  EXPECT_EQ(platform->installed, 1);
+  EXPECT_EQ(platform->size, (std::vector<int>{2, 1, 1, 0}));
+  EXPECT_EQ(platform->pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 0, 0}));
+}
+
+TEST_F(CursorFromFileTest, AFileThatDoesNotLoadKeepsTheCursorBeforeIt) {
+  Put("WinCursors/MousePointer.cur", pngCursorFile());
+  ASSERT_TRUE(window->SetCursorFromFile("WinCursors/MousePointer.cur"));
+  const std::vector<std::uint8_t> before = platform->pixels;
+  std::string truncated = pngCursorFile();
+  truncated.resize(truncated.size() - 5);
+  Put("WinCursors/Truncated.cur", truncated);
+  Put("WinCursors/Text.cur", "not a cursor");
+  EXPECT_FALSE(window->SetCursorFromFile("WinCursors/Missing.cur"));
+  EXPECT_FALSE(window->SetCursorFromFile("WinCursors/Truncated.cur"));
+  EXPECT_FALSE(window->SetCursorFromFile("WinCursors/Text.cur"));
+  EXPECT_FALSE(window->SetCursorFromFile(nullptr));
+  platform->refuse = true;
+  EXPECT_FALSE(window->SetCursorFromFile("WinCursors/MousePointer.cur"));
+  EXPECT_EQ(platform->installed, 1);
+  EXPECT_EQ(platform->pixels, before);
 }
 
 }  // namespace
