@@ -9,9 +9,14 @@ void Clip::locate(float time, std::uint32_t& frame, std::uint32_t& next, float& 
   frame = next = 0;
   fraction = 0.0f;
   if (frameCount < 2 || !(duration > 0.0f)) return;
-  const float clamped = std::min(std::max(time, 0.0f), duration);
-  const float position = clamped / duration * static_cast<float>(frameCount - 1);
-  frame = std::min(static_cast<std::uint32_t>(position), frameCount - 1);
+  // A time that is not a number samples the first frame, and an endless
+  // clip's infinite time (infinity over infinity) does too: the position is
+  // kept inside the frames before it is cast.
+  const float clamped = std::isnan(time) ? 0.0f : std::min(std::max(time, 0.0f), duration);
+  const float last = static_cast<float>(frameCount - 1);
+  float position = clamped / duration * last;
+  if (!(position >= 0.0f)) position = 0.0f;
+  frame = position >= last ? frameCount - 1 : static_cast<std::uint32_t>(position);
   next = std::min(frame + 1, frameCount - 1);
   fraction = position - static_cast<float>(frame);
 }

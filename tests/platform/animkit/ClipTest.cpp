@@ -50,6 +50,18 @@ TEST(ClipTest, SamplingInterpolatesAndClamps) {
   }
 }
 
+TEST(ClipTest, ATimeThatIsNoNumberOrAnEndlessClipSamplesAFrame) {
+  animkit::Clip clip = walkingClip();
+  animkit::KitVector<animkit::Transform> pose;
+  clip.sample(std::nanf(""), pose, nullptr);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 0.0f);
+  clip.duration = INFINITY;
+  clip.sample(INFINITY, pose, nullptr);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 0.0f);
+  clip.sample(0.5f, pose, nullptr);
+  EXPECT_FLOAT_EQ(pose[0].translation.x, 0.0f);
+}
+
 TEST(ClipTest, RotationsBlendAlongTheShorterArc) {
   animkit::Clip clip;
   clip.duration = 1.0f;
