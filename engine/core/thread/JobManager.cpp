@@ -29,16 +29,19 @@ JobManager_c* JobManager_c::Create(int multiplier) {
 JobManager_c* JobManager_c::CreateWithWorkers(int workerCount) {
   JobManager_c* manager = new JobManager_c(std::clamp(workerCount, 0, kMaxWorkers));
   setCurrentWorkerIndex(0);
-  for (int i = 1; i <= manager->m_workerCount; ++i) {
+  manager->Register(false);
+  return manager;
+}
+
+void JobManager_c::StartWorkers() {
+  for (int i = 1; i <= m_workerCount; ++i) {
     char name[64];
     std::snprintf(name, sizeof(name), "%sWorker%d", "JobManager", i);
     ThreadHandle_t thread =
         createThread(name, WorkerEntry, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)),
                      kWorkerStackSize, kThreadPriorityNormal, 0);
-    if (thread) manager->m_workers.push_back(thread);
+    if (thread) m_workers.push_back(thread);
   }
-  manager->Register(false);
-  return manager;
 }
 
 void JobManager_c::WorkerEntry(void* argument) {
@@ -82,12 +85,18 @@ void JobManager_c::WorkerLoop() {
 
 bool JobManager_c::AddJob(int priority, JobFunction_t function, void* user1, void* user2,
                           JobCounter_c* counter, const char* name) {
+  // Threads queueing the first jobs at once wait here until every worker
+  // has been started.
+  std::call_once(m_started, [this] { StartWorkers(); });
   return m_queue.Push(Job_s{counter, priority, function, user1, user2, name});
 }
 
 void JobManager_c::Shutdown() {
+  // A pool that never had a job stays without workers; one being started
+  // by a first job is waited for, so that every started worker is stopped.
+  std::call_once(m_started, [] {});
   m_stopping.store(true, std::memory_order_release);
-  for (int i = 0; i < m_workerCount; ++i) {
+  for (std::size_t i = 0; i < m_workers.size(); ++i) {
     m_queue.Push(Job_s{nullptr, 3, blankJob, nullptr, nullptr, "BlankJob"});
   }
   for (ThreadHandle_t thread : m_workers) waitForThread(thread);

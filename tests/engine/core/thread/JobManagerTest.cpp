@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/thread/JobManager.h"
@@ -32,6 +35,17 @@ struct Gate {
 
 void countJob(void* counter, void*) {
   static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+
+// The job manager's workers running in this process, found by their names.
+int countWorkerThreads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.starts_with("JobManagerWork")) ++count;
+  }
+  return count;
 }
 
 class JobManagerTest : public testing::Test {
@@ -334,6 +348,61 @@ TEST(JobManagerShutdown, JobsStillQueuedNeverRun) {
   EXPECT_EQ(runs.load(), 0);
   delete jobs;
   EXPECT_EQ(JobManager_c::GetInstance(), nullptr);
+}
+
+TEST(JobManagerStart, WorkersStartWithTheFirstJob) {
+  JobManager_c* jobs = JobManager_c::CreateWithWorkers(3);
+  EXPECT_EQ(countWorkerThreads(), 0);
+  std::atomic<int> runs{0};
+  JobCounter_c counter;
+  ASSERT_TRUE(jobs->AddJob(3, countJob, &runs, nullptr, &counter, "First"));
+  counter.Wait();
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_EQ(countWorkerThreads(), 3);
+  jobs->Shutdown();
+  delete jobs;
+}
+
+TEST(JobManagerStart, PoolStoppedBeforeAnyJobNeverStartsWorkers) {
+  JobManager_c* jobs = JobManager_c::CreateWithWorkers(3);
+  jobs->Shutdown();
+  EXPECT_EQ(jobs->GetQueuedCount(), 0);
+  std::atomic<int> runs{0};
+  jobs->AddJob(3, countJob, &runs, nullptr, nullptr, "Late");
+  EXPECT_EQ(countWorkerThreads(), 0);
+  EXPECT_EQ(runs.load(), 0);
+  delete jobs;
+}
+
+TEST(JobManagerStart, ThreadsQueueingTheFirstJobsAtOnceStartOnePool) {
+  JobManager_c* jobs = JobManager_c::CreateWithWorkers(3);
+  struct Shared {
+    std::atomic<bool> go{false};
+    std::atomic<int> runs{0};
+    JobCounter_c counter;
+  } shared;
+  constexpr int kAdders = 6;
+  qvl::ThreadHandle_t adders[kAdders];
+  for (qvl::ThreadHandle_t& adder : adders) {
+    adder = qvl::createThread(
+        "Adder",
+        [](void* s) {
+          Shared* of = static_cast<Shared*>(s);
+          while (!of->go.load()) {
+          }
+          JobManager_c::GetInstance()->AddJob(3, countJob, &of->runs, nullptr, &of->counter,
+                                              "First");
+        },
+        &shared, 0, qvl::kThreadPriorityNormal, 0);
+    ASSERT_NE(adder, nullptr);
+  }
+  shared.go.store(true);
+  for (qvl::ThreadHandle_t adder : adders) qvl::waitForThread(adder);
+  shared.counter.Wait();
+  EXPECT_EQ(shared.runs.load(), kAdders);
+  EXPECT_EQ(countWorkerThreads(), 3);
+  jobs->Shutdown();
+  delete jobs;
 }
 
 }  // namespace
