@@ -156,6 +156,10 @@ void P2PConnectionManagerImpl_c::Update() {
   for (P2PConnectionImpl_c* connection : connections) {
     if (connection->m_state == P2PConnection_c::kConnected) Dispatch(*connection);
   }
+  // What the handlers sent (a reply, say) goes out now, not an update later.
+  for (P2PConnectionImpl_c* connection : m_connections) {
+    if (connection->m_state == P2PConnection_c::kConnected) Flush(*connection);
+  }
 }
 
 void P2PConnectionManagerImpl_c::Flush(P2PConnectionImpl_c& connection) {
@@ -180,25 +184,34 @@ void P2PConnectionManagerImpl_c::Flush(P2PConnectionImpl_c& connection) {
 }
 
 void P2PConnectionManagerImpl_c::Receive() {
-  if (!m_socket.IsOpen()) return;
-  // Room for a whole datagram and more, so that an oversized one shows.
-  std::uint8_t datagram[P2PMessage_s::kMaxLength + P2PConnectionImpl_c::kTrailerSize + 1];
-  for (int i = 0; i < kDatagramsPerUpdate; ++i) {
-    std::uint32_t address = 0;
-    std::uint16_t port = 0;
-    const int got = m_socket.ReceiveFrom(datagram, sizeof datagram, &address, &port);
-    if (got < 0) return;
-    const auto length = static_cast<std::size_t>(got);
-    if (length < P2PMessage_s::kHeaderSize + P2PConnectionImpl_c::kTrailerSize ||
-        length > sizeof datagram - 1)
-      continue;
-    auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                           [address, port](const P2PConnectionImpl_c* c) {
-                             return c->m_state == P2PConnection_c::kConnected &&
-                                    c->m_address == address && c->m_port == port;
-                           });
-    if (it == m_connections.end()) continue;
-    ReadDatagram(**it, datagram, length);
+  // Datagrams come a batch per call; room for a whole datagram and more in
+  // each, so that an oversized one shows.
+  constexpr int kBatch = 8;
+  constexpr std::size_t kRoom = P2PMessage_s::kMaxLength + P2PConnectionImpl_c::kTrailerSize + 1;
+  std::uint8_t datagrams[kBatch][kRoom];
+  ::online::ReceivedDatagram received[kBatch];
+  for (int taken = 0; taken < kDatagramsPerUpdate;) {
+    if (!m_socket.IsOpen()) return;
+    const int asked = std::min(kBatch, kDatagramsPerUpdate - taken);
+    const int got = m_socket.ReceiveMany(&datagrams[0][0], kRoom, received, asked);
+    for (int i = 0; i < got && m_socket.IsOpen(); ++i) {
+      const std::size_t length = received[i].size;
+      if (length < P2PMessage_s::kHeaderSize + P2PConnectionImpl_c::kTrailerSize ||
+          length > kRoom - 1)
+        continue;
+      const std::uint32_t address = received[i].address;
+      const std::uint16_t port = received[i].port;
+      auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                             [address, port](const P2PConnectionImpl_c* c) {
+                               return c->m_state == P2PConnection_c::kConnected &&
+                                      c->m_address == address && c->m_port == port;
+                             });
+      if (it == m_connections.end()) continue;
+      ReadDatagram(**it, datagrams[i], length);
+    }
+    // A batch not filled means no more datagrams waited.
+    if (got < asked) return;
+    taken += got;
   }
 }
 

@@ -61,6 +61,31 @@ int DatagramSocket::ReceiveFrom(void* buffer, std::size_t capacity, std::uint32_
   return static_cast<int>(got);
 }
 
+int DatagramSocket::ReceiveMany(std::uint8_t* buffers, std::size_t capacity,
+                                ReceivedDatagram* received, int count) {
+  if (m_fd < 0 || count <= 0) return 0;
+  if (count > kMostAtOnce) count = kMostAtOnce;
+  mmsghdr headers[kMostAtOnce] = {};
+  iovec parts[kMostAtOnce];
+  sockaddr_in from[kMostAtOnce] = {};
+  for (int i = 0; i < count; ++i) {
+    parts[i].iov_base = buffers + static_cast<std::size_t>(i) * capacity;
+    parts[i].iov_len = capacity;
+    headers[i].msg_hdr.msg_iov = &parts[i];
+    headers[i].msg_hdr.msg_iovlen = 1;
+    headers[i].msg_hdr.msg_name = &from[i];
+    headers[i].msg_hdr.msg_namelen = sizeof from[i];
+  }
+  const int got = ::recvmmsg(m_fd, headers, static_cast<unsigned>(count), 0, nullptr);
+  if (got <= 0) return 0;
+  for (int i = 0; i < got; ++i) {
+    received[i].size = headers[i].msg_len;
+    received[i].address = ntohl(from[i].sin_addr.s_addr);
+    received[i].port = ntohs(from[i].sin_port);
+  }
+  return got;
+}
+
 bool DatagramSocket::Wait(int milliseconds) {
   if (m_fd < 0) return false;
   pollfd wait{m_fd, POLLIN, 0};

@@ -9,8 +9,17 @@
 
 namespace online {
 
+// A datagram's size and sender (IPv4, host order).
+struct ReceivedDatagram {
+  std::size_t size = 0;
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+};
+
 class DatagramSocket {
  public:
+  static constexpr int kMostAtOnce = 16;
+
   DatagramSocket() = default;
   ~DatagramSocket() { Close(); }
   DatagramSocket(const DatagramSocket&) = delete;
@@ -27,6 +36,11 @@ class DatagramSocket {
   // The size of the next datagram (cut to capacity), -1 when none waits.
   int ReceiveFrom(void* buffer, std::size_t capacity, std::uint32_t* address,
                   std::uint16_t* port);
+  // Receives at most count (up to kMostAtOnce) datagrams in one call, the
+  // i-th into buffers + i * capacity (cut to capacity); how many came, 0
+  // when none waits.
+  int ReceiveMany(std::uint8_t* buffers, std::size_t capacity, ReceivedDatagram* received,
+                  int count);
   // Waits at most the milliseconds for a datagram; true when one waits.
   bool Wait(int milliseconds);
 

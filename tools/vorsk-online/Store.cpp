@@ -24,6 +24,7 @@ std::uint64_t fromSql(sqlite3_int64 id) {
 }  // namespace
 
 Store::~Store() {
+  sqlite3_finalize(m_findPersona);
   if (m_db) sqlite3_close(m_db);
 }
 
@@ -82,12 +83,18 @@ std::optional<std::uint64_t> Store::FindUser(const std::string& name) {
 }
 
 std::optional<std::string> Store::Persona(std::uint64_t id) {
-  Statement find(Prepare("SELECT persona FROM users WHERE id = ?"));
-  if (!find) return std::nullopt;
-  sqlite3_bind_int64(find.get(), 1, asSql(id));
-  if (sqlite3_step(find.get()) != SQLITE_ROW) return std::nullopt;
-  const unsigned char* text = sqlite3_column_text(find.get(), 0);
-  return std::string(text ? reinterpret_cast<const char*>(text) : "");
+  if (!m_findPersona) m_findPersona = Prepare("SELECT persona FROM users WHERE id = ?");
+  if (!m_findPersona) return std::nullopt;
+  sqlite3_stmt* find = m_findPersona;
+  sqlite3_bind_int64(find, 1, asSql(id));
+  std::optional<std::string> persona;
+  if (sqlite3_step(find) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(find, 0);
+    persona = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  // Reset ends the read, so that the statement holds no lock between requests.
+  sqlite3_reset(find);
+  return persona;
 }
 
 bool Store::MakeFriends(std::uint64_t a, std::uint64_t b) {

@@ -52,4 +52,6 @@ class Store {
   sqlite3_stmt* Prepare(const char* sql);
 
   sqlite3* m_db = nullptr;
+  // Asked on every persona request, so prepared once and reset after use.
+  sqlite3_stmt* m_findPersona = nullptr;
 };

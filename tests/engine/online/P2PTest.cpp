@@ -281,6 +281,19 @@ TEST_F(P2PTest, MalformedForgedAndReplayedDatagramsAreDropped) {
   EXPECT_EQ(heard.lengths.size(), 2u) << "the first and the one inside the window";
 }
 
+TEST_F(P2PTest, AnUpdateReadsAtMostItsShareOfWaitingDatagramsAndTheNextTheRest) {
+  Connect();
+  const int waiting = qvl::P2PConnectionManagerImpl_c::kDatagramsPerUpdate + 6;
+  for (int i = 0; i < waiting; ++i) FromPeer(wireMessage(kTestType, 12, 0, 0));
+  Settle();
+  EXPECT_EQ(heard.lengths.size(),
+            static_cast<std::size_t>(qvl::P2PConnectionManagerImpl_c::kDatagramsPerUpdate));
+  manager->Update();
+  EXPECT_EQ(heard.lengths.size(), static_cast<std::size_t>(waiting));
+  manager->Update();
+  EXPECT_EQ(heard.lengths.size(), static_cast<std::size_t>(waiting)) << "none is read twice";
+}
+
 TEST_F(P2PTest, SequencedMessagesArriveInOrderOnce) {
   Connect();
   std::vector<std::uint8_t> burst;
