@@ -1,5 +1,6 @@
 #include "game/encounter/EncounterSource.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -47,11 +48,24 @@ bool writeMemoryFile(const char* path, const std::uint8_t* bytes, std::int32_t l
   return file->Close() && written;
 }
 
+bool isOpponentFolderPath(const char* path) {
+  return std::strncmp(path, kOpponentFolderPrefix, std::strlen(kOpponentFolderPrefix)) == 0;
+}
+
+// Writes the file through the mount of the opponent process's folder.
+bool writeMountedFile(const char* path, const std::uint8_t* bytes, std::int32_t length) {
+  std::unique_ptr<qvl::Stream_c> file(mountManager()->OpenWrite(path, false, 0));
+  if (!file) return false;
+  const bool written = length == 0 || file->Write(bytes, length) == length;
+  return file->Close() && written;
+}
+
 }  // namespace
 
 bool saveEncounterBytes(const char* path, const std::uint8_t* bytes, std::int32_t length,
                         bool toStore) {
   if (!path || length < 0 || (length > 0 && !bytes)) return false;
+  if (toStore && isOpponentFolderPath(path)) return writeMountedFile(path, bytes, length);
   if (!toStore || !isStorePath(path)) return writeMemoryFile(path, bytes, length);
   // A memory copy of the path would be found first by a load: keep it current.
   if (std::unique_ptr<qvl::Stream_c> memory{openMemoryFile(path)}) {

@@ -2,10 +2,10 @@
 // lines). The match listens on AIPort on the loopback interface, starts the
 // opponent process, which connects and says "ready", and then sends it one
 // "plan" per side and turn. A turn file goes to the opponent process through
-// the save-game store ("savegame/ai/"), and its plan comes back the same
-// way. When the opponent process cannot be started the match plans
-// in-process; when it goes away before the match ended, the match ends with
-// exit code 4.
+// the private folder both mount as "opponent:" (startAIProcess makes it, the
+// program's end removes it), and its plan comes back the same way. When the
+// opponent process cannot be started the match plans in-process; when it goes
+// away before the match ended, the match ends with exit code 4.
 
 $AIClient::active = 0;
 // How long the opponent process may take to connect, in real time.
@@ -76,7 +76,7 @@ function aiClientLost(%why)
 // %then(steps, error) as planSide does.
 function aiClientPlan(%in, %out, %ai, %side, %then)
 {
-   %name = "savegame/ai/t" @ $Match::turn;
+   %name = "opponent:t" @ $Match::turn;
    $AIClient::in = %name @ "_in" @ %side @ ".enc";
    $AIClient::out = %name @ "_out" @ %side @ ".enc";
    $AIClient::copyTo = %out;

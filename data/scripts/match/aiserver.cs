@@ -1,8 +1,9 @@
 // The opponent process's end of the link (ailink.cs holds the lines): it
 // connects to the match on AIPort, says "ready" and plans what it is asked
 // for, one request at a time. It quits on "quit", when the match goes away,
-// or when it cannot connect. Requests name files of the save-game store's
-// "savegame/ai/" folder only; anything else is refused.
+// or when it cannot connect, or finds no private folder shared with the
+// match. Requests name files of that folder ("opponent:") only; anything else
+// is refused.
 
 // How long the connect may keep failing, in real time.
 $AIServer::connectTimeoutMs = 10000;
@@ -16,6 +17,12 @@ function aiServerStart(%port)
    $AIServer::startMs = getRealTime();
    $AIServer::busy = 0;
    $AIServer::plans = 0;
+   if (!useOpponentFolder())
+   {
+      writeErrorLine("vorsk: the opponent process has no folder shared with the match");
+      quit();
+      return;
+   }
    new TCPObject(AILink);
    AILink.connect("127.0.0.1:" @ %port);
 }
@@ -52,11 +59,12 @@ function AILink::onDisconnect(%this)
    quit();
 }
 
-// True for a file of the store's "savegame/ai/" folder with the ".enc" ending.
+// True for a file directly in the "opponent:" folder with the ".enc" ending.
 function aiServerIsPlanFile(%path)
 {
    %length = strlen(%path);
-   return strpos(%path, "savegame/ai/") == 0 && strstr(%path, "..") < 0 && %length > 16 &&
+   return strpos(%path, "opponent:") == 0 && strstr(%path, "/") < 0 &&
+          strstr(%path, "\\") < 0 && strstr(%path, "..") < 0 && %length > 13 &&
           getSubStr(%path, %length - 4, 4) $= ".enc";
 }
 
@@ -75,7 +83,7 @@ function AILink::onLine(%this, %line)
    if ($AIServer::busy)
       return aiLinkSend(%this, "fail busy with an earlier plan");
    if (!aiServerIsPlanFile(%in) || !aiServerIsPlanFile(%out))
-      return aiLinkSend(%this, "fail not a file of savegame/ai/");
+      return aiLinkSend(%this, "fail not a file of opponent:");
    $AIServer::busy = 1;
    $AIServer::out = %out;
    $AIServer::plans++;

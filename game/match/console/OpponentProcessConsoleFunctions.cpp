@@ -1,5 +1,6 @@
 // The console functions of the opponent process: starting the planning copy
-// of the program, and lowering or raising process priorities so that the
+// of the program, the private folder the two exchange files through, and
+// lowering or raising process priorities so that the
 // planning copy does not starve the game.
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/sim/ConsoleTable.h"
+#include "game/match/OpponentFolder.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/CommandLine.h"
@@ -33,16 +35,34 @@ std::vector<std::string> childArguments() {
   return arguments;
 }
 
-// (): starts this program again as the opponent process; "1" when it started.
+// (): starts this program again as the opponent process, with a fresh
+// private folder mounted as "opponent:" in both; "1" when it started.
 const char* startAIProcess(int, const char** argv) {
   const std::string program = os::executablePath();
   if (program.empty()) {
     logConsoleRefusal(argv[0], "the running executable is not known");
     return "0";
   }
+  std::string error;
+  if (!OpponentFolder::create(error)) {
+    logConsoleRefusal(argv[0], error);
+    return "0";
+  }
   const int child = os::spawnChild(program, childArguments());
   if (child < 0) {
+    OpponentFolder::remove();
     logConsoleRefusal(argv[0], program + ": could not be started");
+    return "0";
+  }
+  return "1";
+}
+
+// (): in the opponent process, mounts the match's private folder as
+// "opponent:"; "1" when it did.
+const char* useOpponentFolder(int, const char** argv) {
+  std::string error;
+  if (!OpponentFolder::useInherited(error)) {
+    logConsoleRefusal(argv[0], error);
     return "0";
   }
   return "1";
@@ -83,6 +103,7 @@ const char* makeHandleLowPriority(int, const char** argv) {
 
 const ConsoleRow kOpponentProcessRows[] = {
     {"startAIProcess", 0, "()", &startAIProcess},
+    {"useOpponentFolder", 0, "()", &useOpponentFolder},
     {"getMyHandle", 0, "()", &getMyHandle},
     {"makeLowPriority", 0, "()", &makeLowPriority},
     {"makeHighPriority", 0, "()", &makeHighPriority},

@@ -14,6 +14,9 @@
 #       reference file, so that every build type plays the same match; on a
 #       difference the new output is left in reference_got.txt in the
 #       working folder, to be copied over the file when the change is meant
+#   main_job_check.sh tidy <code> <vorsk> <args...>
+#       the exit code; afterwards the save folder holds no file and the
+#       temporary folder nothing (the opponent process's folder is gone)
 #   main_job_check.sh exits <code> <text> <vorsk> <args...>
 #       the exit code, and the text on standard error; no result unless 0
 # A port given as "free" (<port>, or the argument AIPort=free) is one the
@@ -108,6 +111,18 @@ case "$mode" in
       cp "$work/got.txt" reference_got.txt
       fail "the match differs from $reference (new output in $PWD/reference_got.txt)"
     fi
+    ;;
+  tidy)
+    want=$1
+    shift
+    mkdir "$work/tmp" "$work/saves"
+    TMPDIR=$work/tmp run one "$@" "SaveGameDir=$work/saves" > /dev/null
+    code=$?
+    [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"
+    left=$(find "$work/saves" -type f)
+    [ -z "$left" ] || fail "the save folder holds files: $left"
+    left=$(ls -A "$work/tmp")
+    [ -z "$left" ] || fail "the temporary folder holds: $left"
     ;;
   exits)
     want=$1
