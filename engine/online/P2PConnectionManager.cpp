@@ -224,18 +224,24 @@ void P2PConnectionManagerImpl_c::ReadDatagram(P2PConnectionImpl_c& connection,
   const std::size_t messages = connection.Open(datagram, length);
   if (messages < P2PMessage_s::kHeaderSize) return;
   connection.m_receivedAt = m_clock();
+  // Messages follow each other at any byte, so each is copied to an aligned
+  // buffer before it is read as a header and its payload.
+  alignas(P2PMessage_s) std::uint8_t aligned[P2PMessage_s::kMaxLength];
   std::size_t at = 0;
   while (at + P2PMessage_s::kHeaderSize <= messages) {
-    std::uint8_t* bytes = datagram + at;
-    P2PMessage_s* message = reinterpret_cast<P2PMessage_s*>(bytes);
+    const std::uint8_t* bytes = datagram + at;
+    const auto length = static_cast<std::uint16_t>(bigEndian(bytes + 4, 2));
+    if (length < P2PMessage_s::kHeaderSize || length > messages - at || length > sizeof aligned)
+      break;
+    std::memcpy(aligned, bytes, length);
+    P2PMessage_s* message = reinterpret_cast<P2PMessage_s*>(aligned);
     message->type = bigEndian(bytes, 4);
-    message->length = static_cast<std::uint16_t>(bigEndian(bytes + 4, 2));
+    message->length = length;
     message->sequence = static_cast<std::uint16_t>(bigEndian(bytes + 6, 2));
-    if (message->length < P2PMessage_s::kHeaderSize || message->length > messages - at) break;
     Deliver(connection, *message);
     // A handler run at once may have closed the connection.
     if (connection.m_state != P2PConnection_c::kConnected) break;
-    at += message->length;
+    at += length;
   }
 }
 

@@ -294,6 +294,18 @@ TEST_F(P2PTest, AnUpdateReadsAtMostItsShareOfWaitingDatagramsAndTheNextTheRest) 
   EXPECT_EQ(heard.lengths.size(), static_cast<std::size_t>(waiting)) << "none is read twice";
 }
 
+TEST_F(P2PTest, AMessageThatStartsAtAnOddByteOfItsDatagramIsRead) {
+  Connect();
+  std::vector<std::uint8_t> burst = wireMessage(kTestType, 13, 0, P2PMessage_s::kImmediate);
+  for (std::uint16_t length : {12, 17}) {
+    const std::vector<std::uint8_t> m = wireMessage(kTestType, length, 0, P2PMessage_s::kImmediate);
+    burst.insert(burst.end(), m.begin(), m.end());
+  }
+  FromPeer(burst);
+  Settle();
+  EXPECT_EQ(heard.lengths, (std::vector<std::uint16_t>{13, 12, 17}));
+}
+
 TEST_F(P2PTest, SequencedMessagesArriveInOrderOnce) {
   Connect();
   std::vector<std::uint8_t> burst;
