@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -62,8 +63,9 @@
 #include "game/online/FriendsListGlue.h"
 #include "game/online/FrontEndManager.h"
 #include "game/online/TelemetrySystem.h"
-#include "game/presentation/GameRenderView.h"
-#include "game/presentation/GameScene.h"
+#include "game/presentation/cameras/GameCameras.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/presentation/scene/GameScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
@@ -237,6 +239,8 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
   GameScene_c::Create()->Init();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance())
+    view->SetCameras(std::make_unique<GameCameras_c>());
   window->Show(200);
 
   SoundManager_c::Create();

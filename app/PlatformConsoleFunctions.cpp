@@ -7,7 +7,7 @@
 #include "app/ScriptGameInterface.h"
 #include "engine/core/thread/TimeHelpers.h"
 #include "engine/input/InputSystem.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 

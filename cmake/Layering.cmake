@@ -13,6 +13,8 @@
 # A sub-folder is its own floor where its folder's list names it (game/match
 # and game/match/console are two floors; VORSK_GAME_ROOMS maps the folders of
 # one floor to it); any other sub-folder belongs to its folder's floor.
+# The floors of VORSK_GAME_APART stand beside the other floors of their
+# folder: they use none of them and none of them uses one of these.
 #
 # At configure time the top level calls vorsk_check_layering on the source
 # tree; `cmake -DROOT=<tree> -P cmake/Layering.cmake` checks any tree (the
@@ -23,8 +25,14 @@ set(VORSK_CORE_FLOORS math memory string io thread config)
 set(VORSK_DEVICE_AREAS online input animation graphics audio ui)
 # The game's input controller and sound manager are called by the match and
 # read nothing of it, so they sit below it.
-set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics presentation
+# The presentation's floors: the scene (the view and its scene objects) at the
+# bottom, the cameras, unit models, styles, overlays and effects above it, the
+# walls above the effects; the telemetry recorder apart.
+set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics
+    presentation/telemetry presentation/scene presentation/cameras presentation/models
+    presentation/styles presentation/overlays presentation/effects presentation/walls
     campaign online ui match/console)
+set(VORSK_GAME_APART presentation/telemetry)
 # Folders of game/ that are one floor: "folder=floor".
 set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim)
 
@@ -166,7 +174,16 @@ function(vorsk_layer_allows from to out)
     if(to MATCHES "^engine/")
       set(_ok TRUE)
     elseif(to MATCHES "^game/(.+)$")
-      vorsk_floor_below(${_from_floor} ${CMAKE_MATCH_1} "${VORSK_GAME_FLOORS}" _ok)
+      set(_to_floor ${CMAKE_MATCH_1})
+      vorsk_floor_below(${_from_floor} ${_to_floor} "${VORSK_GAME_FLOORS}" _ok)
+      foreach(_apart ${VORSK_GAME_APART})
+        get_filename_component(_folder ${_apart} DIRECTORY)
+        if(NOT _from_floor STREQUAL _to_floor
+           AND (_from_floor STREQUAL _apart OR _to_floor STREQUAL _apart)
+           AND _from_floor MATCHES "^${_folder}/" AND _to_floor MATCHES "^${_folder}/")
+          set(_ok FALSE)
+        endif()
+      endforeach()
     endif()
   elseif(from STREQUAL "script")
     if(to MATCHES "^engine/")

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/core/string/NameHash.h"
-#include "game/presentation/GameRenderView.h"
-#include "game/presentation/GameScene.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/presentation/scene/GameScene.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "platform/uikit/Movie.h"
 

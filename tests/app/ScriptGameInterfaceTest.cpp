@@ -15,7 +15,9 @@
 #include "engine/input/InputSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/cameras/CameraController.h"
+#include "game/presentation/cameras/GameCameras.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "platform/gfx/NullDevice.h"
 #include "platform/input/NullInput.h"
 #include "platform/script/Console.h"
@@ -170,6 +172,7 @@ TEST_F(ScriptGameInterfaceTest, MouseMoveStoresTheLastPosition) {
 
 class CameraEventTest : public ScriptGameInterfaceTest {
  protected:
+  CameraEventTest() { view.SetCameras(std::make_unique<GameCameras_c>()); }
   void camera(int kind, int mode = 0) {
     game.postEvent(cameraEvent(kind, mode));
     game.processEvents();

@@ -8,7 +8,7 @@
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
 

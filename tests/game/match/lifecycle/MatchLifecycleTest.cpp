@@ -23,7 +23,7 @@
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/HUDManager.h"
 #include "game/units/Player.h"

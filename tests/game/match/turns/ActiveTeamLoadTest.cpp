@@ -13,7 +13,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanFlowOrders.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/HUDManager.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"

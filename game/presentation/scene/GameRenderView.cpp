@@ -1,4 +1,4 @@
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 
 namespace {
 
@@ -29,9 +29,14 @@ void GameRenderView_c::Resize(int width, int height) {
   m_height = height;
 }
 
-void GameRenderView_c::SetCameraController(CameraController_c* controller, float /*blend*/) {
-  m_controller.reset(controller);
+void GameRenderView_c::SetCameras(std::unique_ptr<ViewCameras_c> cameras) {
+  m_cameras = std::move(cameras);
 }
+
+CameraController_c* GameRenderView_c::GetCameraController() const {
+  return m_cameras ? m_cameras->GetController() : nullptr;
+}
+
 
 void GameRenderView_c::SetLastMouse(float x, float y) {
   m_lastMouse[0] = x;

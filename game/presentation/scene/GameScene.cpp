@@ -1,4 +1,4 @@
-#include "game/presentation/GameScene.h"
+#include "game/presentation/scene/GameScene.h"
 
 #include "engine/graphics/DebugMenu.h"
 #include "engine/graphics/DebugRenderer.h"

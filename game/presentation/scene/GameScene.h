@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/memory/Singleton.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 
 class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
  public:

@@ -1,9 +1,22 @@
-#include "game/presentation/CameraSwitch.h"
+#include "game/presentation/cameras/CameraSwitch.h"
 
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/CameraController.h"
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/cameras/CameraController.h"
+#include "game/presentation/scene/GameRenderView.h"
+
+namespace {
+
+// Hands the controller to the view's cameras; a view without cameras has no
+// use for it.
+void giveController(GameRenderView_c* view, CameraController_c* controller) {
+  if (ViewCameras_c* cameras = view->GetCameras())
+    cameras->SetController(controller, 1.0f);
+  else
+    delete controller;
+}
+
+}  // namespace
 
 void switchCamera(const CameraSwitch_s& request) {
   GameRenderView_c* view = GameRenderView_c::GetInstance();
@@ -15,7 +28,7 @@ void switchCamera(const CameraSwitch_s& request) {
       break;
     case CAM_ORBITAL:
       if (manager) manager->setKillCameraFlags(false);
-      view->SetCameraController(new OrbitalCameraController_c(), 1.0f);
+      giveController(view, new OrbitalCameraController_c());
       view->SetCameraType(CAM_ORBITAL);
       break;
     case CAM_TOP_DOWN: {
@@ -25,14 +38,14 @@ void switchCamera(const CameraSwitch_s& request) {
         const VorskManager::CameraTarget_s target = manager->getSavedCameraTarget();
         controller->FocusOn(target.x, target.z, manager->getSavedCameraDistance());
       }
-      view->SetCameraController(controller, 1.0f);
+      giveController(view, controller);
       view->SetCameraType(CAM_TOP_DOWN);
       if (manager) manager->updateWorldBounds();
       break;
     }
     case CAM_STANCE:
       if (manager) manager->setKillCameraFlags(false);
-      view->SetCameraController(new StanceCameraController_c(), 1.0f);
+      giveController(view, new StanceCameraController_c());
       view->SetCameraType(CAM_STANCE);
       break;
     case CAM_KILL: {
@@ -56,7 +69,7 @@ void switchCamera(const CameraSwitch_s& request) {
       manager->setKillCameraFlags(true);
       if (InputController_c* controller = InputController_c::Instance())
         controller->SetMode(InputController_c::kModeKillCamera, 0.0f);
-      view->SetCameraController(new KillCameraController_c(), 1.0f);
+      giveController(view, new KillCameraController_c());
       view->SetCameraType(CAM_KILL);
       break;
     }

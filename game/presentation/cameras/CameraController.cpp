@@ -1,4 +1,4 @@
-#include "game/presentation/CameraController.h"
+#include "game/presentation/cameras/CameraController.h"
 
 namespace {
 

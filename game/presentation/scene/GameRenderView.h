@@ -7,7 +7,7 @@
 
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/MatchPresentation.h"
-#include "game/presentation/CameraController.h"
+#include "game/presentation/scene/ViewCameras.h"
 
 // The camera types of the game view.
 enum CameraType_e : int {
@@ -36,9 +36,11 @@ class GameRenderView_c final : public MatchPresentation {
 
   int GetCameraType() const { return m_cameraType; }
   void SetCameraType(int type) { m_cameraType = type; }
-  CameraController_c* GetCameraController() const { return m_controller.get(); }
-  // Takes the controller and blends to it over the seconds.
-  void SetCameraController(CameraController_c* controller, float blend);
+  // The view's cameras, which it owns; null until the game gives them.
+  void SetCameras(std::unique_ptr<ViewCameras_c> cameras);
+  ViewCameras_c* GetCameras() const { return m_cameras.get(); }
+  // The current controller (null without cameras).
+  CameraController_c* GetCameraController() const;
 
   void SetLastMouse(float x, float y);
   float GetLastMouseX() const { return m_lastMouse[0]; }
@@ -108,7 +110,7 @@ class GameRenderView_c final : public MatchPresentation {
   int m_fadeState = 0;
   bool m_cameraControl = true;
   int m_screenPoint[2] = {0, 0};
-  std::unique_ptr<CameraController_c> m_controller;
+  std::unique_ptr<ViewCameras_c> m_cameras;
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_DEBUG;
   int m_width = 0;

@@ -1,4 +1,4 @@
-#include "game/presentation/GameRenderView.h"
+#include "game/presentation/scene/GameRenderView.h"
 
 #include <gtest/gtest.h>
 
