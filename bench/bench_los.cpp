@@ -156,7 +156,7 @@ void explosionWithCut(benchmark::State& state) {
     const float x = coordinate(d);
     const float y = coordinate(d);
     state.ResumeTiming();
-    Explosion::explode(x, y, 100.0f, 60.0f, 1000.0f, nullptr, 0, 0);
+    Explosion::explode(*copy, x, y, 100.0f, 60.0f, 1000.0f, nullptr, 0, 0);
     copy->getWalls()->cutCircle(x, y, 60.0f);
   }
 }

@@ -16,10 +16,9 @@ constexpr std::size_t kTrailRoom = 100;
 // its heights at the throw height.
 class LandingGrenade final : public Grenade {
  public:
-  Vec2 fly(const FireRequest& request, WorldState& world) {
+  Vec2 fly(const FireRequest& request) {
     std::vector<ThrownObjectKeyframe> trail;
     trail.reserve(kTrailRoom);
-    setPredictionWorld(&world);
     m_previousHeight = kThrowHeight;
     predictPath(request, trail);
     return getPosition();
@@ -31,6 +30,7 @@ class LandingGrenade final : public Grenade {
 Vec2 simulateThrowLanding(Player& thrower, WorldState& world, float throwX, float throwY) {
   const float speed = std::sqrt(throwX * throwX + throwY * throwY);
   FireRequest request;
+  request.world = &world;
   request.shooter = &thrower;
   request.startX = thrower.getPosition().x;
   request.startY = thrower.getPosition().y;
@@ -42,7 +42,7 @@ Vec2 simulateThrowLanding(Player& thrower, WorldState& world, float throwX, floa
   request.distance = speed;
   request.kind = 2;
   LandingGrenade grenade;
-  return grenade.fly(request, world);
+  return grenade.fly(request);
 }
 
 void runThrowJob(void* job, void*) {

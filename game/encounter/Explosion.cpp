@@ -27,15 +27,14 @@ constexpr std::int32_t kOwnUnitInPlay = 1;
 
 }  // namespace
 
-Explosion* Explosion::explode(float x, float y, float radius, float innerRadius, float lifetime,
-                              Player* owner, std::int32_t kind, std::int32_t value) {
-  VorskManager* manager = VorskManager::getInstance();
-  if (!(radius > 0.0f) || manager == nullptr || manager->getCurrentWorld() == nullptr)
-    return nullptr;
+Explosion* Explosion::explode(WorldState& world, float x, float y, float radius,
+                              float innerRadius, float lifetime, Player* owner, std::int32_t kind,
+                              std::int32_t value) {
+  if (!(radius > 0.0f) || VorskManager::getInstance() == nullptr) return nullptr;
   Explosion* explosion = new (std::nothrow) Explosion(x, y, radius, lifetime, owner, kind, value);
   if (explosion == nullptr) return nullptr;
-  explosion->actOnWorld(innerRadius, owner);
-  manager->addWorldEntityToSecondList(explosion);
+  explosion->actOnWorld(world, innerRadius, owner);
+  world.getExplosions().push_back(explosion);
   return explosion;
 }
 
@@ -56,9 +55,9 @@ Explosion::Explosion(float x, float y, float radius, float lifetime, Player* own
   if (VorskManager* manager = VorskManager::getInstance()) m_startTime = manager->playbackTime;
 }
 
-void Explosion::actOnWorld(float innerRadius, Player* owner) {
+void Explosion::actOnWorld(WorldState& world, float innerRadius, Player* owner) {
   VorskManager* manager = VorskManager::getInstance();
-  killUnitsInReach(innerRadius, owner);
+  killUnitsInReach(world, innerRadius, owner);
   if (m_killCount > manager->largestExplosionKillCount)
     manager->largestExplosionKillCount = m_killCount;
   // Awarded only the first time the turn is watched, never in a replay, and
@@ -68,19 +67,18 @@ void Explosion::actOnWorld(float innerRadius, Player* owner) {
       manager->getUnitColourClass(*owner) == kOwnUnitInPlay) {
     if (GameAwardSystem_c* awards = getGameAwardSystem()) awards->UnlockTrophy(kMultiKillTrophy);
   }
-  detonateTouchedTripWires();
+  detonateTouchedTripWires(world);
   if (manager->isLivePlayback())
     playCombatSound(m_kind == kKindThrown ? "GrenadeExplosion" : "Explosion", 1.0f);
 }
 
-void Explosion::killUnitsInReach(float innerRadius, Player* owner) {
+void Explosion::killUnitsInReach(WorldState& world, float innerRadius, Player* owner) {
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager->getCurrentWorld();
   const Trigger* gameZone = manager->getGameZone();
   const float turnStart = manager->turnStartTime;
   const float countFrom = 2.0f * turnStart - manager->turnEndTime;
   // By index: a death may add effect objects, never units.
-  std::vector<WorldObject*>& units = world->getUnits();
+  std::vector<WorldObject*>& units = world.getUnits();
   for (std::size_t i = 0; i < units.size(); ++i) {
     auto* unit = static_cast<Player*>(units[i]);
     if (unit->alive == 0 || unit->explosionExempt != 0) continue;
@@ -105,19 +103,18 @@ void Explosion::killUnitsInReach(float innerRadius, Player* owner) {
   }
 }
 
-void Explosion::detonateTouchedTripWires() {
-  WorldState* world = VorskManager::getInstance()->getCurrentWorld();
+void Explosion::detonateTouchedTripWires(WorldState& world) {
   const float half = m_maxRadius * 0.5f;
   const RectF square{m_position.x - half, m_position.y - half, m_maxRadius, m_maxRadius};
   // By index: a detonation sets off further explosions, which may reach
   // further wires of this list.
-  std::vector<WorldObject*>& objects = world->getObjects();
+  std::vector<WorldObject*>& objects = world.getObjects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     WorldObject* object = objects[i];
     if (object->isSpent() || object->getType() != kTypeTripWire) continue;
     auto* wire = dynamic_cast<TripWire*>(object);
     if (wire != nullptr && wire->getTrigger() != nullptr && rectsTouch(wire->getBox(), square))
-      wire->detonate();
+      wire->detonate(world);
   }
 }
 

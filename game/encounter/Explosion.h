@@ -20,11 +20,11 @@ class Explosion : public WorldObject {
   // Kind of the explosions of thrown objects, mines and tripwires.
   static constexpr std::int32_t kKindThrown = 1;
 
-  // Sets off an explosion at (x, y) in the current world and appends it to
-  // the world's explosions. Null (and nothing happens) for a radius that is
-  // not above 0 or without a current world.
-  static Explosion* explode(float x, float y, float radius, float innerRadius, float lifetime,
-                            Player* owner, std::int32_t kind, std::int32_t value);
+  // Sets off an explosion at (x, y) in the world and appends it to the
+  // world's explosions. Null (and nothing happens) for a radius that is not
+  // above 0.
+  static Explosion* explode(WorldState& world, float x, float y, float radius, float innerRadius,
+                            float lifetime, Player* owner, std::int32_t kind, std::int32_t value);
 
   Explosion(const Explosion& other) = default;
 
@@ -47,9 +47,9 @@ class Explosion : public WorldObject {
   Explosion(float x, float y, float radius, float lifetime, Player* owner, std::int32_t kind,
             std::int32_t value);
   // Kills the units in reach, then sets off the tripwires the blast touches.
-  void actOnWorld(float innerRadius, Player* owner);
-  void killUnitsInReach(float innerRadius, Player* owner);
-  void detonateTouchedTripWires();
+  void actOnWorld(WorldState& world, float innerRadius, Player* owner);
+  void killUnitsInReach(WorldState& world, float innerRadius, Player* owner);
+  void detonateTouchedTripWires(WorldState& world);
 
   float m_remainingLife = 0.0f;
   float m_maxRadius = 0.0f;

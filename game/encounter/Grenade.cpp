@@ -57,14 +57,14 @@ bool Grenade::launch(const FireRequest& request) {
       (v.x == 0.0f && v.y == 0.0f) ? 0.0f : std::atan(v.y / v.x) + (v.x < 0.0f ? kPi : 0.0f);
   // A prediction adds nothing to the world, records no event and makes the
   // target react to nothing.
-  if (!isPredicting() && manager != nullptr) {
-    manager->addWorldEntity(this);
-    if (WorldState* world = manager->getCurrentWorld()) {
-      world->recordHit(thrower, request.target, kMissingShotEvent, request.kind);
-      if (request.target != nullptr)
-        world->recordHit(thrower, request.target, kShotAtEvent, request.kind);
+  WorldState* world = request.world;
+  if (!isPredicting() && world != nullptr) {
+    world->getObjects().push_back(this);
+    world->recordHit(thrower, request.target, kMissingShotEvent, request.kind);
+    if (request.target != nullptr) {
+      world->recordHit(thrower, request.target, kShotAtEvent, request.kind);
+      request.target->reactToShot(thrower);
     }
-    if (request.target != nullptr) request.target->reactToShot(thrower);
   }
   m_predictionEnded = 0;
   m_flightTime = 0.0f;
@@ -72,15 +72,12 @@ bool Grenade::launch(const FireRequest& request) {
   m_height = request.startZ;
   m_verticalVelocity = 2.0f;
   m_fallStep = 0.05f;
-  updateEffect();
-  recordKeyframe();
+  if (!isPredicting() && world != nullptr) updateEffect(*world);
+  recordKeyframe(world);
   return true;
 }
 
-void Grenade::move() {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = m_predictionWorld;
-  if (world == nullptr && manager != nullptr) world = manager->getCurrentWorld();
+void Grenade::move(WorldState* world) {
   const Vec2 step{m_secondPoint.x * 0.032f, m_secondPoint.y * 0.032f};
   if (world != nullptr) {
     RectF to = m_box;
@@ -88,7 +85,7 @@ void Grenade::move() {
     to.y += step.y;
     world->castBetweenRects(m_box, to, this, -1.0f, false, &m_hits);
     for (const RayHit& hit : m_hits) {
-      if (bounceOffWall(hit)) return;
+      if (bounceOffWall(hit, world)) return;
     }
   }
   setPosition(m_position.x + step.x, m_position.y + step.y);
@@ -102,7 +99,7 @@ void Grenade::move() {
   m_spin.w += 0.016f * turn.w;
 }
 
-bool Grenade::bounceOffWall(const RayHit& hit) {
+bool Grenade::bounceOffWall(const RayHit& hit, WorldState* world) {
   const auto* wall = dynamic_cast<const WallBlock*>(hit.object);
   if (wall == nullptr) return false;
   if (wall->isLowWall()) {
@@ -113,7 +110,7 @@ bool Grenade::bounceOffWall(const RayHit& hit) {
       playBounceSound();
       m_bounced = 1;
       m_verticalVelocity *= -0.75f;
-      recordKeyframe();
+      recordKeyframe(world);
       return true;
     }
   }
@@ -125,7 +122,7 @@ bool Grenade::bounceOffWall(const RayHit& hit) {
     m_secondPoint.y = -m_secondPoint.y;
   m_secondPoint.x *= 0.6f;
   m_secondPoint.y *= 0.6f;
-  recordKeyframe();
+  recordKeyframe(world);
   return true;
 }
 
@@ -137,20 +134,20 @@ void Grenade::stepFlight() {
 }
 
 void Grenade::tick(WorldState& world) {
-  move();
+  move(&world);
   stepFlight();
   m_flightTime += 32.0f;
-  if (m_flightTimeLimit < m_flightTime) explode();
+  if (m_flightTimeLimit < m_flightTime) explode(world);
   if (m_height <= kGroundHeight) {
     playBounceSound();
     m_verticalVelocity *= -0.85f;
-    recordKeyframe();
+    recordKeyframe(&world);
   }
-  updateEffect();
+  updateEffect(world);
   Projectile::tick(world);
 }
 
-void Grenade::explode() {
+void Grenade::explode(WorldState& world) {
   if (isPredicting()) {
     m_predictionEnded = 1;
     return;
@@ -158,13 +155,13 @@ void Grenade::explode() {
   m_spent = true;
   VorskManager* manager = VorskManager::getInstance();
   if (manager != nullptr) {
-    auto* owner = static_cast<Player*>(manager->getUnitById(m_ownerId));
+    auto* owner = static_cast<Player*>(world.getUnitById(m_ownerId));
     if (Explosion* blast =
-            Explosion::explode(m_position.x, m_position.y, m_explosionRadius, 0.0f, kBlastLifetime,
-                               owner, Explosion::kKindThrown, m_bounced))
+            Explosion::explode(world, m_position.x, m_position.y, m_explosionRadius, 0.0f,
+                               kBlastLifetime, owner, Explosion::kKindThrown, m_bounced))
       blast->setId(manager->takeNextObjectId());
   }
-  endTrail();
+  endTrail(world);
   scheduleDelete();
 }
 
@@ -173,14 +170,14 @@ void Grenade::predictPath(const FireRequest& request, std::vector<ThrownObjectKe
   m_predictionMode = 1;
   launch(request);
   while (m_predictionEnded == 0) {
-    move();
+    move(request.world);
     stepFlight();
     m_flightTime += 32.0f;
     if (m_flightTimeLimit < m_flightTime || !(m_flightTime < kMaxPredictedFlight))
       m_predictionEnded = 1;
     if (m_height <= kGroundHeight) {
       m_verticalVelocity *= -0.85f;
-      recordKeyframe();
+      recordKeyframe(request.world);
     }
   }
   m_recorder = nullptr;
@@ -195,12 +192,12 @@ void Grenade::playBounceSound() {
   ++m_bounceCount;
 }
 
-void Grenade::recordKeyframe() {
+void Grenade::recordKeyframe(WorldState* world) {
   ThrownObjectKeyframe keyframe{
       0.0f,     m_position.x,       m_position.y, m_secondPoint.x, m_secondPoint.y,
       m_height, m_verticalVelocity, m_fallStep};
-  if (m_trailId != -1) {
-    if (ThrownObjectTrail* trail = ThrownObjectTrail::findInCurrentWorld(m_trailId)) {
+  if (m_trailId != -1 && world != nullptr) {
+    if (ThrownObjectTrail* trail = ThrownObjectTrail::findInWorld(*world, m_trailId)) {
       VorskManager* manager = VorskManager::getInstance();
       keyframe.time = manager->playbackTime;
       trail->addKeyframe(keyframe);
@@ -212,22 +209,22 @@ void Grenade::recordKeyframe() {
   }
 }
 
-void Grenade::updateEffect() {
+void Grenade::updateEffect(WorldState& world) {
   if (isPredicting() || m_trailId != -1) return;
   VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr || manager->getCurrentWorld() == nullptr) return;
+  if (manager == nullptr) return;
   auto* trail = new (std::nothrow) ThrownObjectTrail;
   if (trail == nullptr) return;
   trail->setId(manager->takeNextObjectId());
   trail->setLaunchTime(m_launchTime);
   trail->setPosition(m_position.x, m_position.y);
   m_trailId = trail->getId();
-  manager->addWorldEntity(trail);
+  world.getObjects().push_back(trail);
 }
 
-void Grenade::endTrail() {
+void Grenade::endTrail(WorldState& world) {
   if (m_trailId == -1) return;
-  if (ThrownObjectTrail* trail = ThrownObjectTrail::findInCurrentWorld(m_trailId)) {
+  if (ThrownObjectTrail* trail = ThrownObjectTrail::findInWorld(world, m_trailId)) {
     VorskManager* manager = VorskManager::getInstance();
     trail->end(manager->playbackTime);
   }

@@ -31,15 +31,13 @@ class Grenade : public Projectile {
   // distance is the throw's speed.
   bool launch(const FireRequest& request) override;
   void tick(WorldState& world) override;
-  // Goes off (an explosion); in prediction mode only ends the prediction.
-  virtual void explode();
-  // Flies the throw in prediction mode, recording keyframes (flight times)
+  // Goes off in the world (an explosion); in prediction mode only ends the
+  // prediction.
+  virtual void explode(WorldState& world);
+  // Flies the throw in prediction mode through the request's world (a
+  // planner's own copy, or the match's), recording keyframes (flight times)
   // into the recorder, which must outlive the call.
   void predictPath(const FireRequest& request, std::vector<ThrownObjectKeyframe>& recorder);
-  // The world a prediction flies through instead of the current world (not
-  // owned; null for the current world), so that a planner predicts in its own
-  // copy of the world.
-  void setPredictionWorld(WorldState* world) { m_predictionWorld = world; }
 
   float getExplosionRadius() const { return m_explosionRadius; }
   float getFlightTimeLimit() const { return m_flightTimeLimit; }
@@ -55,16 +53,18 @@ class Grenade : public Projectile {
   std::int32_t getTrailId() const { return m_trailId; }
 
  protected:
-  // The cast, wall bounces, the step and the spin of one tick.
-  void move();
+  // The cast through the world (none: no walls), wall bounces, the step and
+  // the spin of one tick.
+  void move(WorldState* world);
   // The flight tick's damping and height steps.
   void stepFlight();
-  void recordKeyframe();
+  // Into the trail of the world (if any) and, predicting, the recorder.
+  void recordKeyframe(WorldState* world);
   void playBounceSound();
-  // Makes the trail once the object flies in a world.
-  void updateEffect();
+  // Makes the trail in the world the object flies in.
+  void updateEffect(WorldState& world);
   // Tells the trail that the object went off or came to rest.
-  void endTrail();
+  void endTrail(WorldState& world);
   bool isPredicting() const { return m_predictionMode != 0; }
 
   float m_explosionRadius = 0.0f;
@@ -78,8 +78,6 @@ class Grenade : public Projectile {
   std::int32_t m_bounceCount = 0;
   // Set only in prediction mode; not owned.
   std::vector<ThrownObjectKeyframe>* m_recorder = nullptr;
-  // Set only for predictions in a world of their own; not owned.
-  WorldState* m_predictionWorld = nullptr;
   float m_height = 0.0f;
   float m_previousHeight = 0.0f;
   float m_verticalVelocity = 0.0f;
@@ -92,5 +90,5 @@ class Grenade : public Projectile {
 
  private:
   // True when the hit stops this tick's move.
-  bool bounceOffWall(const RayHit& hit);
+  bool bounceOffWall(const RayHit& hit, WorldState* world);
 };

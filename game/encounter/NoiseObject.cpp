@@ -6,18 +6,16 @@
 
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/units/Player.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(NoiseObject, WorldObject)
 
-NoiseObject* NoiseObject::makeNoise(float x, float y, float radius, float value, float life) {
-  VorskManager* manager = VorskManager::getInstance();
-  if (manager == nullptr || manager->getCurrentWorld() == nullptr) return nullptr;
+NoiseObject* NoiseObject::makeNoise(WorldState& world, float x, float y, float radius,
+                                    float value, float life) {
   NoiseObject* noise = new (std::nothrow) NoiseObject(x, y, radius, life);
   if (noise == nullptr) return nullptr;
-  manager->addWorldEntity(noise);
-  noise->alertUnits(radius, value);
+  world.getObjects().push_back(noise);
+  noise->alertUnits(world, radius, value);
   return noise;
 }
 
@@ -27,12 +25,11 @@ NoiseObject::NoiseObject(float x, float y, float radius, float life) : m_remaini
   setPosition(x, y);
 }
 
-void NoiseObject::alertUnits(float radius, float value) {
-  WorldState* world = VorskManager::getInstance()->getCurrentWorld();
+void NoiseObject::alertUnits(WorldState& world, float radius, float value) {
   // The unit's heard-noise byte holds the value, clamped to its range.
   const auto heard =
       static_cast<std::uint8_t>(std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 255.0f));
-  for (WorldObject* object : world->getUnits()) {
+  for (WorldObject* object : world.getUnits()) {
     auto* unit = static_cast<Player*>(object);
     const Vec2 p = unit->getPosition();
     const float dx = p.x - m_position.x;

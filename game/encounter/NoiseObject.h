@@ -12,9 +12,10 @@ class NoiseObject : public WorldObject {
   DECLARE_WORLD_OBJECT_CLASS(NoiseObject)
 
  public:
-  // Makes the noise at (x, y) in the current world and appends it to the
-  // world's objects; null without a current world.
-  static NoiseObject* makeNoise(float x, float y, float radius, float value, float life);
+  // Makes the noise at (x, y) and appends it to the world's objects; the
+  // units of the world within reach and sight hear it.
+  static NoiseObject* makeNoise(WorldState& world, float x, float y, float radius, float value,
+                                float life);
 
   NoiseObject(const NoiseObject& other) = default;
 
@@ -26,7 +27,7 @@ class NoiseObject : public WorldObject {
 
  private:
   NoiseObject(float x, float y, float radius, float life);
-  void alertUnits(float radius, float value);
+  void alertUnits(WorldState& world, float radius, float value);
 
   float m_remainingLife = 0.0f;
 };

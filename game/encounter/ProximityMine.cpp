@@ -5,7 +5,6 @@
 #include "game/encounter/Explosion.h"
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/units/FireRequest.h"
 #include "game/units/Player.h"
 
@@ -25,7 +24,6 @@ ProximityMine::ProximityMine() {
 }
 
 bool ProximityMine::launch(const FireRequest& request) {
-  VorskManager* manager = VorskManager::getInstance();
   if (request.shooter != nullptr) {
     m_team = request.shooter->getTeam();
     m_ownerId = request.shooter->getId();
@@ -33,10 +31,9 @@ bool ProximityMine::launch(const FireRequest& request) {
   setPosition(request.startX, request.startY);
   m_secondPoint = {0.0f, 0.0f};
   m_armedTime = 0.0f;
-  if (manager != nullptr) {
-    manager->addWorldEntity(this);
-    if (WorldState* world = manager->getCurrentWorld())
-      world->recordHit(request.shooter, request.target, kMissingShotEvent, request.kind);
+  if (WorldState* world = request.world) {
+    world->getObjects().push_back(this);
+    world->recordHit(request.shooter, request.target, kMissingShotEvent, request.kind);
   }
   return true;
 }
@@ -51,19 +48,17 @@ void ProximityMine::tick(WorldState& world) {
       const Vec2 p = unit->getPosition();
       const float dx = p.x - m_position.x;
       const float dy = p.y - m_position.y;
-      if (std::sqrt(dx * dx + dy * dy) < kTripDistance) explode();
+      if (std::sqrt(dx * dx + dy * dy) < kTripDistance) explode(world);
     }
   }
   setPosition(m_position.x + m_secondPoint.x * 0.032f, m_position.y + m_secondPoint.y * 0.032f);
   Projectile::tick(world);
 }
 
-void ProximityMine::explode() {
+void ProximityMine::explode(WorldState& world) {
   m_spent = true;
-  VorskManager* manager = VorskManager::getInstance();
-  auto* owner =
-      manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_ownerId)) : nullptr;
-  Explosion::explode(m_position.x, m_position.y, 130.0f, 0.0f, 1000.0f, owner,
+  auto* owner = static_cast<Player*>(world.getUnitById(m_ownerId));
+  Explosion::explode(world, m_position.x, m_position.y, 130.0f, 0.0f, 1000.0f, owner,
                      Explosion::kKindThrown, 0);
   scheduleDelete();
 }

@@ -20,7 +20,7 @@ class ProximityMine : public Projectile {
   bool launch(const FireRequest& request) override;
   void tick(WorldState& world) override;
   // An explosion at the mine, owned by the unit that placed it.
-  void explode();
+  void explode(WorldState& world);
 
   float getArmedTime() const { return m_armedTime; }
 

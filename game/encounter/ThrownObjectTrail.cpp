@@ -4,7 +4,6 @@
 
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/sim/MatchClock.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(ThrownObjectTrail, WorldObject)
@@ -29,11 +28,8 @@ ThrownObjectTrail::ThrownObjectTrail() {
   m_queryExcluded = true;
 }
 
-ThrownObjectTrail* ThrownObjectTrail::findInCurrentWorld(std::int32_t id) {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
-  if (world == nullptr) return nullptr;
-  for (WorldObject* object : world->getObjects()) {
+ThrownObjectTrail* ThrownObjectTrail::findInWorld(const WorldState& world, std::int32_t id) {
+  for (WorldObject* object : world.getObjects()) {
     if (object->getId() == id && object->getType() == kTypeThrownObjectTrail)
       return dynamic_cast<ThrownObjectTrail*>(object);
   }

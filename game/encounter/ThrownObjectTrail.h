@@ -34,8 +34,8 @@ class ThrownObjectTrail : public WorldObject {
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
-  // The trail of that id in the current world, or null.
-  static ThrownObjectTrail* findInCurrentWorld(std::int32_t id);
+  // The world's trail of that id, or null.
+  static ThrownObjectTrail* findInWorld(const WorldState& world, std::int32_t id);
 
   void tick(WorldState& world) override;
 

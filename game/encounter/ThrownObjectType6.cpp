@@ -24,13 +24,14 @@ bool ThrownObjectType6::launch(const FireRequest& request) {
   return Grenade::launch(request);
 }
 
-void ThrownObjectType6::explode() {
+void ThrownObjectType6::explode(WorldState& world) {
   if (isPredicting()) {
     m_predictionEnded = 1;
     return;
   }
-  NoiseObject::makeNoise(m_position.x, m_position.y, m_explosionRadius, m_noiseValue, kNoiseLife);
-  endTrail();
+  NoiseObject::makeNoise(world, m_position.x, m_position.y, m_explosionRadius, m_noiseValue,
+                         kNoiseLife);
+  endTrail(world);
   scheduleDelete();
 }
 

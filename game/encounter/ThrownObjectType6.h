@@ -19,7 +19,7 @@ class ThrownObjectType6 : public Grenade {
   // The noise value from the thrower's datablock, then the throw.
   bool launch(const FireRequest& request) override;
   // A noise of the explosion radius; in prediction mode only ends it.
-  void explode() override;
+  void explode(WorldState& world) override;
 
   float getNoiseValue() const { return m_noiseValue; }
 

@@ -4,7 +4,6 @@
 
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/units/FireRequest.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -30,7 +29,7 @@ bool ThrownObjectType7::launch(const FireRequest& request) {
 }
 
 void ThrownObjectType7::tick(WorldState& world) {
-  move();
+  move(&world);
   m_height -= 0.032f;
   m_secondPoint.x *= 0.96f;
   m_secondPoint.y *= 0.96f;
@@ -40,7 +39,7 @@ void ThrownObjectType7::tick(WorldState& world) {
   if (speed < kStopSpeed) m_secondPoint = {0.0f, 0.0f};
   if (m_armed == 0 && m_secondPoint.x == 0.0f && m_secondPoint.y == 0.0f) {
     m_armed = 1;
-    endTrail();
+    endTrail(world);
   }
   if (m_armed != 0) {
     const std::vector<WorldObject*>& units = world.getUnits();
@@ -50,7 +49,7 @@ void ThrownObjectType7::tick(WorldState& world) {
       const Vec2 p = unit->getPosition();
       const float dx = p.x - m_position.x;
       const float dy = p.y - m_position.y;
-      if (std::sqrt(dx * dx + dy * dy) < m_proximityRadius) explode();
+      if (std::sqrt(dx * dx + dy * dy) < m_proximityRadius) explode(world);
     }
   }
   Projectile::tick(world);

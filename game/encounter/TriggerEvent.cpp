@@ -24,13 +24,12 @@ bool tellsScripts(const VorskManager& manager) {
 
 void explodeAt(VorskManager& manager, float x, float y, float size) {
   // A blast of no size does nothing, walls included.
-  if (size > 0.0f) {
-    Explosion::explode(x, y, size, size * 0.6f, kEventBlastLifetime, nullptr, 0, 0);
-    if (WorldState* world = manager.getCurrentWorld()) {
-      if (WallSet* walls = world->getWalls()) {
-        walls->cutCircle(x, y, size * 0.6f);
-        manager.wallsDirty = true;
-      }
+  WorldState* world = manager.getCurrentWorld();
+  if (size > 0.0f && world != nullptr) {
+    Explosion::explode(*world, x, y, size, size * 0.6f, kEventBlastLifetime, nullptr, 0, 0);
+    if (WallSet* walls = world->getWalls()) {
+      walls->cutCircle(x, y, size * 0.6f);
+      manager.wallsDirty = true;
     }
   }
   if (tellsScripts(manager)) Con::executef("explodeTriggered");

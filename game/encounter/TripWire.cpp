@@ -59,26 +59,25 @@ void TripWire::tick(WorldState& world) {
       if (m_trigger != nullptr) m_trigger->shown = false;
       world.recordHit(nullptr, unit, kTripEvent, 0);
       if (manager->isLivePlayback()) playCombatSound("TripWire", 1.0f);
-      detonate();
+      detonate(world);
     }
   }
   Projectile::tick(world);
 }
 
-void TripWire::detonate() {
+void TripWire::detonate(WorldState& world) {
   if (m_trigger != nullptr) m_trigger->shown = false;
   m_spent = true;
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
   const Vec2 ends[2] = {{m_box.x, m_box.y}, {m_box.x + m_box.width, m_box.y + m_box.height}};
-  if (world != nullptr && world->getWalls() != nullptr) {
+  if (manager != nullptr && world.getWalls() != nullptr) {
     for (const Vec2& end : ends)
-      world->getWalls()->cutRect(end.x - kCutSide * 0.5f, end.y - kCutSide * 0.5f, kCutSide,
-                                 kCutSide);
+      world.getWalls()->cutRect(end.x - kCutSide * 0.5f, end.y - kCutSide * 0.5f, kCutSide,
+                                kCutSide);
     manager->wallsDirty = true;
   }
   for (const Vec2& end : ends)
-    Explosion::explode(end.x, end.y, kBlastRadius, 0.0f, kBlastLifetime, nullptr,
+    Explosion::explode(world, end.x, end.y, kBlastRadius, 0.0f, kBlastLifetime, nullptr,
                        Explosion::kKindThrown, 0);
   if (m_trigger != nullptr) m_trigger->shown = false;
   scheduleDelete();

@@ -32,7 +32,7 @@ class TripWire : public Projectile {
   void syncTrigger();
   // Disarms the zone, cuts the walls around both ends and sets off an
   // explosion at each; the wire leaves the world.
-  void detonate();
+  void detonate(WorldState& world);
 
   Trigger* getTrigger() const { return m_trigger; }
   bool isDisarmed() const { return m_disarmed != 0; }

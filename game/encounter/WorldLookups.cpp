@@ -6,14 +6,10 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 
-namespace {
-
-WorldState* currentWorld() {
+WorldState* currentMatchWorld() {
   VorskManager* manager = VorskManager::getInstance();
   return manager ? manager->getCurrentWorld() : nullptr;
 }
-
-}  // namespace
 
 std::int32_t indexOfObjectId(std::int32_t id, const std::vector<WorldObject*>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -23,18 +19,18 @@ std::int32_t indexOfObjectId(std::int32_t id, const std::vector<WorldObject*>& l
 }
 
 std::int32_t indexOfUnitInCurrentWorld(std::int32_t id) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   return world ? indexOfObjectId(id, world->getUnits()) : -1;
 }
 
 WorldObject* findUnitInCurrentWorld(std::int32_t id) {
   if (id == 0) return nullptr;
   const std::int32_t index = indexOfUnitInCurrentWorld(id);
-  return index < 0 ? nullptr : currentWorld()->getUnits()[static_cast<std::size_t>(index)];
+  return index < 0 ? nullptr : currentMatchWorld()->getUnits()[static_cast<std::size_t>(index)];
 }
 
 WorldObject* findWorldObjectInCurrentWorld(std::int32_t id) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (id == 0 || world == nullptr) return nullptr;
   const std::int32_t index = indexOfObjectId(id, world->getObjects());
   return index < 0 ? nullptr : world->getObjects()[static_cast<std::size_t>(index)];

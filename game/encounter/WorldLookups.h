@@ -8,6 +8,11 @@
 #include "platform/script/StringTable.h"
 
 class WorldObject;
+class WorldState;
+
+// The world the match plays now (null outside a match): the one place below
+// the match that asks the manager for it, for callers no tick hands a world.
+WorldState* currentMatchWorld();
 
 // Index of the first object with that id; -1 when none.
 std::int32_t indexOfObjectId(std::int32_t id, const std::vector<WorldObject*>& list);

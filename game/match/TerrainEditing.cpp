@@ -164,7 +164,7 @@ const char* explodeHere(int, const char** argv) {
   float v[3];
   if (m == nullptr || !readFloats(argv[0], argv + 1, 3, v)) return "";
   const float reach = v[2] * kBlastFraction;
-  Explosion::explode(v[0], v[1], v[2], reach, kBlastLifetime, nullptr, 0, 0);
+  Explosion::explode(*m->getCurrentWorld(), v[0], v[1], v[2], reach, kBlastLifetime, nullptr, 0, 0);
   m->getCurrentWorld()->getWalls()->cutRect(v[0] - reach, v[1] - reach, 2.0f * reach, 2.0f * reach);
   return "";
 }

@@ -64,9 +64,11 @@ void DetonateOrder::onStartExec(PlanProgress& progress) {
   // Taken first: a detonation may end in the unit's own death.
   const qvl::Vector_c<std::int32_t> ids = unit->thrownObjectIds;
   unit->thrownObjectIds.RemoveAll();
+  WorldState* world = currentMatchWorld();
+  if (world == nullptr) return;
   for (std::int32_t id : ids) {
     auto* charge = dynamic_cast<Grenade*>(findWorldObjectInCurrentWorld(id));
-    if (charge != nullptr && !charge->isSpent()) charge->explode();
+    if (charge != nullptr && !charge->isSpent()) charge->explode(*world);
   }
 }
 

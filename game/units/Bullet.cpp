@@ -42,11 +42,8 @@ bool isWatched() {
   return manager != nullptr && manager->trackFirstPlayback;
 }
 
-WorldObject* findObject(std::int32_t id, std::int32_t type) {
-  VorskManager* manager = match();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
-  if (world == nullptr) return nullptr;
-  for (WorldObject* object : world->getObjects()) {
+WorldObject* findObject(const WorldState& world, std::int32_t id, std::int32_t type) {
+  for (WorldObject* object : world.getObjects()) {
     if (object->getId() == id && object->getType() == type) return object;
   }
   return nullptr;
@@ -80,9 +77,8 @@ void Bullet::setFiringPlace(float x, float y, std::int32_t stance, float unitHit
   m_unitHitHalfSize = unitHitHalfSize;
 }
 
-Player* Bullet::findShooter() const {
-  VorskManager* manager = match();
-  return manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_ownerId)) : nullptr;
+Player* Bullet::findShooter(const WorldState& world) const {
+  return static_cast<Player*>(world.getUnitById(m_ownerId));
 }
 
 bool Bullet::launch(const FireRequest& request) {
@@ -118,7 +114,7 @@ bool Bullet::launch(const FireRequest& request) {
       const auto travel = static_cast<std::int32_t>(d / (m_hitSpeed * 0.032f) * 32.0f);
       m_hitTimeMs = m_launchTimeMs + (travel < kMinimumTravelMs ? kMinimumTravelMs : travel);
     }
-    if (WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr) {
+    if (WorldState* world = request.world) {
       world->recordHit(shooter, target, m_willHit != 0 ? kHittingShotEvent : kMissingShotEvent,
                        m_weaponCode);
       world->recordHit(shooter, target, kShotAtEvent, m_weaponCode);
@@ -138,7 +134,7 @@ bool Bullet::launch(const FireRequest& request) {
   }
   m_secondPoint = {dirX * m_speed, dirY * m_speed};
   m_heading = std::atan2(dirY, dirX) + 3.14f;
-  if (manager != nullptr) manager->addWorldEntity(this);
+  if (request.world != nullptr) request.world->getObjects().push_back(this);
   // From the shooter's own place; the previous position stays the muzzle.
   const Vec2 from = shooter != nullptr ? shooter->getPosition() : m_position;
   setPosition(from.x, from.y);
@@ -166,9 +162,9 @@ bool Bullet::launch(const FireRequest& request) {
   return true;
 }
 
-void Bullet::recordImpact(const qvl::Vector3_s& point, float time) {
+void Bullet::recordImpact(const WorldState& world, const qvl::Vector3_s& point, float time) {
   // The bullet's points are (x, y, height); the tracer's are in engine order.
-  if (auto* tracer = dynamic_cast<BulletTracer*>(findObject(m_tracerId, kTypeBulletTracer)))
+  if (auto* tracer = dynamic_cast<BulletTracer*>(findObject(world, m_tracerId, kTypeBulletTracer)))
     tracer->setHead({point.x, point.z, point.y}, time);
 }
 
@@ -181,18 +177,16 @@ void Bullet::tick(WorldState& world) {
       const float dy = m_startPoint.y - m_headPoint.y;
       const float dz = m_startPoint.z - m_headPoint.z;
       if (dx * dx + dy * dy + dz * dz > m_maxRange * m_maxRange) {
-        recordImpact(m_headPoint, now);
+        recordImpact(world, m_headPoint, now);
         scheduleDelete();
         return;
       }
     }
-    if (!sweep()) return;
+    if (!sweep(world)) return;
   } else if (m_freeFlight != 0) {
-    if (!sweep()) return;
+    if (!sweep(world)) return;
   } else {
-    VorskManager* manager = match();
-    auto* target =
-        manager != nullptr ? static_cast<Player*>(manager->getUnitById(m_targetId)) : nullptr;
+    auto* target = static_cast<Player*>(world.getUnitById(m_targetId));
     if (target == nullptr) {
       scheduleDelete();
       return;
@@ -202,9 +196,9 @@ void Bullet::tick(WorldState& world) {
       m_position.y += m_secondPoint.y * 0.032f;
       m_tailX += m_secondPoint.x * 0.032f;
       m_tailY += m_secondPoint.y * 0.032f;
-      recordImpact({m_tailX, m_tailY, m_height}, 0.0f);
+      recordImpact(world, {m_tailX, m_tailY, m_height}, 0.0f);
     } else {
-      hitTarget(*target);
+      hitTarget(world, *target);
       return;
     }
   }
@@ -212,10 +206,10 @@ void Bullet::tick(WorldState& world) {
   WorldObject::tick(world);
 }
 
-void Bullet::hitTarget(Player& target) {
+void Bullet::hitTarget(WorldState& world, Player& target) {
   VorskManager* manager = match();
   const float now = manager->playbackTime;
-  Player* shooter = findShooter();
+  Player* shooter = findShooter(world);
   target.onKilled(m_damage, this, shooter);
   m_targetId = -1;
   const Vec2 t = target.getPosition();
@@ -232,88 +226,85 @@ void Bullet::hitTarget(Player& target) {
     impact->setId(manager->takeNextObjectId());
     impact->start(now, target.getId(), enginePoint, {dx, 0.0f, dy}, UnitImpact::kFromBullet);
   }
-  recordImpact(point, now);
+  recordImpact(world, point, now);
   if (shooter != nullptr) {
-    if (WorldState* world = manager->getCurrentWorld()) {
-      const std::vector<WorldObject*>& units = world->getUnits();
-      for (std::size_t i = 0; i < units.size(); ++i) {
-        auto* mate = static_cast<Player*>(units[i]);
-        if (mate == &target || mate->getTeam() != target.getTeam()) continue;
-        if (mate->canSeeUnitInGameZone(target)) mate->noticeShot(shooter, t.x, t.y, true);
-      }
+    const std::vector<WorldObject*>& units = world.getUnits();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      auto* mate = static_cast<Player*>(units[i]);
+      if (mate == &target || mate->getTeam() != target.getTeam()) continue;
+      if (mate->canSeeUnitInGameZone(target)) mate->noticeShot(shooter, t.x, t.y, true);
     }
   }
   if (manager->trackFirstPlayback) target.playAttachedSound(qvl::hashString("BulletUnit"), 1.0f);
   scheduleDelete();
 }
 
-bool Bullet::sweep() {
+bool Bullet::sweep(WorldState& world) {
   VorskManager* manager = match();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
   const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
   const Vec2 step{m_secondPoint.x * 0.032f, m_secondPoint.y * 0.032f};
-  if (world != nullptr && (zone == nullptr || zone->rect.containsStrictly(m_box.x, m_box.y))) {
+  if (zone == nullptr || zone->rect.containsStrictly(m_box.x, m_box.y)) {
     RectF to = m_box;
     to.x += step.x;
     to.y += step.y;
-    world->castBetweenRects(m_box, to, this, m_unitHitHalfSize, false, &m_hits);
+    world.castBetweenRects(m_box, to, this, m_unitHitHalfSize, false, &m_hits);
     for (const RayHit& hit : m_hits) {
-      if (!onHit(hit)) return false;
+      if (!onHit(world, hit)) return false;
     }
   }
   setPosition(m_position.x + step.x, m_position.y + step.y);
   m_tailX += step.x;
   m_tailY += step.y;
-  if (auto* tracer = dynamic_cast<BulletTracer*>(findObject(m_tracerId, kTypeBulletTracer)))
+  if (auto* tracer = dynamic_cast<BulletTracer*>(findObject(world, m_tracerId, kTypeBulletTracer)))
     tracer->setHead({m_tailX, m_height, m_tailY}, tracer->getEndTime());
   return true;
 }
 
-bool Bullet::onHit(const RayHit& hit) {
+bool Bullet::onHit(WorldState& world, const RayHit& hit) {
   if (hit.object == nullptr) return true;
   if (hit.object->getType() == kTypeUnit) {
     auto* unit = dynamic_cast<Player*>(hit.object);
     if (unit == nullptr || unit->getId() == m_ownerId) return true;
-    return onUnitHit(hit, *unit);
+    return onUnitHit(world, hit, *unit);
   }
-  if (hit.object->isWall()) return onWallHit(hit);
+  if (hit.object->isWall()) return onWallHit(world, hit);
   return true;
 }
 
-bool Bullet::onUnitHit(const RayHit& hit, Player& unit) {
+bool Bullet::onUnitHit(WorldState& world, const RayHit& hit, Player& unit) {
   if (m_directional != 0) {
     if (unit.alive == 0) return true;
     if (unit.stance != Player::kStanding &&
         !isClearFromPoint({m_fireX, m_fireY}, m_shooterStance, unit.getPosition(), &unit, false))
       return true;
-    killUnit(unit, hit);
+    killUnit(world, unit, hit);
     return true;
   }
   if (m_freeFlight != 0) {
-    if (unit.alive != 0) killUnit(unit, hit);
+    if (unit.alive != 0) killUnit(world, unit, hit);
     return true;
   }
   if (m_weaponCode == kShotgunPellet && m_willHit == 0) {
-    recordImpact({hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
+    recordImpact(world, {hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
     scheduleDelete();
     return false;
   }
   return true;
 }
 
-void Bullet::killUnit(Player& unit, const RayHit& hit) {
-  unit.onKilled(m_damage, this, findShooter());
-  recordImpact({hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
+void Bullet::killUnit(WorldState& world, Player& unit, const RayHit& hit) {
+  unit.onKilled(m_damage, this, findShooter(world));
+  recordImpact(world, {hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
 }
 
-bool Bullet::onWallHit(const RayHit& hit) {
+bool Bullet::onWallHit(WorldState& world, const RayHit& hit) {
   const auto* wall = static_cast<const WallBlock*>(hit.object);
   // The wall's serial, not its list place, which a cut renumbers.
   const std::int32_t serial = wall->getSerial();
   if (m_freeFlight != 0) {
     if (m_pierceBudget == -1.0f || serial == m_lastWall) return true;
     // A budget used up before this wall stops the bullet at it.
-    if (m_pierced > m_pierceBudget) return stopAt(hit);
+    if (m_pierced > m_pierceBudget) return stopAt(world, hit);
     float depth = depthAlong(wall->getBox(), m_position, {m_direction.x, m_direction.y});
     if (wall->isLowWall()) depth *= 0.25f;
     m_pierced += depth;
@@ -321,11 +312,11 @@ bool Bullet::onWallHit(const RayHit& hit) {
       m_lastWall = serial;
       return true;
     }
-    return stopAt(hit);
+    return stopAt(world, hit);
   }
   if (!wall->isLowWall()) {
     playWallSound();
-    return stopAt(hit);
+    return stopAt(world, hit);
   }
   if (m_directional != 0 || m_willHit != 0 || serial == m_lastWall) {
     m_lastWall = serial;
@@ -333,7 +324,7 @@ bool Bullet::onWallHit(const RayHit& hit) {
   }
   if (Sim::gameRandom().nextUnit() < kLowWallStopChance) {
     playWallSound();
-    return stopAt(hit);
+    return stopAt(world, hit);
   }
   m_lastWall = serial;
   return true;
@@ -344,12 +335,12 @@ void Bullet::playWallSound() {
     playAttachedSound(qvl::hashString("BulletWall"), 1.0f);
 }
 
-bool Bullet::stopAt(const RayHit& hit) {
+bool Bullet::stopAt(WorldState& world, const RayHit& hit) {
   if (m_directional != 0) setPosition(hit.point.x, hit.point.y);
   scheduleDelete();
   VorskManager* manager = match();
   const float now = VorskManager::currentPlaybackTime();
-  recordImpact({hit.point.x, hit.point.y, m_height}, now);
+  recordImpact(world, {hit.point.x, hit.point.y, m_height}, now);
   // Made in every run, watched or not, so that object ids agree.
   if (hit.t > 0.0f && manager != nullptr) {
     if (auto* impact = new (std::nothrow) WallImpact) {

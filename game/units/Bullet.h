@@ -31,7 +31,7 @@ class Bullet : public Projectile {
   bool launch(const FireRequest& request) override;
   void tick(WorldState& world) override;
   // The tracer's head moves to the point; its end time becomes the time.
-  void recordImpact(const qvl::Vector3_s& point, float time);
+  void recordImpact(const WorldState& world, const qvl::Vector3_s& point, float time);
 
   // Set by weapon fire before the launch: the bullet flies freely, piercing
   // units and as much wall as its budget allows.
@@ -60,18 +60,18 @@ class Bullet : public Projectile {
 
  private:
   // False when the bullet stopped.
-  bool sweep();
+  bool sweep(WorldState& world);
   // One hit of the sweep; false when the bullet stops there.
-  bool onHit(const RayHit& hit);
-  bool onUnitHit(const RayHit& hit, Player& unit);
-  bool onWallHit(const RayHit& hit);
+  bool onHit(WorldState& world, const RayHit& hit);
+  bool onUnitHit(WorldState& world, const RayHit& hit, Player& unit);
+  bool onWallHit(WorldState& world, const RayHit& hit);
   // Ends the flight at the hit; the wall impact unless the sweep started
   // inside the wall.
-  bool stopAt(const RayHit& hit);
-  void hitTarget(Player& target);
-  void killUnit(Player& unit, const RayHit& hit);
+  bool stopAt(WorldState& world, const RayHit& hit);
+  void hitTarget(WorldState& world, Player& target);
+  void killUnit(WorldState& world, Player& unit, const RayHit& hit);
   void playWallSound();
-  Player* findShooter() const;
+  Player* findShooter(const WorldState& world) const;
 
   std::int32_t m_shooterStance = 0;
   float m_fireX = 0.0f;

@@ -6,8 +6,12 @@
 #include <cstdint>
 
 class Player;
+class WorldState;
 
 struct FireRequest {
+  // The world the object is sent into (a prediction flies through it and
+  // joins nothing); without one the object joins no world.
+  WorldState* world = nullptr;
   Player* shooter = nullptr;
   // The unit aimed at, when it exists.
   Player* target = nullptr;

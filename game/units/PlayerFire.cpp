@@ -98,6 +98,7 @@ void Player::fire(bool force, float aimPointX, float aimPointY) {
   const std::int32_t kind = playerData->projectileType;
   if (kind == kNoWeapon) return;
   FireRequest request;
+  request.world = match->getCurrentWorld();
   request.shooter = this;
   request.target = liveTarget();
   request.startX = m_position.x;
@@ -183,7 +184,7 @@ void Player::resolveDoubleHit(VorskManager& match, WorldState& world) {
 }
 
 void Player::fireGun(VorskManager& match, FireRequest& request) {
-  WorldState* world = match.getCurrentWorld();
+  WorldState* world = request.world;
   Player* target = request.target;
   stanceBBH = std::max(stanceBBH, stanceBBHValue());
   const std::int32_t n = bulletsBeforeHit(target, targetCover);

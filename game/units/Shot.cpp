@@ -49,100 +49,94 @@ bool Shot::launch(const FireRequest& request) {
   m_displayAngle = std::atan2(-request.dirY, request.dirX) + 1.57f;
   m_startPoint = {m_position.x, kShotHeight, m_position.y};
   m_startTime = m_currentTime = manager != nullptr ? manager->playbackTime / 1000.0f : 0.0f;
-  createVisuals();
-  if (manager == nullptr) return true;
-  manager->addWorldEntity(this);
-  if (WorldState* world = manager->getCurrentWorld()) {
-    world->recordHit(shooter, request.target, kMissingShotEvent, request.kind);
-    if (request.target != nullptr)
-      world->recordHit(shooter, request.target, kShotAtEvent, request.kind);
+  WorldState* world = request.world;
+  if (manager == nullptr || world == nullptr) return true;
+  createVisuals(*world);
+  world->getObjects().push_back(this);
+  world->recordHit(shooter, request.target, kMissingShotEvent, request.kind);
+  if (request.target != nullptr) {
+    world->recordHit(shooter, request.target, kShotAtEvent, request.kind);
+    request.target->reactToShot(shooter);
   }
-  if (request.target != nullptr) request.target->reactToShot(shooter);
   return true;
 }
 
-void Shot::createVisuals() {
+void Shot::createVisuals(WorldState& world) {
   VorskManager* manager = VorskManager::getInstance();
   if (m_trailId != -1 || manager == nullptr) return;
   auto* trail = new (std::nothrow) ShotTrail;
   if (trail == nullptr) return;
   trail->setId(manager->takeNextObjectId());
   m_trailId = trail->getId();
-  trail->start(m_startPoint, m_startTime);
+  trail->start(world, m_startPoint, m_startTime);
 }
 
 void Shot::tick(WorldState& world) {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr) return;
   m_currentTime = manager->playbackTime / 1000.0f;
-  if (!move()) return;
+  if (!move(world)) return;
   if (const Trigger* zone = manager->getGameZone()) {
     const RectF& r = zone->rect;
     if (m_position.x < r.x - kZoneMargin || m_position.y < r.y - kZoneMargin ||
         m_position.x > r.right() + kZoneMargin || m_position.y > r.bottom() + kZoneMargin) {
-      if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId)) trail->finish();
+      if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId)) trail->finish();
       scheduleDelete();
     }
   }
   WorldObject::tick(world);
-  if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId))
+  if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId))
     trail->setEnd({m_position.x, kShotHeight, m_position.y});
   if (manager->trackFirstPlayback && getAttachedSounds().empty())
     playAttachedSound(qvl::hashString("RocketFlight"), 1.0f);
   WorldObject::tick(world);
 }
 
-bool Shot::move() {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager->getCurrentWorld();
+bool Shot::move(WorldState& world) {
   const float dx = m_secondPoint.x * 0.032f;
   const float dy = m_secondPoint.y * 0.032f;
-  if (world != nullptr) {
-    RectF to = m_box;
-    to.x += dx;
-    to.y += dy;
-    world->castBetweenRects(m_box, to, this, -1.0f, false, &m_hits);
-    for (const RayHit& hit : m_hits) {
-      if (!onHit(hit)) return false;
-    }
+  RectF to = m_box;
+  to.x += dx;
+  to.y += dy;
+  world.castBetweenRects(m_box, to, this, -1.0f, false, &m_hits);
+  for (const RayHit& hit : m_hits) {
+    if (!onHit(world, hit)) return false;
   }
   setPosition(m_position.x + dx, m_position.y + dy);
   return true;
 }
 
-bool Shot::onHit(const RayHit& hit) {
+bool Shot::onHit(WorldState& world, const RayHit& hit) {
   WorldObject* object = hit.object;
   if (object == nullptr) return true;
   if (const auto* wall = dynamic_cast<const WallBlock*>(object)) {
     if (wall->isLowWall() && m_hitsLow == 0) return true;
-    detonate();
+    detonate(world);
     return false;
   }
   if (object->getType() == kTypeUnit) {
     const auto* unit = dynamic_cast<const Player*>(object);
     if (unit == nullptr || unit->alive == 0 || unit->getId() == m_ownerId) return true;
     if (unit->stance != Player::kStanding && m_hitsLow == 0) return true;
-    detonate();
+    detonate(world);
     return false;
   }
   return true;
 }
 
-void Shot::detonate() {
+void Shot::detonate(WorldState& world) {
   VorskManager* manager = VorskManager::getInstance();
   m_exploded = 1;
   const float half = m_blastRadius * 0.6f;
-  if (WorldState* world = manager->getCurrentWorld()) {
-    if (WallSet* walls = world->getWalls()) {
-      walls->cutRect(m_position.x - half, m_position.y - half, 2.0f * half, 2.0f * half);
-      manager->wallsDirty = true;
-    }
+  if (WallSet* walls = world.getWalls()) {
+    walls->cutRect(m_position.x - half, m_position.y - half, 2.0f * half, 2.0f * half);
+    manager->wallsDirty = true;
   }
-  auto* owner = static_cast<Player*>(manager->getUnitById(m_ownerId));
-  if (Explosion* blast = Explosion::explode(m_position.x, m_position.y, m_blastRadius, half,
-                                            kBlastLifetime, owner, 0, 0))
+  auto* owner = static_cast<Player*>(world.getUnitById(m_ownerId));
+  if (Explosion* blast = Explosion::explode(world, m_position.x, m_position.y, m_blastRadius,
+                                            half, kBlastLifetime, owner, 0, 0))
     blast->setId(manager->takeNextObjectId());
-  if (ShotTrail* trail = ShotTrail::findInCurrentWorld(m_trailId)) trail->finish();
+  if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId)) trail->finish();
   scheduleDelete();
 }
 

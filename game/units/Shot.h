@@ -35,12 +35,12 @@ class Shot : public Projectile {
 
  private:
   // False when the shot stopped (it detonated).
-  bool move();
+  bool move(WorldState& world);
   // One hit of the sweep; false when the shot detonates there.
-  bool onHit(const RayHit& hit);
-  void detonate();
+  bool onHit(WorldState& world, const RayHit& hit);
+  void detonate(WorldState& world);
   // Makes the trail once.
-  void createVisuals();
+  void createVisuals(WorldState& world);
 
   std::uint8_t m_hitsLow = 0;
   float m_blastRadius = 0.0f;

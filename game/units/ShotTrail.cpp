@@ -24,20 +24,17 @@ ShotTrail::ShotTrail() {
   m_queryExcluded = true;
 }
 
-ShotTrail* ShotTrail::findInCurrentWorld(std::int32_t id) {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
-  if (world == nullptr) return nullptr;
-  for (WorldObject* object : world->getObjects()) {
+ShotTrail* ShotTrail::findInWorld(const WorldState& world, std::int32_t id) {
+  for (WorldObject* object : world.getObjects()) {
     if (object->getId() == id && object->getType() == kTypeShotTrail)
       return dynamic_cast<ShotTrail*>(object);
   }
   return nullptr;
 }
 
-void ShotTrail::start(const qvl::Vector3_s& point, float time) {
+void ShotTrail::start(WorldState& world, const qvl::Vector3_s& point, float time) {
   setPosition(point.x, point.z);
-  if (VorskManager* manager = VorskManager::getInstance()) manager->addWorldEntity(this);
+  world.getObjects().push_back(this);
   m_startPoint = m_endPoint = point;
   m_startTime = m_endTime = time;
 }

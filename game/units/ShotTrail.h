@@ -18,11 +18,11 @@ class ShotTrail : public WorldObject {
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
-  // The trail's id in the current world, or null.
-  static ShotTrail* findInCurrentWorld(std::int32_t id);
+  // The world's trail of that id, or null.
+  static ShotTrail* findInWorld(const WorldState& world, std::int32_t id);
 
-  // Joins the current world with both ends at the point, at the time (s).
-  void start(const qvl::Vector3_s& point, float time);
+  // Joins the world with both ends at the point, at the time (s).
+  void start(WorldState& world, const qvl::Vector3_s& point, float time);
   // The end follows the shot, at the playback time.
   void setEnd(const qvl::Vector3_s& point);
   // The shot has ended (detonated or left the zone) at the playback time.

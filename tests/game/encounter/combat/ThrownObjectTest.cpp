@@ -25,6 +25,7 @@ class ThrownObjectTest : public CombatWorldTest {
   }
   FireRequest throwAlong(float dirX, float dirY, float distance, float height = 40.0f) {
     FireRequest request;
+    request.world = &world();
     request.shooter = thrower;
     request.startX = 0.0f;
     request.startY = 0.0f;
@@ -188,7 +189,7 @@ TEST_F(ThrownObjectTest, AThrowComingDownOntoALowWallBouncesUp) {
 
 TEST_F(ThrownObjectTest, TheTrailReplaysTheFlightBetweenItsKeyframes) {
   Grenade* grenade = launched<Grenade>(throwAlong(0.6f, 0.8f, 300.0f, 40.0f));
-  ThrownObjectTrail* trail = ThrownObjectTrail::findInCurrentWorld(grenade->getTrailId());
+  ThrownObjectTrail* trail = ThrownObjectTrail::findInWorld(world(), grenade->getTrailId());
   ASSERT_NE(trail, nullptr);
   EXPECT_EQ(trail->getKeyframes().size(), 1u);
   for (int tick = 0; tick < 90; ++tick) {
@@ -234,7 +235,7 @@ TEST_F(ThrownObjectTest, APredictionRecordsThePathAndLeavesTheWorldAlone) {
 
   // The real throw passes the same keyframes, at playback times.
   Grenade* real = launched<Grenade>(request);
-  ThrownObjectTrail* trail = ThrownObjectTrail::findInCurrentWorld(real->getTrailId());
+  ThrownObjectTrail* trail = ThrownObjectTrail::findInWorld(world(), real->getTrailId());
   for (int tick = 0; tick < 93; ++tick) tickWorld();
   ASSERT_EQ(trail->getKeyframes().size(), path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {

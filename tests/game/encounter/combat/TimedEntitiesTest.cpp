@@ -37,7 +37,7 @@ TEST_F(TimedEntitiesTest, ExplosionRadiusFollowsAQuarterSineOverItsLifetime) {
     float finalPhase;
   };
   for (const Case& c : {Case{1000.0f, 31, 0.992f}, Case{500.0f, 15, 0.96f}}) {
-    Explosion* blast = Explosion::explode(0.0f, 0.0f, 100.0f, 0.0f, c.lifetime, nullptr, 0, 0);
+    Explosion* blast = Explosion::explode(world(), 0.0f, 0.0f, 100.0f, 0.0f, c.lifetime, nullptr, 0, 0);
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->getCurrentRadius(), 0.0f);
     blast->tick(world());
@@ -70,7 +70,7 @@ TEST_F(TimedEntitiesTest, ExplosionKillsTheUnitsInReachThatItSees) {
   addWall(-30.0f, -20.0f, 10.0f, 40.0f);  // between the blast and hiddenNear
   addWall(-20.0f, -30.0f, 40.0f, 5.0f);   // between the blast and hiddenClose
 
-  Explosion* blast = Explosion::explode(0.0f, 0.0f, 100.0f, 60.0f, 1000.0f, owner, 1, 0);
+  Explosion* blast = Explosion::explode(world(), 0.0f, 0.0f, 100.0f, 60.0f, 1000.0f, owner, 1, 0);
   ASSERT_NE(blast, nullptr);
   EXPECT_EQ(blast->getTeam(), 1);
   EXPECT_EQ(atEdge->alive, 1) << "a unit exactly at the radius is out of reach";
@@ -115,7 +115,7 @@ TEST_F(TimedEntitiesTest, AnOwnBlastKillingThreeOnTheTurnsFirstPlaybackEarnsItsT
     for (int i = 0; i < c.victims; ++i) addUnit(10.0f * static_cast<float>(i), 0.0f, 2);
     manager->playingReplay = c.replay;
     const auto before = multiKillTrophies();
-    Explosion::explode(0.0f, 0.0f, 100.0f, 0.0f, 1000.0f, owner, 1, 0);
+    Explosion::explode(world(), 0.0f, 0.0f, 100.0f, 0.0f, 1000.0f, owner, 1, 0);
     EXPECT_EQ(multiKillTrophies(), before + (c.trophy ? 1 : 0)) << c.what;
   }
   manager->playingReplay = false;
@@ -134,16 +134,16 @@ TEST_F(TimedEntitiesTest, AHostageIsSparedOnlyByAnEnemyBlast) {
     Player* hostage = addUnit(0.0f, 0.0f, 1);
     hostage->hostageFreed = static_cast<std::uint8_t>(c.freed);
     Player* owner = c.ownerTeam != 0 ? addUnit(900.0f, 900.0f, c.ownerTeam) : nullptr;
-    Explosion::explode(5.0f, 0.0f, 50.0f, 0.0f, 1000.0f, owner, 1, 0);
+    Explosion::explode(world(), 5.0f, 0.0f, 50.0f, 0.0f, 1000.0f, owner, 1, 0);
     EXPECT_EQ(hostage->alive == 1, c.survives) << c.ownerTeam << " " << c.freed;
   }
 }
 
 TEST_F(TimedEntitiesTest, ABlastOfNoSizeDoesNothing) {
   Player* unit = addUnit(0.0f, 0.0f, 2);
-  EXPECT_EQ(Explosion::explode(0.0f, 0.0f, 0.0f, 0.0f, 1000.0f, nullptr, 0, 0), nullptr);
-  EXPECT_EQ(Explosion::explode(0.0f, 0.0f, -5.0f, 0.0f, 1000.0f, nullptr, 0, 0), nullptr);
-  EXPECT_EQ(Explosion::explode(0.0f, 0.0f, NAN, 0.0f, 1000.0f, nullptr, 0, 0), nullptr);
+  EXPECT_EQ(Explosion::explode(world(), 0.0f, 0.0f, 0.0f, 0.0f, 1000.0f, nullptr, 0, 0), nullptr);
+  EXPECT_EQ(Explosion::explode(world(), 0.0f, 0.0f, -5.0f, 0.0f, 1000.0f, nullptr, 0, 0), nullptr);
+  EXPECT_EQ(Explosion::explode(world(), 0.0f, 0.0f, NAN, 0.0f, 1000.0f, nullptr, 0, 0), nullptr);
   EXPECT_EQ(unit->alive, 1);
   EXPECT_TRUE(world().getExplosions().empty());
 }
@@ -161,7 +161,7 @@ TEST_F(TimedEntitiesTest, AnExplosionSetsOffATripwireItTouchesAndTheChainGoesOn)
   for (TripWire* wire : {wire1, wire2, wire3}) manager->addWorldEntity(wire);
   EXPECT_TRUE(first.shown);
 
-  Explosion::explode(0.0f, 0.0f, 300.0f, 0.0f, 1000.0f, nullptr, 0, 0);
+  Explosion::explode(world(), 0.0f, 0.0f, 300.0f, 0.0f, 1000.0f, nullptr, 0, 0);
   EXPECT_TRUE(wire1->isSpent());
   EXPECT_TRUE(wire2->isSpent());
   EXPECT_FALSE(wire3->isSpent());
@@ -180,7 +180,7 @@ TEST_F(TimedEntitiesTest, AnExplosionSetsOffATripwireItTouchesAndTheChainGoesOn)
   auto* loose = static_cast<TripWire*>(createWorldObject(kTypeTripWire));
   manager->addWorldEntity(loose);
   addUnit(0.0f, 0.0f, 1);
-  Explosion::explode(0.0f, 0.0f, 50.0f, 0.0f, 1000.0f, nullptr, 0, 0);
+  Explosion::explode(world(), 0.0f, 0.0f, 50.0f, 0.0f, 1000.0f, nullptr, 0, 0);
   loose->tick(world());
   EXPECT_FALSE(loose->isSpent());
   EXPECT_EQ(world().getExplosions().size(), 6u);
@@ -278,6 +278,7 @@ TEST_F(TimedEntitiesTest, AMineIsHarmlessForItsFirst62Ticks) {
   Player* victim = addUnit(30.0f, 0.0f, 2);
   auto* mine = new ProximityMine;
   FireRequest request;
+  request.world = &world();
   request.shooter = thrower;
   request.kind = 4;
   ASSERT_TRUE(mine->launch(request));
@@ -299,7 +300,7 @@ TEST_F(TimedEntitiesTest, ANoiseIsHeardWithinItsRadiusInSightAndEndsAfterItsLife
   Player* behindWall = addUnit(0.0f, 50.0f, 1);
   Player* far = addUnit(150.0f, 0.0f, 1);
   addWall(-20.0f, 20.0f, 40.0f, 8.0f);
-  NoiseObject* noise = NoiseObject::makeNoise(0.0f, 0.0f, 100.0f, 3.0f, 300.0f);
+  NoiseObject* noise = NoiseObject::makeNoise(world(), 0.0f, 0.0f, 100.0f, 3.0f, 300.0f);
   ASSERT_NE(noise, nullptr);
   EXPECT_EQ(noise->getBox().width, 200.0f);
   EXPECT_TRUE(noise->isVisibilityTracked());
@@ -324,7 +325,7 @@ TEST_F(TimedEntitiesTest, AWallSmoulderEndsTenSecondsAfterItsStart) {
 
 TEST_F(TimedEntitiesTest, ACopiedExplosionCarriesItsStateAndLeavesTheWorldAlone) {
   Player* unit = addUnit(500.0f, 0.0f, 2);
-  Explosion* blast = Explosion::explode(0.0f, 0.0f, 100.0f, 0.0f, 1000.0f, nullptr, 1, 1);
+  Explosion* blast = Explosion::explode(world(), 0.0f, 0.0f, 100.0f, 0.0f, 1000.0f, nullptr, 1, 1);
   blast->setId(7);
   blast->tick(world());
   unit->setPosition(10.0f, 0.0f);

@@ -27,6 +27,7 @@ class BulletTest : public CombatWorldTest {
   // A bullet along +x from the shooter, launched.
   Bullet* fire(Player* target, bool hit, std::int32_t kind = 0, bool free = false) {
     FireRequest request;
+    request.world = &world();
     request.shooter = shooter;
     request.target = target;
     request.startX = 5.0f;
@@ -120,6 +121,7 @@ TEST_F(BulletTest, HittingAndDirectionalBulletsAlwaysPassLowWalls) {
   for (int i = 0; i < 20; ++i) {
     auto* bullet = new Bullet;
     FireRequest request;
+    request.world = &world();
     request.shooter = shooter;
     request.dirX = 1.0f;
     request.launchFlag = 1;
@@ -190,6 +192,7 @@ TEST_F(BulletTest, ADirectionalBulletKillsStandingUnitsAndSparesCoveredCrouchers
   addWall(300.0f, -50.0f, 8.0f, 100.0f);
   auto* bullet = new Bullet;
   FireRequest request;
+  request.world = &world();
   request.shooter = shooter;
   request.dirX = 1.0f;
   request.launchFlag = 1;
@@ -206,6 +209,7 @@ TEST_F(BulletTest, ADirectionalBulletKillsStandingUnitsAndSparesCoveredCrouchers
 TEST_F(BulletTest, AMissingPelletEndsAtItsRange) {
   auto* pellet = new Bullet;
   FireRequest request;
+  request.world = &world();
   request.shooter = shooter;
   request.dirX = 1.0f;
   request.kind = Bullet::kShotgunPellet;

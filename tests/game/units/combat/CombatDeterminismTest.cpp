@@ -22,6 +22,7 @@ class CombatDeterminismTest : public CombatWorldTest {
               float distance = 0.0f) {
     object->setId(manager->takeNextObjectId());
     FireRequest request;
+    request.world = &world();
     request.shooter = shooter;
     request.target = target;
     request.startX = shooter->getPosition().x;

@@ -126,7 +126,7 @@ TEST_F(DeathTest, ADeathLeavesAPoolAtTheSimulatedPlaceAndABlastAnImpact) {
   Player* victim = addUnit(140.0f, 100.0f, 2);
   victim->setHeading(90.0f);
   manager->playbackTime = 640.0f;
-  Explosion* blast = Explosion::explode(100.0f, 100.0f, 80.0f, 80.0f, 500.0f, nullptr, 0, 0);
+  Explosion* blast = Explosion::explode(world(), 100.0f, 100.0f, 80.0f, 80.0f, 500.0f, nullptr, 0, 0);
   ASSERT_NE(blast, nullptr);
   EXPECT_EQ(victim->alive, 0);
   EXPECT_EQ(victim->deathX, 140.0f);
@@ -148,7 +148,7 @@ TEST_F(DeathTest, ADeathLeavesAPoolAtTheSimulatedPlaceAndABlastAnImpact) {
   // A blast right on a unit throws it back from where it faces (east).
   Player* under = addUnit(300.0f, 300.0f, 2);
   under->setHeading(90.0f);
-  Explosion::explode(300.0f, 300.0f, 50.0f, 50.0f, 500.0f, nullptr, 0, 0);
+  Explosion::explode(world(), 300.0f, 300.0f, 50.0f, 50.0f, 500.0f, nullptr, 0, 0);
   EXPECT_EQ(under->alive, 0);
   const UnitImpact* second = nullptr;
   for (WorldObject* object : world().getObjects()) {

@@ -296,6 +296,7 @@ TEST_F(ReactionTest, TheSuicideOrderKillsByTheOrdinaryRoadAndDetonateSetsOffChar
   Player* unit = standingUnit(1, 1, 0.0f, 0.0f);
   auto* charge = new Grenade;
   FireRequest request;
+  request.world = &world();
   request.shooter = unit;
   request.kind = 2;
   request.startX = 500.0f;

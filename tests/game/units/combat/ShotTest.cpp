@@ -20,6 +20,7 @@ class ShotTest : public CombatWorldTest {
     auto* shot = new Shot(hitsLow);
     shot->setId(manager->takeNextObjectId());
     FireRequest request;
+    request.world = &world();
     request.shooter = shooter;
     request.target = target;
     request.dirX = 1.0f;
@@ -53,7 +54,7 @@ TEST_F(ShotTest, ALaunchSetsTheFlightAndMakesTheTrail) {
   EXPECT_EQ(shot->getBlastRadius(), 70.0f);
   EXPECT_EQ(shot->getOwnerId(), shooter->getId());
   EXPECT_FLOAT_EQ(shot->getDisplayAngle(), 1.57f);
-  ShotTrail* trail = ShotTrail::findInCurrentWorld(shot->getTrailId());
+  ShotTrail* trail = ShotTrail::findInWorld(world(), shot->getTrailId());
   ASSERT_NE(trail, nullptr);
   ASSERT_EQ(world().getKillLog().size(), 1u);
   EXPECT_EQ(world().getKillLog()[0].events.size(), 2u) << "missing shot and shot at";
@@ -126,13 +127,13 @@ TEST_F(ShotTest, TheBlastCutsTheWallsAndItsExplosionDoesTheHarm) {
   EXPECT_GT(world().getWalls()->getWalls().size(), 1u) << "the wall was cut in pieces";
   EXPECT_TRUE(manager->wallsDirty);
   // The trail stays 2000 ms after the blast.
-  ShotTrail* trail = ShotTrail::findInCurrentWorld(trailId);
+  ShotTrail* trail = ShotTrail::findInWorld(world(), trailId);
   ASSERT_NE(trail, nullptr);
   EXPECT_TRUE(trail->isFinished());
   for (int tick = 0; tick < 62; ++tick) tickWorld();
-  EXPECT_NE(ShotTrail::findInCurrentWorld(trailId), nullptr);
+  EXPECT_NE(ShotTrail::findInWorld(world(), trailId), nullptr);
   tickWorld();
-  EXPECT_EQ(ShotTrail::findInCurrentWorld(trailId), nullptr);
+  EXPECT_EQ(ShotTrail::findInWorld(world(), trailId), nullptr);
 }
 
 TEST_F(ShotTest, ShotsAndTrailsCopyWithTheirState) {
