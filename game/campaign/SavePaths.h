@@ -1,11 +1,21 @@
-// Save slots for file paths: a path the game saves to names one slot of the
-// save-game store.
+// Save-store descriptors for file paths the game saves to, and the escape
+// that keeps every text naming a store file inside the store's folder.
 #pragma once
+
+#include <string>
 
 #include "engine/files/SaveGame.h"
 
-// The slot of the path: text 1 "enc", text 0 the path with every character
-// other than a letter, a digit, '.' or '-' written as '_' and two hex digits
-// ('_' itself too), so that distinct paths give distinct file names and no
-// path can name a file outside the store's folder.
-qvl::SaveGameDesc_c savePathToDescriptor(const char* path);
+// True when the path contains "savegame/".
+bool isSaveGamePath(const char* path);
+
+// The path read as folder "/" base "_" profile "." extension, each part up
+// to its delimiter (a missing delimiter leaves the parts after it empty):
+// text 0 is the base, a dot and the extension, text 1 the profile. Both go
+// through escapeSaveName.
+qvl::SaveGameDesc_c makeSaveDescriptorFromPath(const char* path);
+
+// Letters lower-cased (paths are case-insensitive in the game's view),
+// digits, '.' and '-' kept, any other byte written as '_' and two hex
+// digits, so distinct texts give distinct names and none leaves the folder.
+std::string escapeSaveName(const char* text);

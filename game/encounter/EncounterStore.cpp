@@ -17,7 +17,7 @@ qvl::StringStream_c* loadEncounterFromStore(const char* path) {
   if (!path) return nullptr;
   qvl::StringStream_c slot;
   EncouterLoadSave_c& loadSave = EncouterLoadSave_c::instance();
-  loadSave.slotDesc.Assign(savePathToDescriptor(path));
+  loadSave.slotDesc.Assign(makeSaveDescriptorFromPath(path));
   loadSave.dataStream = &slot;
   loadSave.Load();
   loadSave.Update();
@@ -40,7 +40,7 @@ bool saveEncounterToStore(const char* path, const std::uint8_t* bytes, std::int3
   qvl::StringStream_c data;
   if (length > 0 && data.Write(bytes, length) != length) return false;
   EncouterLoadSave_c& loadSave = EncouterLoadSave_c::instance();
-  loadSave.slotDesc.Assign(savePathToDescriptor(path));
+  loadSave.slotDesc.Assign(makeSaveDescriptorFromPath(path));
   loadSave.dataStream = &data;
   loadSave.Save();
   loadSave.Update();

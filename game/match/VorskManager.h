@@ -225,6 +225,13 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   bool onLoadRunThrough = false;
   bool playingReplay = false;
   bool playingReplayTheatre = false;
+  // A completed campaign mission is being played again: the preferences
+  // are not saved and only the any-play medals of its progress change.
+  bool missionReplay = false;
+  // Set only by a save-state machine whose load found no data and whose
+  // store cannot save, once the player agreed to go on: the scripts' save
+  // request then saves.
+  bool deferredSaveFlag = false;
   bool zoneDisplayChanged = false;
   // The last number given to an order zone's name in this match.
   std::int32_t orderZoneCounter = 0;

@@ -6,11 +6,9 @@
 
 namespace os {
 
-MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBoxButtons buttons) {
-  // Without a desktop the box is a line on stderr under the program's name.
-  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, caption ? caption : "",
-               text ? text : "");
-  std::fflush(stderr);
+namespace {
+
+MessageBoxResult firstButton(MessageBoxButtons buttons) {
   switch (buttons) {
     case MessageBoxButtons::Ok:
     case MessageBoxButtons::OkCancel:
@@ -22,6 +20,22 @@ MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBo
       return MessageBoxResult::Retry;
   }
   return MessageBoxResult::Ok;
+}
+
+}  // namespace
+
+MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBoxButtons buttons,
+                                MessageBoxResult unshownAnswer) {
+  (void)buttons;
+  // Without a desktop the box is a line on stderr under the program's name.
+  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, caption ? caption : "",
+               text ? text : "");
+  std::fflush(stderr);
+  return unshownAnswer;
+}
+
+MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBoxButtons buttons) {
+  return showMessageBox(caption, text, buttons, firstButton(buttons));
 }
 
 }  // namespace os

@@ -47,7 +47,7 @@ TEST_F(EncounterStoreTest, ASlotGivesBackTheBytesSavedUnderItsPath) {
 }
 
 TEST_F(EncounterStoreTest, ASlotThatDoesNotUnpackLoadsNothing) {
-  const qvl::SaveGameDesc_c slot = savePathToDescriptor("savegame/bad.enc");
+  const qvl::SaveGameDesc_c slot = makeSaveDescriptorFromPath("savegame/bad.enc");
   const std::string damaged = "\x10\0\0\0not zlib";
   ASSERT_EQ(m_store->Write(slot, damaged.data(), static_cast<std::int32_t>(damaged.size())),
             qvl::SAVEGAME_OK);
@@ -88,17 +88,41 @@ TEST_F(EncounterStoreTest, TheFileHashIsTakenOverTheBytesALoadReads) {
 
 TEST(SavePathsTest, DistinctPathsNameDistinctFilesInsideTheFolder) {
   const char* paths[] = {"savegame/a/b.enc", "savegame/a_b.enc", "savegame/a_2fb.enc",
-                         "savegame/../../etc/passwd", "savegame\\a\\b.enc"};
+                         "savegame/../../etc/passwd", "savegame/a/b_c.enc", "savegame/a.b_c"};
   std::vector<std::string> names;
   for (const char* path : paths) {
-    const qvl::SaveGameDesc_c slot = savePathToDescriptor(path);
-    const std::string name = slot.m_texts[0].Data();
+    const qvl::SaveGameDesc_c slot = makeSaveDescriptorFromPath(path);
+    const std::string name = std::string(slot.m_texts[1].Data()) + "_" + slot.m_texts[0].Data();
     EXPECT_EQ(name.find('/'), std::string::npos) << path;
     EXPECT_EQ(name.find('\\'), std::string::npos) << path;
-    EXPECT_EQ(std::string(slot.m_texts[1].Data()), "enc");
     for (const std::string& other : names) EXPECT_NE(name, other) << path;
     names.push_back(name);
   }
+}
+
+TEST(SavePathsTest, APathSplitsIntoFileNameAndProfile) {
+  struct Case {
+    const char* path;
+    const char* fileName;
+    const char* profile;
+  };
+  const Case cases[] = {
+      {"savegame/game_0123abcd.gls", "game.gls", "0123abcd"},
+      {"savegame/Game_Default.GLS", "game.gls", "default"},
+      {"savegame\\game_p.gls", "game.gls", "p"},
+      {"savegame/game.gls", "game.gls.", ""},
+      {"savegame/match_p", "match.", "p"},
+      {"savegame", ".", ""},
+      {"savegame/x_../../y.z", "x.._2f.._2fy.z", ""},
+  };
+  for (const Case& c : cases) {
+    const qvl::SaveGameDesc_c slot = makeSaveDescriptorFromPath(c.path);
+    EXPECT_STREQ(slot.m_texts[0].Data(), c.fileName) << c.path;
+    EXPECT_STREQ(slot.m_texts[1].Data(), c.profile) << c.path;
+  }
+  EXPECT_TRUE(isSaveGamePath("memory:savegame/x.enc"));
+  EXPECT_FALSE(isSaveGamePath("savegame"));
+  EXPECT_FALSE(isSaveGamePath(nullptr));
 }
 
 TEST(EncounterStorePathTest, OnlySaveGamePathsBelongToTheStore) {
