@@ -61,10 +61,12 @@ struct Echo {
     qvl::P2PConnection_c* link = data->connection;
     link->AddRefUnlocked();
     answerer->Send(qvl::RefPtr_c<qvl::P2PConnection_c>(link), reply.Message());
+    ++requests;
   }
   void OnReply(qvl::P2PMessageRecvData_s*) { ++replies; }
   qvl::P2PConnectionManager_c* answerer = nullptr;
   qvl::P2PMessageBuffer_c reply{kReply, 0, nullptr, 0};
+  long requests = 0;
   long replies = 0;
 };
 
@@ -90,13 +92,15 @@ void peerLinkOurs(benchmark::State& state) {
   qvl::RefPtr_c<qvl::P2PConnection_c> answerer = managers[1]->GetConnection(idOf(1));
   for (auto& manager : managers) manager->Update();
   qvl::P2PMessageBuffer_c request(kRequest, 0, nullptr, 0);
+  // As the plain ping-pong reads on the socket a datagram is going to, each
+  // side updates its manager until its message has come.
   for (auto _ : state) {
-    const long before = echo.replies;
+    const long asked = echo.requests;
+    const long answered = echo.replies;
     managers[0]->Send(asker, request.Message());
-    while (echo.replies == before) {
-      managers[0]->Update();
-      managers[1]->Update();
-    }
+    managers[0]->Update();
+    while (echo.requests == asked) managers[1]->Update();
+    while (echo.replies == answered) managers[0]->Update();
   }
   asker.Reset(nullptr);
   answerer.Reset(nullptr);

@@ -8,6 +8,8 @@
 // is dropped before any message is read.
 #pragma once
 
+#include <nettle/hmac.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -42,9 +44,10 @@ class P2PConnectionImpl_c : public P2PConnection_c {
                                                 std::uint64_t sender, std::uint32_t counter,
                                                 const std::uint8_t* messages, std::size_t size);
 
-  // Seals the messages with the next counter.
-  std::vector<std::uint8_t> Seal(std::uint64_t localId, const std::uint8_t* messages,
-                                 std::size_t size);
+  // Seals the messages with the next counter into out, which has room for
+  // size + kTrailerSize bytes; the datagram's size.
+  std::size_t Seal(std::uint64_t localId, const std::uint8_t* messages, std::size_t size,
+                   std::uint8_t* out);
   // The size of the messages when the datagram is the peer's, its tag right
   // and its counter new (which it then records); 0 otherwise.
   std::size_t Open(const std::uint8_t* datagram, std::size_t size);
@@ -68,7 +71,9 @@ class P2PConnectionImpl_c : public P2PConnection_c {
   std::uint16_t m_lastDelivered = 0;
 
  private:
-  std::uint8_t m_key[kKeySize] = {};
+  // The HMAC keyed with the link key, copied for each datagram so the key
+  // is hashed once a link rather than once a datagram.
+  hmac_sha256_ctx m_keyed = {};
   std::uint32_t m_sendCounter = 0;
   std::uint32_t m_highestCounter = 0;
   // Bit i: counter m_highestCounter - i was accepted.

@@ -97,10 +97,13 @@ std::int32_t P2PConnectionManagerImpl_c::SendDatagram(P2PConnection_c* connectio
                                                       const std::uint8_t* bytes,
                                                       std::int32_t length) {
   if (!m_socket.IsOpen() || !connection || length <= 0) return -1;
+  const auto size = static_cast<std::size_t>(length);
+  if (size > P2PMessage_s::kMaxLength) return -1;
   auto* link = static_cast<P2PConnectionImpl_c*>(connection);
-  const std::vector<std::uint8_t> sealed =
-      link->Seal(m_localUser.GetSteamId().value_or(0), bytes, static_cast<std::size_t>(length));
-  return m_socket.SendTo(link->m_address, link->m_port, sealed.data(), sealed.size());
+  std::uint8_t sealed[P2PMessage_s::kMaxLength + P2PConnectionImpl_c::kTrailerSize];
+  const std::size_t sealedSize =
+      link->Seal(m_localUser.GetSteamId().value_or(0), bytes, size, sealed);
+  return m_socket.SendTo(link->m_address, link->m_port, sealed, sealedSize);
 }
 
 void P2PConnectionManagerImpl_c::Remove(P2PConnectionImpl_c* connection) {
@@ -150,11 +153,19 @@ void P2PConnectionManagerImpl_c::Update() {
   for (P2PConnectionImpl_c* connection : m_connections) {
     if (connection->m_state == P2PConnection_c::kConnected) Flush(*connection);
   }
-  Receive();
+  Receive(now);
   // A handler may drop references: each connection is held while it runs.
-  const std::vector<P2PConnectionImpl_c*> connections = m_connections;
-  for (P2PConnectionImpl_c* connection : connections) {
-    if (connection->m_state == P2PConnection_c::kConnected) Dispatch(*connection);
+  // Immediate messages were handed over as they were read, so most updates
+  // have nothing left to dispatch.
+  const bool waiting =
+      std::any_of(m_connections.begin(), m_connections.end(), [](const P2PConnectionImpl_c* c) {
+        return !c->m_sequencedQueue.empty() || !c->m_queuedQueue.empty();
+      });
+  if (waiting) {
+    const std::vector<P2PConnectionImpl_c*> connections = m_connections;
+    for (P2PConnectionImpl_c* connection : connections) {
+      if (connection->m_state == P2PConnection_c::kConnected) Dispatch(*connection);
+    }
   }
   // What the handlers sent (a reply, say) goes out now, not an update later.
   for (P2PConnectionImpl_c* connection : m_connections) {
@@ -163,11 +174,11 @@ void P2PConnectionManagerImpl_c::Update() {
 }
 
 void P2PConnectionManagerImpl_c::Flush(P2PConnectionImpl_c& connection) {
-  P2PConnectionImpl_c::Queue_t queue;
-  queue.swap(connection.m_sendQueue);
+  if (connection.m_sendQueue.empty()) return;
+  // Sending runs no handler, so the queue is read in place and keeps its room.
   std::uint8_t datagram[P2PMessage_s::kMaxLength];
   std::size_t packed = 0;
-  for (const RefPtr_c<P2PMessageCopy_c>& copy : queue) {
+  for (const RefPtr_c<P2PMessageCopy_c>& copy : connection.m_sendQueue) {
     const P2PMessage_s& message = *copy->Message();
     if (packed + message.length > P2PMessage_s::kMaxLength) {
       SendDatagram(&connection, datagram, static_cast<std::int32_t>(packed));
@@ -181,9 +192,10 @@ void P2PConnectionManagerImpl_c::Flush(P2PConnectionImpl_c& connection) {
     packed += message.length;
   }
   if (packed > 0) SendDatagram(&connection, datagram, static_cast<std::int32_t>(packed));
+  connection.m_sendQueue.clear();
 }
 
-void P2PConnectionManagerImpl_c::Receive() {
+void P2PConnectionManagerImpl_c::Receive(std::uint32_t now) {
   // Datagrams come a batch per call; room for a whole datagram and more in
   // each, so that an oversized one shows.
   constexpr int kBatch = 8;
@@ -207,7 +219,7 @@ void P2PConnectionManagerImpl_c::Receive() {
                                       c->m_address == address && c->m_port == port;
                              });
       if (it == m_connections.end()) continue;
-      ReadDatagram(**it, datagrams[i], length);
+      ReadDatagram(**it, datagrams[i], length, now);
     }
     // A batch not filled means no more datagrams waited.
     if (got < asked) return;
@@ -216,14 +228,15 @@ void P2PConnectionManagerImpl_c::Receive() {
 }
 
 void P2PConnectionManagerImpl_c::ReadDatagram(P2PConnectionImpl_c& connection,
-                                              std::uint8_t* datagram, std::size_t length) {
+                                              std::uint8_t* datagram, std::size_t length,
+                                              std::uint32_t receivedAt) {
   if (length < P2PMessage_s::kHeaderSize + P2PConnectionImpl_c::kTrailerSize ||
       length > P2PMessage_s::kMaxLength + P2PConnectionImpl_c::kTrailerSize)
     return;
   // Forged, replayed or cut datagrams go before any message is read.
   const std::size_t messages = connection.Open(datagram, length);
   if (messages < P2PMessage_s::kHeaderSize) return;
-  connection.m_receivedAt = m_clock();
+  connection.m_receivedAt = receivedAt;
   // Messages follow each other at any byte, so each is copied to an aligned
   // buffer before it is read as a header and its payload.
   alignas(P2PMessage_s) std::uint8_t aligned[P2PMessage_s::kMaxLength];

@@ -68,7 +68,9 @@ class P2PConnectionManagerImpl_c : public P2PConnectionManager_c {
   // Reads one datagram from the connection's peer: dropped unless its
   // trailer authenticates it; its messages are read up to the first that
   // does not fit. The buffer's headers are turned to host order in place.
-  void ReadDatagram(P2PConnectionImpl_c& connection, std::uint8_t* datagram, std::size_t size);
+  // receivedAt is the update's time, recorded as the datagram's arrival.
+  void ReadDatagram(P2PConnectionImpl_c& connection, std::uint8_t* datagram, std::size_t size,
+                    std::uint32_t receivedAt);
 
   // The port the socket is bound to; 0 without one.
   std::uint16_t GetPort() const { return m_socket.GetPort(); }
@@ -81,7 +83,7 @@ class P2PConnectionManagerImpl_c : public P2PConnectionManager_c {
   void OpenSocket(const P2PEndpoint_s& endpoint);
   void Remove(P2PConnectionImpl_c* connection);
   void Flush(P2PConnectionImpl_c& connection);
-  void Receive();
+  void Receive(std::uint32_t now);
   void Deliver(P2PConnectionImpl_c& connection, const P2PMessage_s& message);
   void Dispatch(P2PConnectionImpl_c& connection);
 

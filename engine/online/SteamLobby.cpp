@@ -52,16 +52,24 @@ void SteamLobby_c::SetMembers(std::vector<LobbyMember_s> members) {
                    [](const LobbyMember_s& a, const LobbyMember_s& b) {
                      return lobbyIdOf(a.member) < lobbyIdOf(b.member);
                    });
+  PublishMemberList();
+}
+
+void SteamLobby_c::PublishMemberList() {
   const std::vector<LobbyMember_s>& sorted = m_members;
-  const std::string text = serialiseLobbyValue([&sorted](BinaryWriter_c& writer) {
+  bool unknown = false;
+  const std::string text = serialiseLobbyValue([&sorted, &unknown](BinaryWriter_c& writer) {
     writer.WriteU32(static_cast<std::uint32_t>(sorted.size()));
     for (const LobbyMember_s& member : sorted) {
       const std::uint64_t id = lobbyIdOf(member.member);
       writer.WriteU32(static_cast<std::uint32_t>(id));
       writer.WriteU32(static_cast<std::uint32_t>(id >> 32));
-      writer.WriteString(getSteamPersonaName(member.member).c_str());
+      const std::string name = getSteamPersonaName(member.member);
+      unknown = unknown || name == kUnknownPersonaName;
+      writer.WriteString(name.c_str());
     }
   });
+  m_namesPending = unknown;
   m_manager.GetService().SetLobbyData(lobbyIdOf(m_lobbyId), kPublicMembersKey, text.c_str());
 }
 
@@ -74,6 +82,15 @@ std::int32_t SteamLobby_c::GetOwnerIndex() {
 }
 
 void SteamLobby_c::OnOnlineCallback(const ::online::Callback& callback) {
+  // A name the list went out without has come: the list goes out again.
+  if (callback.kind == ::online::CallbackKind::PersonaStateChange) {
+    const bool member =
+        std::any_of(m_members.begin(), m_members.end(), [&callback](const LobbyMember_s& m) {
+          return lobbyIdOf(m.member) == callback.userId;
+        });
+    if (m_namesPending && member) PublishMemberList();
+    return;
+  }
   if (callback.handle != lobbyIdOf(m_lobbyId)) return;
   switch (callback.kind) {
     case ::online::CallbackKind::LobbyChatUpdate:

@@ -2,7 +2,9 @@
 // lobby's member changes (rebuilding the member list and publishing the
 // public member list), description changes and chat messages (chat for the
 // local user or everyone, and kicks, obeyed only from the owner), and polls
-// the members' data every 60th update of its manager.
+// the members' data every 60th update of its manager. A public member list
+// that went out with a name not known yet goes out again when a member's
+// persona changes, since persona names never wait.
 #pragma once
 
 #include "engine/online/LobbyManager.h"
@@ -30,9 +32,12 @@ class SteamLobby_c : public Lobby_c, private ::online::CallbackListener {
  private:
   void OnOnlineCallback(const ::online::Callback& callback) override;
   void OnMemberChange(const ::online::Callback& callback);
+  void PublishMemberList();
   void OnChatMessage(const ::online::Callback& callback);
 
   SteamLobbyManager_c& m_manager;
+  // The list last published holds a name the service did not know yet.
+  bool m_namesPending = false;
 };
 
 }  // namespace qvl

@@ -8,7 +8,6 @@ namespace qvl {
 
 namespace {
 
-constexpr const char* kUnknownName = "[unknown]";
 // Listeners run during a later event-system update, never inside
 // SetServiceState.
 constexpr float kStateEventDelay = 0.001f;
@@ -250,9 +249,9 @@ std::string getSteamPersonaName(const NetworkUserId_s& userId) {
   const std::optional<std::uint64_t> steamId = userId.GetSteamId();
   NetworkManager_c* network = NetworkManager_c::GetInstance();
   ::online::Service* service = network ? network->GetService() : nullptr;
-  if (!steamId || !service) return kUnknownName;
+  if (!steamId || !service) return kUnknownPersonaName;
   const char* name = service->GetFriendPersonaName(*steamId);
-  return name ? name : kUnknownName;
+  return name ? name : kUnknownPersonaName;
 }
 
 std::string getPlatformGameLanguage() {

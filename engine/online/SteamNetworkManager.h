@@ -213,6 +213,8 @@ class SteamNetworkManager_c : public NetworkManager_c, private ::online::Callbac
   std::uint32_t m_ticketLength = 0;
 };
 
+inline constexpr const char* kUnknownPersonaName = "[unknown]";
+
 // The persona name of a store user: "[unknown]" while the service does not
 // know it (it sends a persona-state change once it does) or for another
 // kind of id. It never waits.

@@ -65,12 +65,15 @@ int DatagramSocket::ReceiveMany(std::uint8_t* buffers, std::size_t capacity,
                                 ReceivedDatagram* received, int count) {
   if (m_fd < 0 || count <= 0) return 0;
   if (count > kMostAtOnce) count = kMostAtOnce;
-  mmsghdr headers[kMostAtOnce] = {};
+  // Only the headers asked for are filled.
+  mmsghdr headers[kMostAtOnce];
   iovec parts[kMostAtOnce];
-  sockaddr_in from[kMostAtOnce] = {};
+  sockaddr_in from[kMostAtOnce];
   for (int i = 0; i < count; ++i) {
     parts[i].iov_base = buffers + static_cast<std::size_t>(i) * capacity;
     parts[i].iov_len = capacity;
+    headers[i] = mmsghdr{};
+    from[i] = sockaddr_in{};
     headers[i].msg_hdr.msg_iov = &parts[i];
     headers[i].msg_hdr.msg_iovlen = 1;
     headers[i].msg_hdr.msg_name = &from[i];

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // As it came: the tag almost never fits, and nothing may be read then.
   std::vector<std::uint8_t> raw(data, data + size);
   const int before = counter.messages;
-  manager.ReadDatagram(*connection, raw.data(), raw.size());
+  manager.ReadDatagram(*connection, raw.data(), raw.size(), 0);
   if (counter.messages != before && size < qvl::P2PConnectionImpl_c::kTrailerSize)
     __builtin_trap();
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t i = 0; i < sizeof key; ++i) key[i] = static_cast<std::uint8_t>(i);
   std::vector<std::uint8_t> sealed =
       qvl::P2PConnectionImpl_c::SealDatagram(key, 2, 1000000, data, size);
-  manager.ReadDatagram(*connection, sealed.data(), sealed.size());
+  manager.ReadDatagram(*connection, sealed.data(), sealed.size(), 0);
   manager.Update();
   return 0;
 }

@@ -448,6 +448,27 @@ TEST_F(LobbyTest, MemberListsArePublishedByIdAndCompleteInOrder) {
   EXPECT_EQ(g_completions[0].result, LobbyManager_c::kFailed);
 }
 
+TEST_F(LobbyTest, APublicListWithANameNotKnownYetGoesOutAgainWhenTheNameComes) {
+  world.hub.AnswerUnknown(kOther, 1000);
+  const std::uint64_t lobby = CreateLocal();
+  JoinOther(lobby);
+  Frames();
+  auto publishedNames = [&] {
+    std::vector<std::string> names;
+    qvl::NetworkRequest_s handle;
+    g_completions.clear();
+    local().RequestMemberList(qvl::lobbyIdentity(lobby), &handle);
+    Frames();
+    if (!g_completions.empty()) names = g_completions[0].names;
+    return names;
+  };
+  EXPECT_EQ(publishedNames(), (std::vector<std::string>{"Local", "[unknown]"}));
+  world.hub.AnswerUnknown(kOther, 0);
+  world.hub.SetPersonaName(kOther, "Other");
+  Frames();
+  EXPECT_EQ(publishedNames(), (std::vector<std::string>{"Local", "Other"}));
+}
+
 TEST_F(LobbyTest, PublicListsAreReadOnlyUpToTheLobbyLimit) {
   const std::uint64_t lobby = world.hub.Lobbies().Create(kOther, online::kLobbyPublic, 2);
   // Claims a million members and holds three.
