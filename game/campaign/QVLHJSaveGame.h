@@ -2,6 +2,8 @@
 // game loop reads; no preferences file is read or written yet.
 #pragma once
 
+#include <string>
+
 #include "engine/core/memory/Singleton.h"
 #include "game/match/MatchPresets.h"
 
@@ -26,6 +28,12 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
   bool GetDisplayModeFlag() const { return m_displayModeFlag; }
   void SetDisplayModeFlag(bool flag) { m_displayModeFlag = flag; }
   int GetSaveCount() const { return m_saves; }
+  // The current profile, "$pref::cup::currentProfile".
+  std::string ReadCurrentProfile() const;
+  // Set once the game list has merged a server list for the profile: the
+  // first merge announces nothing.
+  bool GetGameListMerged() const { return m_gameListMerged; }
+  void SetGameListMerged(bool merged) { m_gameListMerged = merged; }
   // The saved squad and level presets, once any pending load has finished.
   MatchPresets& GetMatchPresets() {
     FinishPendingStep();
@@ -39,5 +47,6 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
   bool m_gamepadControls = false;
   bool m_displayModeFlag = false;
   int m_saves = 0;
+  bool m_gameListMerged = false;
   MatchPresets m_matchPresets;
 };

@@ -39,11 +39,11 @@ TurnArchiveHeader parseTurnArchiveHeader(const std::string& text) {
   TurnArchiveHeader header;
   header.text = text;
   MPGameList_c list;
-  list.parseGameRecord(text);
-  if (const MPGameRecord_s* record = list.record(0)) {
-    header.field7 = record->text(7);
-    header.field5 = record->number(5);
-    header.gameId = record->gameId();
+  if (list.ParseGameHeader(text) && list.Count() == 1) {
+    const MPGameRecord& game = list.Games()[0];
+    header.field7 = game.mGameType;
+    header.field5 = game.mTurn;
+    header.gameId = game.mGameId;
   }
   return header;
 }

@@ -16,8 +16,8 @@ class StringStream_c;
 }  // namespace qvl
 
 // The three fields of the header's game record that a load hands to the
-// scripts: field 0 (the game id), field 5 (a number) and field 7 (a text).
-// A header that holds no record gives empty and zero values.
+// scripts: field 0 (the game id), field 5 (the turn) and field 7 (the game
+// type). A header that holds no single record gives empty and zero values.
 struct TurnArchiveHeader {
   std::string text;
   std::string field7;
@@ -48,7 +48,7 @@ class TurnArchive {
   qvl::TarArchive_c m_archive;
 };
 
-// The header's record through the online layer's game-record parser.
+// The header's record through the game list's header reader.
 TurnArchiveHeader parseTurnArchiveHeader(const std::string& text);
 
 // The header of an encounter file: "Header.txt" of a turn archive (at most
