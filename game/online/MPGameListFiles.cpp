@@ -24,8 +24,6 @@ constexpr int kDeleteJobPriority = 3;
 // A blocking state loop that has not settled after this many steps gives up
 // for the frame.
 constexpr int kMaxStateSteps = 16;
-// The save-state manager's "save running, not stepped".
-constexpr std::int32_t kSaveRunning = 5;
 
 qvl::FileSystem_c* memoryFiles() {
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
@@ -145,13 +143,13 @@ bool MPGameList_c::LoadGameList() {
 }
 
 void MPGameList_c::SaveGameList() {
-  if (!mDirty || mSaveGameState_GameList.GetState() == kSaveRunning) return;
+  if (!mDirty || mSaveGameState_GameList.GetState() == SaveStateManager_c::kSavingUnstepped) return;
   qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
   if (!store) return;
   mDirty = false;
   const std::string text = WriteGameList();
   if (!mListWrite) mListWrite = std::make_unique<qvl::SaveGameRequest_c>();
-  mSaveGameState_GameList.SetState(kSaveRunning);
+  mSaveGameState_GameList.SetState(SaveStateManager_c::kSavingUnstepped);
   mListWriteRunning = true;
   store->SaveAsync(GameListDescriptor(), text.data(), static_cast<std::int32_t>(text.size()),
                    nullptr, *mListWrite);
@@ -235,7 +233,7 @@ bool MPGameList_c::StoreMatchFile(const char* path) {
   qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
   if (!store || !readMemoryFile(path, bytes)) return false;
   if (!mMatchWrite) mMatchWrite = std::make_unique<qvl::SaveGameRequest_c>();
-  mSaveGameState_Encounter.SetState(kSaveRunning);
+  mSaveGameState_Encounter.SetState(SaveStateManager_c::kSavingUnstepped);
   mMatchWriteRunning = true;
   store->SaveAsync(matchDescriptor(game->mGameId, currentProfile()), bytes.data(),
                    static_cast<std::int32_t>(bytes.size()), nullptr, *mMatchWrite);
