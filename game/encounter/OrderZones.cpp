@@ -7,6 +7,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/EngagementOrders.h"
@@ -77,8 +78,7 @@ void zonesOfUnitPlan(const Player& unit, std::vector<Trigger*>& list) {
 }
 
 int countZoneUsers(const Trigger* zone) {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (zone == nullptr || world == nullptr) return 0;
   int users = 0;
   std::vector<Trigger*> zones;

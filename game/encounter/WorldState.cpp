@@ -110,10 +110,9 @@ void WorldState::addHitEvent(KillLogEntry& entry, WorldObject* shooter, WorldObj
     if (event.time == time && event.code == code) return;
   }
   float distance = 0.0f;
-  WorldState* current = manager ? manager->getCurrentWorld() : nullptr;
-  if (current != nullptr && shooter != nullptr && victim != nullptr &&
-      current->getUnitById(shooter->getId()) == shooter &&
-      current->getUnitById(victim->getId()) == victim) {
+  // Both still units of this world: not a dead shooter's leftover.
+  if (shooter != nullptr && victim != nullptr && getUnitById(shooter->getId()) == shooter &&
+      getUnitById(victim->getId()) == victim) {
     const Vec2 a = shooter->getPosition();
     const Vec2 b = victim->getPosition();
     distance = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));

@@ -1,3 +1,4 @@
+#include "game/encounter/WorldLookups.h"
 #include "game/levelgen/GenBlockFiles.h"
 
 #include <strings.h>
@@ -127,7 +128,7 @@ CONSOLE_FUNCTION(loadGenBlock, void, 2, 2, "loadGenBlock(fileName)") {
 
 CONSOLE_FUNCTION(saveLevelSubsection, void, 6, 6, "saveLevelSubsection(x1, y1, x2, y2, fileName)") {
   VorskManager* manager = VorskManager::getInstance();
-  const WorldState* world = manager ? manager->getCurrentWorld() : nullptr;
+  const WorldState* world = currentMatchWorld();
   if (world == nullptr || world->getWalls() == nullptr || manager->getEncounter() == nullptr) {
     logConsoleRefusal("saveLevelSubsection", "no match to cut from");
     return;

@@ -9,6 +9,7 @@
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WallWiseSpots.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/levelgen/LevelGenerator.h"
 #include "game/match/VorskManager.h"
@@ -40,7 +41,7 @@ bool spotIsSafe(WorldState& world, Vec2 p, int side, float minDist) {
 void LevelGenerator::spawnInWorld(float minDist, const std::vector<const char*>& names,
                                   int team1Count, const Trigger* zoneA, const Trigger* zoneB) {
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr || world->getWalls() == nullptr) return;
   const bool zoned = zoneA != nullptr && zoneB != nullptr;
   std::vector<WallBlock*> shuffled = world->getWalls()->getWalls();

@@ -4,6 +4,7 @@
 // do nothing. Beside them the two calls the scripts may make that do nothing
 // at all: "crash" and "addLight".
 #include "game/encounter/PlaneTypes.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
@@ -19,8 +20,7 @@ CONSOLE_METHOD(VorskManager, TestCollision, void, 2, 2, "()") {
 }
 
 CONSOLE_FUNCTION(crash2, void, 1, 1, "()") {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return;
   std::vector<WorldObject*> found;
   world->collectCandidatesInRect(found, nullptr, RectF{-1.0e9f, -1.0e9f, 1.0e9f, 1.0e8f}, false);

@@ -12,6 +12,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/sim/ConsoleTable.h"
@@ -29,14 +30,10 @@ VorskManager* manager() {
   return VorskManager::getInstance();
 }
 
-WorldState* currentWorld() {
-  VorskManager* m = manager();
-  return m != nullptr ? m->getCurrentWorld() : nullptr;
-}
 
 std::vector<const Player*> units() {
   std::vector<const Player*> list;
-  if (WorldState* world = currentWorld()) {
+  if (WorldState* world = currentMatchWorld()) {
     for (const WorldObject* object : world->getUnits())
       list.push_back(static_cast<const Player*>(object));
   }
@@ -90,7 +87,7 @@ const char* getChargerWasEverInZone(int, const char**) {
 const char* getThirdDownScore(int, const char**) {
   VorskManager* m = manager();
   const Trigger* zone = m != nullptr ? m->getGameZone() : nullptr;
-  if (m == nullptr || currentWorld() == nullptr || zone == nullptr || zone->rect.width == 0.0f ||
+  if (m == nullptr || currentMatchWorld() == nullptr || zone == nullptr || zone->rect.width == 0.0f ||
       m->findTriggerByName(StringTable::insert("move1")) == nullptr ||
       m->findTriggerByName(StringTable::insert("move2")) == nullptr)
     return Con::getFloatArg(-1.0);
@@ -102,12 +99,12 @@ const char* getThirdDownScore(int, const char**) {
 }
 
 const char* getClosestToTargetZone(int, const char**) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   return Con::getFloatArg(world != nullptr ? std::sqrt(world->closestTargetDistanceSq) : -1.0);
 }
 
 const char* getClosestPenetration(int, const char**) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return "";
   char* buffer = Con::allocateReturnBuffer(96);
   std::snprintf(buffer, 96, "%f %f", world->closestPenetration.x, world->closestPenetration.y);
@@ -149,14 +146,14 @@ float heldBoxes(std::int32_t side) {
 const char* getHeldBoxesFor(int, const char** argv) {
   std::int32_t side = 0;
   if (!readIntArgument(argv[0], argv[1], side)) return "";
-  if (currentWorld() == nullptr) return Con::getFloatArg(-1.0);
+  if (currentMatchWorld() == nullptr) return Con::getFloatArg(-1.0);
   return Con::getFloatArg(heldBoxes(side));
 }
 
 const char* getStoredScoreFor(int, const char** argv) {
   std::int32_t side = 0;
   if (!readIntArgument(argv[0], argv[1], side)) return "";
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return Con::getFloatArg(-1.0);
   const float stored = side >= 0 && side < 3 ? world->teamScores[side] : 0.0f;
   return Con::getFloatArg(stored + heldBoxes(side));
@@ -167,13 +164,13 @@ const char* getStoredScoreFor(int, const char** argv) {
 const char* getStoredEscapedScoreFor(int, const char** argv) {
   std::int32_t index = 0;
   if (!readIntArgument(argv[0], argv[1], index)) return "";
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return Con::getIntArg(-1);
   return Con::getIntArg(static_cast<std::int32_t>(world->getBoxUnlockTime(index)));
 }
 
 const char* getNUnclaimedBoxes(int, const char**) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   const Encounter* encounter = manager() != nullptr ? manager()->getEncounter() : nullptr;
   if (world == nullptr) return Con::getIntArg(-1);
   std::int32_t count = 0;

@@ -6,8 +6,8 @@
 // at the start, and done at once.
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Geometry.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/orders/AimOrders.h"
 #include "game/orders/EngagementOrders.h"
 #include "game/orders/MoveAimOrder.h"
@@ -233,8 +233,7 @@ void TargetEnemyOrder::onStartExec(PlanProgress& progress) {
       return;
     }
   }
-  VorskManager* match = VorskManager::getInstance();
-  const WorldState* world = match != nullptr ? match->getCurrentWorld() : nullptr;
+  const WorldState* world = currentMatchWorld();
   if (world == nullptr) return;
   unit->ignoredIds.RemoveAll();
   for (const WorldObject* other : world->getUnits()) {

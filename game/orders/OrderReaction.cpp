@@ -1,3 +1,4 @@
+#include "game/encounter/WorldLookups.h"
 #include "game/orders/OrderReaction.h"
 
 #include "game/encounter/SimulationHasher.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-WorldState* currentWorld() {
-  VorskManager* match = VorskManager::getInstance();
-  return match != nullptr ? match->getCurrentWorld() : nullptr;
-}
 
 const Trigger* zoneNamed(StringTableEntry name) {
   VorskManager* match = VorskManager::getInstance();
@@ -61,7 +58,7 @@ void OrderReaction::hash(SimulationHasher& hasher) const {
 
 bool ZoneEntryReaction::isTriggered(Player& unit) const {
   const Trigger* zone = zoneNamed(triggerName);
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (zone == nullptr || world == nullptr) return false;
   if (unitId != -1) {
     auto* named = static_cast<Player*>(world->getUnitById(unitId));
@@ -84,7 +81,7 @@ void ZoneEntryReaction::hashFields(SimulationHasher& hasher) const {
 
 bool ZoneClearedReaction::isTriggered(Player& unit) const {
   const Trigger* zone = zoneNamed(triggerName);
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (zone == nullptr || world == nullptr) return false;
   for (const WorldObject* other : world->getUnits()) {
     if (other->getTeam() != unit.getTeam() && insideStrictly(*zone, *other)) return false;
@@ -97,7 +94,7 @@ void ZoneClearedReaction::hashFields(SimulationHasher& hasher) const {
 }
 
 bool GroupWaitReaction::isTriggered(Player& unit) const {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   return world == nullptr || world->getZoneUseCount(group, unit.getTeam()) == 0;
 }
 

@@ -10,6 +10,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/HackPanel.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Order.h"
@@ -36,10 +37,6 @@ constexpr float kAtStart = 0.01f;
 // A unit hacks a panel nearer than this.
 constexpr float kHackReach = 40.0f;
 
-WorldState* currentWorld() {
-  VorskManager* match = VorskManager::getInstance();
-  return match != nullptr ? match->getCurrentWorld() : nullptr;
-}
 
 bool isMultiplayer() {
   const VorskManager* match = VorskManager::getInstance();
@@ -110,7 +107,7 @@ void TAWOrder::onStartExec(PlanProgress& progress) {
   if (unit == nullptr) return;
   savedMoving = unit->moving;
   if (counts) {
-    if (WorldState* world = currentWorld()) world->releaseZoneUse(*this, unit->getTeam());
+    if (WorldState* world = currentMatchWorld()) world->releaseZoneUse(*this, unit->getTeam());
     return;
   }
   if (waits) return;
@@ -121,7 +118,7 @@ void TAWOrder::onStartExec(PlanProgress& progress) {
 bool TAWOrder::isDone(PlanProgress& progress) {
   Player* unit = progress.getUnit();
   if (unit == nullptr) return true;
-  const WorldState* world = currentWorld();
+  const WorldState* world = currentMatchWorld();
   if (waits && world != nullptr && world->getZoneUseCount(group, unit->getTeam()) != 0) {
     unit->moving = 0;
     return false;
@@ -248,7 +245,7 @@ void ReturnToStartOrder::onStartExec(PlanProgress& progress) {
 void HackPanelOrder::onStartExec(PlanProgress& progress) {
   panelId = -1;
   Player* unit = progress.getUnit();
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   const VorskManager* match = VorskManager::getInstance();
   if (unit == nullptr || world == nullptr || match == nullptr) return;
   startTime = match->playbackTime;
@@ -265,7 +262,7 @@ void HackPanelOrder::onStartExec(PlanProgress& progress) {
 
 bool HackPanelOrder::isDone(PlanProgress& progress) {
   VorskManager* match = VorskManager::getInstance();
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (panelId == -1 || match == nullptr || world == nullptr) return true;
   const HackPanel* panel = nullptr;
   for (const WorldObject* object : world->getObjects()) {

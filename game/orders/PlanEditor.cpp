@@ -1,3 +1,4 @@
+#include "game/encounter/WorldLookups.h"
 #include "game/orders/PlanEditor.h"
 
 #include <algorithm>
@@ -75,15 +76,14 @@ bool PlanEditor::isPlanFull(std::int32_t* count, std::int32_t n) const {
 
 bool PlanEditor::isPointPlaceableInGameZone(float x, float y) {
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
   return world != nullptr ? world->isPointPlaceable(x, y, zone)
                           : WorldState::isPointInPlacementZone(x, y, zone);
 }
 
 bool PlanEditor::isCorridorClear(float x0, float y0, float x1, float y1) {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   return world == nullptr || world->isSegmentClear(x0, y0, x1, y1, true);
 }
 
@@ -117,7 +117,7 @@ const WorldObject* firstWall(const RayHitBuffer& hits) {
 bool PlanEditor::findFreeSpot(float x, float y, bool reuseHits, Vec2& out) {
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
   RectF box{x - kFreeSpotHalfSize, y - kFreeSpotHalfSize, 2 * kFreeSpotHalfSize,
             2 * kFreeSpotHalfSize};

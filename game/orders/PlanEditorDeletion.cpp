@@ -3,6 +3,7 @@
 // that lead to it.
 #include <algorithm>
 
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Order.h"
@@ -18,8 +19,7 @@ namespace {
 
 // Some unit of the world holds its plan on the order.
 bool isWaitedOn(const Order* order) {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return false;
   for (const WorldObject* object : world->getUnits()) {
     const auto* unit = static_cast<const Player*>(object);

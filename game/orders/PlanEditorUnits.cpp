@@ -2,6 +2,7 @@
 // and finding units near a point.
 #include <string>
 
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEdge.h"
@@ -72,8 +73,7 @@ bool PlanEditor::selectUnit(Player* unit, bool force) {
 
 Player* PlanEditor::findUnitNear(float x, float y, bool selectableOnly, float maxDistance,
                                  bool includeOutOfPlay) const {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return nullptr;
   Player* nearest = nullptr;
   float nearestSq = 0.0f;
@@ -94,7 +94,7 @@ Player* PlanEditor::findUnitNear(float x, float y, bool selectableOnly, float ma
 
 Player* PlanEditor::findEnemyAt(float x, float y) const {
   VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return nullptr;
   const Player* selected = getSelectedPlayer();
   const std::int32_t side = selected != nullptr ? selected->getTeam() : manager->activeTeam;
@@ -113,8 +113,7 @@ Player* PlanEditor::findEnemyAt(float x, float y) const {
 }
 
 bool PlanEditor::isSelectedUnitAt(float x, float y) const {
-  VorskManager* manager = VorskManager::getInstance();
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   const WorldObject* selected = m_current.unit;
   if (world == nullptr || selected == nullptr || !world->collectAtPoint(x, y, false)) return false;
   for (const RayHit& hit : world->getHitBuffer()) {

@@ -1,3 +1,4 @@
+#include "game/encounter/WorldLookups.h"
 #include "game/units/Player.h"
 
 #include <cmath>
@@ -640,8 +641,7 @@ void Player::releaseSideGroup() {
   if (sideUnit == 0) return;
   if (sideCancelIds.IsEmpty()) return;
   sideUnit = 0;
-  VorskManager* match = manager();
-  WorldState* world = match != nullptr ? match->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return;
   for (WorldObject* object : world->getUnits()) {
     Player* unit = static_cast<Player*>(object);

@@ -1,6 +1,7 @@
 // The units' sight tests: the view cone, line of sight over full and low
 // walls with the stance rules, and the cover value a target has. Wall answers
 // that do not depend on stances go through the line-of-sight cache.
+#include "game/encounter/WorldLookups.h"
 #include "game/units/PlayerSight.h"
 
 #include <bit>
@@ -20,10 +21,6 @@
 
 namespace {
 
-WorldState* currentWorld() {
-  VorskManager* manager = VorskManager::getInstance();
-  return manager != nullptr ? manager->getCurrentWorld() : nullptr;
-}
 
 Vec2 rounded(Vec2 p) {
   return {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
@@ -100,7 +97,7 @@ bool wallsLetThrough(const Player& viewer, Vec2 v, Vec2 t, const Player* target,
   const std::int32_t known = cache.lookup(v, t);
   if (known == LineOfSightCache::kVisible) return true;
   if (known == LineOfSightCache::kBlocked) return false;
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return true;
   WallsOnSegment walls;
   collectWalls(walls, *world, v, t, &viewer);
@@ -126,7 +123,7 @@ bool wallsLetThrough(const Player& viewer, Vec2 v, Vec2 t, const Player* target,
 }  // namespace
 
 bool isClearFromPoint(Vec2 a, int stanceAtA, Vec2 b, const Player* unitAtB, bool ignoreLowWalls) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return true;
   RayHitBuffer hits;
   world->castSegmentInto(hits, a.x, a.y, b.x, b.y, unitAtB, true, false, -1.0f);
@@ -199,7 +196,7 @@ float Player::coverValue(const Player* target, bool skipCone) const {
   float cover = 0.0f;
   if (known == LineOfSightCache::kUnknown) {
     WallsOnSegment walls;
-    if (WorldState* world = currentWorld()) collectWalls(walls, *world, v, t, this);
+    if (WorldState* world = currentMatchWorld()) collectWalls(walls, *world, v, t, this);
     if (walls.fullWall) {
       cache.store(v, t, false);
       return 1.0f;

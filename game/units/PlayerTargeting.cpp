@@ -6,6 +6,7 @@
 
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
@@ -35,10 +36,6 @@ constexpr float kNoFireFaceOff = 100000.0f;
 constexpr float kOutOfRangeFaceOff = 5000.0f;
 constexpr float kFarAway = 1000000.0f;
 
-WorldState* currentWorld() {
-  VorskManager* manager = VorskManager::getInstance();
-  return manager != nullptr ? manager->getCurrentWorld() : nullptr;
-}
 
 bool containsId(const qvl::Vector_c<std::int32_t>& ids, std::int32_t id) {
   for (std::int32_t entry : ids) {
@@ -80,7 +77,7 @@ bool Player::isOnSplitNamed(StringTableEntry name) const {
 }
 
 Player* Player::liveTarget() const {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr || targetId == 0) return nullptr;
   return static_cast<Player*>(world->getUnitById(targetId));
 }
@@ -179,7 +176,7 @@ bool Player::isExcludedByZones(const Player* unit) const {
 
 Player::TargetChoice Player::chooseTarget() {
   TargetChoice choice;
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr || inactive != 0) return choice;
   const Player* current = liveTarget();
   float bestDistance = kFarAway;
@@ -234,7 +231,7 @@ void Player::takeOrDropTarget(const TargetChoice& choice) {
     dropTarget();
     return;
   }
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (choice.rank != -1 && sightReaction != 2) {
     setTarget(choice.best, false);
     engaged = 1;
@@ -261,7 +258,7 @@ void Player::takeOrDropTarget(const TargetChoice& choice) {
 }
 
 void Player::alertTeamMates(Player& enemy) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return;
   const std::vector<WorldObject*>& units = world->getUnits();
   for (std::size_t i = 0; i < units.size(); ++i) {

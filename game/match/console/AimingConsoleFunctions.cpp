@@ -2,6 +2,7 @@
 // selected unit toward the aim of the selected move-aim order, it adds the
 // order the planner would place there.
 #include "game/ai/Charon.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
@@ -40,7 +41,7 @@ bool moveAimPoint(const Order& order, Vec2& point) {
 const char* testGetGoodMoveAimTarget(int, const char** argv) {
   VorskManager* match = VorskManager::getInstance();
   PlanEditor* editor = VorskManager::getPlanEditor();
-  WorldState* world = match != nullptr ? match->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (editor == nullptr || world == nullptr || match->getCharon() == nullptr) {
     logConsoleRefusal(argv[0], "no match manager");
     return "";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
@@ -63,7 +64,7 @@ const char* moveTeamUnitsIntoZone(int, const char** argv) {
 const char* putUnitsOnEitherSide(int, const char**) {
   VorskManager* m = VorskManager::getInstance();
   const Trigger* zone = m != nullptr ? m->getGameZone() : nullptr;
-  WorldState* world = m != nullptr ? m->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (zone == nullptr || world == nullptr) return "";
   const RectF& rect = zone->rect;
   float ownY = rect.y + kColumnInset;
@@ -119,7 +120,7 @@ const char* genericUnitPositionsFor(int, const char** argv) {
 // may be placed.
 const char* startingPosClipCheck(int, const char**) {
   VorskManager* m = VorskManager::getInstance();
-  WorldState* world = m != nullptr ? m->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return Con::getBoolArg(false);
   for (WorldObject* object : world->getUnits()) {
     auto* unit = static_cast<Player*>(object);

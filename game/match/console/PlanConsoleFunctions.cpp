@@ -194,8 +194,7 @@ std::vector<Player*> unitsOf(ScriptEncounter* held) {
     }
     return units;
   }
-  VorskManager* match = VorskManager::getInstance();
-  const WorldState* world = match != nullptr ? match->getCurrentWorld() : nullptr;
+  const WorldState* world = currentMatchWorld();
   if (world == nullptr) return units;
   for (WorldObject* object : world->getUnits()) {
     if (qvl::isTypeOf(*object->getClassIdAddress(), Player::s_classRecord)) {

@@ -13,6 +13,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
@@ -191,8 +192,8 @@ const char* addUnitSP(int, const char** argv) {
 }
 
 const char* deleteAllUnits(int, const char** argv) {
-  VorskManager* manager = matchWithEditor(argv[0]);
-  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  if (matchWithEditor(argv[0]) == nullptr) return "";
+  WorldState* world = currentMatchWorld();
   if (world == nullptr) return "";
   for (WorldObject* unit : world->getUnits()) unit->scheduleDelete();
   return "";

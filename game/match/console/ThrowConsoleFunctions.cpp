@@ -1,6 +1,7 @@
 // The console function that tries the grenade throw search in the current
 // world: the second unit of the unit list throws at the first.
 #include "game/ai/Charon.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
@@ -14,7 +15,7 @@ CONSOLE_FILE(Con::registerThrowConsoleFunctions);
 CONSOLE_FUNCTION(testGrenade, void, 1, 1, "testGrenade()") {
   VorskManager* match = VorskManager::getInstance();
   Charon* charon = match != nullptr ? match->getCharon() : nullptr;
-  WorldState* world = match != nullptr ? match->getCurrentWorld() : nullptr;
+  WorldState* world = currentMatchWorld();
   if (charon == nullptr || world == nullptr) {
     logConsoleRefusal(argv[0], "no match manager or world");
     return;

@@ -15,6 +15,7 @@
 
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
@@ -35,10 +36,6 @@ VorskManager* manager() {
   return VorskManager::getInstance();
 }
 
-WorldState* currentWorld() {
-  VorskManager* m = manager();
-  return m != nullptr ? m->getCurrentWorld() : nullptr;
-}
 
 const std::vector<Trigger*>* triggers() {
   VorskManager* m = manager();
@@ -49,7 +46,7 @@ const std::vector<Trigger*>* triggers() {
 // The current world's units as players; empty without a world.
 std::vector<Player*> units() {
   std::vector<Player*> list;
-  if (WorldState* world = currentWorld()) {
+  if (WorldState* world = currentMatchWorld()) {
     list.reserve(world->getUnits().size());
     for (WorldObject* object : world->getUnits()) list.push_back(static_cast<Player*>(object));
   }
@@ -127,7 +124,7 @@ bool hostageInPlay(const Player& unit) {
 }
 
 const char* getNUnits(int, const char**) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   return Con::getIntArg(world != nullptr ? static_cast<std::int32_t>(world->getUnits().size()) : 0);
 }
 
@@ -149,12 +146,12 @@ const char* getNUnitsForTeamOfType(int, const char** argv) {
 }
 
 const char* getNHostagesRescued(int, const char**) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   return Con::getIntArg(world != nullptr ? world->hostagesRescued : -1);
 }
 
 const char* getNHostagesKilled(int, const char**) {
-  WorldState* world = currentWorld();
+  WorldState* world = currentMatchWorld();
   return Con::getIntArg(world != nullptr ? world->hostagesKilled : -1);
 }
 
@@ -339,7 +336,7 @@ template <bool Leftmost>
 const char* farthestUnitX(int, const char** argv) {
   std::int32_t side = 0;
   if (!readIntArgument(argv[0], argv[1], side)) return "";
-  if (currentWorld() == nullptr) return Con::getIntArg(-1);
+  if (currentMatchWorld() == nullptr) return Con::getIntArg(-1);
   float x = Leftmost ? 1000000.0f : -1000000.0f;
   for (const Player* unit : units()) {
     if (unit->alive == 0 || unit->getTeam() != side) continue;
