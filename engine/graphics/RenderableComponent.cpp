@@ -255,6 +255,13 @@ void RenderableComponent_c::UpdateWorldBounds() {
   ClearFlags(kFlagTransformChanged);
 }
 
+bool RenderableComponent_c::IntersectRay(RayQuery_c& ray) {
+  if (m_drawItems.Count() == 0) return false;
+  if (m_state & kStateLocalBounds) UpdateLocalBounds();
+  if (m_state & kStateWorldBounds) UpdateWorldBounds();
+  return m_worldBounds.IntersectRay(ray);
+}
+
 std::uint32_t RenderableComponent_c::GetLodMask(float scale, const Vector4_s& plane) {
   const float s0 = m_lodSizes[0], s1 = m_lodSizes[1], s2 = m_lodSizes[2];
   if (!(s0 > 0.0f)) return kLevel0;

@@ -20,6 +20,7 @@
 namespace qvl {
 
 class Material_c;
+class RayQuery_c;
 class SkeletonComponent_c;
 class TransformComponent_c;
 
@@ -93,6 +94,10 @@ class RenderableComponent_c : public Component_c {
 
   void UpdateLocalBounds();
   void UpdateWorldBounds();
+  // Tests the ray against the world box around the items (brought up to date
+  // first); true when this component recorded a hit nearer than the
+  // query's nearest so far. A component without items is never hit.
+  bool IntersectRay(RayQuery_c& ray);
   // The level-of-detail bit of the projected size: radius x scale over the
   // centre's distance to the plane. A centre on the plane gives level 0.
   std::uint32_t GetLodMask(float scale, const Vector4_s& plane);

@@ -50,7 +50,7 @@ void grow(Aabb_c& box, const Vector3_s& point) {
 }
 
 Vector3_s project(const Vector3_s& point, const Matrix44_s& m) {
-  const Vector4_s p = transformPointByMatrix44(point, m);
+  const Vector4_s p = transformPoint4(point, m);
   return {p.x, p.y, p.z};
 }
 

@@ -143,7 +143,7 @@ void StencilShadow_c::RenderForLight(const StencilShadowLight_s& light) {
   setBlendOneOne(*render);
   const Matrix44_s& v = render->GetViewMatrix();
   if (point) {
-    const Vector4_s at = transformPointByMatrix44({l.x, l.y, l.z}, v);
+    const Vector4_s at = transformPoint4({l.x, l.y, l.z}, v);
     setParameter(program, kViewPosition, at.x, at.y, at.z, 1.0f);
     setParameter(program, kLightColour, light.colour[0], light.colour[1], light.colour[2], 0.0f);
     setParameter(program, kRadiusSquared, light.range * light.range, 0.0f, 0.0f, 0.0f);

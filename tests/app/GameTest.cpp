@@ -27,7 +27,7 @@
 #include "game/campaign/StatisticsListenerSystem.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/input/InputController.h"
-#include "game/presentation/cameras/CameraController.h"
+#include "game/presentation/cameras/GameCameraControllers.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/DialogManager.h"
 #include "platform/os/Process.h"
@@ -135,7 +135,7 @@ TEST_F(GameTest, TypeTreeHoldsTheProgramsClasses) {
 
   // The camera controllers lie under their own root, apart from the console
   // classes.
-  const qvl::TypeRecord_s& cameraRoot = getCameraRootTypeRecord();
+  const qvl::TypeRecord_s& cameraRoot = CameraControllerBase_c::s_typeRecord;
   KillCameraController_c kill;
   TopDownCameraController_c topDown;
   OrbitalCameraController_c orbital;

@@ -15,7 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/cameras/CameraController.h"
+#include "game/presentation/cameras/GameCameraControllers.h"
 #include "game/presentation/cameras/GameCameras.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "platform/gfx/NullDevice.h"
@@ -205,7 +205,7 @@ TEST_F(CameraEventTest, SwitchesToEachKind) {
 
 TEST_F(CameraEventTest, SameKindChangesNothing) {
   camera(CAM_ORBITAL);
-  CameraController_c* controller = view.GetCameraController();
+  CameraControllerBase_c* controller = view.GetCameraController();
   manager->setKillCameraFlags(true);
   camera(CAM_ORBITAL);
   EXPECT_EQ(view.GetCameraController(), controller);
@@ -215,16 +215,17 @@ TEST_F(CameraEventTest, SameKindChangesNothing) {
 TEST_F(CameraEventTest, TopDownInModeOneFocusesOnTheSavedKillCameraTarget) {
   manager->setSavedCamera(3.0f, 4.0f, 5.0f, 42.0f);
   camera(CAM_TOP_DOWN, 1);
-  ASSERT_NE(view.GetCameraController(), nullptr);
-  const CameraTarget_s target = view.GetCameraController()->GetTarget();
+  CameraController_c* controller = asCameraController(view.GetCameraController());
+  ASSERT_NE(controller, nullptr);
+  const CameraTarget_s target = controller->GetTarget();
   EXPECT_FLOAT_EQ(target.x, 3.0f);
   EXPECT_FLOAT_EQ(target.z, 5.0f);
-  EXPECT_FLOAT_EQ(view.GetCameraController()->GetDistance(), 42.0f);
+  EXPECT_FLOAT_EQ(controller->GetDistance(), 42.0f);
 }
 
 TEST_F(CameraEventTest, KillCameraSavesTheCurrentTargetAndStaysWithoutASubject) {
   camera(CAM_TOP_DOWN);
-  view.GetCameraController()->FocusOn(7.0f, 9.0f, 11.0f);
+  asTopDownCameraController(view.GetCameraController())->FocusOn(7.0f, 9.0f, 11.0f);
   camera(CAM_KILL, 1);
   EXPECT_EQ(view.GetCameraType(), CAM_TOP_DOWN);
   const VorskManager::CameraTarget_s saved = manager->getSavedCameraTarget();

@@ -53,7 +53,20 @@ Matrix44_s multiplyMatrix44(const Matrix44_s& a, const Matrix44_s& b);
 // Copies the 3x3 rotation into the matrix, keeping its translation.
 void setAffineRotation(AffineMatrix_s& a, const float (&rotation)[3][3]);
 // (x, y, z, 1) x m.
-Vector4_s transformPointByMatrix44(const Vector3_s& point, const Matrix44_s& m);
+Vector4_s transformPoint4(const Vector3_s& point, const Matrix44_s& m);
+// p.x row0 + p.y row1 + p.z row2 + row3.
+inline Vector3_s transformPointAffine(const AffineMatrix_s& a, const Vector3_s& p) {
+  Vector3_s out;
+  float* values[3] = {&out.x, &out.y, &out.z};
+  for (int column = 0; column < 3; ++column) {
+    *values[column] = p.x * a.m[0][column] + p.y * a.m[1][column] + p.z * a.m[2][column] +
+                      a.m[3][column];
+  }
+  return out;
+}
+// The general inverse of a 4x4 matrix by cofactors; false, leaving out
+// alone, when it is singular.
+bool invertMatrix44(const Matrix44_s& m, Matrix44_s& out);
 // Sorts the values ascending in place.
 void insertionSortU32(std::uint32_t* values, std::int32_t count);
 

@@ -49,6 +49,38 @@ Matrix44_s makeOrthoMatrix(float width, float height, float nearPlane, float far
   return r;
 }
 
+bool unprojectScreenPoint(const Point2_s& screen, const Point2_s& viewportSize,
+                          const Matrix44_s& cameraWorld, const Matrix44_s& projection,
+                          Vector3_s& origin, Vector3_s& direction) {
+  if (!(viewportSize.x > 0) || !(viewportSize.y > 0)) return false;
+  // Clip space back to the camera's space, then into the world.
+  Matrix44_s toCamera;
+  if (!invertMatrix44(projection, toCamera)) return false;
+  const Matrix44_s toWorld = multiplyMatrix44(toCamera, cameraWorld);
+  const float x = screen.x / viewportSize.x * 2 - 1;
+  const float y = 1 - screen.y / viewportSize.y * 2;
+  // The points of the ray at depth 0 (the near plane) and at depth 0.5,
+  // which lies at a finite distance for an infinite far plane too.
+  Vector3_s points[2];
+  const float depths[2] = {0.0f, 0.5f};
+  for (int i = 0; i < 2; ++i) {
+    const float in[4] = {x, y, depths[i], 1.0f};
+    float out[4];
+    for (int column = 0; column < 4; ++column) {
+      out[column] = in[0] * toWorld.m[0][column] + in[1] * toWorld.m[1][column] +
+                    in[2] * toWorld.m[2][column] + in[3] * toWorld.m[3][column];
+    }
+    if (!(std::fabs(out[3]) > 0)) return false;
+    points[i] = {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
+  }
+  Vector3_s d{points[1].x - points[0].x, points[1].y - points[0].y, points[1].z - points[0].z};
+  const float length = std::sqrt(dot(d, d));
+  if (!(length > 0)) return false;
+  origin = points[0];
+  direction = {d.x / length, d.y / length, d.z / length};
+  return true;
+}
+
 Vector3_s directionFromYawPitch(float yaw, float pitch) {
   Vector3_s d{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
   float length = std::sqrt(dot(d, d));

@@ -2,16 +2,16 @@
 
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
-#include "game/presentation/cameras/CameraController.h"
+#include "game/presentation/cameras/GameCameraControllers.h"
 #include "game/presentation/scene/GameRenderView.h"
 
 namespace {
 
 // Hands the controller to the view's cameras; a view without cameras has no
 // use for it.
-void giveController(GameRenderView_c* view, CameraController_c* controller) {
+void giveController(GameRenderView_c* view, CameraControllerBase_c* controller) {
   if (ViewCameras_c* cameras = view->GetCameras())
-    cameras->SetController(controller, 1.0f);
+    cameras->BlendToController(controller, 1.0f);
   else
     delete controller;
 }
@@ -50,7 +50,7 @@ void switchCamera(const CameraSwitch_s& request) {
       break;
     case CAM_KILL: {
       if (!manager) return;
-      if (CameraController_c* current = view->GetCameraController()) {
+      if (CameraController_c* current = asCameraController(view->GetCameraController())) {
         const CameraTarget_s target = current->GetTarget();
         manager->setSavedCamera(target.x, target.y, target.z, current->GetDistance());
       }

@@ -33,7 +33,7 @@ void GameRenderView_c::SetCameras(std::unique_ptr<ViewCameras_c> cameras) {
   m_cameras = std::move(cameras);
 }
 
-CameraController_c* GameRenderView_c::GetCameraController() const {
+CameraControllerBase_c* GameRenderView_c::GetCameraController() const {
   return m_cameras ? m_cameras->GetController() : nullptr;
 }
 

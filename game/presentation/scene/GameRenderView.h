@@ -40,7 +40,7 @@ class GameRenderView_c final : public MatchPresentation {
   void SetCameras(std::unique_ptr<ViewCameras_c> cameras);
   ViewCameras_c* GetCameras() const { return m_cameras.get(); }
   // The current controller (null without cameras).
-  CameraController_c* GetCameraController() const;
+  CameraControllerBase_c* GetCameraController() const;
 
   void SetLastMouse(float x, float y);
   float GetLastMouseX() const { return m_lastMouse[0]; }

@@ -17,7 +17,7 @@ namespace {
 constexpr float kEpsilon = 1e-4f;
 
 Vector4_s transformPoint(const AffineMatrix_s& m, const Vector3_s& p) {
-  return transformPointByMatrix44(p, expandAffineToMatrix44(m));
+  return transformPoint4(p, expandAffineToMatrix44(m));
 }
 
 float component(const Vector4_s& v, int i) {
@@ -112,7 +112,7 @@ TEST_F(ViewTest, OrthographicUnitViewMapsTheUnitSquareToTheWholeTarget) {
   view.SetProjectionType(ViewComponent_c::PROJECTION_ORTHOGRAPHIC);
   view.SetViewSize(1, 1);
   view.SetClipPlanes(0, 10);
-  const Vector4_s corner = transformPointByMatrix44({0.5f, -0.5f, 10}, view.GetProjection());
+  const Vector4_s corner = transformPoint4({0.5f, -0.5f, 10}, view.GetProjection());
   EXPECT_FLOAT_EQ(corner.x, 1);
   EXPECT_FLOAT_EQ(corner.y, -1);
   EXPECT_FLOAT_EQ(corner.z, 1);

@@ -7,6 +7,8 @@
 namespace qvl {
 namespace {
 
+constexpr float kHalfPi = 1.5707964f;
+
 AffineMatrix_s rotationZ(float angle, float tx, float ty, float tz) {
   AffineMatrix_s a;
   const float c = std::cos(angle);
@@ -49,7 +51,7 @@ TEST(AffineMathTest, ProductsInRowVectorOrder) {
   const AffineMatrix_s translate = rotationZ(0.0f, 5, 0, 0);
   AffineMatrix_s both;
   multiplyAffine(translate, both, rotate);
-  const Vector4_s p = transformPointByMatrix44({1, 0, 0}, expandAffineToMatrix44(both));
+  const Vector4_s p = transformPoint4({1, 0, 0}, expandAffineToMatrix44(both));
   EXPECT_NEAR(p.x, 5.0f, 1e-6);
   EXPECT_NEAR(p.y, 1.0f, 1e-6);
   EXPECT_NEAR(p.w, 1.0f, 1e-6);
@@ -76,6 +78,33 @@ TEST(AffineMathTest, InsertionSort) {
   insertionSortU32(values, 6);
   const std::uint32_t sorted[] = {0, 1, 1, 4, 5, 0xFFFFFFFFu};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], sorted[i]);
+}
+
+TEST(AffineMath, AFourByFourInverseUndoesTheMatrixAndASingularOneIsRefused) {
+  Matrix44_s m = multiplyAffineByMatrix44(rotationZ(0.7f, 3, -2, 5), Matrix44_s());
+  m.m[0][3] = 0.25f;
+  m.m[2][3] = 1.0f;
+  m.m[3][3] = 0.0f;
+  Matrix44_s inverse;
+  ASSERT_TRUE(invertMatrix44(m, inverse));
+  const Matrix44_s product = multiplyMatrix44(m, inverse);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column)
+      EXPECT_NEAR(product.m[row][column], row == column ? 1.0f : 0.0f, 1e-5f);
+  }
+  Matrix44_s singular;
+  singular.m[2][2] = 0.0f;
+  Matrix44_s untouched;
+  untouched.m[0][1] = 7.0f;
+  EXPECT_FALSE(invertMatrix44(singular, untouched));
+  EXPECT_EQ(untouched.m[0][1], 7.0f);
+}
+
+TEST(AffineMath, TransformPointAffineAddsTheScaledRowsToTheTranslation) {
+  const Vector3_s p = transformPointAffine(rotationZ(kHalfPi, 10, 20, 30), {1, 2, 3});
+  EXPECT_NEAR(p.x, 10 - 2, 1e-5f);
+  EXPECT_NEAR(p.y, 20 + 1, 1e-5f);
+  EXPECT_NEAR(p.z, 30 + 3, 1e-5f);
 }
 
 }  // namespace

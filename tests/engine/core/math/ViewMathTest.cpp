@@ -10,6 +10,24 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+TEST(ProjectionMatrix, UnprojectingAScreenPointGivesTheRayThroughIt) {
+  // A camera at (0, 0, -10) looking along +z with a 90 degree view.
+  qvl::Matrix44_s world;
+  world.m[3][2] = -10;
+  const qvl::Matrix44_s projection = qvl::makePerspectiveFovMatrix(kPi / 2, 2, 1, 0);
+  qvl::Vector3_s origin, direction;
+  ASSERT_TRUE(qvl::unprojectScreenPoint({400, 200}, {800, 400}, world, projection, origin,
+                                        direction));
+  EXPECT_NEAR(origin.z, -9, 1e-4f);
+  EXPECT_NEAR(direction.z, 1, 1e-5f);
+  // The top left corner: x = -aspect, y = +1 at unit depth (y up on screen).
+  ASSERT_TRUE(qvl::unprojectScreenPoint({0, 0}, {800, 400}, world, projection, origin,
+                                        direction));
+  EXPECT_NEAR(direction.x / direction.z, -2, 1e-4f);
+  EXPECT_NEAR(direction.y / direction.z, 1, 1e-4f);
+  EXPECT_FALSE(qvl::unprojectScreenPoint({0, 0}, {0, 400}, world, projection, origin, direction));
+}
+
 TEST(ProjectionMatrix, Perspective) {
   qvl::Matrix44_s m = qvl::makePerspectiveFovMatrix(kPi / 2, 2, 1, 101);
   EXPECT_NEAR(m.m[1][1], 1, 1e-6f);
