@@ -9,6 +9,7 @@
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/online/ConsoleRegistration.h"
 #include "game/sound/ConsoleRegistration.h"
+#include "game/ui/ConsoleRegistration.h"
 #include "game/units/ConsoleRegistration.h"
 #include "script/ConsoleRegistration.h"
 
@@ -26,6 +27,7 @@ void registerProgramEntries() {
   registerGameCampaignEntries();
   registerGameOnlineEntries();
   registerGameSoundEntries();
+  registerGameUiEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();

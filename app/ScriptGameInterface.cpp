@@ -594,7 +594,7 @@ void gameExitHook() {
   QVLHJSaveGame_c::Destroy();
   Sim::shutdown();
   if (getHUDManager()) destroyHUDManager();
-  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->Release();
+  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->Shutdown();
   g_exiting = false;
 }
 

@@ -68,6 +68,8 @@ class QVLScaleformInterfaceInput_c {
   std::uint32_t GetFlags() const { return m_flags; }
   int GetHitTestMode() const { return m_hitTestMode; }
   int GetInputGroup() const { return m_group; }
+  // The movie's code of an engine code of the kind; 0 when none is mapped.
+  std::uint32_t GetMapping(int kind, int code) const { return Mapped(kind, code, 0); }
   // The tick count in milliseconds; tests give their own.
   void SetClock(Clock_t clock) { m_clock = clock; }
 

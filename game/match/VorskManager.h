@@ -251,6 +251,19 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   // menu; the result statistics count such skirmishes apart.
   bool randomSkirmish = false;
 
+  // What the HUD and the message boxes read and count; nothing simulated
+  // reads them. The playback reached the match's end; the in-game pause
+  // page is up; the results are shown; in-game messages open; the boxes'
+  // hold on the multiplayer indicator is locked out.
+  bool endReached = false;
+  bool inGamePause = false;
+  bool resultsShown = false;
+  std::int32_t openIMCount = 0;
+  bool indicatorLock = false;
+  // Message boxes up over the match.
+  std::int32_t getOpenDialogCount() const { return m_openDialogCount; }
+  void setOpenDialogCount(std::int32_t count) { m_openDialogCount = count; }
+
   // Side 1 cannot die.
   bool isNoDeathTeam1() const { return m_noDeathTeam1; }
   // How long an action order holds its unit, ms.

@@ -2,14 +2,20 @@
 // on. It keeps the page bound to it, its intro and outro state, its screen
 // group (0 for the ordinary menu screens; screens of one non-zero group are
 // unloaded together when play moves to another group) and whether it
-// manages its own showing. The screens renderer calls the slots below; the
-// base answers are those of a plain screen without animations.
+// manages its own showing. It answers the calls every menu movie makes
+// (back, a click sound, intro and outro done); a call no screen knows
+// activates the bound page's item of that name. The screens renderer calls
+// the slots below.
+//
+// playNewTurnSound and playResultSound play the menus' turn and result
+// effects.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/memory/Ref.h"
 #include "engine/ui/QVLScaleformInterface.h"
 #include "game/ui/FrontEndPage.h"
 
@@ -21,6 +27,15 @@ class HJMenuInterface : public qvl::QVLScaleformInterface_c {
     kOutroPlaying = 3,
     kOutroFinished = 4,
   };
+  static constexpr const char* kMoviePath = "QVLInterfaces/Flash/HJ_Menu.gfx";
+  // The main menu's page: its back click is silent.
+  static constexpr std::uint32_t kMainMenuPage = 0x5040BCD7u;
+
+  HJMenuInterface() : m_callbackOwners(this) {}
+  // The message-box callbacks bound to the screen call nothing once it
+  // has gone.
+  ~HJMenuInterface() override { m_callbackOwners.Clear(); }
+  qvl::RefList_c& refList() { return m_callbackOwners; }
 
   // The page's items and texts, whenever they are built again.
   virtual void SetPageItems(const std::vector<std::unique_ptr<FrontEndPageItem>>& items) {
@@ -50,9 +65,11 @@ class HJMenuInterface : public qvl::QVLScaleformInterface_c {
     (void)screenKey;
     return false;
   }
-  // Without animations the intro and the outro finish at once.
-  virtual void PlayInterfaceIntro() { m_introOutro = kIntroFinished; }
-  virtual void PlayInterfaceOutro() { m_introOutro = kOutroFinished; }
+  // The movie plays them and answers IntroDone and OutroDone; an outro
+  // already finished is not played again, and without a movie it finishes
+  // at once.
+  virtual void PlayInterfaceIntro();
+  virtual void PlayInterfaceOutro();
 
   // The bindings: the page and its hash, then the screen built from it.
   void SetPage(std::uint32_t pageHash, FrontEndPage_c* page) {
@@ -75,11 +92,26 @@ class HJMenuInterface : public qvl::QVLScaleformInterface_c {
   bool IsSelfManaged() const { return m_selfManaged; }
 
  protected:
-  std::int32_t m_introOutro = 0;
+  bool HandleCallback(std::uint32_t hash, const uikit::Value* args, unsigned count) override;
+  void OnUnhandledCallback(const char* name, std::uint32_t hash, const uikit::Value* args,
+                           unsigned count) override;
+  // The click sound the movie names; "Back" is silent on the main menu.
+  void OnPlaySoundCallback(const uikit::Value* args, unsigned count) override;
+  const char* GetMoviePath() const override { return kMoviePath; }
+  // The menus' mouse, touch, pad and key input and their key map.
+  void SetupInput() override;
+
+  std::int32_t m_introOutro = kIntroFinished;
   std::int32_t m_screenGroup = 0;
   bool m_selfManaged = false;
 
  private:
+  qvl::RefList_c m_callbackOwners;
   FrontEndPage_c* m_page = nullptr;
   std::uint32_t m_pageHash = 0;
 };
+
+// The "NewTurn" effect, when it is known.
+void playNewTurnSound();
+// Kind 0 "Success_sfx", 1 "Draw_sfx", 2 "Failure_sfx"; others play nothing.
+void playResultSound(int kind);

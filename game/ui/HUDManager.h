@@ -2,6 +2,7 @@
 // HUD; no match builds one yet, so getHUDManager answers null until then.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Up to ten hints for the HUD's hint bar; a forced list replaces the shown
@@ -11,6 +12,14 @@ struct HintStringList {
   std::string hints[kMaxHints];
   int count = 0;
   bool forced = false;
+};
+
+// How the multiplayer indicator takes input: whether at all, its input
+// group, and whether it expands (1), collapses (-1) or stays (0).
+struct MPIndicatorState {
+  bool inputEnabled = false;
+  std::uint32_t inputPriority = 0;
+  std::int32_t expanded = 0;
 };
 
 class HUDManager_c {
@@ -32,6 +41,7 @@ class HUDManager_c {
   // The processing screen shown over a level build (nothing is drawn yet).
   void ShowProcessingScreen(bool shown) { m_processingScreenShown = shown; }
   bool IsProcessingScreenShown() const { return m_processingScreenShown; }
+  void SetMPIndicatorState(const MPIndicatorState& state) { m_mpState = state; }
   void SetOpponentSpeaking(bool speaking) { m_opponentSpeaking = speaking; }
   bool IsOpponentSpeaking() const { return m_opponentSpeaking; }
 
@@ -39,6 +49,7 @@ class HUDManager_c {
   HUDManager_c() = default;
 
   HintStringList m_hints;
+  MPIndicatorState m_mpState;
   bool m_opponentSpeaking = false;
   float m_loadBarValue = 0.0f;
   bool m_mainHUDAcceptingInput = true;

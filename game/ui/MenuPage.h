@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/memory/Ref.h"
 #include "engine/core/string/TextString.h"
 #include "game/ui/FrontEndPage.h"
 
@@ -29,11 +30,16 @@ class MenuPage_c : public FrontEndPage_c {
   // The text that says whether the game server is connected.
   static constexpr std::uint32_t kConnectionText = 0x0929021Eu;
 
-  explicit MenuPage_c(PageManager_c* owner) : FrontEndPage_c(owner) {}
+  explicit MenuPage_c(PageManager_c* owner) : FrontEndPage_c(owner), m_callbackOwners(this) {}
 
   void OnEnter() override { PlayTransitionSound(); }
   void Update() override;
   virtual void OnFileReceived(const char* fileName) { (void)fileName; }
+  // A message box the page asked for was answered.
+  virtual void OnPopupClosed(bool cancelled, std::int32_t result) { (void)cancelled, (void)result; }
+  // The message-box callbacks bound to the page; they call nothing once it
+  // has gone.
+  qvl::RefList_c& refList() { return m_callbackOwners; }
 
   void PlayTransitionSound();
   void SetTransitionSound(std::uint32_t sound) { m_transitionSound = sound; }
@@ -44,6 +50,7 @@ class MenuPage_c : public FrontEndPage_c {
   void DeliverText(const char* text);
 
  private:
+  qvl::RefList_c m_callbackOwners;
   qvl::String_c* m_textTarget = nullptr;
   std::uint32_t m_transitionSound = kTransitionSound;
 };

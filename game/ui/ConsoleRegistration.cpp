@@ -1,0 +1,9 @@
+#include "game/ui/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameUiEntries() {
+  registerDialogConsoleFunctions();
+}
+
+}  // namespace Con
