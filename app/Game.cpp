@@ -167,6 +167,7 @@ Game::~Game() {
 
 bool Game::init(void* module, unsigned width, unsigned height) {
   m_initialised = false;
+  GameScene_c::SetGameReady(false);
   m_clientWidth = static_cast<float>(width);
   m_clientHeight = static_cast<float>(height);
 
@@ -246,7 +247,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   SoundManager_c::Create();
   TutorialManager_c::Create();
   DialogManager_c::Create();
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->Init(0);
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->Init(false);
   noteStartupPhase("game systems");
 
   initOnlineServices();
@@ -296,8 +297,9 @@ void Game::initOnlineServices() {
 void Game::postInit() {
   if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->RegisterEffects();
   qvl::CreateVisualEffects(nullptr);
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadShadersAndMaterials();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadResources();
   m_initialised = true;
+  GameScene_c::SetGameReady(true);
 }
 
 void Game::update() {
@@ -569,6 +571,7 @@ void Game::shutdown() {
   TutorialManager_c::Destroy();
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
   GameScene_c::Destroy();
+  GameScene_c::SetGameReady(false);
   delete g_recordsToken;
   g_recordsToken = nullptr;
   if (m_opponentTalker) m_opponentTalker->Release();

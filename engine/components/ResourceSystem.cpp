@@ -53,6 +53,14 @@ Mesh_c* ResourceSystem_c::LoadMesh(const char* name) {
   return m_meshLoader && name ? m_meshLoader(name) : nullptr;
 }
 
+Font_c* ResourceSystem_c::LoadFont(const char* name) {
+  return m_fontLoader && name ? m_fontLoader(name) : nullptr;
+}
+
+GeneratedMesh_c* ResourceSystem_c::CreateGeneratedMesh(const char* name) {
+  return m_generatedMeshMaker ? m_generatedMeshMaker(name) : nullptr;
+}
+
 int ResourceSystem_c::GetTypeCount() {
   ScopedLock_c hold(&m_lock);
   return m_typeNames.Count();

@@ -16,6 +16,8 @@
 
 namespace qvl {
 
+class Font_c;
+class GeneratedMesh_c;
 class Material_c;
 class Mesh_c;
 
@@ -31,6 +33,10 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   // null when it cannot be loaded; the graphics system gives them too.
   using MaterialLoader_t = Material_c* (*)(const char* name);
   using MeshLoader_t = Mesh_c* (*)(const char* name);
+  using FontLoader_t = Font_c* (*)(const char* name);
+  // Makes an empty generated mesh under the name (null: unnamed) with one
+  // reference for the caller.
+  using GeneratedMeshMaker_t = GeneratedMesh_c* (*)(const char* name);
 
   using NameTable_t = THashTable_c<std::uint32_t, Resource_c*, PreHashedKeyHash_s>;
   using HandleTable_t = THashTable_c<std::uint32_t, ResourceHandle_c*, PreHashedKeyHash_s>;
@@ -55,10 +61,18 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   // callers asking at the same time wait for that load; null without the
   // graphics system's loader or when the file does not load.
   Mesh_c* LoadMesh(const char* name);
+  // The font of the name, loaded once as LoadMesh loads a mesh; null
+  // without the graphics system's loader or when the file does not load.
+  Font_c* LoadFont(const char* name);
+  // A new empty generated mesh registered under the name (or unnamed), never
+  // shared; null before the graphics system gave its maker.
+  GeneratedMesh_c* CreateGeneratedMesh(const char* name);
   void SetGraphicsLoaders(MaterialLoader_t materials, MeshLoader_t meshes) {
     m_materialLoader = materials;
     m_meshLoader = meshes;
   }
+  void SetFontLoader(FontLoader_t fonts) { m_fontLoader = fonts; }
+  void SetGeneratedMeshMaker(GeneratedMeshMaker_t maker) { m_generatedMeshMaker = maker; }
   int GetTypeCount();
 
   // Names the resource (null: "UnnamedResource::<n>") and enters it in the
@@ -118,6 +132,8 @@ class ResourceSystem_c : public TEngineSystem_c<ResourceSystem_c> {
   MaterialMaker_t m_materialMaker = nullptr;
   MaterialLoader_t m_materialLoader = nullptr;
   MeshLoader_t m_meshLoader = nullptr;
+  FontLoader_t m_fontLoader = nullptr;
+  GeneratedMeshMaker_t m_generatedMeshMaker = nullptr;
 };
 
 // The loading protocol of every typed loader. T derives from Resource_c, can

@@ -19,6 +19,7 @@
 #include "engine/graphics/D3DVertexDeclaration.h"
 #include "engine/graphics/DebugCameraControlComponent.h"
 #include "engine/graphics/FontSystem.h"
+#include "engine/graphics/GeneratedMesh.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/NodeHierarchy.h"
@@ -141,11 +142,27 @@ Mesh_c* LoadMeshResource(const char* name) {
   return loadResource<Mesh_c>(name);
 }
 
+Font_c* LoadFontResource(const char* name) {
+  return loadResource<Font_c>(name);
+}
+
+GeneratedMesh_c* MakeGeneratedMesh(const char* name) {
+  auto* mesh = new GeneratedMesh_c();
+  mesh->AddRef();
+  if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
+    mesh->AddRef();
+    resources->AddResource(mesh, name);
+  }
+  return mesh;
+}
+
 // The resource types and the component pools the graphics system brings.
 void registerGraphicsTypes() {
   if (ResourceSystem_c* resources = ResourceSystem_c::GetInstance()) {
     resources->SetMaterialMaker(&MakeMaterial);
     resources->SetGraphicsLoaders(&LoadMaterialResource, &LoadMeshResource);
+    resources->SetFontLoader(&LoadFontResource);
+    resources->SetGeneratedMeshMaker(&MakeGeneratedMesh);
     // A type registered already keeps the index it has.
     for (const ResourceType_s& type : kResourceTypes) {
       const int index = resources->RegisterResourceType(type.name);

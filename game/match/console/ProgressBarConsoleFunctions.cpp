@@ -66,7 +66,7 @@ const char* setProgressBarValue(int, const char** argv) {
 
 // One frame of the loading screen, as the render view paces them.
 const char* updateLoadingScreen(int, const char**) {
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->DrawLoadingFrame();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->RenderLoadingFrame();
   return "";
 }
 
@@ -83,7 +83,7 @@ const ConsoleRow kProgressBarRows[] = {
 
 void VorskManager::setLoadProgress(float value) {
   if (HUDManager_c* hud = getHUDManager()) hud->SetLoadBarValue(value);
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->DrawLoadingFrame();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->RenderLoadingFrame();
   m_loadProgress = value;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
+#include "game/presentation/cameras/GameCameraControllers.h"
 
 GameCameras_c::GameCameras_c() : m_manager(std::make_unique<CameraManager_c>()) {}
 
@@ -53,4 +54,8 @@ void GameCameras_c::SetCameraPanEnabled(bool enabled) {
 void GameCameras_c::ResetCamera() {
   if (CameraController_c* controller = asCameraController(m_controller.get()))
     controller->SnapToTargets();
+}
+
+void GameCameras_c::RestartIntroCamera() {
+  SetController(new TopDownCameraController_c());
 }

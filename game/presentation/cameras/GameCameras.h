@@ -24,6 +24,10 @@ class GameCameras_c final : public ViewCameras_c {
   void PanCamera(float dx, float dy, float dz) override;
   void SetCameraPanEnabled(bool enabled) override;
   void ResetCamera() override;
+  // The intro camera cuts to a new top-down camera and is done at once.
+  void RestartIntroCamera() override;
+  bool PollIntroCamera() override { return true; }
+  void UpdateIntroCamera() override {}
 
   CameraManager_c& GetManager() { return *m_manager; }
 

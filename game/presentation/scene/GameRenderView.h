@@ -1,13 +1,35 @@
-// GameRenderView_c: the game's view of the match: camera type and camera
-// controller, the last mouse position and the screen size. It is the match's
+// GameRenderView_c: the game's one render view. Each frame its Update
+// advances the world's presentation, the colour correction, the cameras, the
+// styles and the effects; its frame draws the level through the base view's
+// scene passes, then the game's composite with colour correction and glow, a
+// cross-fade that hides jumps of the match clock, the map preview the front
+// end shows behind its menus, optional FXAA, and the 2D pass with the user
+// interface, the debug texts and the screen fade. It also draws the frames
+// shown while long operations block the game loop. It is the match's
 // presentation: made, it attaches itself as the one the match tells.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "engine/core/math/MathTypes.h"
+#include "engine/graphics/RenderView.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/MatchPresentation.h"
+#include "game/presentation/scene/ScreenFade.h"
 #include "game/presentation/scene/ViewCameras.h"
+#include "game/presentation/scene/ViewStyles.h"
+
+namespace qvl {
+class Camera_c;
+class ConfigVar_c;
+class Font_c;
+class Material_c;
+class Mesh_c;
+class RenderTarget_c;
+class ShaderProgram_c;
+class Texture_c;
+}  // namespace qvl
 
 // The camera types of the game view.
 enum CameraType_e : int {
@@ -19,83 +41,148 @@ enum CameraType_e : int {
   CAM_KILL = 4,
 };
 
-class GameRenderView_c final : public MatchPresentation {
+class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentation {
  public:
+  static constexpr float kCrossFadeSeconds = 0.3f;
+  static constexpr float kMapPreviewSeconds = 0.25f;
+  static constexpr float kLoadingFrameSeconds = 0.1f;
+  // A jump of the match clock forward by more than this starts a cross-fade.
+  static constexpr float kClockJumpSeconds = 0.5f;
+
   GameRenderView_c();
-  ~GameRenderView_c();
-  GameRenderView_c(const GameRenderView_c&) = delete;
-  GameRenderView_c& operator=(const GameRenderView_c&) = delete;
+  ~GameRenderView_c() override;
 
   // The view, or null before the game scene made it.
   static GameRenderView_c* GetInstance();
 
-  void Init(int mode);
-  void LoadShadersAndMaterials() {}
-  void ResetCamera() {}
+  void Init(bool loadResources) override;
+  void LoadResources() override;
+  void UnloadResources() override;
+  // One frame: the base passes, the composite and the 2D pass.
+  void RenderFrame() override;
+  // The cross-fade over the scene, then the engine's debug lines.
+  void DrawAfterTransparent() override;
+
+  // The per-frame update: frame time and match time in seconds.
+  void Update(float frameSeconds, float playbackSeconds);
+  // After the device was reset to a new back-buffer size.
   void Resize(int width, int height);
 
-  int GetCameraType() const { return m_cameraType; }
-  void SetCameraType(int type) { m_cameraType = type; }
-  // The view's cameras, which it owns; null until the game gives them.
+  // The view's cameras and styles, which it owns; null until the game gives
+  // them (a view without them keeps the initial camera and no style).
   void SetCameras(std::unique_ptr<ViewCameras_c> cameras);
   ViewCameras_c* GetCameras() const { return m_cameras.get(); }
+  void SetStyles(std::unique_ptr<ViewStyles_c> styles);
   // The current controller (null without cameras).
   CameraControllerBase_c* GetCameraController() const;
+  // The view's cameras take the controller and cut, or blend over the
+  // seconds, to it; without cameras the caller keeps it.
+  void SetController(CameraControllerBase_c* controller);
+  void BlendToController(CameraControllerBase_c* controller, float seconds);
+  void PanCamera(float dx, float dy, float dz);
+  void SetCameraPanEnabled(bool enabled);
+  // The box the cameras keep within: its least and greatest corner; the
+  // view keeps the last one and hands it to the current controller.
+  struct CameraBounds_s {
+    float min[3];
+    float max[3];
+  };
+  void SetCameraBounds(const float minimum[3], const float maximum[3]);
+  const CameraBounds_s& GetCameraBounds() const { return m_cameraBounds; }
+  void ResetCamera();
+  void RestartIntroCamera();
+  bool PollIntroCamera();
+  int GetCameraType() const { return m_cameraType; }
+  void SetCameraType(int type) { m_cameraType = type; }
+  // The camera of the last update.
+  const CameraState_s& GetCameraState() const;
+  qvl::Camera_c* GetCamera() const { return m_camera.get(); }
+
+  void FadeIn(float seconds) { m_fade.FadeIn(seconds); }
+  void FadeOut(float seconds) { m_fade.FadeOut(seconds); }
+  int GetFadeState() const { return m_fade.GetState(); }
+  float GetFadeAlpha() const { return m_fade.GetAlpha(); }
+  // The fade runs on by the seconds (each 2D pass does this with the
+  // engine's frame time).
+  void AdvanceFade(float seconds) { m_fade.Advance(seconds); }
+
+  // Index 0 ("Graphics/ColoursPlaying") or 1 ("Graphics/ColoursHalvane")
+  // writes that set's settings; any other index the current values, which
+  // shows them at once.
+  void SetColourCorrection(int index, float hue, float saturation, float contrast,
+                           const qvl::Vector3_s& tint, float tintAlpha, float brightness);
+  // The current (eased) colour-correction values.
+  float GetHue() const { return m_hue; }
+  float GetSaturation() const { return m_saturation; }
+  float GetContrast() const { return m_contrast; }
+  float GetBrightness() const { return m_brightness; }
+  const qvl::Vector3_s& GetTint() const { return m_tint; }
+  float GetTintAlpha() const { return m_tintMix; }
+
+  // The map preview: a new level's picture blends over the last one.
+  void SwapMapPreviewTargets();
+  void SetMapPreviewHold(bool hold) { m_mapPreviewHold = hold; }
+  bool IsMapPreviewFading() const { return m_mapPreviewTimer > 0.0f; }
+
+  // A frame of its own while a long operation blocks the game loop, at most
+  // one per 0.1 s.
+  void RenderLoadingFrame();
+  // The 2D pass: the cursor, the user interface, the debug texts, the fade.
+  void Render2D();
+
+  // Whether the world cursor and the player's camera steering are on (off
+  // while a transition runs).
+  void SetCursorEnabled(bool enabled) { m_cursorEnabled = enabled; }
+  bool IsCursorEnabled() const { return m_cursorEnabled; }
+  // Raised while a planning mode or the main HUD takes the input.
+  void AddCameraInput(int delta) { m_cameraInputCount += delta; }
+  int GetCameraInputCount() const { return m_cameraInputCount; }
+  // Set while the processing screen's bar shows: the back buffer is cleared
+  // before the composite.
+  void SetProcessing(bool processing) { m_processing = processing; }
+
+  float GetCrossFadeTimer() const { return m_crossFadeTimer; }
+  float GetMapPreviewTimer() const { return m_mapPreviewTimer; }
+  float GetLastPlaybackTime() const { return m_lastPlaybackTime; }
+  float GetPlaybackStep() const { return m_playbackStep; }
+  float GetClampedFrameTime() const { return m_clampedFrameTime; }
+  std::uint32_t GetFrameCounter() const { return m_frameCounter; }
+  // Where the statistics line of the debug texts starts.
+  int GetDrawStatsX() const;
 
   void SetLastMouse(float x, float y);
   float GetLastMouseX() const { return m_lastMouse[0]; }
   float GetLastMouseY() const { return m_lastMouse[1]; }
-  int GetWidth() const { return m_width; }
-  int GetHeight() const { return m_height; }
+  int GetWidth() const { return static_cast<int>(m_width); }
+  int GetHeight() const { return static_cast<int>(m_height); }
 
   // The match's wall edges (16 values per wall); no renderer draws them yet,
   // so only their number is kept. atMatchStart: the playback time is 0.
   void SetWallEdges(const int* values, int edgeCount, bool atMatchStart);
   int GetWallEdgeCount() const { return m_wallEdgeCount; }
-
-  // The box the cameras keep within: its least and greatest corner.
-  struct WorldBounds_s {
-    float min[3];
-    float max[3];
-  };
-  void SetWorldBounds(const WorldBounds_s& bounds) { m_worldBounds = bounds; }
-
-  // The fade of the whole view: 0 clear, 1 fading in, 2 fading out, 3 black.
-  // Nothing is drawn yet, so a fade completes at once.
-  void FadeOut(float /*seconds*/) { m_fadeState = 3; }
-  void FadeIn(float /*seconds*/) { m_fadeState = 0; }
-  int GetFadeState() const { return m_fadeState; }
-  // The intro camera of a match's first turn; with nothing drawn it has
-  // finished as soon as it starts.
-  void StartIntroCamera() {}
-  bool IsIntroCameraDone() const { return true; }
-  const WorldBounds_s& GetWorldBounds() const { return m_worldBounds; }
-  // Whether the player steers the camera (off while a transition runs).
-  void SetCameraControlEnabled(bool enabled) { m_cameraControl = enabled; }
-  bool IsCameraControlEnabled() const { return m_cameraControl; }
-  // The name hash of the visual style in use; no style is loaded yet.
-  unsigned int GetVisualStyleNameHash() const { return 0u; }
+  // The name hash of the visual style in use, 0 for none.
+  std::uint32_t GetVisualStyleNameHash() const;
 
   // What the match tells and asks of its presentation.
   void fadeOut(float seconds) override { FadeOut(seconds); }
   void fadeIn(float seconds) override { FadeIn(seconds); }
-  bool isFadedOut() const override { return m_fadeState == 3; }
-  bool isFadedIn() const override { return m_fadeState == 0; }
-  void startIntroCamera() override { StartIntroCamera(); }
-  bool isIntroCameraDone() const override { return IsIntroCameraDone(); }
-  void setCameraControl(bool enabled) override { SetCameraControlEnabled(enabled); }
+  bool isFadedOut() const override { return GetFadeState() == ScreenFade_c::kBlack; }
+  bool isFadedIn() const override { return GetFadeState() == ScreenFade_c::kClear; }
+  void startIntroCamera() override { RestartIntroCamera(); }
+  bool isIntroCameraDone() const override;
+  void setCameraControl(bool enabled) override { SetCursorEnabled(enabled); }
   bool isKillCameraShown() const override { return m_cameraType == CAM_KILL; }
   std::uint32_t visualStyleHash() const override { return GetVisualStyleNameHash(); }
-  void setWorldBounds(const float min[3], const float max[3]) override;
-  // There is no camera yet, so the screen is the map: the point itself.
+  void setWorldBounds(const float min[3], const float max[3]) override {
+    SetCameraBounds(min, max);
+  }
+  // There is no picking yet, so the screen is the map: the point itself.
   Vec2 screenToWorld(float screenX, float screenY) const override {
     return Vec2{screenX, screenY};
   }
   void setWallEdges(const std::int32_t* values, int edgeCount, bool atMatchStart) override {
     SetWallEdges(values, edgeCount, atMatchStart);
   }
-  // One frame of the loading screen (nothing is drawn yet).
-  void DrawLoadingFrame() {}
   // The screen point the pointer is put back to.
   void SetScreenPoint(int x, int y) {
     m_screenPoint[0] = x;
@@ -105,14 +192,69 @@ class GameRenderView_c final : public MatchPresentation {
   int GetScreenPointY() const { return m_screenPoint[1]; }
 
  private:
-  WorldBounds_s m_worldBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-  int m_wallEdgeCount = 0;
-  int m_fadeState = 0;
-  bool m_cameraControl = true;
-  int m_screenPoint[2] = {0, 0};
+  // The colour settings of one set.
+  struct ColourSet_s {
+    qvl::ConfigVar_c* saturation = nullptr;
+    qvl::ConfigVar_c* hue = nullptr;
+    qvl::ConfigVar_c* contrast = nullptr;
+    qvl::ConfigVar_c* tint[4] = {};
+    qvl::ConfigVar_c* brightness = nullptr;
+  };
+
+  bool IsMapPreview() const;
+  void CreateViewTargets();
+  void CreateMapPreviewResources();
+  // Points the post materials at "MainResolved" and the cross-fade at
+  // "Main2".
+  void BindResolvedTargets();
+  void EaseColourCorrection();
+  // Exchanges "MainResolved" and "Main2" and starts the cross-fade, unless
+  // one runs.
+  void SwapMainTargets();
+  void UpdateCamera();
+  void Composite();
+  void DrawCrossFade();
+  void DrawDebugTexts();
+  void DrawFadeQuad();
+
   std::unique_ptr<ViewCameras_c> m_cameras;
+  std::unique_ptr<ViewStyles_c> m_styles;
+  std::unique_ptr<qvl::Camera_c> m_camera;
+  ScreenFade_c m_fade;
+
+  qvl::RenderTarget_c* m_mainResolved = nullptr;
+  qvl::RenderTarget_c* m_main2 = nullptr;
+  qvl::RenderTarget_c* m_mapPreview[2] = {};
+  qvl::Material_c* m_material2D = nullptr;
+  qvl::Material_c* m_material2DTex = nullptr;
+  qvl::Material_c* m_crossFadeMaterial = nullptr;
+  qvl::ShaderProgram_c* m_mapPreviewProgram = nullptr;
+  qvl::ShaderProgram_c* m_compositeProgram = nullptr;
+  qvl::Font_c* m_debugFont = nullptr;
+  qvl::Mesh_c* m_keptMeshes[2] = {};
+  QuadVertex_s m_previewQuad[4] = {};
+
+  float m_lastPlaybackTime = 0.0f;
+  float m_playbackStep = 0.0f;
+  float m_clampedFrameTime = 0.0f;
+  std::uint32_t m_frameCounter = 0;
+  float m_crossFadeTimer = 0.0f;
+  float m_mapPreviewTimer = 0.0f;
+  bool m_mapPreviewHold = false;
+  bool m_previewCleared = false;
+  bool m_processing = true;
+  int m_cameraInputCount = 0;
+  int m_frameStartMs = -1000;
+  bool m_cursorEnabled = true;
+
+  ColourSet_s m_colourSets[2];
+  qvl::ConfigVar_c* m_fxaa = nullptr;
+  qvl::ConfigVar_c* m_displayFps = nullptr;
+  qvl::ConfigVar_c* m_displayDrawStats = nullptr;
+
+  CameraBounds_s m_cameraBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+  int m_wallEdgeCount = 0;
+  int m_screenPoint[2] = {0, 0};
   float m_lastMouse[2] = {0.0f, 0.0f};
-  int m_cameraType = CAM_DEBUG;
-  int m_width = 0;
-  int m_height = 0;
+  int m_cameraType = CAM_NONE;
 };

@@ -1,33 +1,46 @@
 #include "game/presentation/scene/GameScene.h"
 
-#include "engine/graphics/DebugMenu.h"
-#include "engine/graphics/DebugRenderer.h"
-#include "engine/graphics/Graphics2DSystem.h"
+#include "engine/components/ComponentSystem.h"
+#include "engine/components/ResourceSystem.h"
+#include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
-#include "engine/graphics/RenderOpcodes.h"
-#include "engine/ui/ScaleformSystem.h"
+#include "engine/graphics/RenderScene.h"
 
-void GameScene_c::Init() {
+namespace {
+
+constexpr const char* kSceneFont = "Textures/Arial_11.fnt";
+
+}  // namespace
+
+GameScene_c::~GameScene_c() {
+  Shutdown();
+}
+
+void GameScene_c::Init(const Pools_t& pools) {
+  if (qvl::ComponentSystem_c* components = qvl::ComponentSystem_c::GetInstance()) {
+    for (int i = 0; i < kPoolCount; ++i)
+      if (pools[i]) components->RegisterPool(kPools[i].name, pools[i], kPools[i].capacity, false);
+  }
   if (!m_view) m_view = std::make_unique<GameRenderView_c>();
+  if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene())
+    scene->SetActiveView(m_view.get());
+  if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance()) {
+    if (m_font) m_font->Release();
+    m_font = resources->LoadFont(kSceneFont);
+  }
 }
 
 void GameScene_c::Shutdown() {
+  if (m_font) m_font->Release();
+  m_font = nullptr;
+  if (m_view) m_view->UnloadResources();
   m_view.reset();
 }
 
-void GameScene_c::RenderFrame(float /*dt*/, float /*matchTime*/) {
+void GameScene_c::RenderFrame(float frameSeconds, float playbackSeconds) {
   ++m_frames;
+  if (s_gameReady && m_view) m_view->Update(frameSeconds, playbackSeconds);
   qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
   if (!graphics || !graphics->HandleDeviceReset()) return;
-  qvl::RenderInterface_c* render = qvl::GraphicsSystem_c::GetRenderInterface();
-  render->BeginScene(true);
-  render->SetClearColour(0xFF000000u);
-  render->Clear(qvl::kClearColour | qvl::kClearDepth | qvl::kClearStencil);
-  if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->DrawFrame();
-  if (qvl::DebugMenu_c* menu = graphics->GetDebugMenu()) menu->Draw();
-  if (qvl::Graphics2DSystem_c* g2d = qvl::Graphics2DSystem_c::GetInstance()) g2d->Flush();
-  if (qvl::DebugRenderer_c* lines = qvl::GraphicsSystem_c::GetDebugRenderer()) lines->Flush();
-  render->EndScene(true);
-  graphics->ExecuteCommandList();
-  graphics->AdvanceCommandList();
+  if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene()) scene->Render();
 }

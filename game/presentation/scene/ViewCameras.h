@@ -34,4 +34,11 @@ class ViewCameras_c {
   virtual void SetCameraPanEnabled(bool enabled) = 0;
   // The current controller's softened values jump to their targets.
   virtual void ResetCamera() = 0;
+
+  // The intro camera of a match's first turn: started (it cuts to a new
+  // top-down camera), whether it is done, and its per-frame start and end,
+  // which the view's update calls before the softened values move.
+  virtual void RestartIntroCamera() = 0;
+  virtual bool PollIntroCamera() = 0;
+  virtual void UpdateIntroCamera() = 0;
 };

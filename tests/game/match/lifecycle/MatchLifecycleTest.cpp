@@ -408,7 +408,7 @@ TEST_F(MatchLifecycleTest, TheTeamLevelsComeFromTheGameInformationOfTheFile) {
 TEST_F(MatchLifecycleTest, TheWorldBoundsFollowTheGameZoneOutsideTheKillCamera) {
   GameRenderView_c view;
   adoptArena();
-  const GameRenderView_c::WorldBounds_s& bounds = view.GetWorldBounds();
+  const GameRenderView_c::CameraBounds_s& bounds = view.GetCameraBounds();
   EXPECT_EQ(bounds.min[0], 0.0f);
   EXPECT_EQ(bounds.min[2], -100.0f);  // the top padding's default
   EXPECT_EQ(bounds.max[0], 500.0f);

@@ -171,8 +171,10 @@ TEST_F(ActiveTeamLoadTest, ATurnTransitionHoldsTheInputWhileTheScreenFades) {
   for (const auto& c : cases) {
     bool hudLocked = false;
     manager->setTransitionState(c.start);
-    for (int pass = 0; pass < 20 && manager->getTransitionState() != 16; ++pass) {
+    // Each pass is a frame: the screen fade runs a quarter of a second on.
+    for (int pass = 0; pass < 40 && manager->getTransitionState() != 16; ++pass) {
       manager->updateTurnTransition();
+      view.AdvanceFade(0.25f);
       hudLocked |= !hud->IsMainHUDAcceptingInput();
     }
     EXPECT_EQ(manager->getTransitionState(), 16u) << c.start;
@@ -180,7 +182,7 @@ TEST_F(ActiveTeamLoadTest, ATurnTransitionHoldsTheInputWhileTheScreenFades) {
     EXPECT_TRUE(hud->IsMainHUDAcceptingInput()) << c.start;
     EXPECT_EQ(hud->IsProcessingScreenShown(), c.processingShownAfter) << c.start;
     EXPECT_EQ(input->GetAcceptanceLevel(), c.acceptanceAfter) << c.start;
-    EXPECT_FALSE(view.IsCameraControlEnabled()) << c.start;
+    EXPECT_FALSE(view.IsCursorEnabled()) << c.start;
   }
   EXPECT_EQ(input->GetMode(), 15) << "planning from the turn start";
   InputController_c::Destroy();

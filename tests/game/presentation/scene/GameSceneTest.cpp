@@ -2,81 +2,113 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/graphics/DebugRenderer.h"
-#include "engine/graphics/Graphics2DSystem.h"
-#include "engine/graphics/Material.h"
+#include "engine/components/Component.h"
+#include "engine/components/ComponentPool.h"
+#include "engine/graphics/FontSystem.h"
+#include "engine/graphics/GeneratedMesh.h"
+#include "engine/graphics/RenderScene.h"
 #include "tests/engine/graphics/NullGraphics.h"
 
 namespace {
 
 using gfx::DeviceCall_s;
 
-class GameSceneTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    g2d.reset(qvl::Graphics2DSystem_c::Create());
-    material->AddRef();
-    GameScene_c::Create()->Init();
-    system.device->SetLogging(true);
-  }
-  void TearDown() override {
-    GameScene_c::GetInstance()->Shutdown();
-    GameScene_c::Destroy();
-    material->Release();
-    g2d.reset();
-  }
-
-  // The frame's calls of the kinds that show its order.
-  std::vector<DeviceCall_s::Kind_e> frameCalls() const {
-    std::vector<DeviceCall_s::Kind_e> kinds;
-    for (const DeviceCall_s& call : system.device->GetLog()) {
-      switch (call.kind) {
-        case DeviceCall_s::BeginScene:
-        case DeviceCall_s::Clear:
-        case DeviceCall_s::DrawIndexedPrimitive:
-        case DeviceCall_s::EndScene:
-        case DeviceCall_s::Present:
-          kinds.push_back(call.kind);
-          break;
-        default:
-          break;
-      }
-    }
-    return kinds;
-  }
-
-  qvl::NullGraphics system;
-  std::unique_ptr<qvl::Graphics2DSystem_c> g2d;
-  qvl::Material_c* material = new qvl::Material_c();
+struct Plain_c : qvl::Component_c {
+  int GetTypeId() const override { return -1; }
 };
 
-TEST_F(GameSceneTest, AFrameClearsDrawsTheQuadsThenTheLinesAndPresents) {
-  g2d->DrawQuad(0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFFFFu, material);
-  qvl::GraphicsSystem_c::GetDebugRenderer()->GetFrameLines().PushBack(
-      {{0, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}});
-  GameScene_c::GetInstance()->RenderFrame(0.032f, 0.0f);
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
+    GameScene_c::Destroy();
+    GameScene_c::SetGameReady(false);
+  }
 
-  const std::vector<DeviceCall_s::Kind_e> expected = {
-      DeviceCall_s::BeginScene, DeviceCall_s::Clear,    DeviceCall_s::DrawIndexedPrimitive,
-      DeviceCall_s::DrawIndexedPrimitive, DeviceCall_s::EndScene, DeviceCall_s::Present};
-  EXPECT_EQ(frameCalls(), expected);
-  EXPECT_EQ(g2d->GetVertexCount(), 0);
-  EXPECT_EQ(qvl::GraphicsSystem_c::GetDebugRenderer()->GetFrameLines().Count(), 0);
-  // The replayed list is empty again, ready for the next frame.
-  EXPECT_EQ(system.recorder->GetCommandList()->GetWritePosition(), 0);
+  // The markers of the recorded passes, in order.
+  std::vector<std::string> markers() const {
+    std::vector<std::string> names;
+    for (const DeviceCall_s& call : system.device->GetLog())
+      if (call.kind == DeviceCall_s::BeginEvent) names.push_back(call.text);
+    return names;
+  }
+  int count(DeviceCall_s::Kind_e kind) const {
+    int n = 0;
+    for (const DeviceCall_s& call : system.device->GetLog()) n += call.kind == kind;
+    return n;
+  }
+
+  // Before the systems, so that the component system is gone before them.
+  qvl::TComponentPool_c<Plain_c> pools[GameScene_c::kPoolCount];
+  qvl::NullGraphics system;
+};
+
+TEST_F(GameSceneTest, PoolsTakeTypeIdsInTheirOrderAndASecondRegistrationIsIgnored) {
+  GameScene_c::Pools_t given;
+  for (int i = 0; i < GameScene_c::kPoolCount; ++i) given[i] = &pools[i];
+  const int first = system.components->GetPoolCount();
+  GameScene_c::Create()->Init(given);
+  ASSERT_EQ(system.components->GetPoolCount(), first + GameScene_c::kPoolCount);
+  for (int i = 0; i < GameScene_c::kPoolCount; ++i) {
+    EXPECT_EQ(pools[i].GetTypeId(), first + i);
+    EXPECT_STREQ(pools[i].GetName(), GameScene_c::kPools[i].name);
+    EXPECT_EQ(pools[i].GetSlotCount(), GameScene_c::kPools[i].capacity);
+  }
+  system.components->RegisterPool("CharacterSceneComponent_c", &pools[2], 5, false);
+  EXPECT_EQ(pools[2].GetTypeId(), first + 2);
+  EXPECT_EQ(system.components->GetPoolCount(), first + GameScene_c::kPoolCount);
 }
 
-TEST_F(GameSceneTest, AFrameTheDeviceMayNotDrawRecordsAndPresentsNothing) {
-  system.device->SetResetFails(true);
-  system.graphics->RequestReset();
-  g2d->DrawQuad(0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFFFFu, material);
-  GameScene_c::GetInstance()->RenderFrame(0.032f, 0.0f);
+TEST_F(GameSceneTest, TheViewIsTheRenderScenesAndGoesWithTheScene) {
+  GameScene_c::Create()->Init();
+  GameRenderView_c* view = GameScene_c::GetInstance()->GetView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(GameRenderView_c::GetInstance(), view);
+  EXPECT_EQ(qvl::GraphicsSystem_c::GetRenderScene()->GetActiveView(), view);
+  GameScene_c::GetInstance()->Shutdown();
+  EXPECT_EQ(GameRenderView_c::GetInstance(), nullptr);
+  EXPECT_EQ(qvl::GraphicsSystem_c::GetRenderScene()->GetActiveView(), nullptr);
+}
 
-  EXPECT_TRUE(frameCalls().empty());
-  EXPECT_EQ(system.recorder->GetCommandList()->GetWritePosition(), 0);
+TEST_F(GameSceneTest, AFrameBeforeTheGameIsReadyIsBlackWithThe2DPassAndNoUpdate) {
+  GameScene_c::Create()->Init();
+  GameRenderView_c* view = GameScene_c::GetInstance()->GetView();
+  view->Init(true);
+  system.device->SetLogging(true);
+  GameScene_c::GetInstance()->RenderFrame(0.032f, 1.0f);
+  EXPECT_EQ(view->GetFrameCounter(), 0u);
+  EXPECT_EQ(count(DeviceCall_s::Clear), 1);
+  EXPECT_EQ(count(DeviceCall_s::Present), 1);
+  EXPECT_TRUE(markers().empty());
+}
+
+TEST_F(GameSceneTest, AFrameTimeOfZeroStillUpdatesAndRenders) {
+  GameScene_c::SetGameReady(true);
+  GameScene_c::Create()->Init();
+  GameRenderView_c* view = GameScene_c::GetInstance()->GetView();
+  view->Init(true);
+  system.device->SetLogging(true);
+  GameScene_c::GetInstance()->RenderFrame(0.0f, 2.0f);
+  EXPECT_EQ(view->GetFrameCounter(), 1u);
+  EXPECT_EQ(view->GetLastPlaybackTime(), 2.0f);
+  EXPECT_EQ(count(DeviceCall_s::Present), 1);
+  EXPECT_FALSE(markers().empty());
+}
+
+TEST_F(GameSceneTest, TypedLoadsGiveNullForAMissingFontAndNeverShareGeneratedMeshes) {
+  EXPECT_EQ(system.resources->LoadFont("Fonts/NoSuchFont.fnt"), nullptr);
+  EXPECT_EQ(system.resources->GetResource(qvl::Font_c::StaticTypeIndex(), "Fonts/NoSuchFont.fnt"),
+            nullptr);
+  qvl::GeneratedMesh_c* first = system.resources->CreateGeneratedMesh("Cursor");
+  qvl::GeneratedMesh_c* second = system.resources->CreateGeneratedMesh("Cursor");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  first->Release();
+  second->Release();
 }
 
 }  // namespace

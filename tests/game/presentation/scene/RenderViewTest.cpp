@@ -29,20 +29,23 @@ TEST(GameRenderViewTest, AttachesItselfAsTheMatchPresentationWhileItLives) {
 TEST(GameRenderViewTest, AnswersTheMatchFromItsOwnState) {
   GameRenderView_c view;
   MatchPresentation& presentation = view;
-  presentation.fadeOut(0.5f);
+  // The view starts black.
   EXPECT_TRUE(presentation.isFadedOut());
   EXPECT_FALSE(presentation.isFadedIn());
   presentation.fadeIn(0.5f);
+  EXPECT_FALSE(presentation.isFadedOut());
+  EXPECT_FALSE(presentation.isFadedIn());
+  view.AdvanceFade(0.5f);
   EXPECT_TRUE(presentation.isFadedIn());
   view.SetCameraType(CAM_KILL);
   EXPECT_TRUE(presentation.isKillCameraShown());
   presentation.setCameraControl(false);
-  EXPECT_FALSE(view.IsCameraControlEnabled());
+  EXPECT_FALSE(view.IsCursorEnabled());
   const float least[3] = {1.0f, 0.0f, -99.0f};
   const float greatest[3] = {41.0f, 10000.0f, 80.0f};
   presentation.setWorldBounds(least, greatest);
-  EXPECT_EQ(view.GetWorldBounds().min[2], -99.0f);
-  EXPECT_EQ(view.GetWorldBounds().max[0], 41.0f);
+  EXPECT_EQ(view.GetCameraBounds().min[2], -99.0f);
+  EXPECT_EQ(view.GetCameraBounds().max[0], 41.0f);
   const std::int32_t edges[32] = {};
   WallEdgeSink::attached()->setWallEdges(edges, 2, true);
   EXPECT_EQ(view.GetWallEdgeCount(), 2);

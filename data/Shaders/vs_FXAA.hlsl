@@ -1,0 +1,6 @@
+// The anti-aliasing pass's full-screen quad, with its texture coordinate.
+out vec2 texCoord;
+void main() {
+  gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+  texCoord = inTexCoord0.xy;
+}
