@@ -1,5 +1,6 @@
 #include "engine/audio/AudioCommandBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/audio/AudioResource.h"
@@ -8,33 +9,21 @@
 
 namespace qvl {
 
-void AudioCommandBuffer_c::WriteWord(std::uint32_t word) {
-  if (m_length == m_words.size())
-    m_words.resize((m_length / kGrowStep + 1) * kGrowStep);
-  m_words[m_length++] = word;
-}
-
-void AudioCommandBuffer_c::WriteFloat(float value) {
-  std::uint32_t word;
-  std::memcpy(&word, &value, 4);
-  WriteWord(word);
+void AudioCommandBuffer_c::Grow() {
+  m_words.resize((m_length / kGrowStep + 1) * kGrowStep);
 }
 
 void AudioCommandBuffer_c::PadTo(std::uint32_t alignment) {
-  while (m_length % alignment != 0) WriteWord(0);
+  // Alignments are powers of two.
+  const std::uint32_t padding = (0u - m_length) & (alignment - 1);
+  if (padding == 0) return;
+  while (m_length + padding > m_words.size()) Grow();
+  for (std::uint32_t i = 0; i < padding; ++i) m_words[m_length++] = 0;
 }
 
 void AudioCommandBuffer_c::SkipTo(std::uint32_t alignment) {
-  while (m_readPosition % alignment != 0 && m_readPosition < m_length) ++m_readPosition;
-}
-
-void AudioCommandBuffer_c::WriteObject(void* object, void (*release)(void*)) {
-  m_objects.push_back({object, release});
-  WriteWord(std::uint32_t(m_objects.size() - 1));
-}
-
-void AudioCommandBuffer_c::WritePointer(void* object) {
-  WriteObject(object, nullptr);
+  const std::uint32_t padding = (0u - m_readPosition) & (alignment - 1);
+  m_readPosition = std::min(m_readPosition + padding, std::max(m_readPosition, m_length));
 }
 
 void AudioCommandBuffer_c::WriteVector(const float* vector) {
@@ -82,26 +71,11 @@ void AudioCommandBuffer_c::WriteReverb(const ReverbParameters_s& parameters) {
     WriteFloat(value);
 }
 
-std::uint32_t AudioCommandBuffer_c::ReadWord() {
-  return m_readPosition < m_length ? m_words[m_readPosition++] : 0;
-}
-
-float AudioCommandBuffer_c::ReadFloat() {
-  const std::uint32_t word = ReadWord();
-  float value;
-  std::memcpy(&value, &word, 4);
-  return value;
-}
-
-void* AudioCommandBuffer_c::ReadPointer() {
-  const std::uint32_t index = ReadWord();
-  return index < m_objects.size() ? m_objects[index].object : nullptr;
-}
-
 void* AudioCommandBuffer_c::TakeObject() {
   const std::uint32_t index = ReadWord();
   if (index >= m_objects.size() || !m_objects[index].release) return nullptr;
   m_objects[index].release = nullptr;
+  --m_held;
   return m_objects[index].object;
 }
 
@@ -160,8 +134,11 @@ ReverbParameters_s AudioCommandBuffer_c::ReadReverb() {
 }
 
 void AudioCommandBuffer_c::Clear() {
-  for (Object_s& object : m_objects)
-    if (object.release) object.release(object.object);
+  if (m_held > 0) {
+    for (Object_s& object : m_objects)
+      if (object.release) object.release(object.object);
+  }
+  m_held = 0;
   m_objects.clear();
   m_strings.clear();
   m_readPosition = 0;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/AudioTypes.h"
@@ -28,11 +29,18 @@ class AudioCommandBuffer_c {
   AudioCommandBuffer_c& operator=(const AudioCommandBuffer_c&) = delete;
   ~AudioCommandBuffer_c() { Clear(); }
 
-  void WriteWord(std::uint32_t word);
+  void WriteWord(std::uint32_t word) {
+    if (m_length == m_words.size()) Grow();
+    m_words[m_length++] = word;
+  }
   void WriteInt(std::int32_t value) { WriteWord(std::uint32_t(value)); }
-  void WriteFloat(float value);
+  void WriteFloat(float value) {
+    std::uint32_t word;
+    std::memcpy(&word, &value, 4);
+    WriteWord(word);
+  }
   void WriteBool(bool value) { WriteWord(value ? 1u : 0u); }
-  void WritePointer(void* object);
+  void WritePointer(void* object) { WriteObject(object, nullptr); }
   // T has AddRef and Release; the buffer holds one reference until read.
   template <typename T>
   void WriteCounted(T* object) {
@@ -46,12 +54,20 @@ class AudioCommandBuffer_c {
   void WriteReverb(const ReverbParameters_s& parameters);
 
   bool AtEnd() const { return m_readPosition >= m_length; }
-  std::uint32_t ReadWord();
+  std::uint32_t ReadWord() { return m_readPosition < m_length ? m_words[m_readPosition++] : 0; }
   std::int32_t ReadInt() { return std::int32_t(ReadWord()); }
-  float ReadFloat();
+  float ReadFloat() {
+    const std::uint32_t word = ReadWord();
+    float value;
+    std::memcpy(&value, &word, 4);
+    return value;
+  }
   // Only the low byte is read.
   bool ReadBool() { return (ReadWord() & 0xFF) != 0; }
-  void* ReadPointer();
+  void* ReadPointer() {
+    const std::uint32_t index = ReadWord();
+    return index < m_objects.size() ? m_objects[index].object : nullptr;
+  }
   // The caller takes over the buffer's reference.
   template <typename T>
   AudioRef_c<T> ReadCounted() {
@@ -80,7 +96,13 @@ class AudioCommandBuffer_c {
     static_cast<T*>(object)->Release();
   }
 
-  void WriteObject(void* object, void (*release)(void*));
+  // Room for kGrowStep more words.
+  void Grow();
+  void WriteObject(void* object, void (*release)(void*)) {
+    m_objects.push_back({object, release});
+    if (release) ++m_held;
+    WriteWord(std::uint32_t(m_objects.size() - 1));
+  }
   void* TakeObject();
   void PadTo(std::uint32_t alignment);
   void SkipTo(std::uint32_t alignment);
@@ -89,6 +111,8 @@ class AudioCommandBuffer_c {
   std::uint32_t m_readPosition = 0;
   std::uint32_t m_length = 0;
   std::vector<Object_s> m_objects;
+  // How many of them the buffer still holds a reference to.
+  std::uint32_t m_held = 0;
   std::vector<String_c> m_strings;
 };
 

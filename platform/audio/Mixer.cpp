@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace audio {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -85,7 +89,7 @@ void SourceVoice::Flush() {
   Lock lock(m_mixer.m_lock);
   m_queue.clear();
   m_previous[0] = m_previous[1] = m_current[0] = m_current[1] = 0.0f;
-  m_fraction = 1.0;
+  m_position = kPositionOne;
 }
 
 std::uint32_t SourceVoice::GetQueuedCount() const {
@@ -146,79 +150,184 @@ void SourceVoice::SetSendFilter(MixNode* node, const FilterSettings& settings) {
     if (send.node == node) send.filter.Set(settings);
 }
 
-bool SourceVoice::NextFrame(float* frame) {
-  while (!m_queue.empty()) {
+void SourceVoice::Fetch(std::uint32_t at, std::uint32_t count) {
+  float* const left = m_source[0].data();
+  float* const right = m_source[1].data();
+  constexpr float kScale = 1.0f / 32768.0f;
+  while (count > 0 && !m_queue.empty()) {
     Queued& queued = m_queue.front();
     const AudioBuffer& buffer = queued.buffer;
+    // While loops are left, reading stops at the loop's end and wraps.
+    std::uint32_t end = buffer.playLength;
     if (queued.loopsLeft > 0) {
       std::uint32_t loopEnd =
           buffer.loopLength ? buffer.loopBegin + buffer.loopLength : buffer.playLength;
       loopEnd = std::min(loopEnd, buffer.playLength);
-      if (queued.cursor >= loopEnd && loopEnd > buffer.loopBegin) {
-        queued.cursor = buffer.loopBegin;
-        if (queued.loopsLeft != kLoopInfinite) --queued.loopsLeft;
+      if (loopEnd > buffer.loopBegin) {
+        if (queued.cursor >= loopEnd) {
+          queued.cursor = buffer.loopBegin;
+          if (queued.loopsLeft != kLoopInfinite) --queued.loopsLeft;
+        }
+        if (queued.loopsLeft > 0) end = loopEnd;
       }
     }
-    if (queued.cursor < buffer.playLength) {
-      const std::int16_t* at = buffer.samples + std::size_t(queued.cursor) * m_channels;
-      for (std::uint32_t c = 0; c < m_channels; ++c) frame[c] = float(at[c]) * (1.0f / 32768.0f);
-      ++queued.cursor;
-      return true;
+    if (queued.cursor < end) {
+      const std::uint32_t run = std::min(count, end - queued.cursor);
+      const std::int16_t* __restrict from =
+          buffer.samples + std::size_t(queued.cursor) * m_channels;
+      float* __restrict toLeft = left + at;
+      float* __restrict toRight = right + at;
+      if (m_channels == 1) {
+        for (std::size_t i = 0; i < run; ++i) toLeft[i] = float(from[i]) * kScale;
+      } else {
+        for (std::size_t i = 0; i < run; ++i) {
+          toLeft[i] = float(from[2 * i]) * kScale;
+          toRight[i] = float(from[2 * i + 1]) * kScale;
+        }
+      }
+      queued.cursor += run;
+      at += run;
+      count -= run;
+      continue;
     }
     void* context = buffer.context;
-    const bool end = buffer.endOfStream;
+    const bool endOfStream = buffer.endOfStream;
     m_queue.pop_front();
     if (m_callback) {
       m_callback->OnBufferEnd(context);
-      if (end) m_callback->OnStreamEnd();
+      if (endOfStream) m_callback->OnStreamEnd();
     }
   }
-  frame[0] = frame[1] = 0.0f;
-  return false;
+  std::fill(left + at, left + at + count, 0.0f);
+  std::fill(right + at, right + at + count, 0.0f);
 }
 
 void SourceVoice::Render(std::uint32_t frames) {
   if (!m_started || (m_queue.empty() && m_current[0] == 0.0f && m_current[1] == 0.0f)) return;
+  // Read positions in 32.32 fixed point, relative to the first of the two
+  // source frames the last quantum ended between: output frame i reads
+  // between frames k and k + 1 at k = the position's whole part.
   const double step = double(m_ratio) * double(m_sampleRate) / double(kMixRate);
-  // The gains of each source channel toward left and right, and whether
-  // the filter does anything, are fixed for the quantum.
+  const auto stepFixed = std::uint64_t(step * kPositionOne + 0.5);
+  const std::uint64_t lastPosition = m_position + std::uint64_t(frames - 1) * stepFixed;
+  const auto fetched = std::uint32_t(lastPosition >> 32);
+  const std::size_t needed = std::size_t(fetched) + 3;
+  for (std::vector<float>& channel : m_source)
+    if (channel.size() < needed) channel.resize(needed);
+  for (std::uint32_t c = 0; c < 2; ++c) {
+    m_source[c][0] = m_previous[c];
+    m_source[c][1] = m_current[c];
+  }
+  Fetch(2, fetched);
+  const std::uint32_t channels = m_channels;
+  constexpr float kWeightScale = 1.0f / 16777216.0f;
+  if ((stepFixed & 0xFFFFFFFFu) == 0) {
+    // A whole step keeps the place between frames: one weight for the
+    // quantum.
+    const std::size_t stride = std::size_t(stepFixed >> 32);
+    const auto k = std::size_t(m_position >> 32);
+    const float t = float(std::uint32_t(m_position) >> 8) * kWeightScale;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      const float* __restrict from = m_source[c].data() + k;
+      float* __restrict to = m_resampled[c];
+      if (stride == 1) {
+        for (std::size_t i = 0; i < frames; ++i) to[i] = from[i] + (from[i + 1] - from[i]) * t;
+      } else {
+        for (std::size_t i = 0; i < frames; ++i)
+          to[i] = from[i * stride] + (from[i * stride + 1] - from[i * stride]) * t;
+      }
+    }
+  } else {
+    // Within the quantum the positions are floats (a float holds a place
+    // among the few hundred frames to well under a thousandth of a frame),
+    // which lets the indices and weights be worked out several at once. A
+    // float just short of a whole number may round up to it: the frame after
+    // the last read repeats it, so that place reads what it should.
+    std::int32_t index[kQuantumFrames];
+    float weight[kQuantumFrames];
+    const float start = float(m_position >> 32) + float(std::uint32_t(m_position) >> 8) * kWeightScale;
+    const auto stepFloat = float(double(stepFixed) / kPositionOne);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      const float position = start + float(std::int32_t(i)) * stepFloat;
+      const auto k = std::int32_t(position);
+      index[i] = k;
+      weight[i] = position - float(k);
+    }
+    for (std::uint32_t c = 0; c < channels; ++c) m_source[c][fetched + 2] = m_source[c][fetched + 1];
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      const float* __restrict from = m_source[c].data();
+      float* __restrict to = m_resampled[c];
+      std::uint32_t i = 0;
+#if defined(__SSE2__)
+      // Each pair of neighbouring frames comes in one 64-bit load; four
+      // pairs make the two vectors the interpolation needs.
+      for (; i + 4 <= frames; i += 4) {
+        const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + index[i]));
+        const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + index[i + 1]));
+        const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + index[i + 2]));
+        const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + index[i + 3]));
+        const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(p0, p1));
+        const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(p2, p3));
+        const __m128 a = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 b = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 w = _mm_loadu_ps(weight + i);
+        _mm_storeu_ps(to + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), w)));
+      }
+#endif
+      for (; i < frames; ++i) {
+        const float a = from[index[i]];
+        to[i] = a + (from[index[i] + 1] - a) * weight[i];
+      }
+    }
+  }
+  m_position = m_position + std::uint64_t(frames) * stepFixed - (std::uint64_t(fetched) << 32);
+  m_previous[0] = m_source[0][fetched];
+  m_previous[1] = m_source[1][fetched];
+  m_current[0] = m_source[0][fetched + 1];
+  m_current[1] = m_source[1][fetched + 1];
+  m_filter.ProcessBlock(m_resampled[0], channels == 2 ? m_resampled[1] : nullptr, frames);
+
+  // The gains of each source channel toward left and right are fixed for the
+  // quantum.
   float toLeft[2], toRight[2];
   for (std::uint32_t c = 0; c < 2; ++c) {
     const float gain = m_volume * m_channelVolumes[c];
     toLeft[c] = gain * m_matrix[c][0];
     toRight[c] = gain * m_matrix[c][1];
   }
-  const bool filtered = !m_filter.Get().IsOpen();
-  float mixed[kQuantumFrames * kMixChannels];
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    while (m_fraction >= 1.0) {
-      m_fraction -= 1.0;
-      m_previous[0] = m_current[0];
-      m_previous[1] = m_current[1];
-      NextFrame(m_current);
-    }
-    const float t = float(m_fraction);
-    float left = 0.0f, right = 0.0f;
-    for (std::uint32_t c = 0; c < m_channels; ++c) {
-      float sample = m_previous[c] + (m_current[c] - m_previous[c]) * t;
-      if (filtered) sample = m_filter.Process(int(c), sample);
-      left += sample * toLeft[c];
-      right += sample * toRight[c];
-    }
-    mixed[i * 2] = left;
-    mixed[i * 2 + 1] = right;
-    m_fraction += step;
-  }
   for (Send& send : m_sends) {
     float* into = send.node->m_input;
     if (send.filter.Get().IsOpen()) {
-      for (std::uint32_t i = 0; i < frames * kMixChannels; ++i) into[i] += mixed[i];
+      MixInto(into, frames, toLeft, toRight);
       continue;
     }
+    float mixed[kQuantumFrames * kMixChannels] = {};
+    MixInto(mixed, frames, toLeft, toRight);
     for (std::uint32_t i = 0; i < frames; ++i) {
       into[i * 2] += send.filter.Process(0, mixed[i * 2]);
       into[i * 2 + 1] += send.filter.Process(1, mixed[i * 2 + 1]);
     }
+  }
+}
+
+void SourceVoice::MixInto(float* into, std::uint32_t frames, const float* toLeft,
+                          const float* toRight) {
+  float* __restrict out = into;
+  const float* __restrict first = m_resampled[0];
+  const std::size_t count = frames;
+  if (m_channels == 1) {
+    const float left = toLeft[0], right = toRight[0];
+    for (std::size_t i = 0; i < count; ++i) {
+      out[2 * i] += first[i] * left;
+      out[2 * i + 1] += first[i] * right;
+    }
+    return;
+  }
+  const float* __restrict second = m_resampled[1];
+  const float ll = toLeft[0], rl = toLeft[1], lr = toRight[0], rr = toRight[1];
+  for (std::size_t i = 0; i < count; ++i) {
+    out[2 * i] += first[i] * ll + second[i] * rl;
+    out[2 * i + 1] += first[i] * lr + second[i] * rr;
   }
 }
 

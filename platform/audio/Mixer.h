@@ -140,10 +140,13 @@ class SourceVoice {
     StateVariableFilter filter;
   };
 
-  // The next source frame into frame; false (and silence) when the queue is
-  // empty.
-  bool NextFrame(float* frame);
+  // Reads count source frames into m_source from index at, one channel
+  // after the other, looping and finishing buffers (with their callbacks) as
+  // it goes; silence once the queue is empty.
+  void Fetch(std::uint32_t at, std::uint32_t count);
   void Render(std::uint32_t frames);
+  // Adds the quantum's two channels, through the gains, into a send.
+  void MixInto(float* into, std::uint32_t frames, const float* toLeft, const float* toRight);
 
   Mixer& m_mixer;
   const std::uint32_t m_channels;
@@ -160,7 +163,13 @@ class SourceVoice {
   // The resampler: the two source frames around the read position.
   float m_previous[2] = {0.0f, 0.0f};
   float m_current[2] = {0.0f, 0.0f};
-  double m_fraction = 1.0;
+  static constexpr std::uint64_t kPositionOne = std::uint64_t{1} << 32;
+  // The read position (32.32 fixed point) from the first of the two.
+  std::uint64_t m_position = kPositionOne;
+  // A quantum's source frames per channel (the two above first, then those
+  // read), and the resampled and filtered frames per channel.
+  std::vector<float> m_source[2];
+  float m_resampled[2][kQuantumFrames] = {};
 };
 
 class Mixer {

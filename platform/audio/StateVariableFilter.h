@@ -25,6 +25,9 @@ class StateVariableFilter {
   const FilterSettings& Get() const { return m_settings; }
   // Filters one sample of one channel (0 or 1).
   float Process(int channel, float in);
+  // Filters count samples of channel 0 (first) and, when second is given,
+  // of channel 1, in place.
+  void ProcessBlock(float* first, float* second, unsigned count);
 
  private:
   FilterSettings m_settings;

@@ -121,6 +121,82 @@ TEST_F(MixerTest, BufferEndCallbacksComeInOrderAndTheStreamEndAfterTheLast) {
   EXPECT_EQ(voice->GetQueuedCount(), 0u);
 }
 
+TEST_F(MixerTest, ResamplingReadsBetweenNeighbouringFramesAcrossQuanta) {
+  // Each output frame i lies at source frame i * step - 1 (one frame of
+  // resampler delay, silence before the first), read linearly between its
+  // two neighbours, however the quanta cut the source.
+  const auto mono = tone(700.0, 8000, 1, 44100.0);
+  const auto stereo = tone(1300.0, 8000, 2, 48000.0);
+  struct Case {
+    const std::vector<std::int16_t>* samples;
+    std::uint32_t channels;
+    std::uint32_t rate;
+    float ratio;
+  };
+  for (const Case& c : {Case{&mono, 1, 44100, 0.73f}, Case{&mono, 1, 44100, 1.91f},
+                        Case{&stereo, 2, 48000, 1.37f}, Case{&stereo, 2, 48000, 1.0f}}) {
+    output.ClearSamples();
+    audio::SourceVoice* voice = mixer.CreateSourceVoice(c.channels, c.rate, nullptr);
+    audio::AudioBuffer buffer;
+    buffer.samples = c.samples->data();
+    buffer.playLength = 8000;
+    voice->Submit(buffer);
+    voice->SetFrequencyRatio(c.ratio);
+    voice->Start();
+    const std::uint32_t frames = 441 * 5 + 100;
+    output.Render(frames);
+    const double step = double(c.ratio) * c.rate / 44100.0;
+    const auto& out = output.GetSamples();
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      const double x = i * step - 1.0;
+      const auto j = std::int64_t(std::floor(x));
+      const double t = x - double(j);
+      for (std::uint32_t side = 0; side < 2; ++side) {
+        const std::uint32_t channel = c.channels == 1 ? 0 : side;
+        auto at = [&](std::int64_t k) {
+          return k < 0 ? 0.0 : (*c.samples)[std::size_t(k) * c.channels + channel] / 32768.0;
+        };
+        const double expected = at(j) + (at(j + 1) - at(j)) * t;
+        ASSERT_NEAR(out[i * 2 + side], expected, 2e-4) << c.ratio << " frame " << i;
+      }
+    }
+    mixer.DestroyVoice(voice);
+  }
+}
+
+TEST(StateVariableFilterTest, ABlockIsFilteredAsSampleBySampleForEveryTypeAndChannelCount) {
+  const auto input = tone(3000.0, 441, 1);
+  for (const int type : {audio::kLowPass, audio::kHighPass, audio::kBandPass}) {
+    for (const bool stereo : {false, true}) {
+      audio::StateVariableFilter bySample, byBlock;
+      const audio::FilterSettings settings{type, 0.4f, 0.7f};
+      bySample.Set(settings);
+      byBlock.Set(settings);
+      std::vector<float> first(input.size()), second(input.size());
+      for (std::size_t i = 0; i < input.size(); ++i) {
+        first[i] = float(input[i]) / 32768.0f;
+        second[i] = -0.5f * first[i];
+      }
+      std::vector<float> expectedFirst = first, expectedSecond = second;
+      // An odd count, then a second block that goes on from the state the
+      // first left.
+      for (const auto& [from, count] : {std::pair{0u, 301u}, std::pair{301u, 140u}}) {
+        for (std::size_t i = from; i < from + count; ++i) {
+          expectedFirst[i] = bySample.Process(0, expectedFirst[i]);
+          if (stereo) expectedSecond[i] = bySample.Process(1, expectedSecond[i]);
+        }
+        byBlock.ProcessBlock(first.data() + from, stereo ? second.data() + from : nullptr, count);
+      }
+      for (std::size_t i = 0; i < input.size(); ++i) {
+        ASSERT_NEAR(first[i], expectedFirst[i], 1e-4f) << type << " " << stereo << " " << i;
+        if (stereo) {
+          ASSERT_NEAR(second[i], expectedSecond[i], 1e-4f) << type << " " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MixerTest, TheLowPassFilterTakesATenKilohertzToneDownTwentyDecibels) {
   const auto samples = tone(10000.0, 44100);
   audio::SourceVoice* plain = play(samples, 1);
