@@ -50,7 +50,7 @@ qvl::InputInterfaceSystem_c* inputSystem() { return qvl::InputInterfaceSystem_c:
 
 void setCameraControl(bool enabled) {
   if (GameRenderView_c* view = GameRenderView_c::GetInstance())
-    view->SetCameraControlEnabled(enabled);
+    view->SetCursorEnabled(enabled);
 }
 
 // The boxes' hold on the multiplayer indicator, unless the match locks it.

@@ -98,15 +98,15 @@ TEST_F(DialogManagerTest, BoxesOfOneFrameShowInOrderAndOnlyTheLastGivesTheCamera
   m_dialogs->QueueRequestFor(&m_asker, &Asker::Answered, "second", box("B"));
   Frame();
   EXPECT_EQ(Titles(), std::vector<std::string>{"A"});
-  EXPECT_FALSE(m_view.IsCameraControlEnabled());
+  EXPECT_FALSE(m_view.IsCursorEnabled());
   EXPECT_EQ(m_input->activeLevel, 0);
   Press(static_cast<std::int32_t>(kStrYes));
-  EXPECT_FALSE(m_view.IsCameraControlEnabled());
+  EXPECT_FALSE(m_view.IsCursorEnabled());
   EXPECT_EQ(m_input->activeLevel, 0);
   Frame();
   EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"}));
   Press(static_cast<std::int32_t>(kStrNo));
-  EXPECT_TRUE(m_view.IsCameraControlEnabled());
+  EXPECT_TRUE(m_view.IsCursorEnabled());
   EXPECT_EQ(m_input->activeLevel, 2);
   EXPECT_EQ(m_dialogs->GetSavedInputLevel(), -1);
   ASSERT_EQ(m_asker.answers.size(), 2u);
@@ -122,7 +122,7 @@ TEST_F(DialogManagerTest, ABoxQueuedWhileOneIsUpFollowsWithoutTheCameraComingBac
   Frame();  // the first box is still up
   EXPECT_EQ(Titles().size(), 1u);
   Press(1);
-  EXPECT_FALSE(m_view.IsCameraControlEnabled());
+  EXPECT_FALSE(m_view.IsCursorEnabled());
   Frame();
   EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"}));
 }
@@ -141,7 +141,7 @@ TEST_F(DialogManagerTest, ACancelReportsTrueAndZeroAndAGoneOwnerIsNotCalled) {
   delete gone;
   Frame();
   Press(1);
-  EXPECT_TRUE(m_view.IsCameraControlEnabled());
+  EXPECT_TRUE(m_view.IsCursorEnabled());
 }
 
 TEST_F(DialogManagerTest, TheButtonsAreSentAsElevenArgumentsWithEmptySlotsForMissingButtons) {
@@ -192,7 +192,7 @@ TEST_F(DialogManagerTest, TheConsoleBoxShowsItsTextsAsTyped) {
   EXPECT_EQ(buttons->args[4].GetUInt(), kStrOk);
   EXPECT_EQ(buttons->args[8].GetUInt(), 1u);
   Press(static_cast<std::int32_t>(kStrOk));
-  EXPECT_TRUE(m_view.IsCameraControlEnabled());
+  EXPECT_TRUE(m_view.IsCursorEnabled());
 }
 
 TEST(DialogManagerWithoutScreen, ABoxThatCannotBeShownIsAnsweredAsCancelledAtOnce) {
