@@ -1,11 +1,14 @@
-// deps: vorsk_engine_graphics vorsk_engine_core
+// deps: vorsk_game_presentation_walls vorsk_game_presentation_effects vorsk_game_presentation_overlays vorsk_game_presentation_scene vorsk_game_sim vorsk_engine_graphics vorsk_engine_core
 // The effects' geometry and memory: 50 generated meshes of 200 quads each
 // rebuilt every frame, flush included, against copying the same vertex and
 // index bytes with memcpy (goal: at most 3 times); 100,000 mixed effect
 // memory requests and frees with the per-frame merge, against malloc and
 // free of the same sizes (goal: at most 1.5 times), with the largest free
 // run left as a fraction of the free memory; and slicing a wall of about
-// 5,000 triangles with its cap, in milliseconds.
+// 5,000 triangles with its cap, in milliseconds. The game's effects: 20 live
+// cut-debris effects with their puffs drawn again from their seeds each
+// frame, beside the goal of 1,000 us, and the screen layout of 30 world-space
+// icons in crowded groups, beside the goal of 50 us (the "goal_us" counters).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,6 +27,12 @@
 #include "engine/graphics/SectionCapBuilder.h"
 #include "engine/graphics/VfxBlockAllocator.h"
 #include "engine/graphics/VisualEffects.h"
+#include "game/encounter/WallSmoulder.h"
+#include "game/presentation/effects/EffectClock.h"
+#include "game/presentation/overlays/WorldSpaceIconLayout.h"
+#include "game/presentation/overlays/WorldSpaceUIComponent.h"
+#include "game/presentation/walls/CutDebrisEffect.h"
+#include "game/sim/MatchClock.h"
 #include "platform/gfx/NullDevice.h"
 
 namespace {
@@ -298,8 +307,82 @@ void SliceWall(benchmark::State& state) {
 
 }  // namespace
 
+// Twenty wall cuts smouldering at once, each with its debris effect.
+struct LiveDebris {
+  LiveDebris() {
+    graphics();
+    effects = CreateVisualEffects(nullptr);
+    setEffectClock(&clock);
+    for (int i = 0; i < kLiveEffects; ++i) {
+      owners[i] = std::make_unique<WallSmoulder>();
+      std::vector<WallSmoulder::Point> outline;
+      for (int corner = 0; corner < 4; ++corner) {
+        const float point[4] = {100.0f * i + 40.0f * (corner & 1), 80.0f * (corner >> 1), 50.0f,
+                                0.0f};
+        WallSmoulder::Point word;
+        std::memcpy(word.words, point, sizeof point);
+        outline.push_back(word);
+      }
+      owners[i]->setPoints(1000.0f + 97.0f * i, outline);
+      debris[i] = new CutDebrisEffect_c(*owners[i]);
+      effects->StartInstance(handles[i], debris[i], 0);
+    }
+  }
+  static constexpr int kLiveEffects = 20;
+  VisualEffects_c* effects;
+  MatchClock clock;
+  std::unique_ptr<WallSmoulder> owners[kLiveEffects];
+  CutDebrisEffect_c* debris[kLiveEffects];
+  VfxHandle_c handles[kLiveEffects];
+};
+
+void LiveEffects(benchmark::State& state) {
+  static LiveDebris live;
+  float now = 3500.0f;
+  for (auto _ : state) {
+    // The frames of the first 8 seconds after the cuts, over and over.
+    now = now > 9000.0f ? 3500.0f : now + 16.0f;
+    live.clock.playbackTime = now;
+    for (CutDebrisEffect_c* effect : live.debris) effect->Update(0.016f);
+    live.effects->GetSegmentBuilder()->Flush();
+    live.effects->GetSegmentBuilder()->EndFrame();
+  }
+  state.counters["goal_us"] = 1000;
+}
+
+// A screen one pixel per map unit, where a unit covers two pixels.
+class FlatScreen : public IconLayoutScreen {
+ public:
+  Point2_s WorldToScreen(const Vector3_s& point) const override { return {point.x, point.z}; }
+  float ScreenSizeOfRadius(const Vector3_s& /*point*/, float radius) const override {
+    return radius * 2.0f;
+  }
+};
+
+void IconLayout(benchmark::State& state) {
+  // Ten squads of three, the squads in three crowded rows.
+  constexpr int kIcons = 30;
+  std::vector<std::unique_ptr<WorldSpaceUIComponent_c>> icons;
+  std::vector<WorldSpaceUIComponent_c*> live;
+  for (int i = 0; i < kIcons; ++i) {
+    icons.push_back(std::make_unique<WorldSpaceUIComponent_c>());
+    const float x = 30.0f * static_cast<float>(i % 10) + 6.0f * static_cast<float>(i / 10);
+    const float z = 25.0f * static_cast<float>(i % 3) + 4.0f * static_cast<float>(i / 10);
+    icons.back()->Place(Vector3_s{x, 0.0f, z}, i / 3, 6.0f, 24.0f);
+    live.push_back(icons.back().get());
+  }
+  const FlatScreen screen;
+  for (auto _ : state) {
+    WorldSpaceIconLayout::Run(live.data(), kIcons, 1.0f, screen);
+    benchmark::DoNotOptimize(icons.back().get());
+  }
+  state.counters["goal_us"] = 50;
+}
+
 BENCHMARK(GeneratedOurs)->Name("generated_meshes/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(GeneratedBase)->Name("generated_meshes/base")->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllocatorOurs)->Name("effect_memory/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllocatorBase)->Name("effect_memory/base")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SliceWall)->Name("slice_wall_with_cap")->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveEffects)->Name("live_effects_20")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IconLayout)->Name("icon_layout_30")->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "game/encounter/WallSmoulder.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/MatchClock.h"
 
@@ -24,6 +25,8 @@ void WallSmoulder::setPoints(float startTime, const std::vector<Point>& points) 
 
 void WallSmoulder::tick(WorldState& world) {
   const MatchClock* clock = world.clock();
+  if (m_effect.wanted(world))
+    WorldEffectSink::attached()->spawnCutDebris(m_effect.take(), *this, *clock);
   if (clock != nullptr && clock->playbackTime > m_startTime + kSmoulderTime) scheduleDelete();
   WorldObject::tick(world);
 }

@@ -1,6 +1,8 @@
 #include "game/units/WallImpact.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/WorldState.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(WallImpact, CombatEffect)
 
@@ -15,6 +17,14 @@ void WallImpact::start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal
   m_boxMin = boxMin;
   m_boxMax = boxMax;
   begin(point.x, point.z, time);
+}
+
+void WallImpact::tick(WorldState& world) {
+  // The smoke drifts away from the wall, along its normal.
+  if (m_effect.wanted(world))
+    WorldEffectSink::attached()->spawnWallImpactSmoke(m_effect.take(), m_point, m_normal,
+                                                      m_startTime, *world.clock());
+  CombatEffect::tick(world);
 }
 
 void WallImpact::hashSimulationState(SimulationHasher& hasher) const {

@@ -1,0 +1,35 @@
+// WorldEffectSink: what shows the effects of the world objects that carry one
+// (a wall impact's smoke, a wall cut's debris). The world is simulated below
+// everything that draws, so the drawing side attaches itself here; a carrier
+// asks for its effect only while a sink is attached and its world plays live,
+// and with nothing attached no effect is made. What the sink makes is view
+// state: a carrier's life in the world never depends on it.
+#pragma once
+
+#include "engine/core/math/MathTypes.h"
+
+namespace qvl {
+class VfxHandle_c;
+}  // namespace qvl
+struct MatchClock;
+class WallSmoulder;
+
+class WorldEffectSink {
+ public:
+  // The attached sink, or null.
+  static WorldEffectSink* attached();
+  static void attach(WorldEffectSink* sink);
+  // Detaches the sink if it is the attached one.
+  static void detach(WorldEffectSink* sink);
+
+  // Each makes the effect, drawn by the clock of the match shown, and points
+  // the carrier's handle at it.
+  virtual void spawnWallImpactSmoke(qvl::VfxHandle_c& handle, const qvl::Vector3_s& point,
+                                    const qvl::Vector3_s& direction, float startTime,
+                                    const MatchClock& clock) = 0;
+  virtual void spawnCutDebris(qvl::VfxHandle_c& handle, const WallSmoulder& owner,
+                              const MatchClock& clock) = 0;
+
+ protected:
+  ~WorldEffectSink() = default;
+};

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/VfxHandle.h"
+#include "engine/graphics/VfxInstance.h"
+#include "engine/graphics/VisualEffects.h"
+#include "game/encounter/WallSmoulder.h"
+#include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/WorldState.h"
+#include "game/sim/MatchClock.h"
+#include "game/units/WallImpact.h"
+
+namespace {
+
+// An effect that counts how it ended.
+class CountedEffect : public qvl::VfxInstance_c {
+ public:
+  explicit CountedEffect(int* released) : m_released(released) {}
+  void OnRelease() override {
+    ++*m_released;
+    Kill();
+  }
+  void OnKill() override {}
+
+ private:
+  int* m_released;
+};
+
+// A sink that starts a counted effect for every carrier that asks.
+class CountingSink : public WorldEffectSink {
+ public:
+  void spawnWallImpactSmoke(qvl::VfxHandle_c& handle, const qvl::Vector3_s& /*point*/,
+                            const qvl::Vector3_s& /*direction*/, float startTime,
+                            const MatchClock& /*clock*/) override {
+    starts.push_back(startTime);
+    start(handle);
+  }
+  void spawnCutDebris(qvl::VfxHandle_c& handle, const WallSmoulder& owner,
+                      const MatchClock& /*clock*/) override {
+    starts.push_back(owner.getStartTime());
+    start(handle);
+  }
+  void start(qvl::VfxHandle_c& handle) {
+    qvl::VfxHandle_c made;
+    qvl::VisualEffects_c::GetInstance()->StartInstance(made, new CountedEffect(&released), 0);
+    handle = made;
+  }
+
+  std::vector<float> starts;
+  int released = 0;
+};
+
+class CarriedEffectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    effects = qvl::CreateVisualEffects(nullptr);
+    world.setClock(&clock);
+    clock.livePlayback = true;
+  }
+  void TearDown() override {
+    WorldEffectSink::detach(&sink);
+    delete effects;
+  }
+  qvl::VisualEffects_c* effects = nullptr;
+  MatchClock clock;
+  WorldState world;
+  CountingSink sink;
+};
+
+TEST_F(CarriedEffectTest, ACarrierAsksOnceWhileShownAndLetsItsEffectGoWhenItGoes) {
+  {
+    WallSmoulder carrier;
+    carrier.setPoints(1000.0f, {});
+    clock.playbackTime = 1024.0f;
+    carrier.tick(world);
+    EXPECT_FALSE(carrier.getEffect().isAsked());
+  }
+  WorldEffectSink::attach(&sink);
+  {
+    WallSmoulder carrier;
+    carrier.setPoints(1000.0f, {});
+    for (float t = 1024.0f; t < 2000.0f; t += 32.0f) {
+      clock.playbackTime = t;
+      carrier.tick(world);
+    }
+    EXPECT_EQ(sink.starts, std::vector<float>{1000.0f});
+    EXPECT_EQ(sink.released, 0);
+  }
+  EXPECT_EQ(sink.released, 1);
+}
+
+TEST_F(CarriedEffectTest, OnlyALivePlaybackAsksAndACopyStartsWithoutTheEffect) {
+  WorldEffectSink::attach(&sink);
+  WallImpact impact;
+  clock.livePlayback = false;  // a seek's run-through
+  impact.tick(world);
+  EXPECT_TRUE(sink.starts.empty());
+  clock.livePlayback = true;
+  clock.aiStepping = true;  // a planner's trial
+  impact.tick(world);
+  EXPECT_TRUE(sink.starts.empty());
+  clock.aiStepping = false;
+  impact.tick(world);
+  impact.tick(world);
+  EXPECT_EQ(sink.starts.size(), 1u);
+  EXPECT_FALSE(impact.getEffect().handle().IsEmpty());
+
+  {
+    // A snapshot's copy asks for an effect of its own when it plays live.
+    WallImpact copy(impact);
+    EXPECT_TRUE(copy.getEffect().handle().IsEmpty());
+    EXPECT_FALSE(copy.getEffect().isAsked());
+    copy.tick(world);
+    EXPECT_EQ(sink.starts.size(), 2u);
+  }
+  EXPECT_EQ(sink.released, 1);
+  EXPECT_FALSE(impact.getEffect().handle().IsEmpty());
+}
+
+}  // namespace
