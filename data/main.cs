@@ -1,11 +1,16 @@
 // The entry script of Vorsk: a headless match between two computer
 // opponents on a generated level, played turn by turn to a result.
 //    vorsk [preset=duel|standard|large] [seed=N] [turns=N] [aiProcess=0|1]
-//          [AIPort=N] [hashLog=FILE]
+//          [AIPort=N] [hashLog=FILE] [GfxDevice=gl]
 // Standard output gets the match's own lines (the same for the same
 // arguments); timings and errors go to standard error. Exit codes: 0 done,
 // 2 usage, 3 a planner or collate failure, 4 the opponent process was lost,
 // 5 a seek check failed.
+//
+// With GfxDevice=gl the match is watched in a window: the loop's clock paces
+// the ticks, and the match opens once, before its first turn plays, through
+// the turn transition (the screen fades in from black, the intro camera
+// starts and the level build sounds).
 //
 // With "-aiProcess" (added by startAIProcess) this program is the opponent
 // process instead: it connects to the match on AIPort and plans the turns it
@@ -72,6 +77,7 @@ function mainReadArguments()
    $Main::aiProcess = mainArgument("aiProcess", "0");
    $Main::port = mainArgument("AIPort", "28650");
    $Main::hashLog = mainArgument("hashLog", "");
+   $Main::watched = mainArgument("GfxDevice", "null") $= "gl";
    if (strpos(" " @ $Main::presets @ " ", " " @ $Main::preset @ " ") < 0 || $Main::preset $= "")
       return mainUsage("unknown preset: " @ $Main::preset);
    if ($Main::seed !$= "" && !mainIsCount($Main::seed))
@@ -116,6 +122,8 @@ function mainStart()
    if ($Main::turns $= "")
       $Main::turns = $Preset::turnLimit;
 
+   if ($Main::watched && !$Main::child)
+      $timeAdvance = 0;
    if ($Main::child)
       aiServerStart($Main::port);
    else

@@ -165,9 +165,12 @@ function matchSide1Planned(%steps, %error)
    schedule($timeAdvance, 0, "matchPlayTurn");
 }
 
-// Step 5: turn N live, from its start to the boundary pause.
+// Step 5: turn N live, from its start to the boundary pause. A watched match
+// opens first.
 function matchPlayTurn()
 {
+   if ($Main::watched && !$Match::opened)
+      return matchOpen();
    doGoToTime($Match::turn * $Match::length);
    $Report::watching = 1;
    Match.checkEndCons = 1;
@@ -175,6 +178,28 @@ function matchPlayTurn()
       setTickHashLogging(1);
    doPlay();
    schedule(32, 0, "matchPollPlay");
+}
+
+// The watched match's opening: the turn transition's encounter bar (a fade
+// to black and back), then its end (the fade in from black with the intro
+// camera and the level build's sound); then the first turn plays.
+function matchOpen()
+{
+   $Match::opened = 1;
+   triggerEncProgressBarOn();
+   schedule(32, 0, "matchOpenStep", 0);
+}
+
+function matchOpenStep(%stage)
+{
+   if (!waitForProgressBarTransition())
+      return schedule(32, 0, "matchOpenStep", %stage);
+   if (%stage == 0)
+   {
+      triggerProgressBarOff();
+      return schedule(32, 0, "matchOpenStep", 1);
+   }
+   matchPlayTurn();
 }
 
 function matchPollPlay()
