@@ -306,8 +306,8 @@ void Game::update() {
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
     prefs->FinishPendingStep();
     prefs->ReadPrefVariables();
-    if (prefs->GetGamepadControls() != m_gamepadControls) {
-      m_gamepadControls = prefs->GetGamepadControls();
+    if (prefs->Prefs().padHints != m_gamepadControls) {
+      m_gamepadControls = prefs->Prefs().padHints;
       qvl::setPadConnectedOverride(true, m_gamepadControls);
       if (HUDManager_c* hud = getHUDManager()) {
         HintStringList none;
@@ -423,12 +423,12 @@ void Game::updateOpponentVoice() {
 
   if (id.HoldsId()) {
     QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
-    const int voiceSetting = prefs ? prefs->GetVoiceSetting() : 0;
+    const std::uint32_t voiceSetting = prefs ? prefs->Prefs().inviteFilter : PrefsRecord::kFromAnyone;
     VorskManager* match = VorskManager::getInstance();
     qvl::FriendsManager_c* friends = qvl::FriendsManager_c::GetInstance();
     if (!headsets->IsAvailable() || !network || network->IsOffline() || !frontEnd->IsInMatch() ||
-        voiceSetting == QVLHJSaveGame_c::kVoiceNobody || (match && match->getNoVoice()) ||
-        (voiceSetting == QVLHJSaveGame_c::kVoiceFriendsOnly &&
+        voiceSetting == PrefsRecord::kFromNobody || (match && match->getNoVoice()) ||
+        (voiceSetting == PrefsRecord::kFromFriends &&
          !(friends && friends->FindFriend(&id))))
       qvl::clearNetworkUserId(id);
   }

@@ -158,18 +158,6 @@ void loadLanguage() {
     texts->SetTableEnabled(table, false);
 }
 
-// The language the player chose in the preferences, when it differs from
-// the loaded one: the texts and the UI's font mapping switch to it.
-void applyLanguageChoice() {
-  QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
-  qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  if (!prefs || !texts) return;
-  const int choice = prefs->GetLanguageChoice();
-  if (choice < 0 || choice == texts->GetLanguage()) return;
-  texts->SetLanguage(choice);
-  if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->SelectFontConfig(choice);
-}
-
 }  // namespace
 
 const std::string& getDemoText() {
@@ -391,9 +379,9 @@ bool ScriptGameInterface::deviceGate() {
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
     prefs->FinishPendingStep();
     prefs->ReadPrefVariables();
-    if (graphics->IsFullScreen() != prefs->GetDisplayModeFlag()) {
-      prefs->SetDisplayModeFlag(graphics->IsFullScreen());
-      prefs->SavePrefsFile(0);
+    if (graphics->IsFullScreen() != prefs->Prefs().fullScreen) {
+      prefs->Prefs().fullScreen = graphics->IsFullScreen();
+      prefs->SavePrefsFile(false);
     }
   }
   if (GameRenderView_c* view = GameRenderView_c::GetInstance())
@@ -415,7 +403,7 @@ void ScriptGameInterface::processPass() {
   postTimeEventIfDue();
   processEvents();
   if (VorskManager* manager = VorskManager::getInstance()) manager->updateTurnTransition();
-  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->UpdateSave();
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->Step();
   if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->Update();
 }
 
@@ -541,7 +529,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     graphics->SetFullScreenMode(mode.width, mode.height, mode.refreshRate, false);
   }
 
-  QVLHJSaveGame_c::Create()->Init();
+  QVLHJSaveGame_c::Create();
   if (qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance()) profiler->BeginSample(0, "Init");
 
   if (!startScripts(argc, argv)) {
@@ -552,7 +540,7 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
   }
 
   FrontEndManager_c::Create();
-  applyLanguageChoice();
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ApplyDisplayAndLanguage();
   Game* game = Game::getInstance();
   if (game) {
     game->setWindowCursor("WinCursors/MousePointer.cur");

@@ -1,16 +1,23 @@
-// deps: vorsk_game_campaign vorsk_engine_files
+// deps: vorsk_game_campaign vorsk_engine_files ZLIB::ZLIB
 // Adding to watched statistics with every award of our awards file and the
-// statistics reporter listening, against double additions in a hash map.
+// statistics reporter listening, against double additions in a hash map;
+// saving the whole preferences file to the store, against compressing the
+// same bytes at level 9.
 #include <benchmark/benchmark.h>
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/io/StringStream.h"
 #include "engine/files/MountManager.h"
+#include "engine/files/SaveGame.h"
 #include "engine/files/Win7FileSystem.h"
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/GameAwardSystem.h"
+#include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/StatReportSystem.h"
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
@@ -58,7 +65,60 @@ void AddBase(benchmark::State& state) {
   }
 }
 
+// The preferences with every block: all statistics of our file and full
+// preset lists.
+struct SavedPrefs {
+  SavedPrefs() {
+    qvl::MountManager_c::Create()->Mount("Missions/", &data, true);
+    store = qvl::SaveGameWin32_c::Create();
+    store->SetFolder("memory:benchprefs");
+    statistics = qvl::StatisticsManager_c::Create();
+    statistics->LoadStatistics("Missions/statistics.xml");
+    prefs = QVLHJSaveGame_c::Create();
+    for (int i = 0; i < 10; ++i) {
+      prefs->Prefs().presets.squads.push_back({"Squad " + std::to_string(i), 3, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}});
+      LevelPreset level;
+      level.name = "Level " + std::to_string(i);
+      prefs->Prefs().presets.levels.push_back(level);
+    }
+  }
+  ~SavedPrefs() {
+    QVLHJSaveGame_c::Destroy();
+    delete static_cast<qvl::EngineSystem_c*>(statistics);
+    qvl::MountManager_c::GetInstance()->Unmount("Missions/");
+  }
+  qvl::Win7FileSystem_c data{VORSK_SOURCE_DIR "/data/Missions"};
+  qvl::SaveGame_c* store = nullptr;
+  qvl::StatisticsManager_c* statistics = nullptr;
+  QVLHJSaveGame_c* prefs = nullptr;
+};
+
+void SavePrefsOurs(benchmark::State& state) {
+  SavedPrefs saved;
+  if (saved.statistics->GetCount() == 0) state.SkipWithError("no statistics file");
+  for (auto _ : state) {
+    saved.prefs->SavePrefsFile(false);
+    benchmark::DoNotOptimize(saved.prefs->StateManager().GetPendingState());
+  }
+  if (saved.prefs->StateManager().GetPendingState() != SaveStateManager_c::kIdle)
+    state.SkipWithError("the save failed");
+}
+
+void SavePrefsBase(benchmark::State& state) {
+  SavedPrefs saved;
+  qvl::StringStream_c bytes;
+  saved.prefs->SerialisePrefs(bytes);
+  std::vector<Bytef> out(compressBound(static_cast<uLong>(bytes.GetSize())));
+  for (auto _ : state) {
+    uLongf length = static_cast<uLongf>(out.size());
+    compress2(out.data(), &length, bytes.GetData(), static_cast<uLong>(bytes.GetSize()), 9);
+    benchmark::DoNotOptimize(length);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(SavePrefsOurs)->Name("save_prefs/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SavePrefsBase)->Name("save_prefs/base")->Unit(benchmark::kMicrosecond);
 BENCHMARK(AddOurs)->Name("add_to_statistic/ours");
 BENCHMARK(AddBase)->Name("add_to_statistic/base");

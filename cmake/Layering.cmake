@@ -51,6 +51,8 @@ set(VORSK_LAYERING_EXCEPTIONS
   game/ai/CharonSetUp.cpp|game/campaign/TutorialManager.h
   # The world reaching the planner, the path finder and the front end.
   game/encounter/EncouterLoadSave.cpp|game/ui/DialogManager.h
+  # The preferences showing the save spinner.
+  game/campaign/QVLHJSaveGame.cpp|game/ui/DialogManager.h
   game/encounter/ScriptEncounter.h|game/ai/Pather.h
   game/encounter/TurnArchive.cpp|game/online/MPGameList.h
   game/encounter/ZonePlacement.cpp|game/online/GameTypes.h

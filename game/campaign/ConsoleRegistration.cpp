@@ -6,6 +6,7 @@ void registerGameCampaignEntries() {
   registerGameAwardSystem();
   registerGameAwardResults();
   registerGameRecordsSystem();
+  registerQVLHJSaveGame();
 }
 
 }  // namespace Con

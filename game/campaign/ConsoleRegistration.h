@@ -8,6 +8,7 @@ namespace Con {
 void registerGameAwardSystem();
 void registerGameAwardResults();
 void registerGameRecordsSystem();
+void registerQVLHJSaveGame();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

@@ -157,7 +157,7 @@ bool GameAwardSystem_c::ParseAwards(const char* text, const char* fileName) {
 void GameAwardSystem_c::Update(float /*dt*/) {
   CheckClock();
   if (m_resultsChanged) {
-    if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->SavePrefsFile(0);
+    if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->SavePrefsFile(false);
     m_resultsChanged = false;
   }
 }

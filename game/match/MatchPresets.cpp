@@ -1,5 +1,7 @@
 #include "game/match/MatchPresets.h"
 
+#include <algorithm>
+
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 
@@ -46,8 +48,16 @@ void writeCounts(qvl::BinaryWriter_c& writer, const std::array<std::uint8_t, 5>&
   for (std::uint8_t count : counts) writer.WriteU8(count);
 }
 
+// Each count is lowered so that the squad's running total stays within
+// its limit of ten units.
 void readCounts(qvl::BinaryReader_c& reader, std::array<std::uint8_t, 5>& counts) {
-  for (std::uint8_t& count : counts) count = reader.ReadU8();
+  constexpr int kSquadLimit = 10;
+  int total = 0;
+  for (std::uint8_t& count : counts) {
+    const int allowed = std::min<int>(reader.ReadU8(), kSquadLimit - total);
+    count = static_cast<std::uint8_t>(allowed);
+    total += allowed;
+  }
 }
 
 }  // namespace

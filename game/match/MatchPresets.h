@@ -3,7 +3,9 @@
 // little-endian: a present flag, then for a present slot its name and
 // values. A slot beyond the list or with an empty name is stored absent, and
 // reads back as a nameless preset in its place, so every preset keeps its
-// index; presets beyond the tenth are not stored.
+// index; presets beyond the tenth are not stored. A squad read back never
+// holds more than ten units: each count is lowered to what the ones before
+// it leave.
 #pragma once
 
 #include <array>
@@ -60,4 +62,6 @@ class MatchPresets {
 
   std::vector<SquadPreset> squads;
   std::vector<LevelPreset> levels;
+
+  bool operator==(const MatchPresets&) const = default;
 };

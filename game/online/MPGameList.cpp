@@ -295,7 +295,7 @@ void MPGameList_c::MergeServerList(MPGameList_c& serverList, const std::string& 
   notices.Reset();
   if (prefs && !prefs->GetGameListMerged()) {
     prefs->SetGameListMerged(true);
-    prefs->SavePrefsFile(0);
+    prefs->SavePrefsFile(false);
   }
   if (changed && !removed) {
     const char* user = Con::executef("GetUserName");

@@ -65,7 +65,7 @@ TEST(GameUpdate, ControlPromptTablesFollowThePreferenceFlagChanges) {
   hints.count = 1;
   hints.hints[0] = "old hint";
   hud->SetHintStrings(hints, false);
-  prefs->SetGamepadControls(true);
+  prefs->Prefs().padHints = true;
   game->update();
   // The switch clears the hint bar.
   EXPECT_EQ(hud->GetHintStrings().count, 0);
@@ -73,7 +73,7 @@ TEST(GameUpdate, ControlPromptTablesFollowThePreferenceFlagChanges) {
   destroyHUDManager();
   EXPECT_TRUE(game->getGamepadControls());
   EXPECT_EQ(game->getControlsTable(), "Controls");
-  prefs->SetGamepadControls(false);
+  prefs->Prefs().padHints = false;
   game->update();
   EXPECT_EQ(game->getControlsTable(), "Controls_key");
   QVLHJSaveGame_c::Destroy();

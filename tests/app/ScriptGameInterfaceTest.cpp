@@ -353,7 +353,12 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   input::NullInput keys;
   qvl::InputSystem_c input;
   input.keyboard = new qvl::DXKeyboard_c(keys);
+  qvl::MountManager_c::Create();
+  qvl::SaveGame_c* store = qvl::SaveGameWin32_c::Create();
+  ASSERT_EQ(store->SetFolder("memory:devicegate"), qvl::SAVEGAME_OK);
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
+  prefs->Prefs().fullScreen = false;
+  store->Remove(prefs->PrefsDescriptor());
   GameRenderView_c view;
   struct SimRun {
     SimRun() { Sim::init(); }
@@ -378,8 +383,8 @@ TEST(DeviceGate, AltEnterTogglesFullScreenAndTheResetUpdatesTheGame) {
   // The reset: the preferences keep the new mode, the view the screen size.
   EXPECT_TRUE(game.deviceGate());
   EXPECT_FALSE(graphics->IsResetPending());
-  EXPECT_TRUE(prefs->GetDisplayModeFlag());
-  EXPECT_EQ(prefs->GetSaveCount(), 1);
+  EXPECT_TRUE(prefs->Prefs().fullScreen);
+  EXPECT_TRUE(store->Exists(prefs->PrefsDescriptor())) << "the preferences were saved";
   EXPECT_EQ(view.GetWidth(), graphics->GetScreenWidth());
   EXPECT_TRUE(manager->getDeviceReset());
   QVLHJSaveGame_c::Destroy();

@@ -38,8 +38,10 @@ class ResultsRecordsTest : public CombatWorldTest {
     statistics = qvl::StatisticsManager_c::Create();
     awards = qvl::AwardManager_c::Create();
     trophies = new CountingTrophies_c();
-    prefs = QVLHJSaveGame_c::Create();
     qvl::MountManager_c::Create()->Mount("Missions/", &data, true);
+    store = qvl::SaveGameWin32_c::Create();
+    ASSERT_EQ(store->SetFolder("memory:resultsrecords"), qvl::SAVEGAME_OK);
+    prefs = QVLHJSaveGame_c::Create();
     system = GameAwardSystem_c::Create();
     ASSERT_TRUE(statistics->FindStatistic(kMpSecurePlayed));
   }
@@ -67,6 +69,7 @@ class ResultsRecordsTest : public CombatWorldTest {
   qvl::AwardManager_c* awards = nullptr;
   CountingTrophies_c* trophies = nullptr;
   QVLHJSaveGame_c* prefs = nullptr;
+  qvl::SaveGame_c* store = nullptr;
   GameAwardSystem_c* system = nullptr;
 };
 
@@ -90,9 +93,9 @@ TEST_F(ResultsRecordsTest, AMultiplayerSecureWinCountsItsModeAndSavesOnTheNextUp
   EXPECT_EQ(value(kFavouriteMode), 0.0) << "the pair was counted after the favourite";
   EXPECT_TRUE(awards->FindAward(11)->IsAchieved());
   EXPECT_TRUE(system->GetResultsChanged());
-  const int saves = prefs->GetSaveCount();
+  store->Remove(prefs->PrefsDescriptor());
   system->Update(0.016f);
-  EXPECT_EQ(prefs->GetSaveCount(), saves + 1);
+  EXPECT_TRUE(store->Exists(prefs->PrefsDescriptor()));
 
   Con::executef("MultiplayerResultSecure", "-1", "0", "1");
   Con::executef("MultiplayerResultSecure", "1", "0", "0");

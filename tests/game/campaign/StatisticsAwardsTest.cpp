@@ -311,15 +311,18 @@ TEST_F(StatisticsAwardsTest, TrophyZeroFollowsTheTwentyNinthTrophy) {
 }
 
 TEST_F(StatisticsAwardsTest, ChangedResultsSaveThePreferencesOnTheNextUpdate) {
+  qvl::MountManager_c::Create();
+  qvl::SaveGame_c* store = qvl::SaveGameWin32_c::Create();
+  ASSERT_EQ(store->SetFolder("memory:awardsaves"), qvl::SAVEGAME_OK);
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
+  store->Remove(prefs->PrefsDescriptor());
   MakeSystem(kStatistics, kAwards);
-  const int saves = prefs->GetSaveCount();
   system->Update(0.016f);
-  EXPECT_EQ(prefs->GetSaveCount(), saves);
+  EXPECT_FALSE(store->Exists(prefs->PrefsDescriptor()));
   system->SetResultsChanged();
   system->Update(0.016f);
   system->Update(0.016f);
-  EXPECT_EQ(prefs->GetSaveCount(), saves + 1);
+  EXPECT_TRUE(store->Exists(prefs->PrefsDescriptor()));
   EXPECT_FALSE(system->GetResultsChanged());
   QVLHJSaveGame_c::Destroy();
 }

@@ -292,11 +292,11 @@ TEST_F(GameListTest, AMergeTakesTenNewGamesAtATimeAndAsksForTheirTurns) {
 TEST_F(GameListTest, TheFirstMergeAnnouncesNothingAndIsRemembered) {
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
   prefs->SetGameListMerged(false);
-  const int saves = prefs->GetSaveCount();
+  store->Remove(prefs->PrefsDescriptor());
   merge({game(1, kOther, 0)});
   EXPECT_TRUE(notices.notices.empty());
   EXPECT_TRUE(prefs->GetGameListMerged());
-  EXPECT_EQ(prefs->GetSaveCount(), saves + 1);
+  EXPECT_TRUE(store->Exists(prefs->PrefsDescriptor())) << "the preferences were saved";
   merge({game(1, kOther, 0), game(2, kOther, 0)});
   ASSERT_EQ(notices.notices.size(), 1u);
   EXPECT_EQ(notices.notices[0].kind, "new");

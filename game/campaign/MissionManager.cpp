@@ -1,0 +1,76 @@
+#include "game/campaign/MissionManager.h"
+
+#include "engine/core/io/BinaryReader.h"
+#include "engine/core/io/BinaryWriter.h"
+#include "engine/core/io/ByteOrder.h"
+#include "engine/core/io/Stream.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "platform/os/DebugLog.h"
+
+namespace {
+
+// True when `count` entries of `size` bytes fit in what the stream holds
+// behind the reader.
+bool fits(qvl::BinaryReader_c& reader, std::uint32_t count, std::int64_t size) {
+  const std::int64_t left = reader.GetSize() - reader.Tell();
+  return reader.IsOk() && left >= 0 && static_cast<std::int64_t>(count) <= left / size;
+}
+
+// Skips a list of `count` entries of `size` bytes after checking it fits.
+bool skipList(qvl::BinaryReader_c& reader, std::uint32_t count, std::int32_t size) {
+  if (!fits(reader, count, size)) return false;
+  return reader.Skip(static_cast<std::int32_t>(count) * size);
+}
+
+}  // namespace
+
+void MissionManager_c::ResetProgress(bool clearSavedMission) {
+  m_progress.Reset(false);
+  m_gameEnded = false;
+  m_lastSeenMissionId = 0;
+  if (clearSavedMission) {
+    if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ClearSavedIMString();
+  }
+}
+
+bool MissionManager_c::WriteProgress(qvl::Stream_c* stream) const {
+  if (!m_progress.Save(stream)) return false;
+  qvl::BinaryWriter_c writer(stream, qvl::kLittleEndian);
+  writer.WriteU32(kProgressVersion);
+  writer.WriteBool(m_gameEnded);
+  writer.WriteU32(m_lastSeenMissionId);
+  writer.WriteU8(0);  // unlocked dossiers
+  writer.WriteU8(0);  // read dossiers
+  writer.WriteU32(0);  // played sequences
+  writer.WriteU32(0);  // signalled events
+  writer.WriteU32(static_cast<std::uint32_t>(m_completedMissionIds.size()));
+  for (std::uint32_t id : m_completedMissionIds) writer.WriteU32(id);
+  return writer.IsOk();
+}
+
+bool MissionManager_c::ReadProgress(qvl::Stream_c* stream) {
+  ResetProgress(false);
+  m_completedMissionIds.clear();
+  if (!m_progress.Load(stream)) {
+    os::debugLogLine("mission progress: flow progress refused");
+    return false;
+  }
+  qvl::BinaryReader_c reader(stream, qvl::kLittleEndian);
+  const std::uint32_t version = reader.ReadU32();
+  if (version >= 1) m_gameEnded = reader.ReadBool();
+  if (version >= 2) m_lastSeenMissionId = reader.ReadU32();
+  bool whole = reader.IsOk();
+  if (whole && version >= 3) {
+    for (int list = 0; list < 2 && whole; ++list) whole = skipList(reader, reader.ReadU8(), 1);
+  }
+  if (whole && version >= 4) whole = skipList(reader, reader.ReadU32(), 1);
+  if (whole && version >= 5) whole = skipList(reader, reader.ReadU32(), 4);
+  if (whole && version >= 6) {
+    const std::uint32_t count = reader.ReadU32();
+    whole = fits(reader, count, 4);
+    for (std::uint32_t i = 0; whole && i < count; ++i) m_completedMissionIds.push_back(reader.ReadU32());
+    whole = whole && reader.IsOk();
+  }
+  if (!whole) os::debugLogLine("mission progress: block of version %u cut short", version);
+  return whole;
+}
