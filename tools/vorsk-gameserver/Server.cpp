@@ -1,0 +1,558 @@
+#include "tools/vorsk-gameserver/Server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/string/NameHash.h"
+#include "platform/online/KeyFiles.h"
+#include "tools/vorsk-gameserver/LineCodec.h"
+#include "tools/vorsk-gameserver/TurnFiles.h"
+
+namespace gameserver {
+
+namespace {
+
+// The status a client hears when a game has left the server (its hash is
+// what the game looks for).
+constexpr const char* kGameGone = "MTGameGone2AYs3P";
+// The simulation's tick: a turn lasts whole ticks.
+constexpr int kTickMs = 32;
+constexpr const char* kGameTypes[] = {"Extermination", "Secure2", "Disputed", "HostageCamp",
+                                      "Charge"};
+
+void log(const char* format, const std::string& a = "", const std::string& b = "") {
+  std::fprintf(stderr, "vorsk-gameserver: ");
+  std::fprintf(stderr, format, a.c_str(), b.c_str());
+  std::fputc('\n', stderr);
+}
+
+std::int64_t now() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+bool isKey(const std::string& text) {
+  return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// A whole decimal number of at most nine digits.
+bool readNumber(const std::string& text, std::int64_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool isGameType(const std::string& type) {
+  for (const char* known : kGameTypes) {
+    if (type == known) return true;
+  }
+  return false;
+}
+
+std::string hex64(std::uint64_t id) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, id);
+  return text;
+}
+
+}  // namespace
+
+Server::Server(Store& store, const online::TicketKey& ticketKey, std::string eula)
+    : m_store(store),
+      m_ticketKey(ticketKey),
+      m_eula(std::move(eula)),
+      m_eulaHash(qvl::hashFnv1(m_eula.data(), static_cast<std::uint32_t>(m_eula.size()),
+                               qvl::kFnv1OffsetBasis)) {}
+
+Server::~Server() {
+  for (auto& entry : m_sessions) online::closeDescriptor(entry.second.fd);
+  if (m_listener >= 0) online::closeDescriptor(m_listener);
+}
+
+bool Server::Listen(std::uint16_t port, std::string& error) {
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int yes = 1;
+  if (m_listener < 0 || ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+      ::bind(m_listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+      ::listen(m_listener, 64) != 0) {
+    error = std::string("cannot listen: ") + std::strerror(errno);
+    return false;
+  }
+  socklen_t size = sizeof at;
+  ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&at), &size);
+  m_port = ntohs(at.sin_port);
+  return true;
+}
+
+void Server::Run(const volatile bool& stop) {
+  while (!stop) {
+    std::vector<pollfd> fds;
+    std::vector<std::uint64_t> serials;
+    fds.push_back({m_listener, POLLIN, 0});
+    for (auto& [serial, session] : m_sessions) {
+      fds.push_back({session.fd, static_cast<short>(POLLIN | (session.out.empty() ? 0 : POLLOUT)),
+                     0});
+      serials.push_back(serial);
+    }
+    if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
+    if (fds[0].revents & POLLIN) Accept();
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+      auto it = m_sessions.find(serials[i - 1]);
+      if (it == m_sessions.end()) continue;
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(it->second);
+    }
+    EndPass();
+  }
+}
+
+void Server::Accept() {
+  for (;;) {
+    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    Session session;
+    session.fd = fd;
+    m_sessions.emplace(m_nextSerial++, std::move(session));
+  }
+}
+
+void Server::Read(Session& session) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::recv(session.fd, buffer, sizeof buffer, 0);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      session.closing = true;
+      break;
+    }
+    if (got < 0) break;
+    session.in.append(buffer, static_cast<std::size_t>(got));
+    if (session.in.size() > kMaxUpload + kMaxLine * 4) break;
+  }
+  while (!session.closing) {
+    if (session.upload) {
+      Upload& upload = *session.upload;
+      const std::size_t take = std::min(upload.size - upload.bytes.size(), session.in.size());
+      upload.bytes.append(session.in, 0, take);
+      session.in.erase(0, take);
+      if (upload.bytes.size() < upload.size) break;
+      Upload done = std::move(upload);
+      session.upload.reset();
+      HandleUpload(session, std::move(done));
+      continue;
+    }
+    const std::size_t end = session.in.find('\n');
+    if (end == std::string::npos) {
+      if (session.in.size() >= kMaxLine) {
+        log("a line longer than the limit: the connection closes");
+        session.closing = true;
+      }
+      break;
+    }
+    if (end + 1 > kMaxLine) {
+      log("a line longer than the limit: the connection closes");
+      session.closing = true;
+      break;
+    }
+    const std::string line = session.in.substr(0, end);
+    session.in.erase(0, end + 1);
+    if (!HandleLine(session, line)) session.closing = true;
+  }
+}
+
+bool Server::HandleLine(Session& session, const std::string& line) {
+  std::vector<std::string> fields;
+  if (!splitLine(line, fields) || fields[0].empty()) return false;
+  if (fields[0] == "LOGIN") return HandleLogin(session, fields);
+  if (session.key.empty()) {
+    Status(session, "NotLoggedIn", fields[0]);
+    return true;
+  }
+  if (fields[0] == "PUT") {
+    std::int64_t size = 0;
+    if (fields.size() != 3 || fields[1].empty() || fields[1].size() > 64 ||
+        !readNumber(fields[2], size) || static_cast<std::size_t>(size) > kMaxUpload) {
+      log("an upload above the limit or without a size: the connection closes");
+      return false;
+    }
+    session.upload = Upload{fields[1], static_cast<std::size_t>(size), std::string()};
+    return true;
+  }
+  return HandleCommand(session, fields);
+}
+
+bool Server::HandleLogin(Session& session, const std::vector<std::string>& fields) {
+  auto refuse = [&](const char* why) {
+    log("login refused: %s", why);
+    Status(session, "LoginFailed", why);
+    return ++session.failures < kMaxLoginFailures;
+  };
+  if (fields.size() != 4 || !isKey(fields[1])) return refuse("bad login line");
+  online::TicketPayload payload;
+  const online::TicketCheck check =
+      online::checkTicket(m_ticketKey, fields[2], kAppId, kTicketData, now(), &payload);
+  if (check != online::TicketCheck::Valid) {
+    log("a ticket (%s) failed its check", online::ticketLogText(fields[2]));
+    return refuse("ticket");
+  }
+  if (hex64(payload.userId) != fields[1]) return refuse("not the ticket's user");
+  if (!session.key.empty() && session.key != fields[1]) return refuse("already logged in");
+  if (fields[3] != std::to_string(m_eulaHash)) {
+    File(session, "vorsk/eula.txt", m_eula);
+    Status(session, "EulaRequired");
+    return true;
+  }
+  const std::string key = fields[1];
+  if (Session* older = SessionOf(key); older && older != &session) {
+    Status(*older, "LoggedOut", "relog on");
+    older->closing = true;
+    older->key.clear();
+  }
+  session.key = key;
+  session.failures = 0;
+  Change();
+  m_store.EnsurePlayer(key);
+  log("%s logged in", key);
+  Status(session, "LoggedIn");
+  SendStats(session);
+  return true;
+}
+
+bool Server::HandleCommand(Session& session, const std::vector<std::string>& fields) {
+  const std::string& name = fields[0];
+  std::int64_t id = 0;
+  const bool hasId = fields.size() >= 2 && readNumber(fields[1], id);
+  if (name == "createGame_Submit") {
+    HandleCreate(session, fields);
+  } else if (name == "AcceptMT" && hasId) {
+    HandleAccept(session, id);
+  } else if (name == "DownloadMT" && hasId) {
+    SendMatch(session, id);
+  } else if (name == "giveUp" && hasId) {
+    HandleGiveUp(session, id);
+  } else if (name == "requestPlayerActiveGames") {
+    SendActiveGames(session);
+  } else if (name == "GetCustomGamesList") {
+    SendOpenGames(session, fields);
+  } else if (name == "ChangeSteamUsername" && fields.size() == 2) {
+    Change();
+    m_store.SetName(session.key, fields[1].substr(0, 64));
+  } else if (name == "GetPlayerStats" || name == "GetMyStats") {
+    SendStats(session);
+  } else {
+    Status(session, "UnknownCommand", name);
+  }
+  return true;
+}
+
+void Server::HandleCreate(Session& session, const std::vector<std::string>& fields) {
+  std::int64_t dark = 0, turns = 0, turnMs = 0, seatSeconds = 0;
+  if (fields.size() != 7 || !(fields[1] == "Open" || isKey(fields[1])) ||
+      fields[1] == session.key || !isGameType(fields[2]) || !readNumber(fields[3], dark) ||
+      !readNumber(fields[4], turns) || turns < 1 || turns > 1000 ||
+      !readNumber(fields[5], turnMs) || turnMs < kTickMs || !readNumber(fields[6], seatSeconds)) {
+    Status(session, "MTCreateFailed", "arguments");
+    return;
+  }
+  if (m_store.CountActiveGames(session.key) >= kMaxActiveGames) {
+    Status(session, "MTTooManyGames");
+    return;
+  }
+  Game game;
+  game.type = fields[2];
+  game.dark = dark != 0;
+  game.turnLimit = static_cast<int>(turns);
+  game.turnMs = static_cast<int>(turnMs / kTickMs * kTickMs);
+  game.seatSeconds = static_cast<int>(seatSeconds);
+  game.seats[0] = session.key;
+  game.seats[1] = fields[1];
+  game.state = fields[1] == "Open" ? "open" : "active";
+  // The game is made when its level arrives.
+  session.creating = game;
+}
+
+void Server::HandleUpload(Session& session, Upload upload) {
+  if (upload.name == "level.enc") {
+    HandleLevel(session, upload.bytes);
+  } else if (upload.name.rfind("MPMatch", 0) == 0) {
+    HandleTurn(session, upload.bytes);
+  } else {
+    Status(session, "UploadRefused", upload.name);
+  }
+}
+
+void Server::HandleLevel(Session& session, const std::string& bytes) {
+  std::string name;
+  if (!session.creating || !encounterName(bytes, name)) {
+    Status(session, "MTCreateFailed", "level");
+    session.creating.reset();
+    return;
+  }
+  Game game = *session.creating;
+  session.creating.reset();
+  game.lastActivity = now();
+  Change();
+  const std::int64_t id = m_store.CreateGame(game, bytes);
+  if (id == 0) {
+    Status(session, "MTCreateFailed", "store");
+    return;
+  }
+  Status(session, "MTCreated", std::to_string(id));
+  if (game.seats[1] != "Open") {
+    StatusTo(game.seats[1], "MTNewGame",
+             std::to_string(id) + "\t" + session.key + "\t" + game.type + "\t" +
+                 DisplayName(session.key));
+  }
+}
+
+void Server::HandleTurn(Session& session, const std::string& bytes) {
+  std::int64_t id = 0;
+  std::string encounter, header;
+  if (!splitTurnUpload(bytes, id, encounter) || !encounterName(encounter, header)) {
+    Status(session, "MTSubmitRefused", "not a turn file");
+    return;
+  }
+  std::optional<Game> game = m_store.FindGame(id);
+  const int seat = game ? game->SeatOf(session.key) : -1;
+  if (seat < 0) {
+    Status(session, "MTSubmitRefused", std::to_string(id));
+    return;
+  }
+  // The turn's own header says which turn and side it was played from.
+  std::vector<std::string> fields;
+  splitLine(header, fields);
+  if (game->state != "active" || fields.size() < 29 || fields[0] != std::to_string(id) ||
+      fields[1] != std::to_string(seat + 1) || fields[5] != std::to_string(game->turn)) {
+    Status(session, "MTSubmitRefused", std::to_string(id));
+    return;
+  }
+  if (m_store.HasTurn(id, game->turn, seat)) {
+    Status(session, "MTSubmittedAlready", std::to_string(id));
+    return;
+  }
+  Change();
+  m_store.PutTurn(id, game->turn, seat, encounter);
+  game->lastActivity = now();
+  Status(session, "MTSubmitted", std::to_string(id));
+  const std::string& opponent = game->seats[1 - seat];
+  StatusTo(opponent, "MTOppPrimed", std::to_string(id));
+  const std::optional<std::string> other = m_store.FindTurn(id, game->turn, 1 - seat);
+  if (other) {
+    const std::string& side1 = seat == 0 ? encounter : *other;
+    const std::string& side2 = seat == 0 ? *other : encounter;
+    std::string merged, error;
+    if (!collateTurns(side1, side2, std::to_string(id), merged, error)) {
+      log("game %s: the turns do not merge: %s", std::to_string(id), error);
+      m_store.SaveGame(*game);
+      return;
+    }
+    ++game->turn;
+    m_store.PutMatch(id, game->turn, merged);
+    StatusTo(game->seats[0], "MTNewTurn", std::to_string(id));
+    StatusTo(game->seats[1], "MTNewTurn", std::to_string(id));
+  }
+  m_store.SaveGame(*game);
+}
+
+void Server::HandleAccept(Session& session, std::int64_t id) {
+  std::optional<Game> game = m_store.FindGame(id);
+  if (!game || game->state != "open" || game->seats[0] == session.key ||
+      game->seats[1] != "Open") {
+    Status(session, "MTAcceptRefused", std::to_string(id));
+    return;
+  }
+  if (m_store.CountActiveGames(session.key) >= kMaxActiveGames) {
+    Status(session, "MTTooManyGames");
+    return;
+  }
+  Change();
+  game->seats[1] = session.key;
+  game->state = "active";
+  game->lastActivity = now();
+  m_store.SaveGame(*game);
+  Status(session, "MTJoinOpenGame", std::to_string(id));
+  StatusTo(game->seats[0], "MTGameAccepted",
+           std::to_string(id) + "\t" + session.key + "\t" + DisplayName(session.key) + "\t" +
+               game->type);
+}
+
+void Server::HandleGiveUp(Session& session, std::int64_t id) {
+  std::optional<Game> game = m_store.FindGame(id);
+  const int seat = game ? game->SeatOf(session.key) : -1;
+  if (seat < 0 || game->state == "over") {
+    Status(session, "GiveUpRefused", std::to_string(id));
+    return;
+  }
+  Change();
+  game->gaveUp[seat] = true;
+  game->state = "over";
+  game->lastActivity = now();
+  m_store.SaveGame(*game);
+  const std::string& opponent = game->seats[1 - seat];
+  if (opponent != "Open") {
+    StatusTo(opponent, "MTGameSurrendered",
+             std::to_string(id) + "\t" + session.key + "\t" + game->type + "\t" +
+                 (game->turn == 0 ? "1" : "0") + "\t" + DisplayName(session.key));
+  } else {
+    Status(session, kGameGone, std::to_string(id));
+  }
+}
+
+void Server::SendMatch(Session& session, std::int64_t id) {
+  std::optional<Game> game = m_store.FindGame(id);
+  const int seat = game ? game->SeatOf(session.key) : -1;
+  std::optional<std::string> match = seat >= 0 ? m_store.FindMatch(id, game->turn) : std::nullopt;
+  if (!match) {
+    Status(session, "DownloadRefused", std::to_string(id));
+    return;
+  }
+  const std::string header =
+      matchHeader(id, seat + 1, game->seats[1 - seat], game->turn, game->type);
+  File(session, "vorsk/recChooseMT.enc", withName(*match, header));
+}
+
+void Server::SendActiveGames(Session& session) {
+  const std::vector<Game> games = m_store.GamesOf(session.key);
+  std::string text = "ActiveGames|1|" + std::to_string(games.size());
+  for (const Game& game : games) {
+    std::vector<std::string> columns(34);
+    std::string names[2];
+    bool online[2];
+    bool submitted[2];
+    for (int seat = 0; seat < 2; ++seat) {
+      names[seat] = game.seats[seat] == "Open" ? "" : DisplayName(game.seats[seat]);
+      online[seat] = SessionOf(game.seats[seat]) != nullptr;
+      submitted[seat] = m_store.HasTurn(game.id, game.turn, seat);
+    }
+    const std::string activity = std::to_string(game.lastActivity);
+    columns = {std::to_string(game.id), game.seats[0], game.seats[1], activity, "0", "", "",
+               game.type, "", std::to_string(game.turn), "", game.gaveUp[0] ? "1" : "0",
+               game.gaveUp[1] ? "1" : "0", game.dark ? "1" : "0",
+               std::to_string(game.turnLimit), "0", "0", "0", "0", "1", "2",
+               online[0] ? "1" : "0", online[1] ? "1" : "0", "0", "0", activity, activity,
+               submitted[0] ? "1" : "0", submitted[1] ? "1" : "0", "0", "0", "0", names[0],
+               names[1]};
+    for (std::string& column : columns) {
+      // A name cannot shift the columns.
+      for (char& c : column) {
+        if (c == '\t' || c == '\n') c = ' ';
+      }
+      text += "\t" + column;
+    }
+  }
+  File(session, "vorsk/ppActiveGamesRec.txt", text + "\n");
+}
+
+void Server::SendOpenGames(Session& session, const std::vector<std::string>& fields) {
+  std::int64_t count = 10, first = 0;
+  if (fields.size() == 10) {
+    readNumber(fields[8], count);
+    readNumber(fields[9], first);
+  }
+  if (count > kMaxListRows) count = kMaxListRows;
+  int total = 0;
+  const std::vector<Game> games =
+      m_store.OpenGames(session.key, static_cast<int>(first), static_cast<int>(count), total);
+  std::string text = "OpenGames|1|" + std::to_string(games.size()) + "|" + std::to_string(total);
+  for (const Game& game : games) {
+    std::string name = DisplayName(game.seats[0]);
+    for (char& c : name) {
+      if (c == '\t' || c == '\n') c = ' ';
+    }
+    const std::string activity = std::to_string(game.lastActivity);
+    const std::vector<std::string> columns = {
+        std::to_string(game.id), game.seats[0], "Open", activity, "0", "", "", game.type, "",
+        "0", "", "0", "0", game.dark ? "1" : "0", std::to_string(game.turnLimit), "0", "0",
+        "0", "0", "1", "2", SessionOf(game.seats[0]) ? "1" : "0", "0", "0", "0", activity, "0",
+        "0", "0", "0", "0", "0", name, ""};
+    for (const std::string& column : columns) text += "\t" + column;
+  }
+  File(session, "vorsk/openGamesRec.txt", text + "\n");
+}
+
+void Server::SendStats(Session& session) {
+  const std::optional<Player> player = m_store.FindPlayer(session.key);
+  if (!player) return;
+  char data[256];
+  std::snprintf(data, sizeof data, "%d\t%d\t%d\t%d\t%d\t%d\t%f\t%f", 1 + player->played / 5,
+                player->wins, player->losses, player->draws, m_store.RankOf(*player),
+                player->played, player->rating, player->lastChange);
+  Status(session, "SetMyStats", data);
+}
+
+void Server::Status(Session& session, const std::string& name, const std::string& data) {
+  session.pending += joinLine({"STATUS", name, data});
+}
+
+void Server::File(Session& session, const std::string& name, const std::string& bytes) {
+  const std::string compressed = deflateRaw(bytes);
+  session.pending += joinLine({"FILE", name, std::to_string(compressed.size()),
+                               std::to_string(bytes.size())});
+  session.pending += compressed;
+}
+
+Server::Session* Server::SessionOf(const std::string& key) {
+  if (key.empty() || key == "Open") return nullptr;
+  for (auto& entry : m_sessions) {
+    if (entry.second.key == key && !entry.second.closing) return &entry.second;
+  }
+  return nullptr;
+}
+
+void Server::StatusTo(const std::string& key, const std::string& name, const std::string& data) {
+  if (Session* session = SessionOf(key)) Status(*session, name, data);
+}
+
+std::string Server::DisplayName(const std::string& key) {
+  const std::optional<Player> player = m_store.FindPlayer(key);
+  return player && !player->name.empty() ? player->name : key;
+}
+
+void Server::Change() {
+  if (!m_store.Begin()) log("cannot begin a transaction");
+}
+
+void Server::EndPass() {
+  const bool committed = m_store.Commit();
+  if (!committed) log("a commit failed: this pass's answers are dropped");
+  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+    Session& session = it->second;
+    if (committed) session.out += session.pending;
+    session.pending.clear();
+    Flush(session);
+    if (session.closing) {
+      online::closeDescriptor(session.fd);
+      it = m_sessions.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Server::Flush(Session& session) {
+  while (!session.out.empty()) {
+    const ssize_t sent = ::send(session.fd, session.out.data(), session.out.size(), MSG_NOSIGNAL);
+    if (sent <= 0) {
+      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+      session.closing = true;
+      session.out.clear();
+      return;
+    }
+    session.out.erase(0, static_cast<std::size_t>(sent));
+  }
+}
+
+}  // namespace gameserver
