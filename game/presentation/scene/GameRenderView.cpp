@@ -87,12 +87,13 @@ const qvl::ShaderParameter_c* parameterHashed(std::uint32_t hash) {
   return program ? program->FindParameter(hash) : nullptr;
 }
 
-// A screen-size (or scaled) render target of the engine's colour format,
-// found or made under the name; null when it cannot be made.
+// The render target of the name (found, or made when there is none) made at
+// the size in the engine's colour format; null when it cannot be made.
 qvl::RenderTarget_c* makeTarget(const char* name, std::uint32_t width, std::uint32_t height) {
   qvl::ResourceInterface_c* factory = qvl::GraphicsSystem_c::GetResourceInterface();
   if (!factory || width == 0 || height == 0) return nullptr;
-  qvl::RenderTarget_c* target = factory->CreateRenderTarget(name);
+  qvl::RenderTarget_c* target = factory->FindRenderTarget(name);
+  if (!target) target = factory->CreateRenderTarget(name);
   if (target && !target->Create(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                                 qvl::kFormatA8R8G8B8, 0, 1, 1, 0)) {
     target->Release();
