@@ -67,6 +67,9 @@ class Player : public WorldObject,
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   qvl::RefList_c& refList() { return m_refs; }
+  // The unit's model on screen (a scene object of the presentation), or
+  // nothing; a snapshot unit has none.
+  qvl::Ref_c& modelRef() { return m_model; }
 
   // --- Plan stack ---------------------------------------------------------
   void setBasePlan(Plan* plan);
@@ -261,6 +264,7 @@ class Player : public WorldObject,
  private:
   PlayerData* playerData = nullptr;
   qvl::RefList_c m_refs;
+  qvl::Ref_c m_model;
 
   void makeSerialIds();
   void addFaceOffLine(const char* line);

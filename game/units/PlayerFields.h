@@ -198,6 +198,7 @@ void Player::describeFields(Visitor& visit) {
   // Never copied.
   visit.perObject(&Player::serialIds);
   visit.perObject(&Player::m_refs);
+  visit.perObject(&Player::m_model);
   visit.perObject(&Player::m_fade);
   visit.perObject(&Player::m_attachedSounds);
   visit.perObject(&Player::m_leftWorld);

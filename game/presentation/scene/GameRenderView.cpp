@@ -461,6 +461,7 @@ void GameRenderView_c::SwapMapPreviewTargets() {
 
 void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
   VorskManager* manager = VorskManager::getInstance();
+  PruneSceneObjects();
   EaseColourCorrection();
   if (playbackSeconds < m_lastPlaybackTime ||
       playbackSeconds > m_lastPlaybackTime + kClockJumpSeconds) {
@@ -497,6 +498,7 @@ void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
     }
   }
 
+  UpdateSceneComponents(frameSeconds);
   ++m_frameCounter;
   if (manager) manager->updateWorldBounds();
 }

@@ -16,6 +16,8 @@
 #include "engine/graphics/RenderView.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/MatchPresentation.h"
+#include "engine/graphics/VfxHandle.h"
+#include "game/presentation/scene/SceneObjectKinds.h"
 #include "game/presentation/scene/ScreenFade.h"
 #include "game/presentation/scene/ViewCameras.h"
 #include "game/presentation/scene/ViewStyles.h"
@@ -29,7 +31,9 @@ class Mesh_c;
 class RenderTarget_c;
 class ShaderProgram_c;
 class Texture_c;
+class VfxInstance_c;
 }  // namespace qvl
+class SceneObject_c;
 
 // The camera types of the game view.
 enum CameraType_e : int {
@@ -150,6 +154,48 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   // Where the statistics line of the debug texts starts.
   int GetDrawStatsX() const;
 
+  // Scene objects. Every object the view still wants is stamped with the
+  // frame counter; PruneSceneObjects removes the ones no longer stamped
+  // (and effect objects whose effect has ended). The objects of the higher
+  // floors (plans, glows, unit models, the cursor) are made by the kinds the
+  // game gives the view; without them those operations make nothing.
+  void SetSceneObjectKinds(std::unique_ptr<SceneObjectKinds_c> kinds);
+  SceneObjectKinds_c* GetSceneObjectKinds() const { return m_sceneObjectKinds.get(); }
+  // Finds or makes the plan object of the id, stamps it and hands it the
+  // unit and the plan; null when it could not be made.
+  SceneObject_c* UpdatePlanObject(std::uint32_t id, Player* unit, Plan* plan, std::uint8_t extra);
+  // Finds or makes the glow object of the id at the position raised by 0.1,
+  // stamps it, moves it there and updates its colours, kind and icon.
+  SceneObject_c* UpdateGlowObject(std::uint32_t id, const GlowDesc_s& glow);
+  // Stamps the unit's model object, making it first when the unit has none.
+  SceneObject_c* SetUnitRenderLayer(Player* unit);
+  // Starts the effect in the visual-effects system and gives it an effect
+  // object that goes when the effect has ended; out is empty for no effect.
+  qvl::VfxHandle_c& SpawnEffect(qvl::VfxHandle_c& out, qvl::VfxInstance_c* effect, int layer);
+  // Removes every auto-remove object whose scene component has finished.
+  void PruneSceneObjects();
+  // Calls every scene object's component Update with the frame time.
+  void UpdateSceneComponents(float frameSeconds);
+
+  // Screen and world. Screen points are pixels from the top left, y down.
+  // The pick ray through the screen point.
+  bool ScreenRay(float x, float y, qvl::Vector3_s& origin, qvl::Vector3_s& direction) const;
+  // The world point (x, z) under the screen point: on a unit model unless
+  // groundOnly, else on the ground; false, outputs untouched, when the ray
+  // meets neither.
+  bool ScreenToWorld(float x, float y, float& outX, float& outY, bool groundOnly) const;
+  // The screen point of a world point; a point in the camera's plane
+  // (c.w = 0) lies far off screen.
+  qvl::Point2_s WorldToScreen(const qvl::Vector3_s& point) const;
+  void WorldToScreenInt(const qvl::Vector3_s& point, int& x, int& y) const;
+  // The radius in pixels of a sphere at the point.
+  float ScreenSizeOfRadius(const qvl::Vector3_s& point, float radius) const;
+  // The scene object of a kind in the mask that the ray hits nearest, with
+  // the hit point and normal; null when none is hit.
+  SceneObject_c* PickSceneObject(int mask, const qvl::Vector3_s& origin,
+                                 const qvl::Vector3_s& direction, qvl::Vector3_s& point,
+                                 qvl::Vector3_s& normal) const;
+
   void SetLastMouse(float x, float y);
   float GetLastMouseX() const { return m_lastMouse[0]; }
   float GetLastMouseY() const { return m_lastMouse[1]; }
@@ -176,10 +222,9 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void setWorldBounds(const float min[3], const float max[3]) override {
     SetCameraBounds(min, max);
   }
-  // There is no picking yet, so the screen is the map: the point itself.
-  Vec2 screenToWorld(float screenX, float screenY) const override {
-    return Vec2{screenX, screenY};
-  }
+  // ScreenToWorld of the point (a unit model under it counts); (0, 0) when
+  // the ray meets nothing.
+  Vec2 screenToWorld(float screenX, float screenY) const override;
   void setWallEdges(const std::int32_t* values, int edgeCount, bool atMatchStart) override {
     SetWallEdges(values, edgeCount, atMatchStart);
   }
@@ -217,7 +262,12 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void DrawDebugTexts();
   void DrawFadeQuad();
 
+  // The viewport the conversions use: the render interface's current one,
+  // else the screen.
+  qvl::Point2_s ViewportSize() const;
+
   std::unique_ptr<ViewCameras_c> m_cameras;
+  std::unique_ptr<SceneObjectKinds_c> m_sceneObjectKinds;
   std::unique_ptr<ViewStyles_c> m_styles;
   std::unique_ptr<qvl::Camera_c> m_camera;
   ScreenFade_c m_fade;
@@ -258,3 +308,10 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_NONE;
 };
+
+// The ground point (x, z) under the screen point, without picking; false,
+// outputs untouched, without a view or when the ray misses the ground.
+bool projectScreenToGround(float x, float y, float& outX, float& outY);
+// The model-space position of the named bone of the object's skeleton in
+// the world; false, out untouched, without skeleton, transform or bone.
+bool getBoneWorldPosition(SceneObject_c* object, const char* boneName, qvl::Vector3_s& out);
