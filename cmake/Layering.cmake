@@ -55,7 +55,6 @@ set(VORSK_LAYERING_EXCEPTIONS
   game/campaign/QVLHJSaveGame.cpp|game/ui/DialogManager.h
   game/encounter/ScriptEncounter.h|game/ai/Pather.h
   game/encounter/TurnArchive.cpp|game/online/MPGameList.h
-  game/encounter/ZonePlacement.cpp|game/online/GameTypes.h
   game/orders/PlanEditorRoutes.cpp|game/ai/Pather.h
   # The match calling the HUD and the campaign instead of telling a listener.
   game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h

@@ -9,7 +9,7 @@
 #include "game/encounter/WallWiseSpots.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
-#include "game/online/GameTypes.h"
+#include "game/match/GameTypes.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/units/Player.h"

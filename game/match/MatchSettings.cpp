@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/GameTypes.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 
@@ -75,16 +76,7 @@ MatchSettings::MatchSettings() = default;
 
 void MatchSettings::copyFields(const MatchSettings& other) {
   if (&other == this) return;
-  gameMode = other.gameMode;
-  turnLimit = other.turnLimit;
-  flagA = other.flagA;
-  darkMode = other.darkMode;
-  flagB = other.flagB;
-  mapName = other.mapName;
-  mapTitle = other.mapTitle;
-  baseSpawning = other.baseSpawning;
-  aiDifficulty = other.aiDifficulty;
-  aiStyle = other.aiStyle;
+  options = other.options;
   levelGen.copyFrom(other.levelGen);
   squad1 = other.squad1;
   squad2 = other.squad2;
@@ -99,16 +91,16 @@ void MatchSettings::copyFields(const MatchSettings& other) {
 std::vector<std::uint8_t> MatchSettings::pack() const {
   std::vector<std::uint8_t> out;
   RecordWriter w(out);
-  w.i32(gameMode);
-  w.i32(turnLimit);
-  w.u8(flagA);
-  w.u8(darkMode);
-  w.u8(flagB);
-  w.text(mapName);
-  w.text(mapTitle);
-  w.i32(baseSpawning);
-  w.i32(aiDifficulty);
-  w.i32(aiStyle);
+  w.i32(options.gameMode);
+  w.i32(options.cycles);
+  w.u8(options.friendsOnly);
+  w.u8(options.darkMode);
+  w.u8(options.nearMode);
+  w.text(options.opponentName);
+  w.text(options.extraName);
+  w.i32(options.spawnType);
+  w.i32(options.aiDifficulty);
+  w.i32(options.aiStyle);
   w.i32(levelGen.levelWidth);
   w.i32(levelGen.levelHeight);
   w.i32(levelGen.roomSizePercentage);
@@ -132,16 +124,17 @@ bool MatchSettings::unpack(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr) return false;
   RecordReader r(data, size);
   MatchSettings read;
-  read.gameMode = r.i32();
-  read.turnLimit = r.i32();
-  read.flagA = r.u8();
-  read.darkMode = r.u8();
-  read.flagB = r.u8();
-  read.mapName = r.text();
-  read.mapTitle = r.text();
-  read.baseSpawning = r.i32();
-  read.aiDifficulty = r.i32();
-  read.aiStyle = r.i32();
+  MatchGameOptions& o = read.options;
+  o.gameMode = r.i32();
+  o.cycles = r.i32();
+  o.friendsOnly = r.u8() != 0;
+  o.darkMode = r.u8() != 0;
+  o.nearMode = r.u8() != 0;
+  o.opponentName = r.text();
+  o.extraName = r.text();
+  o.spawnType = r.i32();
+  o.aiDifficulty = r.i32();
+  o.aiStyle = r.i32();
   LevelGenSettings& g = read.levelGen;
   g.levelWidth = r.i32();
   g.levelHeight = r.i32();
@@ -176,14 +169,18 @@ bool MatchSettings::unpack(const std::uint8_t* data, std::size_t size) {
 }
 
 void MatchSettings::flushChangeFlags() {
-  ParkMillerRandom& random = Platform::random();
-  if (randomFlags & kRandomTurnLimit) turnLimit = random.nextInRange(1, 4) * 5;
-  if (randomFlags & kRandomDarkMode) darkMode = random.nextInRange(0, 1) != 0;
-  if (randomFlags & kRandomBaseSpawning) baseSpawning = random.nextInRange(0, 1);
-  if (randomFlags & kRandomAIDifficulty) aiDifficulty = random.nextInRange(0, 2);
-  if (randomFlags & kRandomAIStyle) aiStyle = random.nextInRange(0, 3);
-  if (randomFlags & kRandomGameMode) gameMode = -1;
+  options.Randomise(randomFlags);
   randomFlags = 0;
+}
+
+void MatchSettings::ResetToRandom() {
+  randomFlags = kRandomOpponent;
+  selection1 = kNoSquadPreset;
+  selection2 = kRandomMapPreset;
+  selection3 = kRandomTheme;
+  options.Randomise(kRandomTurnLimit | kRandomDarkMode | kRandomBaseSpawning | kRandomGameMode |
+                    kRandomAIDifficulty | kRandomAIStyle);
+  levelGen.randomise(getGameMode());
 }
 
 void MatchSettings::setGameModeDefaults(int mode) {
@@ -198,8 +195,8 @@ void MatchSettings::setGameModeDefaults(int mode) {
   switch (mode) {
     case kSecure:
       randomFlags &= static_cast<std::uint8_t>(~(kRandomTurnLimit | kRandomBaseSpawning));
-      turnLimit = 10;
-      baseSpawning = 1;
+      options.cycles = 10;
+      options.spawnType = 1;
       noHeavyWeapons();
       levelGen.levelWidth = 900;
       levelGen.levelHeight = 900;
@@ -207,13 +204,13 @@ void MatchSettings::setGameModeDefaults(int mode) {
       break;
     case kDisputed:
       randomFlags &= static_cast<std::uint8_t>(~kRandomBaseSpawning);
-      baseSpawning = 1;
-      turnLimit = 10;
+      options.spawnType = 1;
+      options.cycles = 10;
       break;
     case kHostage:
       randomFlags &= static_cast<std::uint8_t>(~(kRandomTurnLimit | kRandomBaseSpawning));
-      turnLimit = 10;
-      baseSpawning = 1;
+      options.cycles = 10;
+      options.spawnType = 1;
       noHeavyWeapons();
       levelGen.levelWidth = 1200;
       levelGen.levelHeight = 1000;
@@ -222,8 +219,8 @@ void MatchSettings::setGameModeDefaults(int mode) {
       break;
     case kCharge:
       randomFlags &= static_cast<std::uint8_t>(~(kRandomTurnLimit | kRandomBaseSpawning));
-      baseSpawning = 1;
-      turnLimit = 5;
+      options.spawnType = 1;
+      options.cycles = 5;
       noHeavyWeapons();
       levelGen.levelWidth = 1100;
       levelGen.levelHeight = 800;
@@ -231,12 +228,12 @@ void MatchSettings::setGameModeDefaults(int mode) {
     default:
       break;
   }
-  gameMode = mode;
+  options.gameMode = mode;
 }
 
 std::int32_t MatchSettings::getGameMode() {
-  if (gameMode == -1) gameMode = Platform::random().nextInRange(0, 4);
-  return gameMode;
+  options.gameMode = resolveGameMode(options);
+  return options.gameMode;
 }
 
 #define MATCH_SETTINGS_GETTER(name, expression)                 \
@@ -245,11 +242,11 @@ std::int32_t MatchSettings::getGameMode() {
   }
 
 MATCH_SETTINGS_GETTER(GetGameMode, object->getGameMode())
-MATCH_SETTINGS_GETTER(GetTurnLimit, object->turnLimit)
-MATCH_SETTINGS_GETTER(GetDarkMode, object->darkMode)
-MATCH_SETTINGS_GETTER(GetAIDifficulty, object->aiDifficulty)
-MATCH_SETTINGS_GETTER(GetAIStyle, object->aiStyle)
-MATCH_SETTINGS_GETTER(GetBaseSpawning, object->baseSpawning == 1 ? 1 : 0)
+MATCH_SETTINGS_GETTER(GetTurnLimit, object->options.cycles)
+MATCH_SETTINGS_GETTER(GetDarkMode, object->options.darkMode)
+MATCH_SETTINGS_GETTER(GetAIDifficulty, object->options.aiDifficulty)
+MATCH_SETTINGS_GETTER(GetAIStyle, object->options.aiStyle)
+MATCH_SETTINGS_GETTER(GetBaseSpawning, object->options.spawnType == 1 ? 1 : 0)
 MATCH_SETTINGS_GETTER(GetLevelWidthUnits, object->levelGen.levelWidth)
 MATCH_SETTINGS_GETTER(GetLevelHeightUnits, object->levelGen.levelHeight)
 MATCH_SETTINGS_GETTER(GetRoomSizePercentage, object->levelGen.roomSizePercentage)

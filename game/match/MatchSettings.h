@@ -1,7 +1,6 @@
-// MatchSettings: the choices of a skirmish or custom match (game mode, turn
-// limit, dark mode, base spawning, the computer opponent's difficulty and
-// style, the generated level's parameters, two squads) and the flags that
-// leave a choice to chance. A console class: scripts read it through the
+// MatchSettings: the choices of a skirmish or custom match (its game
+// options, the generated level's parameters, two squads, the presets and the
+// theme) and the flags that leave a choice to chance. A console class: scripts read it through the
 // "Get..." methods. Random draws use the platform generator.
 #pragma once
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "game/match/LevelGenSettings.h"
+#include "game/match/MatchGameOptions.h"
 #include "game/match/SquadCounts.h"
 #include "platform/script/SimObject.h"
 
@@ -19,19 +19,32 @@ class MatchSettings : public SimObject {
  public:
   enum GameMode { kExtermination = 0, kSecure = 1, kDisputed = 2, kHostage = 3, kCharge = 4 };
   enum RandomBit {
-    kRandomTurnLimit = 1 << 0,
-    kRandomDarkMode = 1 << 1,
-    kRandomBaseSpawning = 1 << 2,
-    kRandomGameMode = 1 << 3,
-    kRandomMap = 1 << 4,
-    kRandomAIDifficulty = 1 << 5,
-    kRandomAIStyle = 1 << 6,
+    kRandomTurnLimit = MatchGameOptions::kRandomCycles,
+    kRandomDarkMode = MatchGameOptions::kRandomVisibility,
+    kRandomBaseSpawning = MatchGameOptions::kRandomSpawnType,
+    kRandomGameMode = MatchGameOptions::kRandomGameType,
+    kRandomOpponent = MatchGameOptions::kRandomOpponent,
+    kRandomAIDifficulty = MatchGameOptions::kRandomAIDifficulty,
+    kRandomAIStyle = MatchGameOptions::kRandomAIStyle,
   };
+  // The presets and theme left to chance.
+  static constexpr std::int32_t kNoSquadPreset = 11;
+  static constexpr std::int32_t kRandomMapPreset = 11;
+  static constexpr std::int32_t kRandomTheme = 6;
 
   MatchSettings();
 
   // Copies every value.
   void copyFields(const MatchSettings& other);
+  // Copies every value; the copy's level parameters are its own (their
+  // option tables are shared constants), so changing them leaves the
+  // source as it was.
+  void copyFrom(const MatchSettings& other) { copyFields(other); }
+  // Random settings for a skirmish on a new map: only the opponent left to
+  // chance, no squad preset, a random map preset and theme, every game
+  // option drawn (the game type kept random until first read), then the
+  // level parameters drawn for the game type that read resolves.
+  void ResetToRandom();
   // The packed record passed between pages and to the saved preferences.
   std::vector<std::uint8_t> pack() const;
   // Reads a packed record; a short or malformed one changes nothing (false).
@@ -41,8 +54,8 @@ class MatchSettings : public SimObject {
   void flushChangeFlags();
   void setGameModeDefaults(int mode);
 
-  // The game mode; a random mode (-1) is drawn on the first read and kept, so
-  // every reader agrees.
+  // The game mode; a random mode (-1, or any value outside 0..4) is drawn
+  // on the first read and kept, so every reader agrees.
   std::int32_t getGameMode();
 
   // The texts the settings screens show (MatchSettingsTexts.cpp), localised
@@ -66,25 +79,17 @@ class MatchSettings : public SimObject {
   const char* getLevelHeightText() const;
   // The choice's value text, or the word for random while it is left to chance.
   const char* getChoiceText(Choice choice) const;
-  // "Random" while the map is left to chance, else the map's name.
-  const char* getMapNameText() const;
-  // The word for random while the map is left to chance, else the map's title.
-  const char* getMapTitleText() const;
+  // "Random" while the opponent is left to chance, else the opponent's name.
+  const char* getOpponentNameText() const;
+  // The word for random while the opponent is left to chance, else the
+  // record's second text.
+  const char* getExtraNameText() const;
 
-  std::int32_t gameMode = kExtermination;
-  std::int32_t turnLimit = 10;
-  std::uint8_t flagA = 0;
-  std::uint8_t darkMode = 0;
-  std::uint8_t flagB = 0;
-  std::string mapName;
-  std::string mapTitle;
-  std::int32_t baseSpawning = 0;
-  std::int32_t aiDifficulty = 0;
-  std::int32_t aiStyle = 0;
+  MatchGameOptions options;
   LevelGenSettings levelGen;
   SquadCounts squad1;
   SquadCounts squad2;
-  std::uint8_t randomFlags = kRandomMap;
+  std::uint8_t randomFlags = kRandomOpponent;
   std::int32_t selection1 = 11;
   std::int32_t selection2 = 11;
   std::int32_t selection3 = 6;

@@ -43,7 +43,7 @@ const char* kPercentageTags[] = {"SETTINGS_ROOMSIZE", "SETTINGS_DETERIORATION", 
 const char* MatchSettings::getNumberOrRandomText() const {
   static std::string s_text;
   if (randomFlags & kRandomTurnLimit) return localised(s_text, kRandomTag);
-  s_text = std::to_string(turnLimit);
+  s_text = std::to_string(options.cycles);
   return s_text.c_str();
 }
 
@@ -88,11 +88,11 @@ const char* MatchSettings::getChoiceText(Choice choice) const {
     std::int32_t value;
   };
   const Row rows[] = {
-      {"SETTINGS_MODE_", kRandomGameMode, gameMode},
-      {"SETTINGS_AIDIFFICULTY_", kRandomAIDifficulty, aiDifficulty},
-      {"SETTINGS_AISTYLE_", kRandomAIStyle, aiStyle},
-      {"SETTINGS_BASESPAWNING_", kRandomBaseSpawning, baseSpawning == 1 ? 1 : 0},
-      {"SETTINGS_DARKMODE_", kRandomDarkMode, darkMode != 0 ? 1 : 0},
+      {"SETTINGS_MODE_", kRandomGameMode, options.gameMode},
+      {"SETTINGS_AIDIFFICULTY_", kRandomAIDifficulty, options.aiDifficulty},
+      {"SETTINGS_AISTYLE_", kRandomAIStyle, options.aiStyle},
+      {"SETTINGS_BASESPAWNING_", kRandomBaseSpawning, options.spawnType == 1 ? 1 : 0},
+      {"SETTINGS_DARKMODE_", kRandomDarkMode, options.darkMode ? 1 : 0},
   };
   const auto index = static_cast<std::size_t>(choice);
   if (index >= std::size(rows)) return localised(s_text, "SETTINGS_UNKNOWN");
@@ -101,13 +101,13 @@ const char* MatchSettings::getChoiceText(Choice choice) const {
   return localised(s_text, row.tag + std::to_string(row.value));
 }
 
-const char* MatchSettings::getMapNameText() const {
-  return (randomFlags & kRandomMap) != 0 ? "Random" : mapName.c_str();
+const char* MatchSettings::getOpponentNameText() const {
+  return (randomFlags & kRandomOpponent) != 0 ? "Random" : options.opponentName.c_str();
 }
 
-const char* MatchSettings::getMapTitleText() const {
+const char* MatchSettings::getExtraNameText() const {
   static std::string s_text;
-  if ((randomFlags & kRandomMap) != 0) return localised(s_text, kRandomTag);
-  s_text = mapTitle;
+  if ((randomFlags & kRandomOpponent) != 0) return localised(s_text, kRandomTag);
+  s_text = options.extraName;
   return s_text.c_str();
 }

@@ -70,12 +70,12 @@ bool VorskManager::isUnitInOwnZone(const Player& unit) const {
 
 bool VorskManager::isDarkMode() const {
   if (m_matchType != kSkirmishMatch)
-    return m_matchSettings != nullptr && m_matchSettings->darkMode != 0;
+    return m_matchSettings != nullptr && m_matchSettings->options.darkMode;
   return m_matchInfoTexts[1].find("Dark") != std::string::npos;
 }
 
 bool VorskManager::isBaseSpawning() const {
   if (m_matchType != kSkirmishMatch)
-    return m_matchSettings != nullptr && m_matchSettings->baseSpawning == 1;
+    return m_matchSettings != nullptr && m_matchSettings->options.spawnType == 1;
   return m_matchInfoTexts[0].find("Situation") == std::string::npos;
 }

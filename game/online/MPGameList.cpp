@@ -8,7 +8,7 @@
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/online/GameListTable.h"
-#include "game/online/GameTypes.h"
+#include "game/match/GameTypes.h"
 #include "platform/script/Console.h"
 
 namespace {

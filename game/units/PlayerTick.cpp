@@ -189,7 +189,7 @@ float Player::aimDelayBonus() const {
     return 0.0f;
   }
   const MatchSettings* settings = match->getMatchSettings();
-  const std::int32_t difficulty = settings != nullptr ? settings->aiDifficulty : 0;
+  const std::int32_t difficulty = settings != nullptr ? settings->options.aiDifficulty : 0;
   if (difficulty == 0) return static_cast<float>(playerData->stanceStandingWalkingAdd / 2);
   if (difficulty == 1) return static_cast<float>(playerData->stanceStandingWalkingAdd / 4);
   return 0.0f;

@@ -46,19 +46,19 @@ TEST_F(MatchSettingsTest, HostageDefaultsTrimBothSquadsToFive) {
     settings.squad2.set(i, 2);
   }
   settings.setGameModeDefaults(MatchSettings::kHostage);
-  EXPECT_EQ(settings.gameMode, MatchSettings::kHostage);
+  EXPECT_EQ(settings.options.gameMode, MatchSettings::kHostage);
   EXPECT_EQ(settings.squad1.total(), 5);
   EXPECT_EQ(settings.squad2.total(), 5);
   EXPECT_EQ(settings.squad1.getLimit(), 5);
   EXPECT_EQ(counts(settings.squad1), (std::array<std::int32_t, 5>{1, 2, 2, 0, 0}));
   EXPECT_EQ(settings.levelGen.levelWidth, 1200);
   EXPECT_EQ(settings.levelGen.levelHeight, 1000);
-  EXPECT_EQ(settings.baseSpawning, 1);
+  EXPECT_EQ(settings.options.spawnType, 1);
 }
 
 TEST_F(MatchSettingsTest, ARandomGameModeIsDrawnOnceAndKept) {
   MatchSettings settings;
-  settings.gameMode = -1;
+  settings.options.gameMode = -1;
   const std::int32_t first = settings.getGameMode();
   EXPECT_GE(first, 0);
   EXPECT_LE(first, 4);
@@ -67,16 +67,16 @@ TEST_F(MatchSettingsTest, ARandomGameModeIsDrawnOnceAndKept) {
 
 TEST_F(MatchSettingsTest, ThePackedRecordRoundTripsAndUnpackHoldsTheLimits) {
   MatchSettings a;
-  a.turnLimit = 15;
-  a.mapName = "Crossroads";
+  a.options.cycles = 15;
+  a.options.opponentName = "Crossroads";
   a.levelGen.levelWidth = 1400;
   a.squad1.set(0, 4);
   a.squad2.set(4, 3);
   const auto record = a.pack();
   MatchSettings b;
   ASSERT_TRUE(b.unpack(record.data(), record.size()));
-  EXPECT_EQ(b.turnLimit, 15);
-  EXPECT_EQ(b.mapName, "Crossroads");
+  EXPECT_EQ(b.options.cycles, 15);
+  EXPECT_EQ(b.options.opponentName, "Crossroads");
   EXPECT_EQ(b.levelGen.levelWidth, 1400);
   EXPECT_EQ(counts(b.squad2), counts(a.squad2));
 
@@ -89,7 +89,7 @@ TEST_F(MatchSettingsTest, ThePackedRecordRoundTripsAndUnpackHoldsTheLimits) {
 
   MatchSettings c;
   EXPECT_FALSE(c.unpack(record.data(), record.size() - 1));
-  EXPECT_EQ(c.turnLimit, 10);
+  EXPECT_EQ(c.options.cycles, 10);
   auto badLength = record;
   badLength[11] = 0x7F;  // the map name's length
   EXPECT_FALSE(c.unpack(badLength.data(), badLength.size()));

@@ -37,7 +37,7 @@ class MatchSettingsTextsTest : public MatchTest {
 
 TEST_F(MatchSettingsTextsTest, TheTurnLimitReadsAsItsNumberOrRandom) {
   settings->randomFlags = 0;
-  settings->turnLimit = 15;
+  settings->options.cycles = 15;
   EXPECT_STREQ(settings->getNumberOrRandomText(), "15");
   settings->randomFlags = MatchSettings::kRandomTurnLimit;
   EXPECT_STREQ(settings->getNumberOrRandomText(), "Random");
@@ -69,9 +69,9 @@ TEST_F(MatchSettingsTextsTest, APercentageShowsOneOfThreeTextsAndASizeOneOfFour)
 
 TEST_F(MatchSettingsTextsTest, AChoiceShowsItsValueOrRandomWhileLeftToChance) {
   settings->randomFlags = 0;
-  settings->gameMode = MatchSettings::kHostage;
-  settings->aiStyle = 1;
-  settings->darkMode = 1;
+  settings->options.gameMode = MatchSettings::kHostage;
+  settings->options.aiStyle = 1;
+  settings->options.darkMode = 1;
   EXPECT_STREQ(settings->getChoiceText(MatchSettings::kGameModeText), "Hostage");
   EXPECT_STREQ(settings->getChoiceText(MatchSettings::kAIStyleText), "Aggressive");
   EXPECT_STREQ(settings->getChoiceText(MatchSettings::kDarkModeText), "On");
@@ -81,19 +81,19 @@ TEST_F(MatchSettingsTextsTest, AChoiceShowsItsValueOrRandomWhileLeftToChance) {
   EXPECT_STREQ(settings->getChoiceText(MatchSettings::kDarkModeText), "Random");
   EXPECT_STREQ(settings->getChoiceText(MatchSettings::kAIStyleText), "Aggressive");
   // A value no text names shows its tag.
-  settings->aiStyle = 9;
+  settings->options.aiStyle = 9;
   EXPECT_STREQ(settings->getChoiceText(MatchSettings::kAIStyleText), "{?SETTINGS_AISTYLE_9}");
 }
 
 TEST_F(MatchSettingsTextsTest, TheMapReadsRandomWhileLeftToChance) {
-  settings->mapName = "docks";
-  settings->mapTitle = "The Docks";
-  settings->randomFlags = MatchSettings::kRandomMap;
-  EXPECT_STREQ(settings->getMapNameText(), "Random");
-  EXPECT_STREQ(settings->getMapTitleText(), "Random");
+  settings->options.opponentName = "docks";
+  settings->options.extraName = "The Docks";
+  settings->randomFlags = MatchSettings::kRandomOpponent;
+  EXPECT_STREQ(settings->getOpponentNameText(), "Random");
+  EXPECT_STREQ(settings->getExtraNameText(), "Random");
   settings->randomFlags = 0;
-  EXPECT_STREQ(settings->getMapNameText(), "docks");
-  EXPECT_STREQ(settings->getMapTitleText(), "The Docks");
+  EXPECT_STREQ(settings->getOpponentNameText(), "docks");
+  EXPECT_STREQ(settings->getExtraNameText(), "The Docks");
 }
 
 }  // namespace
