@@ -528,8 +528,26 @@ std::vector<Fixture_s> MakeDefaultTextures() {
   return {{"Default.dds", DdsFile(h, checker)}, {"White.dds", DdsFile(h, white)}};
 }
 
+// Noise that tiles: every channel of every texel a hash of its place.
+Bytes NoisePixels(int size) {
+  Bytes pixels;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      for (std::uint32_t channel = 0; channel < 4; ++channel) {
+        std::uint32_t h = static_cast<std::uint32_t>(y * size + x) * 0x9E3779B1u + channel * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        pixels.push_back(static_cast<std::uint8_t>(h >> 24));
+      }
+    }
+  }
+  return pixels;
+}
+
 std::vector<Fixture_s> MakeEffectImages() {
   constexpr int kSize = 32;
+  constexpr int kNoiseSize = 64;
   TgaHeader_s smoke;
   smoke.width = smoke.height = kSize;
   TgaHeader_s glow = smoke;
@@ -537,7 +555,8 @@ std::vector<Fixture_s> MakeEffectImages() {
   return {{"VfxBase.qvlimg", Text("<Image Name=\"Smoke\" Path=\"Textures/VfxSmoke.tga\"/>\n"
                                    "<Image Name=\"Glow\" Path=\"Textures/VfxGlow.tga\"/>\n")},
           {"VfxSmoke.tga", TgaFile(smoke, {}, SpotPixels(kSize, 4))},
-          {"VfxGlow.tga", TgaFile(glow, {}, SpotPixels(kSize, 3))}};
+          {"VfxGlow.tga", TgaFile(glow, {}, SpotPixels(kSize, 3))},
+          {"Vfx/noise.dds", DdsFile(Argb32Header(kNoiseSize, kNoiseSize), NoisePixels(kNoiseSize))}};
 }
 
 std::vector<Fixture_s> MakeMaterialTextures() {

@@ -22,7 +22,8 @@ std::vector<Fixture_s> MakeDefaultTextures();
 // "VfxBase.qvlimg", the effects' image list, and the two images it names in
 // the pack's "Textures/": "VfxSmoke.tga", a soft white 32-bit puff whose
 // alpha fades out from the centre, and "VfxGlow.tga", the same spot in 24
-// bits of grey.
+// bits of grey; and "Vfx/noise.dds", 64 x 64 texels of 32-bit noise, each
+// channel on its own, that tiles.
 std::vector<Fixture_s> MakeEffectImages();
 // The textures of the viewer's material sheet, 32-bit with full mip chains:
 // "Diffuse.dds" (an orange and cream checker), "Normal.dds" (a grid of

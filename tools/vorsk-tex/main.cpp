@@ -7,7 +7,8 @@
 //   vorsk-tex make-defaults <dir>
 //       writes Default.dds and White.dds, the renderer's default textures
 //   vorsk-tex make-effect-images <dir>
-//       writes VfxBase.qvlimg, the effects' image list, and its TGA images
+//       writes VfxBase.qvlimg, the effects' image list, and its TGA images,
+//       and Vfx/noise.dds, the noise the render view's cross-fade dissolves by
 //   vorsk-tex make-material-textures <dir>
 //       writes the textures of the viewer's material sheet
 //   vorsk-tex info <file>
@@ -57,6 +58,7 @@ bool writeAll(const std::filesystem::path& dir, const std::vector<vorsk_tex::Fix
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   for (const vorsk_tex::Fixture_s& file : files) {
+    std::filesystem::create_directories((dir / file.name).parent_path(), error);
     if (!writeFile(dir / file.name, file.bytes)) {
       std::fprintf(stderr, "vorsk-tex: %s: cannot be written\n", (dir / file.name).c_str());
       return false;
