@@ -64,6 +64,7 @@
 #include "game/online/FrontEndManager.h"
 #include "game/online/TelemetrySystem.h"
 #include "game/presentation/cameras/GameCameras.h"
+#include "game/presentation/overlays/GameSceneObjectKinds.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/GameScene.h"
 #include "game/sound/SoundManager.h"
@@ -240,8 +241,10 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
   GameScene_c::Create()->Init();
-  if (GameRenderView_c* view = GameRenderView_c::GetInstance())
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) {
     view->SetCameras(std::make_unique<GameCameras_c>());
+    view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
+  }
   window->Show(200);
 
   SoundManager_c::Create();

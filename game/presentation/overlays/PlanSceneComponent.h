@@ -40,6 +40,10 @@ class PlanSceneComponent_c : public SceneComponent_c, public qvl::D3DResetHandle
   // The device's contents are gone: rebuild the line.
   void OnResetDevice() override { m_rebuild = 1; }
 
+  // The view's hand-over each frame: a unit of another id, or another
+  // plan, is stored and flags the line for rebuilding.
+  void ShowUnitAndPlan(Player* unit, Plan* plan);
+
   Player* GetUnit() const { return m_unit; }
   Plan* GetPlan() const { return m_plan; }
   bool NeedsRebuild() const { return m_rebuild != 0; }
@@ -52,6 +56,8 @@ class PlanSceneComponent_c : public SceneComponent_c, public qvl::D3DResetHandle
   qvl::VertexDeclaration_c* m_declaration = nullptr;
   qvl::Material_c* m_materialCopy = nullptr;
   Player* m_unit = nullptr;
+  // The id of the unit shown; -1 for none.
+  std::int32_t m_unitId = -1;
   Plan* m_plan = nullptr;
   std::uint8_t m_initValue = 0;
   std::uint8_t m_rebuild = 0;
