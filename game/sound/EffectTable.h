@@ -1,6 +1,6 @@
 // The game's sound effects: the 78 effects in registration order, with their
 // folder, bus, spatialisation and looping, and the settings table of volume,
-// voice limit and fade per effect id.
+// voice limit and fade per effect id; and the names of the music tracks.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,16 @@ inline constexpr int kEffectCount = 78;
 extern const EffectEntry_s kEffects[kEffectCount];
 // The first row with the id, or the defaults (1.0, unlimited, no fade).
 EffectSettings_s findEffectSettings(std::uint32_t id);
+
+// The music tracks: the in-game playlist in playing order, then the three
+// tracks played by name.
+inline constexpr int kPlaylistLength = 14;
+inline constexpr int kMusicTrackCount = 17;
+inline constexpr const char* kMusicTracks[kMusicTrackCount] = {
+    "AllTheLost", "MyBeautifulEscape", "PartingShots", "TheForgivenGeometry", "A Functioning God",
+    "The Plan",   "Concentrate",       "Schism",       "Switch",              "Triumph V2",
+    "Nightpath",  "The Fix",           "Complexity",   "Focus",               "Menu",
+    "Deeper",     "Welcome to Vudezo Zidar"};
 
 inline constexpr const char* kEffectsFolder = "vorsk/data/sound/Final/Effects/";
 inline constexpr const char* kWorldEffectsFolder = "vorsk/data/sound/Final/WorldEffects/";

@@ -6,6 +6,15 @@
 #include "engine/audio/Voice.h"
 #include "engine/core/math/Random.h"
 
+void SoundEffect_c::AddVariant(std::string file, bool looping, float volume, float fadeTime) {
+  Variant_s variant;
+  variant.file = std::move(file);
+  variant.looping = looping;
+  variant.volume = volume;
+  variant.fadeTime = fadeTime;
+  m_variants.push_back(std::move(variant));
+}
+
 qvl::Voice_c* SoundEffect_c::Play(bool quiet, float pitch, const float* position,
                                   const float* velocity) {
   qvl::AudioDevice_c* device = qvl::AudioDevice_c::GetInstance();
@@ -13,7 +22,18 @@ qvl::Voice_c* SoundEffect_c::Play(bool quiet, float pitch, const float* position
   const std::size_t index =
       m_variants.size() > 1 ? qvl::Random_c::GetGlobal().NextInt(std::uint32_t(m_variants.size()))
                             : 0;
-  const qvl::AudioRef_c<qvl::Sound_c>& variant = m_variants[index];
+  Variant_s& chosen = m_variants[index];
+  if (!chosen.sound) {
+    chosen.sound = device->LoadSound(chosen.file.c_str(), false, chosen.looping);
+    if (!chosen.sound) {
+      m_variants.erase(m_variants.begin() + std::ptrdiff_t(index));
+      return nullptr;
+    }
+    chosen.sound->priority = 0;
+    chosen.sound->volume = chosen.volume;
+    chosen.sound->fadeTime = chosen.fadeTime;
+  }
+  const qvl::AudioRef_c<qvl::Sound_c>& variant = chosen.sound;
   if (device->CountVoicesUsingSound(variant.Get()) >= m_voiceLimit) return nullptr;
   const float fadeTime = variant->fadeTime;
   qvl::PlayDescription_s description;

@@ -1,7 +1,11 @@
 #include "game/sound/SoundManager.h"
 
+#include <cstring>
+#include <memory>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Voice.h"
+#include "engine/core/io/Stream.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
 #include "game/sound/EffectTable.h"
@@ -12,10 +16,13 @@ qvl::AudioDevice_c* device() {
   return qvl::AudioDevice_c::GetInstance();
 }
 
-constexpr const char* kPlaylist[] = {
-    "AllTheLost", "MyBeautifulEscape", "PartingShots", "TheForgivenGeometry", "A Functioning God",
-    "The Plan",   "Concentrate",       "Schism",       "Switch",              "Triumph V2",
-    "Nightpath",  "The Fix",           "Complexity",   "Focus"};
+// Whether the file begins as an Ogg or WAV file does.
+bool looksLikeSound(qvl::MountManager_c* mounts, const std::string& file) {
+  std::unique_ptr<qvl::Stream_c> stream(mounts->OpenRead(file.c_str(), 0, 0));
+  char magic[4] = {};
+  if (!stream || stream->Read(magic, 4) != 4) return false;
+  return std::memcmp(magic, "OggS", 4) == 0 || std::memcmp(magic, "RIFF", 4) == 0;
+}
 
 std::string musicFile(const std::string& name) {
   return std::string(kMusicFolder) + name + ".ogg";
@@ -75,7 +82,7 @@ void SoundManager_c::RegisterEffects() {
   for (const EffectEntry_s& effect : kEffects)
     AddEffect(effect.worldFolder ? kWorldEffectsFolder : kEffectsFolder, effect.name,
               effect.worldBus, effect.positional, effect.looping);
-  m_playlist.assign(std::begin(kPlaylist), std::end(kPlaylist));
+  m_playlist.assign(kMusicTracks, kMusicTracks + kPlaylistLength);
 }
 
 void SoundManager_c::AddEffect(const char* folder, const char* name, bool worldBus,
@@ -94,12 +101,10 @@ void SoundManager_c::AddEffect(const char* folder, const char* name, bool worldB
       if (i == 0) continue;
       break;
     }
-    qvl::AudioRef_c<qvl::Sound_c> sound = audio->LoadSound(file.c_str(), false, looping);
-    if (!sound) continue;
-    sound->priority = 0;
-    sound->volume = settings.volume;
-    sound->fadeTime = settings.fades ? 1000.0f : 0.0f;
-    effect->AddVariant(std::move(sound));
+    // A file that is no sound at all is left out now; one that fails to
+    // decode, when it first plays.
+    if (!looksLikeSound(mounts, file)) continue;
+    effect->AddVariant(file, looping, settings.volume, settings.fades ? 1000.0f : 0.0f);
   }
   m_effects[id] = std::move(effect);
 }

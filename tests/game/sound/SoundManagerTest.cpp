@@ -66,9 +66,9 @@ TEST_F(SoundManagerTest, VariantsAreTheBaseAndTheNumberedFilesUpToTheFirstGap) {
   effectFile(kEffects + "Apply2.ogg");
   audiotest::writeFile(kEffects + "Back.ogg", audiotest::Bytes(100, 'x'));
   manager->RegisterEffects();
-  EXPECT_EQ(manager->FindEffect(hashString("Adjust"))->GetVariants().size(), 2u);
-  EXPECT_EQ(manager->FindEffect(hashString("Apply"))->GetVariants().size(), 2u);
-  EXPECT_EQ(manager->FindEffect(hashString("Back"))->GetVariants().size(), 0u)
+  EXPECT_EQ(manager->FindEffect(hashString("Adjust"))->GetVariantCount(), 2u);
+  EXPECT_EQ(manager->FindEffect(hashString("Apply"))->GetVariantCount(), 2u);
+  EXPECT_EQ(manager->FindEffect(hashString("Back"))->GetVariantCount(), 0u)
       << "a file that does not load is left out";
   EXPECT_EQ(play("Back"), nullptr);
   EXPECT_EQ(play("NotAnEffect"), nullptr);
