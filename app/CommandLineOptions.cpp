@@ -41,6 +41,9 @@ const CommandLineEntry_s kCommandLineEntries[] = {
     {Group::Setting, "GfxDevice", "null|gl",
      "null draws nothing (the default); gl opens a window\n"
      "and draws through OpenGL"},
+    {Group::Setting, "AudioDevice", "null|sdl",
+     "sdl plays through SDL audio (the default with a\n"
+     "window); null plays to no device (the default without)"},
     {Group::Setting, "SaveGameDir", "DIR",
      "the save folder, made when missing (default\n"
      "$XDG_DATA_HOME/vorsk)"},
@@ -49,6 +52,11 @@ const CommandLineEntry_s kCommandLineEntries[] = {
     {Group::Setting, "OnlineHost", "HOST", "the online service's host (default 127.0.0.1)"},
     {Group::Setting, "OnlinePort", "N", "the online service's port (default 28660)"},
     {Group::Setting, "OnlineCredentials", "FILE", "the credential file vorsk-online wrote"},
+    {Group::Setting, "P2PMode", "N",
+     "peer links: 3 opens them, signalled through the\n"
+     "online service"},
+    {Group::Setting, "P2PPort", "N", "the peer links' UDP port (default 3658; 0: any free one)"},
+    {Group::Setting, "P2PBind", "ADDR", "the peer links' address (default: every interface)"},
     {Group::Setting, "FakePSNUsername", "NAME", "the player's name (default: $USERNAME)"},
     {Group::Setting, "Demo", "TEXT", "the text the scripts read as the demo mode"},
 
