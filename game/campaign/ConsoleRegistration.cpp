@@ -7,6 +7,7 @@ void registerGameCampaignEntries() {
   registerGameAwardResults();
   registerGameRecordsSystem();
   registerQVLHJSaveGame();
+  registerIMSequence();
 }
 
 }  // namespace Con

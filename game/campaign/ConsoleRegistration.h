@@ -9,6 +9,7 @@ void registerGameAwardSystem();
 void registerGameAwardResults();
 void registerGameRecordsSystem();
 void registerQVLHJSaveGame();
+void registerIMSequence();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

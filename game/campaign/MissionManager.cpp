@@ -28,6 +28,7 @@ void MissionManager_c::ResetProgress(bool clearSavedMission) {
   m_progress.Reset(false);
   m_gameEnded = false;
   m_lastSeenMissionId = 0;
+  m_imState.reset();
   if (clearSavedMission) {
     if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ClearSavedIMString();
   }
@@ -41,8 +42,7 @@ bool MissionManager_c::WriteProgress(qvl::Stream_c* stream) const {
   writer.WriteU32(m_lastSeenMissionId);
   writer.WriteU8(0);  // unlocked dossiers
   writer.WriteU8(0);  // read dossiers
-  writer.WriteU32(0);  // played sequences
-  writer.WriteU32(0);  // signalled events
+  m_imState.write(writer);
   writer.WriteU32(static_cast<std::uint32_t>(m_completedMissionIds.size()));
   for (std::uint32_t id : m_completedMissionIds) writer.WriteU32(id);
   return writer.IsOk();
@@ -63,8 +63,7 @@ bool MissionManager_c::ReadProgress(qvl::Stream_c* stream) {
   if (whole && version >= 3) {
     for (int list = 0; list < 2 && whole; ++list) whole = skipList(reader, reader.ReadU8(), 1);
   }
-  if (whole && version >= 4) whole = skipList(reader, reader.ReadU32(), 1);
-  if (whole && version >= 5) whole = skipList(reader, reader.ReadU32(), 4);
+  if (whole) whole = m_imState.read(reader, version);
   if (whole && version >= 6) {
     const std::uint32_t count = reader.ReadU32();
     whole = fits(reader, count, 4);

@@ -9,6 +9,7 @@
 
 #include "engine/core/memory/Singleton.h"
 #include "engine/system/FlowProgress.h"
+#include "game/campaign/IMState.h"
 
 namespace qvl {
 class Stream_c;
@@ -60,6 +61,7 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
     return m_completedMissionIds;
   }
   qvl::FlowProgress_c& GetFlowProgress() { return m_progress; }
+  IMState& GetIMState() { return m_imState; }
 
  private:
   friend class qvl::TSingleton_c<MissionManager_c>;
@@ -69,5 +71,6 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
   qvl::FlowProgress_c m_progress;
   bool m_gameEnded = false;
   std::uint32_t m_lastSeenMissionId = 0;
+  IMState m_imState;
   std::vector<std::uint32_t> m_completedMissionIds;
 };
