@@ -12,7 +12,7 @@
 
 #include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"

@@ -16,7 +16,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"

@@ -40,7 +40,7 @@ set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim)
 # tree's check lets them pass; with VORSK_LAYERING_STRICT (the tests' trees)
 # nothing does. Whole pairs of floors "from|to" where many includes remain:
 set(VORSK_LAYERING_PENDING
-  # The manager as a locator, the console table and the turn records below it.
+  # The manager as a locator below it.
   game/sim|game/match game/ai|game/match game/levelgen|game/match
   # The world's tutorial and progress hooks.
   game/sim|game/campaign)
@@ -49,13 +49,11 @@ set(VORSK_LAYERING_EXCEPTIONS
   # The planner's tutorial hooks.
   game/ai/CharonCellRating.cpp|game/campaign/TutorialManager.h
   game/ai/CharonSetUp.cpp|game/campaign/TutorialManager.h
-  # The world reaching the planner, the path finder and the front end.
+  # The world reaching the front end.
   game/encounter/EncouterLoadSave.cpp|game/ui/DialogManager.h
+  game/encounter/TurnArchive.cpp|game/online/MPGameList.h
   # The preferences showing the save spinner.
   game/campaign/QVLHJSaveGame.cpp|game/ui/DialogManager.h
-  game/encounter/ScriptEncounter.h|game/ai/Pather.h
-  game/encounter/TurnArchive.cpp|game/online/MPGameList.h
-  game/orders/PlanEditorRoutes.cpp|game/ai/Pather.h
   # The match calling the HUD and the campaign instead of telling a listener.
   game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h
   game/match/EncounterAdoption.cpp|game/campaign/TutorialManager.h

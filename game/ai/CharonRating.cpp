@@ -9,7 +9,7 @@
 #include "game/ai/RatedCellPruning.h"
 #include "game/ai/RatingScenario.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/units/Player.h"
 

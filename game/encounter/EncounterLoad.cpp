@@ -9,7 +9,7 @@
 #include "game/encounter/EncounterWriteStream.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/TurnArchive.h"
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 #include "platform/script/Sim.h"

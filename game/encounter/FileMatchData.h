@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match/TurnRecordList.h"
+#include "game/sim/TurnRecordList.h"
 
 struct FileMatchData {
   std::vector<std::string> commands;

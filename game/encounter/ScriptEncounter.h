@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/encounter/Hotspot.h"
 #include "game/encounter/PlaneTypes.h"
 #include "engine/core/memory/Ref.h"

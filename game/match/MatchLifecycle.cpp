@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/encounter/WorldState.h"
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "platform/script/RandomGenerator.h"
 

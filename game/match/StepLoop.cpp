@@ -10,7 +10,7 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/MatchPresentation.h"
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"

@@ -1,7 +1,7 @@
 // The match's turn records of its current world: built at the playback
 // time, appended to the list once per time, the record of the paused
 // position, and the record the display reads at the playback time.
-#include "game/match/TurnRecordBuilder.h"
+#include "game/sim/TurnRecordBuilder.h"
 #include "game/match/VorskManager.h"
 
 std::unique_ptr<TurnRecord> VorskManager::buildTurnRecord(bool kept) const {

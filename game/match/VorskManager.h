@@ -57,7 +57,7 @@
 #include "game/encounter/KillLog.h"
 #include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
-#include "game/match/TurnRecordList.h"
+#include "game/sim/TurnRecordList.h"
 #include "game/match/Tickers.h"
 #include "game/match/WorldSnapshot.h"
 #include "game/sim/MatchClock.h"

@@ -1,7 +1,7 @@
 // The plan editor's waypoint and route laying, new plans and new splits.
 #include <vector>
 
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"

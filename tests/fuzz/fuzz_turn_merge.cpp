@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "tests/fuzz/MatchFuzz.h"
 
 namespace {

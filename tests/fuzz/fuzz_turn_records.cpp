@@ -10,7 +10,7 @@
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/StringStream.h"
-#include "game/match/TurnRecordBlock.h"
+#include "game/sim/TurnRecordBlock.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/TurnArchive.h"
 #include "game/match/MatchSettings.h"
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
 #include "game/match/diagnostics/EncounterFileHash.h"
 #include "game/units/PlayerData.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/match/MatchConsole.h"
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"

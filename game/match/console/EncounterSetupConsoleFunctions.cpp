@@ -9,7 +9,7 @@
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/sim/ConsoleTable.h"
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"

@@ -1,6 +1,6 @@
 // The match pather's console functions: rebuilding its graph and a test
 // route the scripts can ask for.
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/PlanEntryLookup.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/sim/ConsoleTable.h"
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/MemWriteStream.h"
 #include "engine/files/MountManager.h"
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"

@@ -13,7 +13,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
 #include "game/match/MatchSettings.h"
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
 #include "game/orders/WaypointEdge.h"

@@ -13,7 +13,7 @@
 #include "game/encounter/EncounterSource.h"
 #include "game/encounter/Trigger.h"
 #include "game/match/MatchSettings.h"
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 #include "platform/script/ScriptInterpreter.h"

@@ -8,7 +8,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/TripWire.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "platform/script/Console.h"

@@ -8,8 +8,8 @@
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/StringStream.h"
-#include "game/match/TurnRecordBlock.h"
-#include "game/match/TurnRecordList.h"
+#include "game/sim/TurnRecordBlock.h"
+#include "game/sim/TurnRecordList.h"
 
 namespace {
 

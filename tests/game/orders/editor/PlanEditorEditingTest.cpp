@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"

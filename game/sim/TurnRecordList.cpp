@@ -1,4 +1,4 @@
-#include "game/match/TurnRecordList.h"
+#include "game/sim/TurnRecordList.h"
 
 #include <algorithm>
 

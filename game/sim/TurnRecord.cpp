@@ -1,4 +1,4 @@
-#include "game/match/TurnRecord.h"
+#include "game/sim/TurnRecord.h"
 
 std::uint64_t TurnRecord::fileSize() const {
   std::uint64_t size = kFixedSize;

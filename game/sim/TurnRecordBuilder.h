@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/match/TurnRecord.h"
+#include "game/sim/TurnRecord.h"
 
 class WorldState;
 

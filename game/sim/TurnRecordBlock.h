@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/match/TurnRecordList.h"
+#include "game/sim/TurnRecordList.h"
 
 namespace qvl {
 class BinaryReader_c;

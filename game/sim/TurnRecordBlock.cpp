@@ -1,4 +1,4 @@
-#include "game/match/TurnRecordBlock.h"
+#include "game/sim/TurnRecordBlock.h"
 
 #include <limits>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/match/TurnFileMerge.h"
+#include "game/sim/TurnFileMerge.h"
 
 #include <algorithm>
 #include <memory>

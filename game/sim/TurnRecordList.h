@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/match/TurnRecord.h"
+#include "game/sim/TurnRecord.h"
 
 class TurnRecordList {
  public:

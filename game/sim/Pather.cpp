@@ -1,4 +1,4 @@
-#include "game/ai/Pather.h"
+#include "game/sim/Pather.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/match/TurnRecordBuilder.h"
+#include "game/sim/TurnRecordBuilder.h"
 
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"

@@ -1,4 +1,4 @@
-#include "game/match/TurnLength.h"
+#include "game/sim/TurnLength.h"
 
 #include <cmath>
 
