@@ -67,6 +67,7 @@
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/GameScene.h"
+#include "game/presentation/walls/WorldEffects.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
@@ -251,6 +252,9 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   TutorialManager_c::Create();
   DialogManager_c::Create();
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->Init(false);
+  // The world's effect carriers show their effects only where the match is
+  // seen: in a window.
+  if (windowed) attachWorldEffects();
   noteStartupPhase("game systems");
 
   initOnlineServices();
@@ -572,6 +576,7 @@ void Game::shutdown() {
   delete qvl::SaveGame_c::GetInstance();
   InputController_c::Destroy();
   TutorialManager_c::Destroy();
+  detachWorldEffects();
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
   GameScene_c::Destroy();
   GameScene_c::SetGameReady(false);

@@ -363,7 +363,7 @@ void IconLayout(benchmark::State& state) {
   // Ten squads of three, the squads in three crowded rows.
   constexpr int kIcons = 30;
   std::vector<std::unique_ptr<WorldSpaceUIComponent_c>> icons;
-  std::vector<WorldSpaceUIComponent_c*> live;
+  std::vector<Component_c*> live;
   for (int i = 0; i < kIcons; ++i) {
     icons.push_back(std::make_unique<WorldSpaceUIComponent_c>());
     const float x = 30.0f * static_cast<float>(i % 10) + 6.0f * static_cast<float>(i / 10);

@@ -67,8 +67,8 @@ void SmoulderPuffs_c::Emit(qvl::GeneratedMesh_c& mesh, std::int32_t count, qvl::
   // Which puffs show: born by now, placed by the emitter, still alive. A
   // lifetime of 0 or less (a delay beyond the window) never shows: its fade
   // would divide by it.
-  std::vector<std::int32_t> shown;
-  shown.reserve(count);
+  std::vector<std::int32_t>& shown = m_shown;
+  shown.clear();
   for (std::int32_t i = 0; i < count; ++i) {
     Puff_s& puff = m_puffs[i];
     if (puff.delay > effectAge) continue;

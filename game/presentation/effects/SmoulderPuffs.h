@@ -62,5 +62,7 @@ class SmoulderPuffs_c {
   qvl::Material_c* m_material = nullptr;
   qvl::VertexDeclaration_c* m_declaration = nullptr;
   std::vector<Puff_s> m_puffs;
+  // The puffs the emission draws, kept so that a frame allocates nothing.
+  std::vector<std::int32_t> m_shown;
   std::int32_t m_drawn = 0;
 };

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/core/memory/Vector.h"
+#include "game/presentation/cameras/GameCameraControllers.h"
 #include "game/presentation/overlays/WorldSpaceUIComponent.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/presentation/scene/ViewCameras.h"
 
 namespace {
 
@@ -65,11 +68,11 @@ bool separate(qvl::Vector_c<GroupRecord_s>& records, float step) {
 
 }  // namespace
 
-void WorldSpaceIconLayout::Run(WorldSpaceUIComponent_c* const* components, std::int32_t count,
+void WorldSpaceIconLayout::Run(qvl::Component_c* const* components, std::int32_t count,
                                float fade, const IconLayoutScreen& screen) {
   qvl::Vector_c<GroupRecord_s> records;
   for (std::int32_t i = 0; i < count; ++i) {
-    WorldSpaceUIComponent_c& component = *components[i];
+    auto& component = static_cast<WorldSpaceUIComponent_c&>(*components[i]);
     if (!(component.m_pixelSize > 0.0f)) continue;
     const qvl::Point2_s centre = screen.WorldToScreen(component.m_position);
     if (component.m_group == -1) component.m_group = -1 - records.Count();
@@ -91,7 +94,7 @@ void WorldSpaceIconLayout::Run(WorldSpaceUIComponent_c* const* components, std::
   }
 
   for (std::int32_t i = 0; i < count; ++i) {
-    WorldSpaceUIComponent_c& component = *components[i];
+    auto& component = static_cast<WorldSpaceUIComponent_c&>(*components[i]);
     if (!(component.m_pixelSize > 0.0f)) continue;
     const float covered = screen.ScreenSizeOfRadius(component.m_position, component.m_size);
     // An icon that covers no pixels has no scale: it keeps its last layout.
@@ -107,4 +110,13 @@ void WorldSpaceIconLayout::Run(WorldSpaceUIComponent_c* const* components, std::
 float topDownIconFadeAt(float distance) {
   const float fade = (distance - 400.0f) / 200.0f;
   return fade < 0.0f ? 0.0f : (fade > 1.0f ? 1.0f : fade);
+}
+
+float topDownIconFade() {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (view == nullptr || view->GetCameraType() != CAM_TOP_DOWN || !view->PollIntroCamera()) return 0.0f;
+  ViewCameras_c* cameras = view->GetCameras();
+  TopDownCameraController_c* topDown =
+      asTopDownCameraController(cameras != nullptr ? cameras->GetController() : nullptr);
+  return topDown != nullptr ? topDownIconFadeAt(topDown->GetSoftenedDistance().GetCurrent()) : 0.0f;
 }

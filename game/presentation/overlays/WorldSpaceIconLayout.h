@@ -9,7 +9,9 @@
 
 #include "engine/core/math/MathTypes.h"
 
-class WorldSpaceUIComponent_c;
+namespace qvl {
+class Component_c;
+}  // namespace qvl
 
 // What the layout needs of the view: where a world point lands on screen and
 // how many pixels a radius covers there.
@@ -27,11 +29,16 @@ class WorldSpaceIconLayout {
   static constexpr int kMaxPasses = 6;
   static constexpr float kMargin = 3.0f;
 
-  // Lays the components out with the fade (above 0).
-  static void Run(WorldSpaceUIComponent_c* const* components, std::int32_t count, float fade,
+  // Lays the components out with the fade (above 0); every component is a
+  // WorldSpaceUIComponent_c, as the live list of their pool holds them.
+  static void Run(qvl::Component_c* const* components, std::int32_t count, float fade,
                   const IconLayoutScreen& screen);
 };
 
 // The top-down camera's icon fade at a camera distance: 0 up to 400, rising
 // to 1 at 600.
 float topDownIconFadeAt(float distance);
+// The fade of the view's camera: topDownIconFadeAt the distance of a live
+// top-down controller while the top-down camera shows and no intro camera
+// runs; else 0.
+float topDownIconFade();

@@ -20,6 +20,9 @@ class WorldSpaceUIComponent_c : public qvl::Component_c {
       static Pool_t pool;
       return pool;
     }
+    // The layout of the live components, while the top-down camera fades
+    // icons in (components keep their last layout otherwise).
+    void Update(float dt) override;
   };
   static Pool_t& Pool() { return Pool_t::Instance(); }
 

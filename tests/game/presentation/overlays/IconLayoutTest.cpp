@@ -30,7 +30,7 @@ class IconLayoutTest : public ::testing::Test {
     return *icons.back();
   }
   void layout(float fade = 1.0f) {
-    std::vector<WorldSpaceUIComponent_c*> live;
+    std::vector<qvl::Component_c*> live;
     for (auto& component : icons) live.push_back(component.get());
     WorldSpaceIconLayout::Run(live.data(), static_cast<std::int32_t>(live.size()), fade, screen);
   }

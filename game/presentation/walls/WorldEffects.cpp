@@ -1,0 +1,36 @@
+#include "game/presentation/walls/WorldEffects.h"
+
+#include "engine/graphics/VfxHandle.h"
+#include "game/encounter/WorldEffectSink.h"
+#include "game/presentation/effects/EffectClock.h"
+#include "game/presentation/effects/GameEffect.h"
+#include "game/presentation/walls/CutDebrisEffect.h"
+#include "game/presentation/walls/WallImpactSmokeEffect.h"
+
+namespace {
+
+class GameWorldEffects final : public WorldEffectSink {
+ public:
+  void spawnWallImpactSmoke(qvl::VfxHandle_c& handle, const qvl::Vector3_s& point,
+                            const qvl::Vector3_s& direction, float startTime,
+                            const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new WallImpactSmokeEffect_c(point, direction, startTime));
+  }
+  void spawnCutDebris(qvl::VfxHandle_c& handle, const WallSmoulder& owner,
+                      const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new CutDebrisEffect_c(owner));
+  }
+};
+
+GameWorldEffects g_worldEffects;
+
+}  // namespace
+
+void attachWorldEffects() { WorldEffectSink::attach(&g_worldEffects); }
+
+void detachWorldEffects() {
+  WorldEffectSink::detach(&g_worldEffects);
+  setEffectClock(nullptr);
+}
