@@ -65,8 +65,13 @@
 #include "game/online/TelemetrySystem.h"
 #include "game/presentation/cameras/GameCameras.h"
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
+#include "game/presentation/overlays/PlanSceneComponent.h"
+#include "game/presentation/overlays/PlayerGlowSceneComponent.h"
+#include "game/presentation/overlays/WorldSpaceUIComponent.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/GameScene.h"
+#include "game/presentation/scene/SceneComponent.h"
+#include "game/presentation/scene/VisualEffectSceneComponent.h"
 #include "game/presentation/walls/WorldEffects.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
@@ -241,7 +246,12 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   InputController_c::Create()->Init();
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
-  GameScene_c::Create()->Init();
+  // The scene component pools in the scene's order; the cursor's and the
+  // unit models' classes are not built yet.
+  GameScene_c::Create()->Init({&SceneComponent_c::Pool(), nullptr, nullptr,
+                               &PlayerGlowSceneComponent_c::Pool(), &PlanSceneComponent_c::Pool(),
+                               &VisualEffectSceneComponent_c::Pool(),
+                               &WorldSpaceUIComponent_c::Pool()});
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) {
     view->SetCameras(std::make_unique<GameCameras_c>());
     view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
