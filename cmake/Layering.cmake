@@ -55,7 +55,7 @@ set(VORSK_LAYERING_EXCEPTIONS
   # The preferences showing the save spinner.
   game/campaign/QVLHJSaveGame.cpp|game/ui/DialogManager.h
   # The match calling the HUD and the campaign instead of telling a listener.
-  game/match/ActiveTeamLoad.cpp|game/campaign/TutorialList.h
+  game/match/ActiveTeamLoad.cpp|game/campaign/SpecialSkirmishList.h
   game/match/EncounterAdoption.cpp|game/campaign/TutorialManager.h
   game/match/MatchLifecycle.cpp|game/campaign/TutorialManager.h
   game/match/MatchLifecycle.cpp|game/ui/HUDManager.h

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/campaign/TutorialList.h"
+#include "game/campaign/SpecialSkirmishList.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
@@ -47,7 +47,7 @@ bool VorskManager::loadEncounterForActiveTeam(const char* path, bool doTurnBound
 }
 
 void VorskManager::applyArenaThemeCommands() {
-  TutorialList_c* list = getTutorialList();
+  SpecialSkirmishList_c* list = getSpecialSkirmishList();
   bool arenaSeen = false;
   for (std::int32_t i = 0; i < m_nMPC; ++i) {
     const std::string& command = m_mpCommands[i];
@@ -67,8 +67,9 @@ void VorskManager::applyArenaThemeCommands() {
     at = command.find("$theme ");
     if (at == std::string::npos || !arenaSeen) continue;
     std::int32_t theme = 0;
-    if (leadingInteger(command.c_str() + at + 7, theme))
-      list->GetEntries()[static_cast<std::size_t>(arenaNumber - 1)].theme = theme;
+    SpecialSkirmishEntry* entry = list->GetEntry(arenaNumber - 1);
+    if (leadingInteger(command.c_str() + at + 7, theme) && entry != nullptr)
+      entry->theme = theme;
     else
       logConsoleRefusal("applyArenaThemeCommands", "the theme is no integer: " + command);
   }

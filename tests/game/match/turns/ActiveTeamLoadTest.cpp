@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign/TutorialList.h"
+#include "game/campaign/SpecialSkirmishList.h"
 #include "game/encounter/Encounter.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
@@ -35,10 +35,10 @@ class ActiveTeamLoadTest : public MatchTest {
     ASSERT_TRUE(type->registerObject());
     recorder.listen("execMPCommand");
     ScriptCallRecorder::clear();
-    getTutorialList()->GetEntries().assign(3, TutorialList_c::Entry_s{});
+    getSpecialSkirmishList()->GetEntries().assign(3, SpecialSkirmishEntry{});
   }
   void TearDown() override {
-    getTutorialList()->GetEntries().clear();
+    getSpecialSkirmishList()->GetEntries().clear();
     manager->deleteObject();
     type->deleteObject();
     Sim::shutdown();
@@ -73,7 +73,7 @@ TEST_F(ActiveTeamLoadTest, TheTurnFileIsLoadedAtItsStartWithItsCommandsAndTurnBo
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[1][0], "$arena 2");
   EXPECT_EQ(manager->arenaNumber, 2);
-  EXPECT_EQ(getTutorialList()->GetEntries()[1].theme, 7);
+  EXPECT_EQ(getSpecialSkirmishList()->GetEntries()[1].theme, 7);
 
   // The unit's plan now waits at its place until the turn start.
   const Player* unit = static_cast<Player*>(world().getUnits()[0]);
@@ -98,12 +98,12 @@ TEST_F(ActiveTeamLoadTest, AnArenaTheListDoesNotHoldIsNotTaken) {
   };
   for (const auto& c : cases) {
     manager->arenaNumber = 0;
-    getTutorialList()->GetEntries().assign(3, TutorialList_c::Entry_s{});
+    getSpecialSkirmishList()->GetEntries().assign(3, SpecialSkirmishEntry{});
     manager->setCommands(c.commands);
     manager->applyArenaThemeCommands();
     EXPECT_EQ(manager->arenaNumber, c.arena) << c.commands[0];
     for (std::size_t i = 0; i < 3; ++i)
-      EXPECT_EQ(getTutorialList()->GetEntries()[i].theme, c.themes[i]) << c.commands[0] << " " << i;
+      EXPECT_EQ(getSpecialSkirmishList()->GetEntries()[i].theme, c.themes[i]) << c.commands[0] << " " << i;
   }
 }
 
