@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -243,6 +244,10 @@ bool Server::HandleCommand(Session& session, const std::vector<std::string>& fie
     SendMatch(session, id);
   } else if (name == "giveUp" && hasId) {
     HandleGiveUp(session, id);
+  } else if (name == "ReportMTResult") {
+    HandleResult(session, fields);
+  } else if (name == "setClientInGameStatus" && fields.size() == 3) {
+    HandleInGameStatus(session, fields);
   } else if (name == "requestPlayerActiveGames") {
     SendActiveGames(session);
   } else if (name == "GetCustomGamesList") {
@@ -409,6 +414,80 @@ void Server::HandleGiveUp(Session& session, std::int64_t id) {
   } else {
     Status(session, kGameGone, std::to_string(id));
   }
+}
+
+void Server::HandleResult(Session& session, const std::vector<std::string>& fields) {
+  std::int64_t id = 0, turn = 0;
+  const bool parsed = fields.size() == 5 && readNumber(fields[1], id) &&
+                      readNumber(fields[2], turn) &&
+                      (fields[3] == "1" || fields[3] == "0" || fields[3] == "-1") &&
+                      !fields[4].empty() && fields[4].size() <= 64;
+  std::optional<Game> game = parsed ? m_store.FindGame(id) : std::nullopt;
+  const int seat = game ? game->SeatOf(session.key) : -1;
+  if (seat < 0 || game->seats[1 - seat] == "Open") {
+    Status(session, "ResultRefused", parsed ? std::to_string(id) : "arguments");
+    return;
+  }
+  Change();
+  const Result mine{static_cast<int>(turn), std::stoi(fields[3]), fields[4]};
+  if (!m_store.PutResult(id, seat, mine)) {
+    Status(session, "ResultRefused", std::to_string(id));
+    return;
+  }
+  const std::optional<Result> theirs = m_store.FindResult(id, 1 - seat);
+  if (!theirs) {
+    Status(session, "ResultReported", std::to_string(id));
+    return;
+  }
+  // Only what both seats agree on counts: the same end and mirrored outcomes.
+  const bool agreed = theirs->turn == mine.turn && theirs->hash == mine.hash &&
+                      theirs->outcome == -mine.outcome;
+  game->state = "over";
+  m_store.SaveGame(*game);
+  if (agreed) CountResult(*game, seat == 0 ? mine.outcome : theirs->outcome);
+  const std::string data = std::to_string(id) + "\t" + (agreed ? "agreed" : "disputed");
+  StatusTo(game->seats[0], "ResultCounted", data);
+  StatusTo(game->seats[1], "ResultCounted", data);
+}
+
+void Server::CountResult(const Game& game, int outcomeOfSeat0) {
+  std::optional<Player> players[2] = {m_store.FindPlayer(game.seats[0]),
+                                      m_store.FindPlayer(game.seats[1])};
+  if (!players[0] || !players[1]) return;
+  // Elo with K = 32.
+  const double expected0 = 1.0 / (1.0 + std::pow(10.0, (players[1]->rating - players[0]->rating) / 400.0));
+  const double score0 = outcomeOfSeat0 > 0 ? 1.0 : outcomeOfSeat0 == 0 ? 0.5 : 0.0;
+  const double change = 32.0 * (score0 - expected0);
+  for (int seat = 0; seat < 2; ++seat) {
+    Player& player = *players[seat];
+    const int outcome = seat == 0 ? outcomeOfSeat0 : -outcomeOfSeat0;
+    player.wins += outcome > 0;
+    player.losses += outcome < 0;
+    player.draws += outcome == 0;
+    ++player.played;
+    player.lastChange = seat == 0 ? change : -change;
+    player.rating += player.lastChange;
+    m_store.SavePlayer(player);
+  }
+}
+
+void Server::HandleInGameStatus(Session& session, const std::vector<std::string>& fields) {
+  std::int64_t id = 0;
+  if (fields[1] == "Browser" && fields[2] == "-1") {
+    session.inGame = 0;
+    return;
+  }
+  std::optional<Game> game = readNumber(fields[2], id) ? m_store.FindGame(id) : std::nullopt;
+  const int seat = game ? game->SeatOf(session.key) : -1;
+  if (seat < 0) {
+    Status(session, "InGameStatusRefused", fields[2]);
+    return;
+  }
+  session.inGame = id;
+  Session* opponent = SessionOf(game->seats[1 - seat]);
+  const std::string word = !opponent ? "Offline" : opponent->inGame == id ? "Here" : "Away";
+  Status(session, "MTOppStatus", word);
+  if (opponent && opponent->inGame == id) Status(*opponent, "MTOppStatus", "Here");
 }
 
 void Server::SendMatch(Session& session, std::int64_t id) {

@@ -53,6 +53,8 @@ class Server {
     std::optional<Upload> upload;
     // A game waiting for its level: the create command's values.
     std::optional<Game> creating;
+    // The game the client shows, 0 none.
+    std::int64_t inGame = 0;
   };
 
   void Accept();
@@ -67,6 +69,10 @@ class Server {
   void HandleTurn(Session& session, const std::string& bytes);
   void HandleAccept(Session& session, std::int64_t id);
   void HandleGiveUp(Session& session, std::int64_t id);
+  void HandleResult(Session& session, const std::vector<std::string>& fields);
+  // Counts a result both seats agree on: records and ratings.
+  void CountResult(const Game& game, int outcomeOfSeat0);
+  void HandleInGameStatus(Session& session, const std::vector<std::string>& fields);
   void SendMatch(Session& session, std::int64_t id);
   void SendActiveGames(Session& session);
   void SendOpenGames(Session& session, const std::vector<std::string>& fields);

@@ -64,7 +64,10 @@ bool Store::Open(const std::string& path, std::string& error) {
       Exec("CREATE TABLE IF NOT EXISTS turns (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
            "seat INTEGER NOT NULL, bytes BLOB NOT NULL, PRIMARY KEY (game, turn, seat))") &&
       Exec("CREATE TABLE IF NOT EXISTS matches (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
-           "bytes BLOB NOT NULL, PRIMARY KEY (game, turn))");
+           "bytes BLOB NOT NULL, PRIMARY KEY (game, turn))") &&
+      Exec("CREATE TABLE IF NOT EXISTS results (game INTEGER NOT NULL, seat INTEGER NOT NULL, "
+           "turn INTEGER NOT NULL, outcome INTEGER NOT NULL, hash TEXT NOT NULL, PRIMARY KEY "
+           "(game, seat))");
   if (!ok) error = sqlite3_errmsg(m_db);
   return ok;
 }
@@ -128,6 +131,20 @@ std::optional<Player> Store::FindPlayer(const std::string& key) {
   player.draws = sqlite3_column_int(s, 5);
   player.played = sqlite3_column_int(s, 6);
   return player;
+}
+
+void Store::SavePlayer(const Player& player) {
+  sqlite3_stmt* s = Statement(
+      "UPDATE players SET rating = ?2, last_change = ?3, wins = ?4, losses = ?5, draws = ?6, "
+      "played = ?7 WHERE key = ?1");
+  bindText(s, 1, player.key);
+  sqlite3_bind_double(s, 2, player.rating);
+  sqlite3_bind_double(s, 3, player.lastChange);
+  sqlite3_bind_int(s, 4, player.wins);
+  sqlite3_bind_int(s, 5, player.losses);
+  sqlite3_bind_int(s, 6, player.draws);
+  sqlite3_bind_int(s, 7, player.played);
+  sqlite3_step(s);
 }
 
 int Store::RankOf(const Player& player) {
@@ -274,6 +291,27 @@ std::optional<std::string> Store::FindMatch(std::int64_t game, int turn) {
   sqlite3_bind_int(s, 2, turn);
   if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
   return columnBlob(s, 0);
+}
+
+bool Store::PutResult(std::int64_t game, int seat, const Result& result) {
+  sqlite3_stmt* s = Statement(
+      "INSERT OR IGNORE INTO results (game, seat, turn, outcome, hash) VALUES (?1, ?2, ?3, ?4, "
+      "?5)");
+  sqlite3_bind_int64(s, 1, game);
+  sqlite3_bind_int(s, 2, seat);
+  sqlite3_bind_int(s, 3, result.turn);
+  sqlite3_bind_int(s, 4, result.outcome);
+  bindText(s, 5, result.hash);
+  return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+std::optional<Result> Store::FindResult(std::int64_t game, int seat) {
+  sqlite3_stmt* s =
+      Statement("SELECT turn, outcome, hash FROM results WHERE game = ?1 AND seat = ?2");
+  sqlite3_bind_int64(s, 1, game);
+  sqlite3_bind_int(s, 2, seat);
+  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+  return Result{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), columnText(s, 2)};
 }
 
 }  // namespace gameserver

@@ -47,6 +47,14 @@ struct Game {
   }
 };
 
+// One seat's report of how a game ended: outcome 1 won, 0 drawn, -1 lost, at
+// the turn, with the state hash the seat's match ended on.
+struct Result {
+  int turn = 0;
+  int outcome = 0;
+  std::string hash;
+};
+
 class Store {
  public:
   Store() = default;
@@ -64,6 +72,7 @@ class Store {
   void EnsurePlayer(const std::string& key);
   void SetName(const std::string& key, const std::string& name);
   std::optional<Player> FindPlayer(const std::string& key);
+  void SavePlayer(const Player& player);
   // Players with a higher rating, plus one.
   int RankOf(const Player& player);
 
@@ -82,6 +91,9 @@ class Store {
   std::optional<std::string> FindTurn(std::int64_t game, int turn, int seat);
   void PutMatch(std::int64_t game, int turn, const std::string& bytes);
   std::optional<std::string> FindMatch(std::int64_t game, int turn);
+  // False when the seat has reported before.
+  bool PutResult(std::int64_t game, int seat, const Result& result);
+  std::optional<Result> FindResult(std::int64_t game, int seat);
 
  private:
   bool Exec(const char* sql);

@@ -403,6 +403,38 @@ TEST_F(GameServerTest, WhatWasAcknowledgedSurvivesAKill) {
   EXPECT_EQ(ana->Await("MTSubmittedAlready").data, id);
 }
 
+TEST_F(GameServerTest, OnlyResultsBothSeatsAgreeOnChangeTheRecords) {
+  auto ana = LoggedIn(kAna);
+  auto bo = LoggedIn(kBo);
+  auto cy = LoggedIn(kCy);
+  const std::string agreed = Create(*ana, key(kBo));
+  const std::string disputed = Create(*ana, key(kBo));
+  cy->Line({"ReportMTResult", agreed, "3", "1", "hash"});
+  EXPECT_EQ(cy->Await("ResultRefused").data, agreed) << "not a seat of the game";
+  cy->Line({"setClientInGameStatus", key(kAna), agreed});
+  EXPECT_EQ(cy->Await("InGameStatusRefused").data, agreed);
+  bo->Line({"setClientInGameStatus", key(kAna), agreed});
+  EXPECT_EQ(bo->Await("MTOppStatus").data, "Away");
+  ana->Line({"setClientInGameStatus", key(kBo), agreed});
+  EXPECT_EQ(ana->Await("MTOppStatus").data, "Here");
+
+  ana->Line({"ReportMTResult", agreed, "3", "1", "cafe"});
+  EXPECT_EQ(ana->Await("ResultReported").data, agreed);
+  ana->Line({"ReportMTResult", agreed, "3", "1", "cafe"});
+  EXPECT_EQ(ana->Await("ResultRefused").data, agreed) << "one report per seat";
+  bo->Line({"ReportMTResult", agreed, "3", "-1", "cafe"});
+  EXPECT_EQ(bo->Await("ResultCounted").data, agreed + "\tagreed");
+  ana->Line({"ReportMTResult", disputed, "3", "1", "cafe"});
+  bo->Line({"ReportMTResult", disputed, "3", "1", "beef"});
+  EXPECT_EQ(bo->Await("ResultCounted").data, disputed + "\tdisputed");
+
+  ana->Line({"GetPlayerStats", key(kAna)});
+  EXPECT_EQ(ana->Await("SetMyStats").data, "1\t1\t0\t0\t1\t1\t1516.000000\t16.000000");
+  // Behind ana and cy, who has played nothing.
+  bo->Line({"GetPlayerStats", key(kBo)});
+  EXPECT_EQ(bo->Await("SetMyStats").data, "1\t0\t1\t0\t3\t1\t1484.000000\t-16.000000");
+}
+
 TEST_F(GameServerTest, NoPlayerHasMoreThanTwentyActiveGames) {
   auto ana = LoggedIn(kAna);
   for (int i = 0; i < 20; ++i) ASSERT_FALSE(Create(*ana, "Open").empty());
