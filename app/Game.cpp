@@ -326,11 +326,9 @@ void Game::update() {
     if (prefs->Prefs().padHints != m_gamepadControls) {
       m_gamepadControls = prefs->Prefs().padHints;
       qvl::setPadConnectedOverride(true, m_gamepadControls);
-      if (HUDManager_c* hud = getHUDManager()) {
-        HintStringList none;
-        none.forced = true;
-        hud->SetHintStrings(none, true);
-      }
+      HintStringList none;
+      none.startNow = true;
+      getHUDManager()->SetHintStrings(none, true);
       applyControlsStrings();
       if (InputController_c* controller = InputController_c::Instance()) controller->RefreshMode();
       if (TutorialManager_c* tutorial = getTutorialManager(); tutorial && tutorial->IsInTutorial())
@@ -403,7 +401,7 @@ void Game::windowResized(int width, int height) {
 void Game::onSelectClick() {
   InputController_c* controller = InputController_c::Instance();
   if (!controller || controller->MouseMovedSincePress()) return;
-  if (HUDManager_c* hud = getHUDManager(); hud && hud->IsShowingIM()) return;
+  if (getHUDManager()->IsShowingIM()) return;
   TutorialManager_c* tutorial = getTutorialManager();
   if (tutorial && tutorial->IsInTutorial() &&
       tutorial->GetCurrentStepType() == kStepTypeIgnoringSelectClick)
@@ -465,9 +463,8 @@ void Game::updateOpponentVoice() {
     }
   }
 
-  if (HUDManager_c* hud = getHUDManager())
-    hud->SetOpponentSpeaking(m_opponentTalker &&
-                             m_opponentTalker->GetState() == Talker::kStateActive);
+  getHUDManager()->SetOpponentSpeaking(m_opponentTalker &&
+                                       m_opponentTalker->GetState() == Talker::kStateActive);
 }
 
 void Game::setSaveGameFolder(const char* folder) {

@@ -581,7 +581,7 @@ void gameExitHook() {
   if (VorskManager* manager = VorskManager::getInstance()) manager->clearMatch(0);
   QVLHJSaveGame_c::Destroy();
   Sim::shutdown();
-  if (getHUDManager()) destroyHUDManager();
+  destroyHUDManager();
   if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->Shutdown();
   g_exiting = false;
 }

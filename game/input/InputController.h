@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/memory/Singleton.h"
+#include "game/input/ActionMode.h"
 
 class InputController_c : public qvl::TSingleton_c<InputController_c> {
  public:
@@ -30,6 +31,18 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // preview's, 2 all.
   void SetAcceptanceLevel(int level) { m_acceptanceLevel = level; }
   int GetAcceptanceLevel() const { return m_acceptanceLevel; }
+  // The current mode's HUD hooks; null while no mode is built.
+  ActionMode* GetCurrentMode() const { return m_currentMode; }
+  void SetCurrentMode(ActionMode* mode) { m_currentMode = mode; }
+  // The HUD's playback controls; no playback mode is built yet, so each
+  // only counts the request.
+  void TogglePlayback() { ++m_playbackRequests[0]; }
+  void EjectFromPlayback() { ++m_playbackRequests[1]; }
+  void EnterPlayback() { ++m_playbackRequests[2]; }
+  void AutoBid() { ++m_playbackRequests[3]; }
+  void RestartTurn() { ++m_playbackRequests[4]; }
+  // 0 toggle, 1 eject, 2 enter, 3 auto bid, 4 restart.
+  int GetPlaybackRequests(int kind) const { return m_playbackRequests[kind]; }
   // The screen point the pointer is put back to.
   void SetScreenPoint(int x, int y) {
     m_screenPoint[0] = x;
@@ -41,6 +54,8 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   InputController_c() = default;
 
   int m_mode = 0;
+  ActionMode* m_currentMode = nullptr;
+  int m_playbackRequests[5] = {0, 0, 0, 0, 0};
   int m_updates = 0;
   int m_unitCommandRequests = 0;
   int m_acceptanceLevel = 2;

@@ -93,7 +93,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (m_levelGenerator) m_levelGenerator->clearSourceEncounters();
   if (m_planEditor) m_planEditor->clearSelection();
   // The hint bar empties at once.
-  if (HUDManager_c* hud = getHUDManager()) hud->SetHintStrings(HintStringList{}, true);
+  getHUDManager()->SetHintStrings(HintStringList{}, true);
 
   m_baseWorld = new WorldState;
   adoptCurrentWorld(new WorldState);

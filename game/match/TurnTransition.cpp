@@ -50,10 +50,10 @@ void setCameraControl(bool enabled) {
   if (MatchPresentation* view = MatchPresentation::attached()) view->setCameraControl(enabled);
 }
 void setMainHUDAcceptingInput(bool accepting) {
-  if (HUDManager_c* hud = getHUDManager()) hud->SetMainHUDAcceptingInput(accepting);
+  getHUDManager()->SetMainHUDActive(accepting);
 }
 void showProcessingScreen(bool shown) {
-  if (HUDManager_c* hud = getHUDManager()) hud->ShowProcessingScreen(shown);
+  getHUDManager()->SetProcessingActive(shown);
 }
 bool isMissionFinished() {
   const MissionManager_c* missions = MissionManager_c::GetInstance();

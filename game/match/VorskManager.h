@@ -259,6 +259,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   bool inGamePause = false;
   bool resultsShown = false;
   std::int32_t openIMCount = 0;
+  // Above 0 the next in-game message waits.
+  std::int32_t imBlockCounter = 0;
   bool indicatorLock = false;
   // Message boxes up over the match.
   std::int32_t getOpenDialogCount() const { return m_openDialogCount; }

@@ -1,18 +1,33 @@
-// HUDManager_c: the in-match HUD. It exists only while a match shows its
-// HUD; no match builds one yet, so getHUDManager answers null until then.
+// HUDManager_c: the one owner of the in-match HUD. It creates the HUD's
+// screens by name, each on its layer (the main HUD, the processing screen,
+// the overlay message, the command wheel, the hint bar, the wait bar, and
+// in an online match the multiplayer indicator), feeds the timeline from
+// the match's clock every frame, shows in-game messages with the camera on
+// what they talk about, and offers one entry point per HUD action. Every
+// operation does nothing without the UI system or before the screens are
+// created; queries then answer their defaults. Callers go through
+// getHUDManager each time and never keep a screen.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-// Up to ten hints for the HUD's hint bar; a forced list replaces the shown
-// hints at once.
-struct HintStringList {
-  static constexpr int kMaxHints = 10;
-  std::string hints[kMaxHints];
-  int count = 0;
-  bool forced = false;
-};
+#include "game/ui/hud/HintStringList.h"
+#include "game/ui/hud/VsMessageDesc.h"
+
+class ActionMode;
+class CommandWheelAction;
+class ControlWheelInterface_c;
+class HintBarInterface_c;
+class HUDInterface_c;
+class MPHudIndicatorInterface_c;
+class OffScreenMarkers_c;
+class OverlayMessageInterface_c;
+class ProcessingScreenInterface_c;
+class WaitBarInterface_c;
+struct IMMessage;
+struct Mission_c;
 
 // How the multiplayer indicator takes input: whether at all, its input
 // group, and whether it expands (1), collapses (-1) or stays (0).
@@ -24,38 +39,143 @@ struct MPIndicatorState {
 
 class HUDManager_c {
  public:
-  static HUDManager_c* Create();
+  // Layers of the screens.
+  static constexpr std::uint32_t kMainHUDLayer = 4100;
+  static constexpr std::uint32_t kProcessingLayer = 1024;
+  static constexpr std::uint32_t kOverlayLayer = 4098;
+  static constexpr std::uint32_t kWheelLayer = 4100;
+  static constexpr std::uint32_t kHintBarLayer = 4099;
+  static constexpr std::uint32_t kWaitBarLayer = 4101;
+  static constexpr std::uint32_t kIndicatorLayer = 0;
+  static constexpr float kHUDScale = 0.666f;
 
-  void SetHintStrings(const HintStringList& hints, bool forced);
-  const HintStringList& GetHintStrings() const { return m_hints; }
-  // True while the HUD shows an in-game message.
-  bool IsShowingIM() const { return false; }
-  // The overlay message fades out (nothing is drawn yet).
-  void FadeOutOverlay() {}
-  // The processing screen's load bar (nothing is drawn yet).
-  void SetLoadBarValue(float value) { m_loadBarValue = value; }
-  float GetLoadBarValue() const { return m_loadBarValue; }
-  // Whether the main HUD takes input (not while a transition runs).
-  void SetMainHUDAcceptingInput(bool accepting) { m_mainHUDAcceptingInput = accepting; }
-  bool IsMainHUDAcceptingInput() const { return m_mainHUDAcceptingInput; }
-  // The processing screen shown over a level build (nothing is drawn yet).
-  void ShowProcessingScreen(bool shown) { m_processingScreenShown = shown; }
-  bool IsProcessingScreenShown() const { return m_processingScreenShown; }
-  void SetMPIndicatorState(const MPIndicatorState& state) { m_mpState = state; }
-  void SetOpponentSpeaking(bool speaking) { m_opponentSpeaking = speaking; }
-  bool IsOpponentSpeaking() const { return m_opponentSpeaking; }
+  HUDManager_c() = default;
+  ~HUDManager_c();
+  HUDManager_c(const HUDManager_c&) = delete;
+  HUDManager_c& operator=(const HUDManager_c&) = delete;
+
+  void CreateInterfaces();
+  void ReleaseInterfaces();
+  bool Update();
+  void RefreshIMAndHintBar();
+  bool IsCreated() const { return m_created; }
+
+  // The main HUD.
+  void ShowMainHUD(bool show);
+  bool IsMainHUDExpanded() const;
+  void SetMainHUDCollapsed(bool collapse, bool animate);
+  void ToggleMainHUDCollapsed(bool animate);
+  void SetMainHUDActive(bool active);
+  void SetMainHUDInput(bool active, std::uint32_t priority);
+  void EnableTimeBar(bool enable);
+  void EnableCommandButton(bool enable);
+  void EnableConfirmButton(bool enable);
+  void EnableUndoButton(bool enable);
+  void SetCommandButtonMode(const std::string& icon, bool mode);
+  void SetConfirmButtonMode(std::uint32_t nameHash);
+  void SetUndoButtonMode(std::uint32_t nameHash);
+  void SetLockButtonMode(bool enable, bool mode);
+  bool IsShowingIM() const;
+  bool IsPointOverHUD(float x, float y) const;
+  void ResetIMCount();
+  // Kept for the camera; nothing reads it yet.
+  void SetCloseZoom(bool close) { m_closeZoom = close; }
+
+  // The command wheel.
+  void SetCommandWheelShown(bool shown);
+  void SetCommandWheelActive(bool active);
+  bool IsCommandWheelShown() const;
+  bool HighlightWheelSegment(unsigned segment);
+  void ChooseWheelSegment(unsigned segment);
+  void ResetWheelSegments();
+  void SetWheelDuck(bool duck);
+  void SetWheelEngage(bool engage);
+  void LockWheelSegment(unsigned segment, bool locked, bool third);
+  void SetCommandWheelAction(CommandWheelAction* action);
+  void SetCommandWheelScale(float scale);
+  bool IsWheelPointerMoved() const { return false; }
+  void TouchCommandWheel(unsigned) {}
+
+  // The hint bar; a list is ignored during a tutorial unless forced.
+  void SetHintStrings(const HintStringList& hints, bool force);
+  void HideHintBar(bool keepHidden);
+  void ShowHintBarMain();
+  void SetHintBarVisible(bool visible);
+
+  // The wait bar.
+  void SetWaitBarState(bool shown, bool editing);
+  void SetWaitBarActive(bool active);
+  float GetSelectedWaypointTime() const;
+
+  // The processing screen and the overlay message.
+  void SetProcessingProgress(float fraction);
+  void SetProcessingActive(bool active);
+  bool IsProcessingActive() const { return m_processingActive; }
+  void SetOverlayMessage(const std::string& text, int turn, std::uint32_t buttonTextId);
+  void SetOverlayMode(int mode);
+  void ShowVsMessage(const VsMessageDesc& desc);
+  void ShowOverlayTimed(float seconds, ActionMode* completion);
+  void FadeOutOverlay();
+  void ResetOverlay();
+
+  // The multiplayer indicator.
+  void ShowMPHudIndicator(bool show);
+  void SetOpponentName(const std::string& name);
+  void SetOpponentPrimedString(int kind);
+  void SetOpponentStatus(int kind);
+  void SetOpponentSpeaking(bool speaking);
+  void SetMPIndicatorType(int type);
+  void SetMPIndicatorState(const MPIndicatorState& state);
+  void UpdateMPIndicatorPlace();
+  int GetMPIndicatorPlace() const { return m_mpIndicatorPlace; }
+
+  // The off-screen markers.
+  void EnableOffScreenMarkers(bool enable);
+  OffScreenMarkers_c* GetOffScreenMarkers() const { return m_markers.get(); }
+
+  // In-game messages.
+  void ShowIM(const IMMessage* im, const Mission_c* mission, bool flag);
+  void HideIM();
+  void ShowNextIM();
+  void SkipIMs();
+  void FocusCameraOnIM(const IMMessage& im);
+
+  // The screens, or null without them.
+  HUDInterface_c* GetMainHUD() const;
+  ProcessingScreenInterface_c* GetProcessingScreen() const;
+  OverlayMessageInterface_c* GetOverlayMessage() const;
+  ControlWheelInterface_c* GetCommandWheel() const;
+  HintBarInterface_c* GetHintBar() const;
+  WaitBarInterface_c* GetWaitBar() const;
+  MPHudIndicatorInterface_c* GetMPIndicator() const;
 
  private:
-  HUDManager_c() = default;
+  bool Ready() const;
+  void ApplyMPIndicatorState(const MPIndicatorState& state);
 
-  HintStringList m_hints;
-  MPIndicatorState m_mpState;
-  bool m_opponentSpeaking = false;
-  float m_loadBarValue = 0.0f;
-  bool m_mainHUDAcceptingInput = true;
-  bool m_processingScreenShown = false;
+  bool m_created = false;
+  bool m_mainHUDShown = false;
+  bool m_lastPlaying = false;
+  bool m_processingActive = false;
+  bool m_mpIndicatorShown = false;
+  bool m_closeZoom = false;
+  std::uint32_t m_mainHUD = 0;
+  std::uint32_t m_processingScreen = 0;
+  std::uint32_t m_overlayMessage = 0;
+  std::uint32_t m_commandWheel = 0;
+  std::uint32_t m_hintBar = 0;
+  std::uint32_t m_waitBar = 0;
+  std::uint32_t m_mpIndicator = 0;
+  int m_mpIndicatorPlace = 0;
+  std::unique_ptr<MPIndicatorState> m_pendingMPState;
+  int m_lastTurnNumber = -1;
+  int m_lastTurnIndex = -1;
+  float m_lastTurnEnd = 0.0f;
+  std::unique_ptr<OffScreenMarkers_c> m_markers;
 };
 
-// The HUD, or null when there is none.
+// The HUD manager, made on first use.
 HUDManager_c* getHUDManager();
+// Releases the screens and deletes the manager; a later getHUDManager makes
+// a fresh one.
 void destroyHUDManager();

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/Game.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/online/VoiceHeadsetSystem.h"
 #include "game/online/FrontEndManager.h"
-#include "game/ui/HUDManager.h"
+#include "game/match/VorskManager.h"
+#include "platform/script/Sim.h"
+#include "tests/game/ui/hud/RecordedHUD.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -42,7 +45,11 @@ class OpponentVoiceTest : public ::testing::Test {
     game = Game::getInstance();
     FrontEndManager_c::Create()->SetInMatch(true);
     headsets = VoiceHeadsetSystem::Create();
-    hud = HUDManager_c::Create();
+    Sim::init();
+    match = new VorskManager;
+    match->registerObject();
+    match->setMatchType(3);  // online: the HUD has the indicator
+    hud = std::make_unique<RecordedHUD>();
     Con::addScriptHandler(nullptr, "GetCurrMtOppUserId",
                           [this](SimObject*, int, const char**) { return opponent; });
   }
@@ -52,13 +59,21 @@ class OpponentVoiceTest : public ::testing::Test {
     game->shutdown();
     Game::destroy();
     VoiceHeadsetSystem::Destroy();
-    destroyHUDManager();
+    hud.reset();
+    match->deleteObject();
+    Sim::shutdown();
     FrontEndManager_c::Destroy();
   }
 
   Game* game = nullptr;
   VoiceHeadsetSystem* headsets = nullptr;
-  HUDManager_c* hud = nullptr;
+  VorskManager* match = nullptr;
+  std::unique_ptr<RecordedHUD> hud;
+  // What the indicator was last told of the opponent's voice.
+  std::string Speaking() const {
+    const auto calls = hud->Calls(MPHudIndicatorInterface_c::kMoviePath, "SetOpponentSpeaking");
+    return calls.empty() ? "bool false" : calls.back();
+  }
   ActiveVoice voice;
   OnlineNetwork network{&voice};
   std::string opponent = kOpponent;
@@ -70,7 +85,7 @@ TEST_F(OpponentVoiceTest, KeepsOneTalkerForTheOpponent) {
   EXPECT_EQ(game->getOpponentTalker()->GetUserId().kind, 1);
   EXPECT_EQ(game->getOpponentTalker()->GetUserId().id[0], 'A');
   EXPECT_TRUE(headsets->Contains(game->getOpponentTalker()->GetUserId()));
-  EXPECT_TRUE(hud->IsOpponentSpeaking());
+  EXPECT_EQ(Speaking(), "bool true");
   game->updateOpponentVoice();
   EXPECT_EQ(voice.requests, 1);
 }
@@ -85,7 +100,7 @@ TEST_F(OpponentVoiceTest, DummyOrEmptyOpponentRemovesTheTalker) {
     game->updateOpponentVoice();
     EXPECT_EQ(game->getOpponentTalker(), nullptr) << none;
     EXPECT_FALSE(headsets->Contains(id)) << none;
-    EXPECT_FALSE(hud->IsOpponentSpeaking()) << none;
+    EXPECT_EQ(Speaking(), "bool false") << none;
   }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/input/DXInputSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/HUDManager.h"
+#include "tests/game/ui/hud/RecordedHUD.h"
 #include "platform/input/NullInput.h"
 #include "platform/script/Console.h"
 
@@ -60,17 +60,18 @@ TEST(GameUpdate, ControlPromptTablesFollowThePreferenceFlagChanges) {
   QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::Create();
   game->update();
   EXPECT_EQ(game->getControlsTable(), "");  // the flag did not change
-  HUDManager_c* hud = HUDManager_c::Create();
+  auto hud = std::make_unique<RecordedHUD>();
   HintStringList hints;
-  hints.count = 1;
-  hints.hints[0] = "old hint";
-  hud->SetHintStrings(hints, false);
+  hints.addText("old hint");
+  getHUDManager()->SetHintStrings(hints, false);
+  hud->ClearLogs();
   prefs->Prefs().padHints = true;
   game->update();
-  // The switch clears the hint bar.
-  EXPECT_EQ(hud->GetHintStrings().count, 0);
-  EXPECT_TRUE(hud->GetHintStrings().forced);
-  destroyHUDManager();
+  // The switch clears the hint bar at once.
+  EXPECT_TRUE(hud->Calls(HintBarInterface_c::kMoviePath, "AddHintString").empty());
+  EXPECT_EQ(hud->Calls(HintBarInterface_c::kMoviePath, "StartNewHintStrings"),
+            std::vector<std::string>{"bool true"});
+  hud.reset();
   EXPECT_TRUE(game->getGamepadControls());
   EXPECT_EQ(game->getControlsTable(), "Controls");
   prefs->Prefs().padHints = false;

@@ -33,7 +33,7 @@ const char* progressBarOn(int, const char** argv) {
   VorskManager* m = match(argv[0]);
   if (m == nullptr || m->getTransitionState() != kTransitionIdle) return "";
   m->setTransitionState(State);
-  if (HUDManager_c* hud = getHUDManager()) hud->FadeOutOverlay();
+  getHUDManager()->FadeOutOverlay();
   return "";
 }
 
@@ -82,7 +82,7 @@ const ConsoleRow kProgressBarRows[] = {
 }  // namespace
 
 void VorskManager::setLoadProgress(float value) {
-  if (HUDManager_c* hud = getHUDManager()) hud->SetLoadBarValue(value);
+  getHUDManager()->SetProcessingProgress(value);
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->RenderLoadingFrame();
   m_loadProgress = value;
 }

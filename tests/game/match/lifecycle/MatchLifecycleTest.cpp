@@ -25,7 +25,7 @@
 #include "game/orders/Waypoint.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/HUDManager.h"
+#include "tests/game/ui/hud/RecordedHUD.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -246,12 +246,12 @@ TEST_F(MatchLifecycleTest, TheFirstBoxOfEachGroupOfFiveIsOpenFromTheStart) {
 
 TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
   InputController_c* input = InputController_c::Create();
-  HUDManager_c* hud = HUDManager_c::Create();
-  HintStringList hints;
-  hints.hints[0] = "Move";
-  hints.count = 1;
-  hud->SetHintStrings(hints, false);
+  RecordedHUD hud;
   for (int keepTutorial : {0, 1}) {
+    HintStringList hints;
+    hints.addText("Move");
+    getHUDManager()->SetHintStrings(hints, false);
+    hud.ClearLogs();
     adoptArena();
     manager->playbackTime = 960.0f;
     manager->playing = true;
@@ -265,7 +265,9 @@ TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
     EXPECT_EQ(manager->playbackTime, 0.0f);
     EXPECT_FALSE(manager->playing);
     EXPECT_EQ(input->GetMode(), keepTutorial ? 20 : 22);
-    EXPECT_EQ(hud->GetHintStrings().count, 0);
+    // The hint bar is emptied.
+    EXPECT_TRUE(hud.Calls(HintBarInterface_c::kMoviePath, "AddHintString").empty());
+    EXPECT_EQ(hud.Calls(HintBarInterface_c::kMoviePath, "ResetHintStrings").size(), 1u);
   }
 
   adoptArena();
@@ -280,7 +282,6 @@ TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
   Con::executef("playVorsk");
   EXPECT_TRUE(manager->getCurrentWorld()->getUnits().empty());
   EXPECT_TRUE(manager->getBaseWorld()->getUnits().empty());
-  destroyHUDManager();
   InputController_c::Destroy();
 }
 

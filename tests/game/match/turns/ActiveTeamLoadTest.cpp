@@ -14,7 +14,7 @@
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/presentation/scene/GameRenderView.h"
-#include "game/ui/HUDManager.h"
+#include "tests/game/ui/hud/RecordedHUD.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/os/DebugLog.h"
@@ -159,7 +159,14 @@ TEST_F(ActiveTeamLoadTest, ATurnTransitionHoldsTheInputWhileTheScreenFades) {
   saveTurn("memory:turns/lock.enc", {});
   ASSERT_TRUE(manager->loadEncounterForActiveTeam("memory:turns/lock.enc", false));
   manager->getEncounter()->turnFlowFlag = 1;
-  HUDManager_c* hud = HUDManager_c::Create();
+  RecordedHUD hud;
+  HUDInterface_c* mainHUD = getHUDManager()->GetMainHUD();
+  ASSERT_NE(mainHUD, nullptr);
+  // Whether the processing screen was last shown.
+  const auto processingShown = [&hud] {
+    const auto calls = hud.Calls(ProcessingScreenInterface_c::kMoviePath, "BarActive");
+    return !calls.empty() && calls.back() == "bool true";
+  };
   InputController_c* input = InputController_c::Create();
   GameRenderView_c view;
   const struct {
@@ -175,18 +182,17 @@ TEST_F(ActiveTeamLoadTest, ATurnTransitionHoldsTheInputWhileTheScreenFades) {
     for (int pass = 0; pass < 40 && manager->getTransitionState() != 16; ++pass) {
       manager->updateTurnTransition();
       view.AdvanceFade(0.25f);
-      hudLocked |= !hud->IsMainHUDAcceptingInput();
+      hudLocked |= !mainHUD->AcceptsInput();
     }
     EXPECT_EQ(manager->getTransitionState(), 16u) << c.start;
     EXPECT_EQ(hudLocked, c.hudLockedOnTheWay) << c.start;
-    EXPECT_TRUE(hud->IsMainHUDAcceptingInput()) << c.start;
-    EXPECT_EQ(hud->IsProcessingScreenShown(), c.processingShownAfter) << c.start;
+    EXPECT_TRUE(mainHUD->AcceptsInput()) << c.start;
+    EXPECT_EQ(processingShown(), c.processingShownAfter) << c.start;
     EXPECT_EQ(input->GetAcceptanceLevel(), c.acceptanceAfter) << c.start;
     EXPECT_FALSE(view.IsCursorEnabled()) << c.start;
   }
   EXPECT_EQ(input->GetMode(), 15) << "planning from the turn start";
   InputController_c::Destroy();
-  destroyHUDManager();
 }
 
 }  // namespace

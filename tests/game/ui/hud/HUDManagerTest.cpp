@@ -1,0 +1,144 @@
+#include "game/ui/HUDManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/string/NameHash.h"
+#include "game/match/VorskManager.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/sound/SoundManager.h"
+#include "platform/script/Sim.h"
+#include "tests/game/ui/hud/RecordedHUD.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A match manager registered as scripts make one, of the match type.
+class Match {
+ public:
+  explicit Match(int type) {
+    Sim::init();
+    manager = new VorskManager;
+    manager->registerObject();
+    manager->setMatchType(type);
+  }
+  ~Match() {
+    manager->deleteObject();
+    Sim::shutdown();
+  }
+  VorskManager* manager;
+};
+
+TEST(HUDManagerTest, OutsideAnOnlineMatchThereIsNoIndicatorAndItsPlaceNeverChanges) {
+  Match match(0);
+  RecordedHUD hud;
+  HUDManager_c* manager = getHUDManager();
+  EXPECT_EQ(manager->GetMPIndicator(), nullptr);
+  EXPECT_EQ(manager->GetMPIndicatorPlace(), 0);
+  manager->Update();
+  EXPECT_EQ(hud.Movie(MPHudIndicatorInterface_c::kMoviePath), nullptr);
+}
+
+TEST(HUDManagerTest, ASecondCreationDoesNothingAndAReleasedHUDComesBackUnderTheSameHandles) {
+  RecordedHUD hud;
+  HUDManager_c* manager = getHUDManager();
+  manager->CreateInterfaces();
+  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "SetTimelineScale"), Strings{"number 0.666"});
+  ASSERT_NE(manager->GetMainHUD(), nullptr);
+  EXPECT_EQ(manager->GetMainHUD()->GetHandle(), qvl::hashString("MainHUD"));
+  manager->ReleaseInterfaces();
+  hud.GetSystem()->Update(0.016f);
+  EXPECT_EQ(manager->GetMainHUD(), nullptr);
+  EXPECT_TRUE(manager->IsMainHUDExpanded());
+  EXPECT_FALSE(manager->IsShowingIM());
+  EXPECT_TRUE(manager->HighlightWheelSegment(1));
+  EXPECT_EQ(manager->GetSelectedWaypointTime(), -1.0f);
+  manager->CreateInterfaces();
+  ASSERT_NE(manager->GetCommandWheel(), nullptr);
+  EXPECT_EQ(manager->GetCommandWheel()->GetHandle(), qvl::hashString("QVLCommandWheel"));
+  EXPECT_EQ(manager->GetHintBar()->GetHandle(), qvl::hashString("QVLHintBar"));
+}
+
+TEST(HUDManagerTest, TheTurnLabelsAreSentOncePerTurnChange) {
+  Match match(0);
+  RecordedHUD hud;
+  HUDManager_c* manager = getHUDManager();
+  match.manager->turnStartTime = 0;
+  match.manager->turnEndTime = 5000;
+  manager->Update();
+  manager->Update();
+  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "SetPrevNextTurns").size(), 2u)
+      << "one when the movie loaded, one for the turn";
+  match.manager->turnEndTime = 6000;
+  manager->Update();
+  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "SetPrevNextTurns").size(), 3u);
+}
+
+TEST(HUDManagerTest, IndicatorStatesAreHeldWhileProcessingAndAppliedCollapsedAfter) {
+  Match match(3);
+  RecordedHUD hud;
+  HUDManager_c* manager = getHUDManager();
+  ASSERT_NE(manager->GetMPIndicator(), nullptr);
+  EXPECT_EQ(manager->GetMPIndicatorPlace(), 1);
+  hud.ClearLogs();
+  manager->SetProcessingActive(true);
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetExpanded"), Strings{"bool true"});
+  manager->SetMPIndicatorState(MPIndicatorState{true, 1, 1});
+  manager->SetMPIndicatorState(MPIndicatorState{true, 0, 0});
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetInputEnabled"), Strings{"bool false"});
+  manager->Update();
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "MovedMPIndicator"), Strings{"bool true"});
+  manager->SetProcessingActive(false);
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetInputEnabled"),
+            (Strings{"bool false", "bool true"}));
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetExpanded"),
+            (Strings{"bool true", "bool false"}));
+  manager->SetMPIndicatorState(MPIndicatorState{true, 2, 0});
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetInputEnabled").size(), 3u);
+}
+
+TEST(HUDManagerTest, TheIndicatorSendsSpeakingOnceAndNoTextForAnUnknownKind) {
+  Match match(3);
+  RecordedHUD hud;
+  HUDManager_c* manager = getHUDManager();
+  manager->SetOpponentSpeaking(true);
+  manager->SetOpponentSpeaking(true);
+  manager->SetOpponentPrimedString(3);
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetOpponentSpeaking"),
+            Strings{"bool true"});
+  EXPECT_EQ(hud.Calls(MPHudIndicatorInterface_c::kMoviePath, "SetOpponentPrimedString"),
+            Strings{"string \"\", bool false"});
+}
+
+TEST(HUDManagerTest, ReleasingTheHUDWithAMessageUpGivesTheInputAndCameraBack) {
+  Match match(1);
+  RecordedHUD hud;
+  GameRenderView_c view;
+  IMMessage im;
+  im.who = "BQ";
+  im.text = "Hello";
+  getHUDManager()->ShowIM(&im, nullptr, false);
+  EXPECT_TRUE(getHUDManager()->IsShowingIM());
+  EXPECT_EQ(match.manager->openIMCount, 1);
+  EXPECT_EQ(view.GetCameraInputCount(), -1);
+  getHUDManager()->ReleaseInterfaces();
+  EXPECT_EQ(match.manager->openIMCount, 0);
+  EXPECT_EQ(view.GetCameraInputCount(), 0);
+}
+
+TEST(HUDManagerTest, WithoutTheUISystemEveryCallIsANoOp) {
+  HUDManager_c* manager = getHUDManager();
+  manager->CreateInterfaces();
+  EXPECT_FALSE(manager->IsCreated());
+  manager->ShowMainHUD(true);
+  manager->SetProcessingActive(true);
+  EXPECT_FALSE(manager->IsProcessingActive());
+  EXPECT_FALSE(manager->IsPointOverHUD(10, 10));
+  EXPECT_TRUE(manager->Update());
+  destroyHUDManager();
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/string/NameHash.h"
+#include "game/input/InputController.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/hud/OffScreenMarkers.h"
+#include "tests/game/ui/hud/RecordedHUD.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class HUDScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_sounds = SoundManager_c::Create(); }
+  void TearDown() override { SoundManager_c::Destroy(); }
+  HUDManager_c* Manager() const { return getHUDManager(); }
+  Strings Calls(const char* path, const char* method) const { return m_hud.Calls(path, method); }
+  uikit::RecordingMovie& Movie(const char* path) const { return *m_hud.Movie(path); }
+  void Frame(float seconds = 0.016f) { m_hud.GetSystem()->Update(seconds); }
+
+  SoundManager_c* m_sounds = nullptr;
+  RecordedHUD m_hud;
+};
+
+TEST(HUDTimeLabel, TenthsAreRoundedHalfUp) {
+  const struct {
+    float ms;
+    const char* label;
+  } cases[] = {{12340, "12.3s"}, {12350, "12.4s"}, {0, "0.0s"}, {49, "0.0s"}, {50, "0.1s"}};
+  for (const auto& c : cases) EXPECT_EQ(HUDInterface_c::TimeLabel(c.ms), c.label) << c.ms;
+}
+
+TEST(HUDTokens, EveryTokenIsReplacedAndATextWithoutMissionIsUnchanged) {
+  Mission_c mission;
+  mission.turnLimit = 7;
+  EXPECT_EQ(HUDInterface_c::ReplaceTokens("findturnlimit of findturnlimit", &mission), "7 of 7");
+  EXPECT_EQ(HUDInterface_c::ReplaceTokens("findturnlimit", nullptr), "findturnlimit");
+}
+
+TEST_F(HUDScreensTest, TheTimelineAndTheTurnTimesAreSentOncePerChange) {
+  HUDInterface_c* hud = Manager()->GetMainHUD();
+  Manager()->ShowMainHUD(true);
+  hud->SetTimelinePosition(0.5f, 12340);
+  Frame();
+  Frame();
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "SetTimeline"), Strings{"number 0.5, string \"12.3s\""});
+  hud->SetPrevNextTurns(1, true, false, 5000, 10000);
+  hud->SetPrevNextTurns(1, true, false, 5000, 10000);
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "SetTurnStartEndStrings").back(),
+            "string \"5s\", string \"10s\"");
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "SetTurnStartEndStrings").size(), 2u);
+}
+
+TEST_F(HUDScreensTest, TheSpeakerSoundPlaysOncePerSpeakerAndTheMessageHoldsTheInput) {
+  IMMessage first{"BQ_One", "a", 0, "", false, false};
+  IMMessage second{"bq_one", "b", 0, "", false, false};
+  Manager()->ShowIM(&first, nullptr, false);
+  const int plays = m_sounds->GetPlayCount();
+  EXPECT_EQ(m_sounds->GetLastEffectId(), qvl::hashString("BqPopup"));
+  Manager()->ShowIM(&second, nullptr, false);
+  EXPECT_EQ(m_sounds->GetPlayCount(), plays);
+  EXPECT_TRUE(Manager()->GetMainHUD()->HoldsInput());
+  Manager()->HideIM();
+  EXPECT_FALSE(Manager()->GetMainHUD()->HoldsInput());
+  EXPECT_FALSE(Manager()->IsShowingIM());
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "hideIM").size(), 1u);
+}
+
+TEST_F(HUDScreensTest, CollapsingTwiceShowsOnceAndTheButtonModesAreNumbered) {
+  Manager()->SetMainHUDCollapsed(true, true);
+  Manager()->SetMainHUDCollapsed(true, true);
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "Show"), Strings{"bool true"});
+  EXPECT_FALSE(Manager()->IsMainHUDExpanded());
+  Manager()->ToggleMainHUDCollapsed(false);
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "Hide"), Strings{"bool false"});
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "EnableButtonControl").back(), "bool true");
+  for (const char* name : {"CONFIRM", "BID", "OTHER"}) Manager()->SetConfirmButtonMode(qvl::hashString(name));
+  EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "SetConfirmButtonMode"),
+            (Strings{"int 1", "int 2", "int 0"}));
+}
+
+TEST_F(HUDScreensTest, TheHUDsButtonsReachTheModeAndTheInputController) {
+  struct Mode : ActionMode {
+    void OnConfirmButton() override { ++confirms; }
+    int confirms = 0;
+  } mode;
+  InputController_c* input = InputController_c::Create();
+  input->SetCurrentMode(&mode);
+  uikit::RecordingMovie& movie = Movie(HUDInterface_c::kMoviePath);
+  movie.Fire("ConfirmButtonPress");
+  movie.Fire("PlayPause");
+  movie.Fire("HideTimebar");
+  EXPECT_EQ(mode.confirms, 1);
+  EXPECT_EQ(input->GetPlaybackRequests(0), 1);
+  EXPECT_EQ(input->GetPlaybackRequests(1), 1);
+  EXPECT_TRUE(movie.Fire("CheckDragEnable").GetBool());
+  IMMessage im{"BQ", "x", 0, "", false, false};
+  Manager()->ShowIM(&im, nullptr, false);
+  movie.Fire("ConfirmButtonPress");
+  EXPECT_EQ(mode.confirms, 1) << "no button while a message shows";
+  Manager()->HideIM();
+  InputController_c::Destroy();
+}
+
+TEST_F(HUDScreensTest, TheWheelHighlightsOnlyOffASegmentAndTakesInputOnTheThirdUpdate) {
+  ControlWheelInterface_c* wheel = Manager()->GetCommandWheel();
+  uikit::RecordingMovie& movie = Movie(ControlWheelInterface_c::kMoviePath);
+  movie.Fire("SegmentOver", {uikit::Value(2)});
+  EXPECT_FALSE(Manager()->HighlightWheelSegment(5));
+  movie.Fire("SegmentOut");
+  EXPECT_TRUE(Manager()->HighlightWheelSegment(5));
+  EXPECT_EQ(Calls(ControlWheelInterface_c::kMoviePath, "HighlightSegment"), Strings{"uint 5"});
+
+  Manager()->SetCommandWheelShown(true);
+  Frame();
+  Frame();
+  EXPECT_FALSE(wheel->AcceptsInput());
+  Frame();
+  EXPECT_TRUE(wheel->AcceptsInput());
+  m_hud.ClearLogs();
+  Manager()->SetCommandWheelShown(false);
+  EXPECT_EQ(Calls(ControlWheelInterface_c::kMoviePath, "SetWheelPosToMouse"),
+            Strings{"bool true, number 0, number 0"});
+
+  IMMessage im{"BQ", "x", 0, "", false, false};
+  Manager()->ShowIM(&im, nullptr, false);
+  movie.Fire("SegmentOver", {uikit::Value(3)});
+  EXPECT_EQ(wheel->GetChosenSegment(), -1);
+  Manager()->HideIM();
+}
+
+TEST_F(HUDScreensTest, TheHintTimerRunsFromTheMovieOrAtOnceAndAHeldBarRunsNone) {
+  HintBarInterface_c* bar = Manager()->GetHintBar();
+  uikit::RecordingMovie& movie = Movie(HintBarInterface_c::kMoviePath);
+  HintStringList waiting;
+  waiting.addText("Move");
+  waiting.entries[0].id = qvl::hashString("STR_SOMETHING");
+  waiting.displayTime = 1.0f;
+  Manager()->SetHintStrings(waiting, false);
+  EXPECT_EQ(Calls(HintBarInterface_c::kMoviePath, "AddHintString"), Strings{"string \"Move\""});
+  Frame(2.0f);
+  EXPECT_TRUE(Calls(HintBarInterface_c::kMoviePath, "Hide").empty()) << "no timer before the movie";
+  movie.Fire("InterfaceHidden", {uikit::Value(false)});
+  Frame(0.5f);
+  EXPECT_TRUE(Calls(HintBarInterface_c::kMoviePath, "Hide").empty());
+  Frame(0.6f);
+  EXPECT_EQ(Calls(HintBarInterface_c::kMoviePath, "Hide").size(), 1u);
+
+  HintStringList forever;
+  forever.startNow = true;
+  forever.displayTime = HintStringList::kUntilCleared;
+  Manager()->SetHintStrings(forever, false);
+  Frame(100.0f);
+  EXPECT_EQ(bar->GetRemaining(), HintBarInterface_c::kNoTimer);
+  EXPECT_EQ(Calls(HintBarInterface_c::kMoviePath, "Hide").size(), 1u);
+
+  Manager()->ShowHintBarMain();
+  EXPECT_TRUE(Calls(HintBarInterface_c::kMoviePath, "SetMain").empty());
+  Manager()->HideHintBar(true);
+  Manager()->ShowHintBarMain();
+  EXPECT_EQ(Calls(HintBarInterface_c::kMoviePath, "SetHidden").size(), 1u);
+  EXPECT_EQ(Calls(HintBarInterface_c::kMoviePath, "SetMain").size(), 1u);
+}
+
+TEST(HintStringList, EntriesPastTheTenthAreIgnored) {
+  HintStringList list;
+  for (int i = 0; i < 12; ++i) list.addTextId(static_cast<std::uint32_t>(i + 1));
+  EXPECT_EQ(list.count, 10);
+  EXPECT_EQ(list.entries[9].id, 10u);
+}
+
+TEST_F(HUDScreensTest, TheOverlayLabelsIconsAndAnswer) {
+  OverlayMessageInterface_c* overlay = Manager()->GetOverlayMessage();
+  m_hud.ClearLogs();
+  Manager()->SetOverlayMessage("Won", -1, 0);
+  EXPECT_EQ(Calls(OverlayMessageInterface_c::kMoviePath, "SetOverlayMessageString"),
+            Strings{"string \"Won\", string \"\""});
+  EXPECT_EQ(Calls(OverlayMessageInterface_c::kMoviePath, "SetMessageButtonStrings"),
+            Strings{"string \"\", string \"Continue\", string \"\", bool true"});
+
+  VsMessageDesc desc;
+  desc.turn = 3;
+  desc.turnLimit = 3;
+  desc.AddPlayerIcon(0, 0, false, false, 1.0f, 0.5f, 0.0f, 1.0f);
+  desc.AddPlayerIcon(1, 12, true, false, 2.0f, -1.0f, 0.0f, 1.0f);
+  Manager()->ShowVsMessage(desc);
+  EXPECT_EQ(Calls(OverlayMessageInterface_c::kMoviePath, "SetCampaignMessageString").back(),
+            "string \"\", string \"\", string \"\", string \"Last turn\"");
+  EXPECT_EQ(Calls(OverlayMessageInterface_c::kMoviePath, "SetVsMessageString").back(),
+            "string \"\", string \"\", string \"\", string \"\", string \"Turn 3 of 3\"");
+  EXPECT_EQ(Calls(OverlayMessageInterface_c::kMoviePath, "AddPlayerIcon"),
+            (Strings{"uint 0, int -1, bool false, bool false, uint 4294934272",
+                     "uint 1, int -1, bool true, bool false, uint 4294901760"}));
+
+  struct Mode : ActionMode {
+    void OnOverlayAnswer(bool answer) override { answers.push_back(answer); }
+    std::vector<bool> answers;
+  } mode;
+  Manager()->ShowOverlayTimed(1.0f, &mode);
+  uikit::RecordingMovie& movie = Movie(OverlayMessageInterface_c::kMoviePath);
+  movie.Fire("OPTION_SELECTED", {uikit::Value(1)});
+  EXPECT_TRUE(overlay->IsFadingOut());
+  movie.Fire("Finished");
+  EXPECT_EQ(mode.answers, std::vector<bool>{true});
+  EXPECT_FALSE(overlay->IsVisible());
+}
+
+TEST_F(HUDScreensTest, TheLoadBarIsClampedToItsRange) {
+  for (float fraction : {1.7f, -0.2f, 0.6f}) Manager()->SetProcessingProgress(fraction);
+  EXPECT_EQ(Calls(ProcessingScreenInterface_c::kMoviePath, "SetLoadBar"),
+            (Strings{"number 1", "number 0", "number 0.6"}));
+}
+
+OffScreenMarkers_c::Point_s identity(OffScreenMarkers_c::Point_s p, const void*) { return p; }
+
+TEST(OffScreenMarkersTest, UnitsOutsideTheViewGetAMarkerShrinkingWithTheirDistance) {
+  EXPECT_EQ(OffScreenMarkers_c::ScaleAt(16 * 16), 1.0f);
+  EXPECT_EQ(OffScreenMarkers_c::ScaleAt(480 * 480), 0.5f);
+  EXPECT_NEAR(OffScreenMarkers_c::ScaleAt(248 * 248), 0.867f, 0.001f);
+  OffScreenMarkers_c markers;
+  const OffScreenMarkers_c::View_s view{
+      {{0, 0}, {100, 0}, {0, 100}, {100, 100}}, {50, 50}, &identity, nullptr};
+  std::vector<OffScreenMarkers_c::Unit_s> units(30, {{50, 50}, 1, 0, 0});  // inside
+  units[0].ground = {50, -16};   // above the top edge
+  units[1].ground = {150, 50};   // right
+  units[29].ground = {500, 500};  // past the 24th: never examined
+  markers.Build(view, units);
+  EXPECT_TRUE(markers.GetMarkers().empty()) << "disabled";
+  markers.SetEnabled(true);
+  markers.Build(view, units);
+  ASSERT_EQ(markers.GetMarkers().size(), 2u);
+  EXPECT_EQ(markers.GetMarkers()[0].direction, 1u);
+  EXPECT_EQ(markers.GetMarkers()[0].y, 8.0f);
+  EXPECT_EQ(markers.GetMarkers()[0].scale, 1.0f);
+  EXPECT_EQ(markers.GetMarkers()[1].direction, 4u);
+  EXPECT_EQ(markers.GetMarkers()[1].x, 92.0f);
+}
+
+}  // namespace
