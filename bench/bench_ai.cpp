@@ -26,6 +26,7 @@
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/ConsoleRegistration.h"
 #include "game/units/Player.h"
@@ -60,7 +61,7 @@ class PlannerFixture {
         unit->setId(manager->takeNextObjectId());
         unit->setTeam(side);
         unit->setPosition(x, y);
-        unit->setBasePlan(VorskManager::makePlanAt(x, y));
+        unit->setBasePlan(PlanEditor::newPlanAt(x, y));
         world->addUnit(unit);
       }
     }
@@ -131,7 +132,7 @@ class EvaluationFixture : public PlannerFixture {
       auto record = std::make_unique<UnitCandidates>();
       record->unitId = unit->getId();
       const Vec2 at = unit->getPosition();
-      Plan* plan = VorskManager::makePlanAt(at.x, at.y);
+      Plan* plan = PlanEditor::newPlanAt(at.x, at.y);
       plan->addWaypoint(kLevel / 2.0f, at.y, 0.0f, Waypoint::kNormal, false);
       record->plans.push_back(plan);
       (unit->getTeam() == 1 ? team1 : team2).push_back(std::move(record));

@@ -12,7 +12,6 @@
 
 #include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
-#include "game/sim/Pather.h"
 #include "game/encounter/ConsoleRegistration.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
@@ -26,6 +25,7 @@
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/UnitStateOrders.h"
+#include "game/sim/Pather.h"
 #include "game/units/ConsoleRegistration.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"

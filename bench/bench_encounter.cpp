@@ -18,10 +18,10 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
-#include "game/sim/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sim/TurnFileMerge.h"
 #include "platform/script/Sim.h"
 
 namespace {

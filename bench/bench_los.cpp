@@ -21,6 +21,7 @@
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/ConsoleRegistration.h"
 #include "game/units/LineOfSightCache.h"
@@ -64,7 +65,7 @@ class LosFixture {
         unit->setId(manager->takeNextObjectId());
         unit->setTeam(side);
         unit->setPosition(x, y);
-        Plan* plan = VorskManager::makePlanAt(x, y);
+        Plan* plan = PlanEditor::newPlanAt(x, y);
         for (int leg = 0; leg < 12; ++leg)
           plan->addWaypoint(coordinate(d), coordinate(d), 0.0f, Waypoint::kNormal, false);
         unit->pushPlan(plan);

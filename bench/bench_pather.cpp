@@ -15,10 +15,10 @@
 
 #include "bench/BenchMatch.h"
 #include "engine/core/config/RttiManager.h"
-#include "game/sim/Pather.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
+#include "game/sim/Pather.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/ConsoleRegistration.h"
 #include "game/units/LineOfSightCache.h"
@@ -38,7 +39,7 @@ constexpr float kTurn = 4992.0f;
 
 // A plan from (x, y) through legs points drawn over the level.
 Plan* zigZagPlan(float x, float y, int legs, Draws& d, float level) {
-  Plan* plan = VorskManager::makePlanAt(x, y);
+  Plan* plan = PlanEditor::newPlanAt(x, y);
   for (int i = 0; i < legs; ++i) {
     const float nx = 50.0f + d.next() * (level - 100.0f);
     const float ny = 50.0f + d.next() * (level - 100.0f);

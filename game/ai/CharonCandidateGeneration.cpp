@@ -12,8 +12,8 @@
 #include "game/encounter/AIOccupancyGrid.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 
 namespace {
@@ -42,7 +42,7 @@ void installScenarioPlans(WorldState& world, const Player& unit, const Candidate
     if (other == nullptr || other->isOutOfPlay()) continue;
     Plan* plan = nullptr;
     if (other->getTeam() == unit.getTeam()) {
-      plan = VorskManager::makePlanAt(other->getPosition().x, other->getPosition().y);
+      plan = PlanEditor::newPlanAt(other->getPosition().x, other->getPosition().y);
     } else if (const Plan* candidate = pickCandidate(opponents, other->getId(), k)) {
       plan = new Plan;
       candidate->copyInto(*plan);

@@ -13,6 +13,7 @@
 #include "game/orders/MovementOrders.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanSelection.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -81,7 +82,7 @@ void Charon::planUnit(const std::vector<Player*>& units, const CandidateList& op
                                                 scenarioLimit, coverSearch, objective);
 
   const Vec2 at = unit->getPosition();
-  Plan* hold = VorskManager::makePlanAt(at.x, at.y);
+  Plan* hold = PlanEditor::newPlanAt(at.x, at.y);
   if (indirect && hasTarget) {
     addOrderAtStart(*hold, new StandOrder);
     addOrderAtStart(*hold, new IndirectFireOrder(target.x, target.y));

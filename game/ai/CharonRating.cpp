@@ -9,8 +9,8 @@
 #include "game/ai/RatedCellPruning.h"
 #include "game/ai/RatingScenario.h"
 #include "game/encounter/WorldState.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/TurnLength.h"
 #include "game/units/Player.h"
 
 void Charon::rateScenario(RatingScenario& scenario, std::int32_t slices, float sliceLengthMs,

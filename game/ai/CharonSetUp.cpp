@@ -12,6 +12,7 @@
 #include "game/orders/AimOrders.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanSelection.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/Player.h"
@@ -26,7 +27,7 @@ bool isTutorialRunning() {
 }
 
 // A new plan holding one waypoint at the point.
-Plan* planAt(Vec2 at) { return VorskManager::makePlanAt(at.x, at.y); }
+Plan* planAt(Vec2 at) { return PlanEditor::newPlanAt(at.x, at.y); }
 
 // Puts the order at the plan's start (its first waypoint, time 0).
 void addOrderAtStart(Plan& plan, Order* order) {

@@ -1,7 +1,7 @@
 #include "game/encounter/Encounter.h"
 
-#include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 
 #include <algorithm>
@@ -154,7 +154,7 @@ std::int32_t Encounter::addUnit(float x, float y, std::int32_t team, PlayerData*
   unit->setPosition(x, y);
   unit->setId(getNextFreeId());
   entry->unit = unit;
-  entry->plan = VorskManager::makePlanAt(x, y);
+  entry->plan = PlanEditor::newPlanAt(x, y);
   unit->pushPlan(entry->plan);
   m_playerEntries.push_back(entry);
   return unit->getId();

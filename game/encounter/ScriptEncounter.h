@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/sim/Pather.h"
+#include "engine/core/memory/Ref.h"
 #include "game/encounter/Hotspot.h"
 #include "game/encounter/PlaneTypes.h"
-#include "engine/core/memory/Ref.h"
+#include "game/sim/Pather.h"
 #include "platform/script/SimObject.h"
 
 class Encounter;

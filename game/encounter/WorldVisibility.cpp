@@ -281,7 +281,7 @@ void WorldState::applyTurnStartVisibility(int team) {
     unit->setVisible(true, false);
     Plan* placement = manager->findPlacementPlan(unit->getId());
     if (placement == nullptr) {
-      placement = VorskManager::makePlanAt(spot.x, spot.y);
+      placement = PlanEditor::newPlanAt(spot.x, spot.y);
       placement->ownerUnitId = unit->getId();
       manager->addPlacementPlan(placement);
     } else if (placement->placedByPlayer != 0) {

@@ -5,18 +5,18 @@
 
 #include <cstdio>
 
-#include "game/sim/Pather.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
-#include "game/levelgen/LevelGenerator.h"
 #include "game/input/InputController.h"
+#include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
-#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/ConsoleTable.h"
+#include "game/sim/Pather.h"
 #include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"

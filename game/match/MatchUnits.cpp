@@ -92,7 +92,7 @@ Player* VorskManager::addPlayerUnit(float x, float y, std::int32_t team, const c
   unit->setId(takeNextObjectId());
 
   if (plan == nullptr) {
-    plan = makeOnePointPlan(x, y);
+    plan = PlanEditor::newPlanAt(x, y);
     storeSpawnPlan(unit->getId(), plan);
   }
   unit->pushPlan(plan);

@@ -6,9 +6,9 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/TurnLength.h"
 #include "game/units/Player.h"
 
 void VorskManager::play() {

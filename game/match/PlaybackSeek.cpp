@@ -9,9 +9,9 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/TurnLength.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 

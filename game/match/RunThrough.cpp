@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "game/encounter/WorldState.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/TurnLength.h"
 #include "platform/script/RandomGenerator.h"
 
 bool VorskManager::runThroughTurn() {

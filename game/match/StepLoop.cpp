@@ -10,8 +10,8 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/MatchPresentation.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/TurnLength.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 

@@ -1,8 +1,8 @@
 // The match's turn records of its current world: built at the playback
 // time, appended to the list once per time, the record of the paused
 // position, and the record the display reads at the playback time.
-#include "game/sim/TurnRecordBuilder.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/TurnRecordBuilder.h"
 
 std::unique_ptr<TurnRecord> VorskManager::buildTurnRecord(bool kept) const {
   if (m_currentWorld == nullptr) return nullptr;

@@ -9,6 +9,7 @@
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/orders/PlanEditor.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
@@ -65,7 +66,7 @@ bool VorskManager::saveCurrentTurn(const char* path, const char* infoText) {
       auto* unit = static_cast<Player*>(object);
       Plan* plan = unit->getFirstPlan();
       if (plan == nullptr) {
-        standPlans.emplace_back(makePlanAt(unit->getPosition().x, unit->getPosition().y));
+        standPlans.emplace_back(PlanEditor::newPlanAt(unit->getPosition().x, unit->getPosition().y));
         plan = standPlans.back().get();
       }
       out.getPlayerEntries().push_back(new EncounterPlayerEntry{unit, plan});

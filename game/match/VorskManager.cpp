@@ -13,7 +13,6 @@
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
 #include "game/ai/Charon.h"
-#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
@@ -21,10 +20,11 @@
 #include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/MatchSettings.h"
-#include "game/sim/TurnLength.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sim/Pather.h"
+#include "game/sim/TurnLength.h"
 #include "game/units/PlayerData.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
@@ -531,14 +531,6 @@ Plan* VorskManager::findPlacementPlan(std::int32_t unitId) const {
     if (plan->ownerUnitId == unitId) return plan;
   }
   return nullptr;
-}
-
-Plan* VorskManager::makePlanAt(float x, float y) {
-  Plan* plan = PlanEditor::newPlan();
-  WaypointEdge* edge = new WaypointEdge;
-  edge->waypoint.setPosition(x, y, Waypoint::kNormal);
-  plan->edges.PushBack(edge);
-  return plan;
 }
 
 Trigger* VorskManager::findFirstTriggerWithPrefix(const char* text) const {

@@ -57,10 +57,10 @@
 #include "game/encounter/KillLog.h"
 #include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
-#include "game/sim/TurnRecordList.h"
 #include "game/match/Tickers.h"
 #include "game/match/WorldSnapshot.h"
 #include "game/sim/MatchClock.h"
+#include "game/sim/TurnRecordList.h"
 #include "platform/script/Tickable.h"
 #include "platform/script/t2dSceneObject.h"
 
@@ -301,8 +301,6 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   void addPlacementPlan(Plan* plan) { m_placementPlans.push_back(plan); }
   bool isTurnVisingDisabled() const { return m_disableTurnVising; }
   void setDisableTurnVising(bool disable) { m_disableTurnVising = disable; }
-  // A new plan that starts with a waypoint at (x, y).
-  static Plan* makePlanAt(float x, float y);
 
   // --- Multiplayer commands and turn records --------------------------------
   std::int32_t getCommandCount() const { return m_nMPC; }
@@ -469,8 +467,6 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   // A unit-sized rectangle centred on (x, y) overlaps no world object and
   // lies inside the zone (edges included).
   bool isRectFreeForUnit(float x, float y, const Trigger& zone);
-  // A new plan with one waypoint at (x, y).
-  Plan* makeOnePointPlan(float x, float y) const { return makePlanAt(x, y); }
   // Gives the render view the game zone's bounds (not while it shows the kill camera).
   void updateWorldBounds();
 

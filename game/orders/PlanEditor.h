@@ -242,6 +242,8 @@ class PlanEditor {
   bool createSplit(const char* name);
   // A new empty plan (the match gives one to every unit it adds without).
   static Plan* newPlan();
+  // A new plan that starts with a normal waypoint at (x, y).
+  static Plan* newPlanAt(float x, float y);
 
  private:
   Selection m_current;

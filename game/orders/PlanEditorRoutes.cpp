@@ -1,7 +1,6 @@
 // The plan editor's waypoint and route laying, new plans and new splits.
 #include <vector>
 
-#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
@@ -12,6 +11,7 @@
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sim/Pather.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/StringTable.h"
@@ -165,4 +165,12 @@ bool PlanEditor::previewRoute(float x0, float y0, float x1, float y1, bool direc
 
 Plan* PlanEditor::newPlan() {
   return new Plan;
+}
+
+Plan* PlanEditor::newPlanAt(float x, float y) {
+  Plan* plan = newPlan();
+  auto* edge = new WaypointEdge;
+  edge->waypoint.setPosition(x, y, Waypoint::kNormal);
+  plan->edges.PushBack(edge);
+  return plan;
 }

@@ -5,8 +5,8 @@
 #include "engine/core/config/RttiManager.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/StringStream.h"
-#include "game/sim/TurnFileMerge.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/TurnFileMerge.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Sim.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/match/MatchConsole.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
+#include "game/sim/TurnLength.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerClockConsoleFunctions);

@@ -8,10 +8,10 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/ScriptEncounter.h"
 #include "game/encounter/Trigger.h"
-#include "game/sim/ConsoleTable.h"
-#include "game/sim/TurnLength.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
+#include "game/sim/ConsoleTable.h"
+#include "game/sim/TurnLength.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerEncounterSetupConsoleFunctions);

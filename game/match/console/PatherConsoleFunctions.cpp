@@ -1,8 +1,8 @@
 // The match pather's console functions: rebuilding its graph and a test
 // route the scripts can ask for.
-#include "game/sim/Pather.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
+#include "game/sim/Pather.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerPatherConsoleFunctions);

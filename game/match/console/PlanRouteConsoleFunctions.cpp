@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/PlanEntryLookup.h"
 #include "game/encounter/ScriptEncounter.h"
-#include "game/sim/ConsoleTable.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/MoveAimOrder.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/sim/ConsoleTable.h"
+#include "game/sim/Pather.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
 

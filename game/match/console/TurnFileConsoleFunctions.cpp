@@ -1,9 +1,9 @@
 // The console functions that merge two sides' turn files.
 #include <string>
 
+#include "game/match/console/ConsoleRegistration.h"
 #include "game/sim/ConsoleTable.h"
 #include "game/sim/TurnFileMerge.h"
-#include "game/match/console/ConsoleRegistration.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerTurnFileConsoleFunctions);

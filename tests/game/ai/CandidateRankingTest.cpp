@@ -11,6 +11,7 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(CandidateRankingTest, AnEqualScoreGoesBehindTheEntriesBeforeIt) {
 }
 
 Plan* planEndingAt(float x, float y) {
-  Plan* plan = VorskManager::makePlanAt(0.0f, 0.0f);
+  Plan* plan = PlanEditor::newPlanAt(0.0f, 0.0f);
   plan->addWaypoint(x, y, 0.0f, Waypoint::kNormal, true);
   return plan;
 }

@@ -12,6 +12,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "platform/script/RandomGenerator.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
@@ -112,7 +113,7 @@ TEST_F(CellRatingTest, AUnitWithAllCellsBlockedGetsOnlyTheHoldPlan) {
   CandidateList opponents;
   auto record = std::make_unique<UnitCandidates>();
   record->unitId = enemy->getId();
-  record->plans.push_back(VorskManager::makePlanAt(410.0f, 700.0f));
+  record->plans.push_back(PlanEditor::newPlanAt(410.0f, 700.0f));
   opponents.push_back(std::move(record));
   CandidateList output;
   p.planUnit({unit}, opponents, world(), 3, 400, 1, true, output);

@@ -11,6 +11,7 @@
 #include "game/ai/UnitCandidates.h"
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -38,12 +39,12 @@ class PlannerTest : public MatchTest {
     unit->setId(nextId++);
     unit->setTeam(team);
     unit->setPosition(x, y);
-    unit->setBasePlan(VorskManager::makePlanAt(x, y));
+    unit->setBasePlan(PlanEditor::newPlanAt(x, y));
     into.addUnit(unit);
     return unit;
   }
   static Plan* walkPlan(Vec2 from, Vec2 to) {
-    Plan* plan = VorskManager::makePlanAt(from.x, from.y);
+    Plan* plan = PlanEditor::newPlanAt(from.x, from.y);
     plan->addWaypoint(to.x, to.y, 0.0f, Waypoint::kNormal, true);
     return plan;
   }

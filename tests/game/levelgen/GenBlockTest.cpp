@@ -8,6 +8,7 @@
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
 #include "tests/game/levelgen/LevelGenTestSupport.h"
 
@@ -28,7 +29,7 @@ TEST_F(GenBlockTest, StampingTwiceRenumbersHotspotsAfterTheFirstCopysRooms) {
   block.triggers.push_back(zone("hotspot*room*1*0", {0, 0, 50, 50}));
   block.triggers.push_back(zone("hotspot*room*2*0", {50, 0, 50, 50}));
   block.triggers.push_back(zone("area_1", {0, 50, 100, 50}));
-  Plan* plan = VorskManager::makePlanAt(20, 20);
+  Plan* plan = PlanEditor::newPlanAt(20, 20);
   plan->name = StringTable::insert("hotspot*room*2*1");
   block.plans.push_back(plan);
   Encounter encounter;
@@ -86,7 +87,7 @@ TEST_F(GenBlockTest, MirroringTwiceRestoresWallsZonesWaypointsAndFlags) {
   block.h = 60;
   block.addWall(10, 4, 20, 8);
   block.triggers.push_back(zone("room1", {60, 10, 30, 20}));
-  Plan* plan = VorskManager::makePlanAt(25, 15);
+  Plan* plan = PlanEditor::newPlanAt(25, 15);
   auto* stack = new OrderStack;
   stack->push(new MoveAimOrder(30, 40, false));
   plan->edges[0]->stacks.PushBack(stack);

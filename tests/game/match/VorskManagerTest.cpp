@@ -9,12 +9,12 @@
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/MemWriteStream.h"
 #include "engine/files/MountManager.h"
-#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldObject.h"
 #include "game/match/MatchSettings.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/Pather.h"
 #include "game/units/PlayerData.h"
 #include "tests/game/support/MatchTestSupport.h"
 

@@ -13,6 +13,7 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/EngagementOrders.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -154,14 +155,14 @@ TEST_F(UnitMatchTest, AnchoredIconsTakeTheUnitsPlaceAndTheZonesCentre) {
 TEST_F(UnitMatchTest, PoppedPlansWaitInTheRetiredList) {
   PlayerData* data = registerType("Rifleman");
   auto unit = std::make_unique<Player>(data, "");
-  unit->setBasePlan(VorskManager::makePlanAt(0, 0));
-  Plan* split = VorskManager::makePlanAt(5, 5);
+  unit->setBasePlan(PlanEditor::newPlanAt(0, 0));
+  Plan* split = PlanEditor::newPlanAt(5, 5);
   unit->pushPlan(split);
   unit->popPlan(false);
   ASSERT_EQ(manager->getRetiredPlans().size(), 1u);
   EXPECT_EQ(manager->getRetiredPlans()[0], split);
   Plan* replaced = unit->getFirstPlan();
-  unit->setBasePlan(VorskManager::makePlanAt(1, 1));
+  unit->setBasePlan(PlanEditor::newPlanAt(1, 1));
   EXPECT_EQ(manager->getRetiredPlans().size(), 2u);
   replaced->addReference();
   manager->releaseRetiredPlans();

@@ -4,6 +4,7 @@
 
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/Player.h"
 #include "tests/game/encounter/placement/PlacementTestSupport.h"
 
@@ -27,7 +28,7 @@ class HotspotTest : public PlacementTest {
     addSplit("s*LUNCH*1", 1);   // no such phase
   }
   void addSplit(const char* name, int edges) {
-    Plan* plan = VorskManager::makePlanAt(10, 10);
+    Plan* plan = PlanEditor::newPlanAt(10, 10);
     while (plan->edges.Count() < edges) plan->edges.PushBack(plan->edges[0]->clone());
     plan->name = StringTable::insert(name);
     encounter().getSplits().push_back(plan);

@@ -82,7 +82,7 @@ TEST_F(PlanRouteTest, MakingPathsValidInsertsTheDetourAndLeavesClearLegs) {
 
 TEST_F(PlanRouteTest, SplitEntriesReadAndAppendTheSelectedSplit) {
   addZone("hotspot*a*1", {600, 300, 100, 100});
-  Plan* split = VorskManager::makePlanAt(650, 350);
+  Plan* split = PlanEditor::newPlanAt(650, 350);
   split->name = StringTable::insert("s*ATTACK*1");
   encounter().getSplits().push_back(split);
   Con::executef(holder, "preGenStage");
@@ -100,7 +100,7 @@ TEST_F(PlanRouteTest, SplitEntriesReadAndAppendTheSelectedSplit) {
 
 TEST_F(PlanRouteTest, ASplitsFirstAimGivesItsHeadingAndADuckIsSeen) {
   addZone("hotspot*a*1", {600, 300, 100, 100});
-  Plan* split = VorskManager::makePlanAt(650, 350);
+  Plan* split = PlanEditor::newPlanAt(650, 350);
   split->name = StringTable::insert("s*DEPLOY*1");
   auto* stack = new OrderStack;
   auto* aim = new MoveAimOrder(100.0f, 0.0f, false);

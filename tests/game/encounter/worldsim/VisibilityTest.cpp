@@ -11,6 +11,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/input/InputController.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/units/LineOfSightCache.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -38,7 +39,7 @@ class VisibilityTest : public MatchTest {
     unit->setId(id);
     unit->setTeam(team);
     unit->setPosition(x, y);
-    unit->pushPlan(VorskManager::makePlanAt(x, y));
+    unit->pushPlan(PlanEditor::newPlanAt(x, y));
     world().addUnit(unit);
     return unit;
   }
@@ -179,7 +180,7 @@ TEST_F(TurnStartTest, HostagesFillTheirZoneRowByRowThenShareItsFirstSpot) {
     unit->setId(30 + i);
     unit->setTeam(2);
     unit->setPosition(390.0f, 390.0f);
-    unit->pushPlan(VorskManager::makePlanAt(390.0f, 390.0f));
+    unit->pushPlan(PlanEditor::newPlanAt(390.0f, 390.0f));
     world().addUnit(unit);
     hostages.push_back(unit);
   }

@@ -9,6 +9,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/SpawnerOrder.h"
 #include "game/orders/WaypointEdge.h"
@@ -39,7 +40,7 @@ class WorldSimTest : public MatchTest {
     unit->setId(id);
     unit->setTeam(team);
     unit->setPosition(x, y);
-    unit->pushPlan(VorskManager::makePlanAt(x, y));
+    unit->pushPlan(PlanEditor::newPlanAt(x, y));
     world().addUnit(unit);
     return unit;
   }
@@ -54,7 +55,7 @@ class WorldSimTest : public MatchTest {
   // A split at (x, y) led by a spawner of group key for team 2.
   Plan* addSpawnerSplit(std::int32_t key, const char* startZone, const char* stopZone,
                         const char* whileZone, float x = 10.0f, float y = 10.0f) {
-    Plan* split = VorskManager::makePlanAt(x, y);
+    Plan* split = PlanEditor::newPlanAt(x, y);
     split->isSplit = 1;
     auto* stack = new OrderStack;
     stack->waitTime = 0.0f;
@@ -273,7 +274,7 @@ TEST_F(WorldSimTest, AStartZoneGroupArmsOnceOnItsFirstOccupation) {
 TEST_F(WorldSimTest, AGroupWithoutZonesIsArmedFromTheStartAndSplitsShareTheirGroup) {
   addSpawnerSplit(8, nullptr, nullptr, nullptr, 10.0f, 10.0f);
   addSpawnerSplit(8, nullptr, nullptr, nullptr, 20.0f, 10.0f);
-  Plan* plain = VorskManager::makePlanAt(0.0f, 0.0f);
+  Plan* plain = PlanEditor::newPlanAt(0.0f, 0.0f);
   manager->getSplits().push_back(plain);
   splits.push_back(plain);
   world().rebuildZoneUsesAndTimedEvents();

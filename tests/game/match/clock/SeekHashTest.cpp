@@ -12,6 +12,7 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/SpawnerOrder.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/units/Player.h"
@@ -49,7 +50,7 @@ class SeekHashTest : public MatchTest {
     unit->setId(id);
     unit->setTeam(team);
     unit->setPosition(x, y);
-    Plan* plan = VorskManager::makePlanAt(x, y);
+    Plan* plan = PlanEditor::newPlanAt(x, y);
     for (const Vec2& point : route) plan->addWaypoint(point.x, point.y, 0.0f, 0, false);
     unit->pushPlan(plan);
     world.addUnit(unit);
@@ -57,7 +58,7 @@ class SeekHashTest : public MatchTest {
 
   // A group that spawns a unit of side 2 every 100 to 300 ms.
   void addSpawnerSplit(std::int32_t key, float x, float y) {
-    Plan* split = VorskManager::makePlanAt(x, y);
+    Plan* split = PlanEditor::newPlanAt(x, y);
     split->isSplit = 1;
     auto* stack = new OrderStack;
     stack->push(

@@ -102,7 +102,7 @@ class SelectionAcrossRebuildTest : public MatchTest {
       unit->setId(id);
       unit->setTeam(1);
       unit->setPosition(100.0f * static_cast<float>(id), 100.0f);
-      Plan* plan = VorskManager::makePlanAt(100.0f * static_cast<float>(id), 100.0f);
+      Plan* plan = PlanEditor::newPlanAt(100.0f * static_cast<float>(id), 100.0f);
       plan->addWaypoint(100.0f * static_cast<float>(id), 400.0f, 0.0f, 0, false);
       unit->pushPlan(plan);
       base->addUnit(unit);

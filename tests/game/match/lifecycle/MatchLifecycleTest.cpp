@@ -20,6 +20,7 @@
 #include "game/orders/OrderStack.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
@@ -114,7 +115,7 @@ TEST_F(MatchLifecycleTest, AUnitWithoutAPlanGetsOneAtItsPlaceKeptInTheSpawnPlans
   EXPECT_EQ((*kept)[0], plan);
 
   // A given plan is the unit's own and is not kept.
-  Plan* given = VorskManager::makePlanAt(1.0f, 2.0f);
+  Plan* given = PlanEditor::newPlanAt(1.0f, 2.0f);
   Player* other = manager->addPlayerUnit(1.0f, 2.0f, 2, "Sniper", false, given, "");
   EXPECT_EQ(other->getFirstPlan(), given);
   EXPECT_EQ(manager->findSpawnPlans(other->getId()), nullptr);
@@ -191,7 +192,7 @@ TEST_F(MatchLifecycleTest, ADyingUnitNoLongerHoldsUpTheGroupsItHadNotReached) {
   // Two counting members of group 3; the second has run its order already.
   Player* units[2];
   for (Player*& unit : units) {
-    Plan* plan = VorskManager::makePlanAt(10.0f, 10.0f);
+    Plan* plan = PlanEditor::newPlanAt(10.0f, 10.0f);
     auto* stack = new OrderStack;
     stack->waitTime = 0.0f;
     stack->push(new TAWOrder(3, true, false));

@@ -21,7 +21,7 @@ class MatchEditTest : public CombatWorldTest {
   // A unit at the start of a plan of four waypoints.
   Player* addWalker(float x, float y, int team) {
     Player* unit = addUnit(x, y, team);
-    Plan* plan = manager->makeOnePointPlan(x, y);
+    Plan* plan = PlanEditor::newPlanAt(x, y);
     for (int i = 1; i <= 3; ++i) plan->addWaypoint(x + 50.0f * i, y, 0.0f, 0, false);
     unit->pushPlan(plan);
     return unit;

@@ -7,6 +7,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
@@ -21,7 +22,7 @@ class PlacementTest : public CombatWorldTest {
   // A unit with a one-waypoint plan at its place.
   Player* addPlannedUnit(float x, float y, int team) {
     Player* unit = addUnit(x, y, team);
-    Plan* plan = manager->makeOnePointPlan(x, y);
+    Plan* plan = PlanEditor::newPlanAt(x, y);
     unit->pushPlan(plan);
     return unit;
   }

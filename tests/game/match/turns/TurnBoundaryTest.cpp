@@ -13,6 +13,7 @@
 #include "game/orders/OrderStack.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
+#include "game/orders/PlanEditor.h"
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/WaypointEdge.h"
@@ -54,7 +55,7 @@ class TurnBoundaryTest : public MatchTest {
 
   // A plan from (0, 0) to (100, 0) whose path edge has stacks at 0.2 and 0.8.
   Plan* makeLeg(std::vector<Order*> first, std::vector<Order*> second) {
-    Plan* plan = VorskManager::makePlanAt(0.0f, 0.0f);
+    Plan* plan = PlanEditor::newPlanAt(0.0f, 0.0f);
     plan->addWaypoint(100.0f, 0.0f, 0.0f, Waypoint::kNormal, false);
     addStack(*plan->edges[1], 0.2f, -1.0f, std::move(first));
     addStack(*plan->edges[1], 0.8f, -1.0f, std::move(second));
@@ -128,7 +129,7 @@ TEST_F(TurnBoundaryTest, TheOrdersAfterTheUnitsPlaceInABegunStackMoveOnToTheSeco
 
 TEST_F(TurnBoundaryTest, AUnitAtItsFirstWaypointInTheFirstTurnWaitsAtTheFrontOfItsStack) {
   manager->turnStartTime = 0.0f;
-  Plan* plan = VorskManager::makePlanAt(10.0f, 10.0f);
+  Plan* plan = PlanEditor::newPlanAt(10.0f, 10.0f);
   addStack(*plan->edges[0], -1.0f, 0.0f, {new EOSOrder});
   PlanProgress progress(-1, plan);
   plan->addTBO(progress, 4992);
@@ -165,7 +166,7 @@ TEST_F(TurnBoundaryTest, OnlyLiveStandingOrdersAreRepeatedAndOnlyForTheActiveSid
       {2, {46}},
   };
   for (const auto& c : cases) {
-    Plan* plan = VorskManager::makePlanAt(10.0f, 10.0f);
+    Plan* plan = PlanEditor::newPlanAt(10.0f, 10.0f);
     auto* hidden = new TargetEnemyOrder(alive->getId());
     hidden->hidden = 1;
     addStack(*plan->edges[0], -1.0f, 100.0f,

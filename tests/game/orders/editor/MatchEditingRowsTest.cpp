@@ -117,7 +117,7 @@ TEST_F(MatchEditingRowsTest, TheTurnVisibilityParksTheEnemiesTheActiveSideHasNot
   InputController_c::Create()->SetMode(15, 0.0f);
   addWall(195.0f, 0.0f, 10.0f, 400.0f);
   for (Player* unit : {addUnit(20.0f, 20.0f, 1), addUnit(300.0f, 200.0f, 2)})
-    unit->pushPlan(VorskManager::makePlanAt(unit->getPosition().x, unit->getPosition().y));
+    unit->pushPlan(PlanEditor::newPlanAt(unit->getPosition().x, unit->getPosition().y));
   Player* enemy = static_cast<Player*>(world().getUnits()[1]);
   manager->activeTeam = 1;
   Con::executef("doTurnVis");
@@ -166,7 +166,7 @@ TEST_F(MatchEditingRowsTest, EachOwnUnitIsSelectedInTurnForTheUnitCommand) {
   Player* enemy = addUnit(300.0f, 20.0f, 2);
   Player* second = addUnit(80.0f, 20.0f, 1);
   for (Player* unit : {own, side, friendly, enemy, second})
-    unit->pushPlan(VorskManager::makePlanAt(unit->getPosition().x, unit->getPosition().y));
+    unit->pushPlan(PlanEditor::newPlanAt(unit->getPosition().x, unit->getPosition().y));
 
   // Without an input controller only the selections happen.
   manager->runCommandForOwnUnits();

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "game/sim/Pather.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallBlock.h"
@@ -13,6 +12,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/Waypoint.h"
+#include "game/sim/Pather.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/StringTable.h"
