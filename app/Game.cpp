@@ -49,6 +49,7 @@
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/movies/FontMovies.h"
+#include "game/ui/movies/ScreenMovies.h"
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/GameRecordsSystem.h"
@@ -287,6 +288,7 @@ bool Game::initPlatformServices() {
   qvl::Graphics2DSystem_c::Create();
   qvl::FontSystem_c::Create();
   registerFontMovies(uikit::MovieRegistry::Global());
+  registerScreenMovies(uikit::MovieRegistry::Global());
   if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::Create(makeUiRuntime())) {
     ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
   }

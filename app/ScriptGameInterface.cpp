@@ -148,6 +148,8 @@ void loadLanguage() {
     messageBox("Error", message.c_str());
     return;
   }
+  // The screens' own texts.
+  texts->AddTable("ui");
   texts->AddTable("tutorial01");
   texts->SetTableEnabled("tutorial01", false);
   texts->AddTable("tutorial02");

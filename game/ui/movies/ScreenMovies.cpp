@@ -1,0 +1,108 @@
+#include "game/ui/movies/ScreenMovies.h"
+
+#include <memory>
+
+#include "game/ui/HJMenuInterface.h"
+#include "game/ui/hud/ProcessingScreenInterface.h"
+#include "platform/uikit/MovieScript.h"
+#include "platform/uikit/Widget.h"
+
+namespace {
+
+constexpr float kStageWidth = 960;
+constexpr float kStageHeight = 544;
+
+// The menu stage: it fades in and out and says when each has finished.
+class MenuMovie : public uikit::MovieScript {
+ public:
+  static constexpr float kFadeSeconds = 0.25f;
+
+ protected:
+  void Build(uikit::DisplayNode& root) override {
+    m_root = &root;
+    AddMethod("PlayInterfaceIntro", [this](const uikit::Value*, unsigned) {
+      Start(1);
+      return uikit::Value();
+    });
+    AddMethod("PlayInterfaceOutro", [this](const uikit::Value*, unsigned) {
+      Start(-1);
+      return uikit::Value();
+    });
+  }
+  void Tick(float seconds) override {
+    if (m_fade == 0) return;
+    m_elapsed += seconds;
+    const float done = m_elapsed >= kFadeSeconds ? 1.0f : m_elapsed / kFadeSeconds;
+    m_root->cxform.mul[3] = m_fade > 0 ? done : 1.0f - done;
+    if (done < 1.0f) return;
+    const int fade = m_fade;
+    m_fade = 0;
+    Call(fade > 0 ? "IntroDone" : "OutroDone");
+  }
+
+ private:
+  void Start(int fade) {
+    m_fade = fade;
+    m_elapsed = 0;
+    m_root->cxform.mul[3] = fade > 0 ? 0.0f : 1.0f;
+  }
+
+  uikit::DisplayNode* m_root = nullptr;
+  int m_fade = 0;
+  float m_elapsed = 0;
+};
+
+// The processing screen: a bar in the middle of the stage and the
+// deliberating text above it.
+class ProcessingMovie : public uikit::MovieScript {
+ protected:
+  void Build(uikit::DisplayNode& root) override {
+    constexpr float width = 480, height = 24;
+    auto panel = uikit::DisplayNode::MakeContainer("panel");
+    panel->matrix = uikit::Matrix2D::Translation((kStageWidth - width) / 2, kStageHeight / 2);
+    auto bar = std::make_shared<uikit::ProgressBar>("bar", width, height, 0.0f);
+    m_bar = bar.get();
+    panel->AddChild(bar);
+    uikit::TextFormat format;
+    format.align = uikit::TextAlign::kCentre;
+    format.size = 20;
+    auto text = uikit::DisplayNode::MakeText("deliberating", "Deliberating...", width, 28, format);
+    text->matrix = uikit::Matrix2D::Translation(0, -36);
+    m_text = text.get();
+    panel->AddChild(text);
+    m_panel = &root.AddChild(panel);
+    AddMethod("BarActive", [this](const uikit::Value* args, unsigned count) {
+      m_panel->visible = count > 0 && args[0].GetBool();
+      return uikit::Value();
+    });
+    AddMethod("SetLoadBar", [this](const uikit::Value* args, unsigned count) {
+      if (count > 0) m_bar->SetFraction(static_cast<float>(args[0].ToNumber()));
+      return uikit::Value();
+    });
+    AddMethod("EnableDeliberatingString", [this](const uikit::Value* args, unsigned count) {
+      m_text->visible = count > 0 && args[0].GetBool();
+      return uikit::Value();
+    });
+  }
+
+ private:
+  uikit::DisplayNode* m_panel = nullptr;
+  uikit::ProgressBar* m_bar = nullptr;
+  uikit::DisplayNode* m_text = nullptr;
+};
+
+template <typename T>
+void add(uikit::MovieRegistry& registry, const char* path) {
+  uikit::MovieEntry entry;
+  entry.factory = [] { return std::make_unique<T>(); };
+  entry.stageWidth = kStageWidth;
+  entry.stageHeight = kStageHeight;
+  registry.Register(path, std::move(entry));
+}
+
+}  // namespace
+
+void registerScreenMovies(uikit::MovieRegistry& registry) {
+  add<MenuMovie>(registry, HJMenuInterface::kMoviePath);
+  add<ProcessingMovie>(registry, ProcessingScreenInterface_c::kMoviePath);
+}
