@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,10 @@ namespace {
 // The status a client hears when a game has left the server (its hash is
 // what the game looks for).
 constexpr const char* kGameGone = "MTGameGone2AYs3P";
+// Quick match: "create a game against this key" and "wait for a game from
+// this key" (the names are ours, their hashes the game's).
+constexpr const char* kQuickCreate = "MTQuickCreate22HMA3";
+constexpr const char* kQuickWait = "MTQuickWait0AKbNi";
 // The simulation's tick: a turn lasts whole ticks.
 constexpr int kTickMs = 32;
 constexpr const char* kGameTypes[] = {"Extermination", "Secure2", "Disputed", "HostageCamp",
@@ -248,6 +253,10 @@ bool Server::HandleCommand(Session& session, const std::vector<std::string>& fie
     HandleResult(session, fields);
   } else if (name == "setClientInGameStatus" && fields.size() == 3) {
     HandleInGameStatus(session, fields);
+  } else if (name == "GetRankingsInfo") {
+    SendRankings(session);
+  } else if (name == "setCampStatus" && fields.size() >= 2) {
+    HandleQuickMatch(session, fields);
   } else if (name == "requestPlayerActiveGames") {
     SendActiveGames(session);
   } else if (name == "GetCustomGamesList") {
@@ -488,6 +497,35 @@ void Server::HandleInGameStatus(Session& session, const std::vector<std::string>
   const std::string word = !opponent ? "Offline" : opponent->inGame == id ? "Here" : "Away";
   Status(session, "MTOppStatus", word);
   if (opponent && opponent->inGame == id) Status(*opponent, "MTOppStatus", "Here");
+}
+
+void Server::SendRankings(Session& session) {
+  const std::vector<Player> players = m_store.Rankings(0, kMaxListRows);
+  std::string text = "global\r\n0\r\n0\r\n" + std::to_string(players.size()) + "\r\n";
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    const Player& player = players[i];
+    text += std::to_string(i + 1) + "\t" + player.key + "\t" +
+            std::to_string(static_cast<int>(player.rating)) + "\t" + std::to_string(player.wins) +
+            " - " + std::to_string(player.losses) + " - " + std::to_string(player.draws) + "\t" +
+            std::to_string(1 + player.played / 5) + "\r\n";
+  }
+  File(session, "vorsk/rankings.txt", text);
+}
+
+void Server::HandleQuickMatch(Session& session, const std::vector<std::string>& fields) {
+  auto& queue = m_quickMatchQueue;
+  queue.erase(std::remove(queue.begin(), queue.end(), session.key), queue.end());
+  if (fields[1] != "Want") return;
+  // The first waiting player still online is paired with this one.
+  while (!queue.empty() && !SessionOf(queue.front())) queue.erase(queue.begin());
+  if (queue.empty()) {
+    queue.push_back(session.key);
+    return;
+  }
+  const std::string other = queue.front();
+  queue.erase(queue.begin());
+  StatusTo(other, kQuickCreate, session.key);
+  Status(session, kQuickWait, other);
 }
 
 void Server::SendMatch(Session& session, std::int64_t id) {

@@ -77,6 +77,8 @@ class Server {
   void SendActiveGames(Session& session);
   void SendOpenGames(Session& session, const std::vector<std::string>& fields);
   void SendStats(Session& session);
+  void SendRankings(Session& session);
+  void HandleQuickMatch(Session& session, const std::vector<std::string>& fields);
 
   void Status(Session& session, const std::string& name, const std::string& data = "");
   void File(Session& session, const std::string& name, const std::string& bytes);
@@ -97,6 +99,8 @@ class Server {
   std::uint16_t m_port = 0;
   std::uint64_t m_nextSerial = 1;
   std::map<std::uint64_t, Session> m_sessions;
+  // Players waiting for a quick match, in the order they asked.
+  std::vector<std::string> m_quickMatchQueue;
 };
 
 }  // namespace gameserver

@@ -147,6 +147,28 @@ void Store::SavePlayer(const Player& player) {
   sqlite3_step(s);
 }
 
+std::vector<Player> Store::Rankings(int first, int count) {
+  sqlite3_stmt* s = Statement(
+      "SELECT key, name, rating, last_change, wins, losses, draws, played FROM players ORDER BY "
+      "rating DESC, key LIMIT ?1 OFFSET ?2");
+  sqlite3_bind_int(s, 1, count);
+  sqlite3_bind_int(s, 2, first);
+  std::vector<Player> players;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    Player player;
+    player.key = columnText(s, 0);
+    player.name = columnText(s, 1);
+    player.rating = sqlite3_column_double(s, 2);
+    player.lastChange = sqlite3_column_double(s, 3);
+    player.wins = sqlite3_column_int(s, 4);
+    player.losses = sqlite3_column_int(s, 5);
+    player.draws = sqlite3_column_int(s, 6);
+    player.played = sqlite3_column_int(s, 7);
+    players.push_back(player);
+  }
+  return players;
+}
+
 int Store::RankOf(const Player& player) {
   sqlite3_stmt* s = Statement("SELECT COUNT(*) FROM players WHERE rating > ?1");
   sqlite3_bind_double(s, 1, player.rating);

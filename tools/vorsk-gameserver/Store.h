@@ -73,6 +73,8 @@ class Store {
   void SetName(const std::string& key, const std::string& name);
   std::optional<Player> FindPlayer(const std::string& key);
   void SavePlayer(const Player& player);
+  // The players by rating, best first, from first for at most count.
+  std::vector<Player> Rankings(int first, int count);
   // Players with a higher rating, plus one.
   int RankOf(const Player& player);
 

@@ -220,6 +220,7 @@ class GameServerTest : public ::testing::Test {
   std::unique_ptr<Client> LoggedIn(std::uint64_t id) {
     auto client = std::make_unique<Client>(port);
     EXPECT_TRUE(client->Login(id, Ticket(id), eulaHash));
+    EXPECT_EQ(client->Next().name, "SetMyStats");
     return client;
   }
   // Makes a game of ana's against bo (or open) and returns its id.
@@ -430,9 +431,32 @@ TEST_F(GameServerTest, OnlyResultsBothSeatsAgreeOnChangeTheRecords) {
 
   ana->Line({"GetPlayerStats", key(kAna)});
   EXPECT_EQ(ana->Await("SetMyStats").data, "1\t1\t0\t0\t1\t1\t1516.000000\t16.000000");
+  ana->Line({"GetRankingsInfo"});
+  const std::string rankings = ana->Await("vorsk/rankings.txt").data;
+  EXPECT_EQ(rankings.substr(0, 17), "global\r\n0\r\n0\r\n3\r\n");
+  EXPECT_NE(rankings.find("1\t" + key(kAna) + "\t1516\t1 - 0 - 0\t1\r\n"), std::string::npos)
+      << rankings;
+  EXPECT_NE(rankings.find("3\t" + key(kBo) + "\t1484\t0 - 1 - 0\t1\r\n"), std::string::npos);
   // Behind ana and cy, who has played nothing.
   bo->Line({"GetPlayerStats", key(kBo)});
   EXPECT_EQ(bo->Await("SetMyStats").data, "1\t0\t1\t0\t3\t1\t1484.000000\t-16.000000");
+}
+
+TEST_F(GameServerTest, TwoPlayersWantingAQuickMatchArePaired) {
+  auto ana = LoggedIn(kAna);
+  auto bo = LoggedIn(kBo);
+  auto cy = LoggedIn(kCy);
+  ana->Line({"setCampStatus", "Want", "2"});
+  cy->Line({"setCampStatus", "Want", "2"});
+  EXPECT_EQ(cy->Await("MTQuickWait0AKbNi").data, key(kAna));
+  EXPECT_EQ(ana->Await("MTQuickCreate22HMA3").data, key(kCy));
+  bo->Line({"setCampStatus", "Want", "2"});
+  bo->Line({"setCampStatus", "NotWant", "2"});
+  bo->Line({"NoSuchCommand"});
+  EXPECT_EQ(bo->Next().name, "UnknownCommand") << "bo waited alone";
+  ana->Line({"setCampStatus", "Want", "2"});
+  ana->Line({"NoSuchCommand"});
+  EXPECT_EQ(ana->Next().name, "UnknownCommand") << "bo had left the queue";
 }
 
 TEST_F(GameServerTest, NoPlayerHasMoreThanTwentyActiveGames) {
