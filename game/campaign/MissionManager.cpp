@@ -16,12 +16,6 @@ bool fits(qvl::BinaryReader_c& reader, std::uint32_t count, std::int64_t size) {
   return reader.IsOk() && left >= 0 && static_cast<std::int64_t>(count) <= left / size;
 }
 
-// Skips a list of `count` entries of `size` bytes after checking it fits.
-bool skipList(qvl::BinaryReader_c& reader, std::uint32_t count, std::int32_t size) {
-  if (!fits(reader, count, size)) return false;
-  return reader.Skip(static_cast<std::int32_t>(count) * size);
-}
-
 }  // namespace
 
 void MissionManager_c::ResetProgress(bool clearSavedMission) {
@@ -29,6 +23,7 @@ void MissionManager_c::ResetProgress(bool clearSavedMission) {
   m_gameEnded = false;
   m_lastSeenMissionId = 0;
   m_imState.reset();
+  m_dossierTable.clearDossierLists();
   if (clearSavedMission) {
     if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ClearSavedIMString();
   }
@@ -40,8 +35,7 @@ bool MissionManager_c::WriteProgress(qvl::Stream_c* stream) const {
   writer.WriteU32(kProgressVersion);
   writer.WriteBool(m_gameEnded);
   writer.WriteU32(m_lastSeenMissionId);
-  writer.WriteU8(0);  // unlocked dossiers
-  writer.WriteU8(0);  // read dossiers
+  m_dossierTable.writeDossierLists(writer);
   m_imState.write(writer);
   writer.WriteU32(static_cast<std::uint32_t>(m_completedMissionIds.size()));
   for (std::uint32_t id : m_completedMissionIds) writer.WriteU32(id);
@@ -60,9 +54,7 @@ bool MissionManager_c::ReadProgress(qvl::Stream_c* stream) {
   if (version >= 1) m_gameEnded = reader.ReadBool();
   if (version >= 2) m_lastSeenMissionId = reader.ReadU32();
   bool whole = reader.IsOk();
-  if (whole && version >= 3) {
-    for (int list = 0; list < 2 && whole; ++list) whole = skipList(reader, reader.ReadU8(), 1);
-  }
+  if (whole && version >= 3) whole = m_dossierTable.readDossierLists(reader);
   if (whole) whole = m_imState.read(reader, version);
   if (whole && version >= 6) {
     const std::uint32_t count = reader.ReadU32();

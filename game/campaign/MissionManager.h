@@ -9,6 +9,7 @@
 
 #include "engine/core/memory/Singleton.h"
 #include "engine/system/FlowProgress.h"
+#include "game/campaign/DossierTable.h"
 #include "game/campaign/IMState.h"
 
 namespace qvl {
@@ -62,6 +63,7 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
   }
   qvl::FlowProgress_c& GetFlowProgress() { return m_progress; }
   IMState& GetIMState() { return m_imState; }
+  DossierTable& GetDossierTable() { return m_dossierTable; }
 
  private:
   friend class qvl::TSingleton_c<MissionManager_c>;
@@ -72,5 +74,6 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
   bool m_gameEnded = false;
   std::uint32_t m_lastSeenMissionId = 0;
   IMState m_imState;
+  DossierTable m_dossierTable;
   std::vector<std::uint32_t> m_completedMissionIds;
 };
