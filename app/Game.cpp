@@ -73,6 +73,9 @@
 #include "game/presentation/scene/GameScene.h"
 #include "game/presentation/scene/SceneComponent.h"
 #include "game/presentation/scene/VisualEffectSceneComponent.h"
+#include "game/presentation/walls/FloorStyle.h"
+#include "game/presentation/walls/WallRecordSink.h"
+#include "game/presentation/walls/WallRenderer.h"
 #include "game/presentation/walls/WorldEffects.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
@@ -256,6 +259,8 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) {
     view->SetCameras(std::make_unique<GameCameras_c>());
     view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
+    view->SetStyles(std::make_unique<FloorStyle_c>());
+    view->SetWallSink(&WallRecordSink_c::Instance());
   }
   window->Show(200);
 
@@ -589,6 +594,7 @@ void Game::shutdown() {
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
   GameScene_c::Destroy();
   GameScene_c::SetGameReady(false);
+  destroyWallRenderer();
   delete g_recordsToken;
   g_recordsToken = nullptr;
   if (m_opponentTalker) m_opponentTalker->Release();

@@ -39,11 +39,11 @@ bool mayPublish(const WallSet& set) {
   return world != nullptr && world->getWalls() == &set;
 }
 
-void handOver(const std::vector<WallEdgeRecord>& edges) {
+void handOver(const std::vector<WallRenderRecord>& edges) {
   VorskManager* manager = VorskManager::getInstance();
   WallEdgeSink* sink = WallEdgeSink::attached();
   if (sink == nullptr || manager == nullptr) return;
-  static_assert(sizeof(WallEdgeRecord) == 16 * sizeof(std::int32_t));
+  static_assert(sizeof(WallRenderRecord) == 16 * sizeof(std::int32_t));
   sink->setWallEdges(reinterpret_cast<const std::int32_t*>(edges.data()),
                      static_cast<int>(edges.size()), manager->playbackTime == 0.0f);
 }
@@ -152,11 +152,11 @@ std::uint32_t WallSet::contentHash() const {
   return h;
 }
 
-std::vector<WallEdgeRecord> WallSet::buildEdges() const {
-  std::vector<WallEdgeRecord> edges;
+std::vector<WallRenderRecord> WallSet::buildEdges() const {
+  std::vector<WallRenderRecord> edges;
   edges.reserve(m_walls.size());
   for (const WallBlock* wall : m_walls) {
-    WallEdgeRecord e{};
+    WallRenderRecord e{};
     const std::int32_t height = wall->isLowWall() ? 1 : 2;
     edgesOf(wall->getBox(), e.box);
     e.heightClass = height;

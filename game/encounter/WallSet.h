@@ -20,9 +20,10 @@ class WallBlock;
 class WallGrid;
 class WorldState;
 
-// Sixteen 32-bit values per wall: box, parent and uncut edges, each with the
-// height class (1 low, 2 full), and the bits of the cut time.
-struct WallEdgeRecord {
+// What the wall renderer is given of one wall: sixteen 32-bit values, the
+// current box, the reference (parent) and base (uncut) rectangles, each with
+// the height class (1 low, 2 full), and the bits of the cut time.
+struct WallRenderRecord {
   std::int32_t box[4];
   std::int32_t heightClass;
   std::int32_t parent[4];
@@ -64,7 +65,7 @@ class WallSet {
   // Hands the wall edges to the presentation when the match shows this set.
   void publishMesh() const;
   // The edge records of every wall, in order.
-  std::vector<WallEdgeRecord> buildEdges() const;
+  std::vector<WallRenderRecord> buildEdges() const;
   // Replaces walls and grid by copies of the source's.
   void copyFrom(const WallSet& source);
   // Builds a grid over the rectangle with the world whose walls this set is.

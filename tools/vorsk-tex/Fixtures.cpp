@@ -525,7 +525,23 @@ std::vector<Fixture_s> MakeDefaultTextures() {
       white.insert(white.end(), {0xFF, 0xFF, 0xFF, 0xFF});
     }
   }
-  return {{"Default.dds", DdsFile(h, checker)}, {"White.dds", DdsFile(h, white)}};
+  // The floor: grey stone slabs, four by four, with darker joints and a
+  // little grain.
+  constexpr int kFloor = 64;
+  Bytes floor;
+  for (int y = 0; y < kFloor; ++y) {
+    for (int x = 0; x < kFloor; ++x) {
+      const bool joint = x % 16 == 0 || y % 16 == 0;
+      std::uint32_t grain = static_cast<std::uint32_t>(y * kFloor + x) * 0x9E3779B1u;
+      grain ^= grain >> 13;
+      const int shade = (joint ? 120 : 168) + static_cast<int>(grain % 12u) + ((x / 16 + y / 16) % 2) * 8;
+      const auto g = static_cast<std::uint8_t>(shade);
+      floor.insert(floor.end(), {g, g, static_cast<std::uint8_t>(shade + 4), 0xFF});
+    }
+  }
+  return {{"Default.dds", DdsFile(h, checker)},
+          {"White.dds", DdsFile(h, white)},
+          {"Environment/GameFloor.dds", DdsFile(Argb32Header(kFloor, kFloor), floor)}};
 }
 
 // Noise that tiles: every channel of every texel a hash of its place.

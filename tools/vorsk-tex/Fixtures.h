@@ -17,7 +17,8 @@ struct Fixture_s {
 };
 
 std::vector<Fixture_s> MakeTextureFixtures();
-// "Default.dds" (a grey and white checker) and "White.dds".
+// "Default.dds" (a grey and white checker), "White.dds" and the floor's
+// "Environment/GameFloor.dds" (grey stone slabs).
 std::vector<Fixture_s> MakeDefaultTextures();
 // "VfxBase.qvlimg", the effects' image list, and the two images it names in
 // the pack's "Textures/": "VfxSmoke.tga", a soft white 32-bit puff whose

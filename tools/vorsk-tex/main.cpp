@@ -5,7 +5,8 @@
 //       writes the texture test fixtures into dir and, with a seeds folder,
 //       the seeds of the texture fuzz targets into its fuzz_* subfolders
 //   vorsk-tex make-defaults <dir>
-//       writes Default.dds and White.dds, the renderer's default textures
+//       writes Default.dds and White.dds, the renderer's default textures,
+//       and Environment/GameFloor.dds, the level floor's texture
 //   vorsk-tex make-effect-images <dir>
 //       writes VfxBase.qvlimg, the effects' image list, and its TGA images,
 //       and Vfx/noise.dds, the noise the render view's cross-fade dissolves by

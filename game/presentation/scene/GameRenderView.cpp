@@ -382,6 +382,7 @@ void GameRenderView_c::ResetCamera() {
 }
 
 void GameRenderView_c::RestartIntroCamera() {
+  if (m_styles) m_styles->StartMatchStyle();
   if (m_cameras) m_cameras->RestartIntroCamera();
 }
 
@@ -759,6 +760,3 @@ void GameRenderView_c::SetLastMouse(float x, float y) {
   m_lastMouse[1] = y;
 }
 
-void GameRenderView_c::SetWallEdges(const int* /*values*/, int edgeCount, bool /*atMatchStart*/) {
-  m_wallEdgeCount = edgeCount;
-}

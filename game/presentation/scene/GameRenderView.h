@@ -202,10 +202,9 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   int GetWidth() const { return static_cast<int>(m_width); }
   int GetHeight() const { return static_cast<int>(m_height); }
 
-  // The match's wall edges (16 values per wall); no renderer draws them yet,
-  // so only their number is kept. atMatchStart: the playback time is 0.
-  void SetWallEdges(const int* values, int edgeCount, bool atMatchStart);
-  int GetWallEdgeCount() const { return m_wallEdgeCount; }
+  // Where the match's walls go: the wall renderer's hand-off, which sits on
+  // a floor above; not owned. Without it the walls go nowhere.
+  void SetWallSink(WallEdgeSink* sink) { m_wallSink = sink; }
   // The name hash of the visual style in use, 0 for none.
   std::uint32_t GetVisualStyleNameHash() const;
 
@@ -226,7 +225,7 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   // the ray meets nothing.
   Vec2 screenToWorld(float screenX, float screenY) const override;
   void setWallEdges(const std::int32_t* values, int edgeCount, bool atMatchStart) override {
-    SetWallEdges(values, edgeCount, atMatchStart);
+    if (m_wallSink) m_wallSink->setWallEdges(values, edgeCount, atMatchStart);
   }
   // The screen point the pointer is put back to.
   void SetScreenPoint(int x, int y) {
@@ -303,7 +302,7 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   qvl::ConfigVar_c* m_displayDrawStats = nullptr;
 
   CameraBounds_s m_cameraBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-  int m_wallEdgeCount = 0;
+  WallEdgeSink* m_wallSink = nullptr;
   int m_screenPoint[2] = {0, 0};
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_NONE;

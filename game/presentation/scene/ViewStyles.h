@@ -9,6 +9,9 @@ class ViewStyles_c {
  public:
   virtual ~ViewStyles_c() = default;
 
+  // Applies the match's style as the intro camera starts: its lights and
+  // its long-lived items (the walls effect among them).
+  virtual void StartMatchStyle() = 0;
   // Once per view update with the clamped frame time.
   virtual void Update(float clampedFrameSeconds) = 0;
   // The name hash of the style in use, 0 for none.

@@ -52,6 +52,7 @@ class LoggedCameras : public ViewCameras_c {
 class LoggedStyles : public ViewStyles_c {
  public:
   explicit LoggedStyles(CallLog& log) : m_log(log) {}
+  void StartMatchStyle() override {}
   void Update(float) override { m_log.calls.push_back("styles"); }
   std::uint32_t GetVisualStyleNameHash() const override { return 0u; }
 
@@ -256,9 +257,21 @@ TEST(RenderViewAttachTest, AnswersTheMatchFromItsOwnState) {
   presentation.setWorldBounds(least, greatest);
   EXPECT_EQ(view.GetCameraBounds().min[2], -99.0f);
   EXPECT_EQ(view.GetCameraBounds().max[0], 41.0f);
+  // The walls go on to the sink the game gives.
+  struct CountingSink : WallEdgeSink {
+    void setWallEdges(const std::int32_t*, int edgeCount, bool atMatchStart) override {
+      count = edgeCount;
+      initial = atMatchStart;
+    }
+    int count = 0;
+    bool initial = false;
+  } sink;
   const std::int32_t edges[32] = {};
   WallEdgeSink::attached()->setWallEdges(edges, 2, true);
-  EXPECT_EQ(view.GetWallEdgeCount(), 2);
+  view.SetWallSink(&sink);
+  WallEdgeSink::attached()->setWallEdges(edges, 2, true);
+  EXPECT_EQ(sink.count, 2);
+  EXPECT_TRUE(sink.initial);
 }
 
 TEST(RenderViewAttachTest, WithNoViewTheScreenIsTheMap) {
