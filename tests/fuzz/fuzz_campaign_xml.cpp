@@ -1,7 +1,8 @@
 // deps: vorsk_game_campaign
 // Reads arbitrary text as a statistics file, as an awards file over the
 // statistics it defined and as a statistics value block, then changes every
-// statistic so that each award's test runs on what was read.
+// statistic so that each award's test runs on what was read; and as the
+// dossier, warfare and special skirmish files.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,9 +10,13 @@
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/MemStream.h"
 #include "engine/core/io/MemWriteStream.h"
+#include "engine/system/FlowProgress.h"
 #include "game/campaign/AwardManager.h"
+#include "game/campaign/DossierTable.h"
 #include "game/campaign/GameAwardSystem.h"
+#include "game/campaign/SpecialSkirmishList.h"
 #include "game/campaign/StatisticsManager.h"
+#include "game/campaign/WarfareList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -39,5 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   delete static_cast<qvl::EngineSystem_c*>(system);
   delete static_cast<qvl::EngineSystem_c*>(awards);
   delete static_cast<qvl::EngineSystem_c*>(statistics);
+
+  DossierTable dossiers;
+  dossiers.parseDossiers(text.c_str(), "fuzz");
+  for (const auto& entry : dossiers.entries) dossiers.unlockDossier(entry->id);
+  WarfareList warfare;
+  warfare.parseWarfare(text.c_str(), "fuzz");
+  qvl::FlowProgress_c progress;
+  warfare.visibleWarfareItems(progress);
+  SpecialSkirmishList_c special;
+  special.Parse(text.c_str(), "fuzz");
   return 0;
 }
