@@ -8,6 +8,9 @@
 #include "engine/graphics/VertexDeclaration.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WorldState.h"
+#include "game/presentation/scene/CameraState.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/presentation/scene/ViewCameras.h"
 
 namespace {
 
@@ -153,6 +156,14 @@ float overlaySpriteSizeFor(float viewportHeight, float fieldOfView, float camera
   if (!(perUnit >= 0.8f)) perUnit = 0.8f;
   if (perUnit > 1.2f) perUnit = 1.2f;
   return 14.0f / perUnit;
+}
+
+float overlaySpriteSize() {
+  const GameRenderView_c* view = GameRenderView_c::GetInstance();
+  const ViewCameras_c* cameras = view != nullptr ? view->GetCameras() : nullptr;
+  if (cameras == nullptr) return 14.0f;
+  const CameraState_s& state = cameras->GetState();
+  return overlaySpriteSizeFor(static_cast<float>(view->GetHeight()), state.fov, state.position.y);
 }
 
 void drawDashedLine(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s& from,

@@ -39,6 +39,9 @@ void lerpVec3(qvl::Vector3_s& out, float t, const qvl::Vector3_s& a, const qvl::
 // 14 pixels corrected by the ground's pixels per map unit p (clamped to
 // 0.8..1.2): p = (viewport height / 2) / (tan(fov / 2) x camera height).
 float overlaySpriteSizeFor(float viewportHeight, float fieldOfView, float cameraHeight);
+// The same for the game view's current camera and its height in pixels; 14
+// without a view or cameras.
+float overlaySpriteSize();
 
 // A strip of dashes from `from` to `to`, width wide across the side
 // normalise(up x direction). A dash or gap of 0 makes it one solid piece

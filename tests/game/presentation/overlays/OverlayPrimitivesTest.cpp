@@ -116,6 +116,8 @@ TEST_F(OverlayPrimitivesTest, TheSpriteSizeKeepsWithinTheClampOfPixelsPerUnit) {
   EXPECT_FLOAT_EQ(overlaySpriteSizeFor(720.0f, fov, 360.0f / (tangent * 0.1f)), 17.5f);
   EXPECT_FLOAT_EQ(overlaySpriteSizeFor(720.0f, fov, 360.0f / tangent), 14.0f);
   EXPECT_FLOAT_EQ(overlaySpriteSizeFor(720.0f, fov, 0.0f), 14.0f / 1.2f);
+  // Without a view there is no camera to correct for.
+  EXPECT_FLOAT_EQ(overlaySpriteSize(), 14.0f);
 }
 
 TEST_F(OverlayPrimitivesTest, TheFireLineStopsAtTheFirstWallAndPassesLowWallsWhenAsked) {
