@@ -26,10 +26,20 @@ class OrbitalCameraController_c : public CameraController_c {};
 class TopDownCameraController_c : public CameraController_c {
  public:
   static qvl::TypeRecord_s s_typeRecord;
+  // Looks 70 degrees down at the middle of the match's game zone (else at
+  // (500, 40, 500)) from its greatest distance, which frames the zone's
+  // height.
+  TopDownCameraController_c();
   const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
+  float GetMinimumDistance() const { return m_minimumDistance; }
+  float GetMaximumDistance() const { return m_maximumDistance; }
   // Looks at the ground point (x, z) from the distance, keeping the
   // target's height.
   void FocusOn(float x, float z, float distance);
+
+ private:
+  float m_minimumDistance = 150.0f;
+  float m_maximumDistance = 1500.0f;
 };
 
 // The controller when it is a top-down controller, else null.
