@@ -1,5 +1,8 @@
 #include "game/encounter/WorldObject.h"
 
+#include <algorithm>
+
+#include "engine/audio/Voice.h"
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/string/NameHash.h"
@@ -19,7 +22,13 @@ const qvl::TypeRegistration_c s_registrationWorldObject(&WorldObject::s_classRec
 }
 
 WorldObject::~WorldObject() {
-  // The voices play on, detached from the object.
+  // The object's sounds go with it: their callbacks are cleared first, so
+  // that none reaches the object gone.
+  for (void* attached : m_attachedSounds) {
+    auto* voice = static_cast<qvl::Voice_c*>(attached);
+    voice->SetCallback(nullptr, nullptr);
+    voice->Stop();
+  }
   m_attachedSounds.clear();
 }
 
@@ -87,9 +96,32 @@ void* WorldObject::playAttachedSound(std::uint32_t effectHash, float pitch) {
   PlayRecord_s record;
   record.effectId = effectHash;
   record.pitch = pitch;
-  void* voice = sounds->PlayEffect(record);
-  if (voice != nullptr) m_attachedSounds.push_back(voice);
+  getPosition3D(record.position);
+  getMovement3D(record.velocity);
+  qvl::Voice_c* voice = sounds->PlayEffect(record);
+  if (voice == nullptr) return nullptr;
+  // A voice that finishes (or is taken for another sound) leaves the list.
+  voice->SetCallback(&WorldObject::onAttachedSoundFinished, this);
+  m_attachedSounds.push_back(voice);
   return voice;
+}
+
+void WorldObject::onAttachedSoundFinished(void* object, qvl::Voice_c* voice) {
+  std::vector<void*>& sounds = static_cast<WorldObject*>(object)->m_attachedSounds;
+  sounds.erase(std::remove(sounds.begin(), sounds.end(), static_cast<void*>(voice)), sounds.end());
+}
+
+void WorldObject::moveAttachedSounds() const {
+  if (m_attachedSounds.empty()) return;
+  float position[4] = {0, 0, 0, 0};
+  float movement[4] = {0, 0, 0, 0};
+  getPosition3D(position);
+  getMovement3D(movement);
+  for (void* attached : m_attachedSounds) {
+    auto* voice = static_cast<qvl::Voice_c*>(attached);
+    voice->SetPosition(position);
+    voice->SetVelocity(movement);
+  }
 }
 
 bool WorldObject::isWall() const {

@@ -17,6 +17,7 @@
 namespace qvl {
 class BinaryReader_c;
 class BinaryWriter_c;
+class Voice_c;
 }  // namespace qvl
 class SimulationHasher;
 class WorldState;
@@ -113,7 +114,12 @@ class WorldObject {
   void scheduleDelete();
   // Plays a sound effect attached to the object, at the pitch (a frequency
   // ratio), while the match plays live; null (and nothing played) otherwise.
+  // The voice stays in the object's list until it finishes; when the object
+  // goes, its voices stop.
   void* playAttachedSound(std::uint32_t effectHash, float pitch);
+  // Moves the object's voices to where it is and how it moves (view state,
+  // once a tick).
+  void moveAttachedSounds() const;
 
   // True when the object is a WallBlock or of a class derived from it.
   bool isWall() const;
@@ -186,4 +192,7 @@ class WorldObject {
   float m_fade = 1.0f;
   float m_lastSeenTime = -100.0f;
   bool m_leftWorld = false;
+
+ private:
+  static void onAttachedSoundFinished(void* object, qvl::Voice_c* voice);
 };

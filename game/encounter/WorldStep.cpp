@@ -47,6 +47,9 @@ void WorldState::step() {
 
   for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->tick(*this);
   for (std::size_t i = 0; i < m_explosions.size(); ++i) m_explosions[i]->tick(*this);
+  // The sounds attached to objects go where their objects went.
+  for (const auto* list : {&m_units, &m_objects, &m_explosions})
+    for (const auto* object : *list) object->moveAttachedSounds();
 
   stepTimedEvents();
   scheduleObjectsOutsideLevel();
