@@ -151,12 +151,13 @@ TEST(CameraManagerTest, AVerticalDirectionKeepsThePreviousRightVector) {
 }
 
 TEST(CameraManagerTest, TheListenerMovesWithTheCameraAtThirtyUpdatesASecond) {
-  ::audio::CaptureOutput capture;
+  // The device owns its output.
   std::unique_ptr<qvl::XAUDIO2AudioDevice_c> device(qvl::XAUDIO2AudioDevice_c::Create(
       {256, 2, 44100, 1},
-      [&capture](::audio::Mixer& mixer) {
-        capture.Open(mixer);
-        return &capture;
+      [](::audio::Mixer& mixer) {
+        auto* capture = new ::audio::CaptureOutput();
+        capture->Open(mixer);
+        return capture;
       },
       false));
   ASSERT_NE(device, nullptr);
