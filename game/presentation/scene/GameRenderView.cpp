@@ -261,7 +261,10 @@ void GameRenderView_c::LoadResources() {
   qvl::releaseAndClear(m_material2D);
   m_material2D = makeMaterial("Shaders/vs_2D.hlsl", "Shaders/ps_2D.hlsl");
   if (m_material2D) {
-    if (factory) m_material2D->SetTexture(0, factory->GetDefaultTexture());
+    if (qvl::Texture_c* white = factory ? factory->GetDefaultTexture() : nullptr) {
+      m_material2D->SetTexture(0, white);
+      white->Release();
+    }
     m_material2D->SetTextureAddressingModes(0, qvl::kAddressClamp, qvl::kAddressClamp,
                                             qvl::kAddressClamp);
     blendOver(m_material2D);
@@ -301,6 +304,13 @@ void GameRenderView_c::LoadResources() {
 }
 
 void GameRenderView_c::UnloadResources() {
+  // The materials may outlive this view in the resource tables: they let
+  // their textures go now.
+  for (qvl::Material_c* material : {m_material2D, m_material2DTex, m_crossFadeMaterial}) {
+    if (!material) continue;
+    material->SetTexture(0, nullptr);
+    material->SetTexture(1, nullptr);
+  }
   RenderView_c::UnloadResources();
   m_cameras.reset();
   m_styles.reset();
