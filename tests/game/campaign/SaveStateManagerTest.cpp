@@ -90,7 +90,9 @@ TEST(SaveStateManagerTest, TheInitialSaveOutOfSpaceAsksOnceAndStays) {
   manager.OnSaveFinished(eSaveGameErrorCodeNoSpace);
   scriptSaveProblemAnswers({});
   for (int i = 0; i < 5; ++i) {
-    if (manager.NeedsUpdate()) EXPECT_EQ(manager.Update(), S::kNoAction);
+    if (manager.NeedsUpdate()) {
+      EXPECT_EQ(manager.Update(), S::kNoAction);
+    }
   }
   EXPECT_EQ(manager.GetState(), S::kInitialSaveNoSpace);
   EXPECT_EQ(takeAskedSaveProblems(), std::vector<int>{0});
