@@ -137,11 +137,14 @@ endfunction()
 
 # Every test sees a scratch home of the build folder: what the program writes
 # to the user's data, cache and configuration folders lands there, never in
-# the home of the user who runs the tests.
+# the home of the user who runs the tests. Mesa's shader cache is off, so
+# that a window test draws the same way whichever tests ran before it: with
+# shaders that earlier tests left in the cache, the software renderer has
+# been seen to corrupt its heap while drawing the viewer's units scene.
 set(VORSK_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
 set(VORSK_TEST_ENVIRONMENT
   XDG_DATA_HOME=${VORSK_TEST_HOME}/data XDG_CACHE_HOME=${VORSK_TEST_HOME}/cache
-  XDG_CONFIG_HOME=${VORSK_TEST_HOME}/config)
+  XDG_CONFIG_HOME=${VORSK_TEST_HOME}/config MESA_SHADER_CACHE_DISABLE=true)
 
 # vorsk_test(DEPS <targets...> [LABELS <extra labels...>] [HARDENING <cases...>])
 # Makes one GoogleTest program of every .cpp in the calling folder under
