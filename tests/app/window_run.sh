@@ -10,6 +10,7 @@ close_window=$2
 work=$3
 
 . "$(dirname "$0")/../lib/virtual_screen.sh"
+. "$(dirname "$0")/../lib/system_libraries.sh"
 export VORSK_LOG=1
 rm -rf "$work"
 mkdir -p "$work/run"

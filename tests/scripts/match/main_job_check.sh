@@ -45,11 +45,20 @@ for argument do
   set -- "$@" "$argument"
 done
 
+. "$(dirname "$0")/../../lib/system_libraries.sh"
+
 # Runs the program; standard output and error into $work/<name>.out/.err.
+# With KEEP_SYSTEM_LIBRARIES set (a run that opens a window), the leak check
+# of a sanitizer build passes over the system libraries the window loads.
 run() {
   name=$1
   shift
-  "$@" > "$work/$name.out" 2> "$work/$name.err"
+  if [ -n "${KEEP_SYSTEM_LIBRARIES:-}" ]; then
+    keep_system_libraries "$1" "$work"
+    LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$@" > "$work/$name.out" 2> "$work/$name.err"
+  else
+    "$@" > "$work/$name.out" 2> "$work/$name.err"
+  fi
   code=$?
   cat "$work/$name.out"
   sed 's/^/stderr: /' "$work/$name.err" | grep -v '^stderr: timing:' | head -n 40

@@ -11,6 +11,7 @@ close_window=$2
 work=$3
 
 . "$(dirname "$0")/../../lib/virtual_screen.sh"
+. "$(dirname "$0")/../../lib/system_libraries.sh"
 rm -rf "$work"
 mkdir -p "$work"
 out="$work/events.txt"
