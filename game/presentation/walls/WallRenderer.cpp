@@ -15,8 +15,8 @@
 #include "engine/graphics/VertexDeclaration.h"
 #include "engine/graphics/VisualEffects.h"
 #include "game/encounter/WallGrid.h"
+#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/presentation/walls/WallRecords.h"
 
 namespace {
@@ -145,8 +145,7 @@ void WallRenderer_c::ReleaseGeometry() {
 
 void WallRenderer_c::ReadLevelRect() {
   m_level = {0.0f, 0.0f, 1.0f, 1.0f};
-  const VorskManager* manager = VorskManager::getInstance();
-  const WorldState* world = manager ? manager->getCurrentWorld() : nullptr;
+  const WorldState* world = currentMatchWorld();
   const WallSet* walls = world ? world->getWalls() : nullptr;
   const WallGrid* grid = walls ? walls->getGrid() : nullptr;
   if (!grid) return;
