@@ -26,7 +26,7 @@ class OffScreenMarkers_c;
 class OverlayMessageInterface_c;
 class ProcessingScreenInterface_c;
 class WaitBarInterface_c;
-struct IMMessage;
+class IMMessage;
 struct Mission_c;
 
 // How the multiplayer indicator takes input: whether at all, its input

@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "game/campaign/IMMessage.h"
+#include "game/campaign/IMSequence.h"
+#include "game/campaign/Mission.h"
 #include "game/ui/hud/HUDScreen.h"
 
 namespace qvl {

@@ -56,8 +56,12 @@ TEST_F(HUDScreensTest, TheTimelineAndTheTurnTimesAreSentOncePerChange) {
 }
 
 TEST_F(HUDScreensTest, TheSpeakerSoundPlaysOncePerSpeakerAndTheMessageHoldsTheInput) {
-  IMMessage first{"BQ_One", "a", 0, "", false, false};
-  IMMessage second{"bq_one", "b", 0, "", false, false};
+  IMMessage first;
+  first.who = "BQ_One";
+  first.text = "a";
+  IMMessage second;
+  second.who = "bq_one";
+  second.text = "b";
   Manager()->ShowIM(&first, nullptr, false);
   const int plays = m_sounds->GetPlayCount();
   EXPECT_EQ(m_sounds->GetLastEffectId(), qvl::hashString("BqPopup"));
@@ -98,7 +102,9 @@ TEST_F(HUDScreensTest, TheHUDsButtonsReachTheModeAndTheInputController) {
   EXPECT_EQ(input->GetPlaybackRequests(0), 1);
   EXPECT_EQ(input->GetPlaybackRequests(1), 1);
   EXPECT_TRUE(movie.Fire("CheckDragEnable").GetBool());
-  IMMessage im{"BQ", "x", 0, "", false, false};
+  IMMessage im;
+  im.who = "BQ";
+  im.text = "x";
   Manager()->ShowIM(&im, nullptr, false);
   movie.Fire("ConfirmButtonPress");
   EXPECT_EQ(mode.confirms, 1) << "no button while a message shows";
@@ -126,7 +132,9 @@ TEST_F(HUDScreensTest, TheWheelHighlightsOnlyOffASegmentAndTakesInputOnTheThirdU
   EXPECT_EQ(Calls(ControlWheelInterface_c::kMoviePath, "SetWheelPosToMouse"),
             Strings{"bool true, number 0, number 0"});
 
-  IMMessage im{"BQ", "x", 0, "", false, false};
+  IMMessage im;
+  im.who = "BQ";
+  im.text = "x";
   Manager()->ShowIM(&im, nullptr, false);
   movie.Fire("SegmentOver", {uikit::Value(3)});
   EXPECT_EQ(wheel->GetChosenSegment(), -1);
