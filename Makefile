@@ -110,7 +110,9 @@ fuzz: deps
 # vorsk-view on Mesa's software renderer under a virtual X server, as the
 # screenshot tests draw it. Look at them before they are committed. A golden
 # is named after its scene, optionally followed by "-" and one option word:
-# "arena-deferred" is drawn by `vorsk-view arena --deferred`.
+# "arena-deferred" is drawn by `vorsk-view arena --deferred`. The duel's
+# stills ("duel-1" to "duel-3") are drawn by the program itself, as the test
+# presentation.duel_frames draws them.
 GOLDEN_SCENES := 2d arena arena-deferred materials units units-deferred units-effects \
   units-slice
 goldens: build
@@ -121,6 +123,7 @@ goldens: build
 	    $$option --png tests/fixtures/gfx/golden/$$golden.png; \
 	  echo "goldens: tests/fixtures/gfx/golden/$$golden.png"; \
 	done
+	@tests/scripts/presentation/duel_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

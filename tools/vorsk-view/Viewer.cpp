@@ -1,7 +1,6 @@
 #include "tools/vorsk-view/Viewer.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/animation/Havok.h"
 #include "engine/animation/HavokAnimSystem.h"
@@ -17,6 +16,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/animkit/AnimKit.h"
+#include "platform/gfx/BackBufferReadBack.h"
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "tools/vorsk-view/ViewScene.h"
@@ -128,28 +128,7 @@ void Viewer_c::RenderFrame(ViewScene_c& scene, float time) {
 }
 
 bool Viewer_c::ReadBack(int& width, int& height, std::vector<std::uint8_t>& bgra) {
-  gfx::Device* device = m_graphics->GetDevice();
-  width = device->GetBackBufferWidth();
-  height = device->GetBackBufferHeight();
-  const gfx::Handle copy = device->CreateTexture(width, height, 1, gfx::FormatA8R8G8B8, false, 0,
-                                                 gfx::Pool::SystemMemory);
-  if (!copy) return false;
-  gfx::LockedRect_s locked{};
-  bool read = device->GetRenderTargetData(device->GetBackBuffer(0), copy) &&
-              device->LockTexture(copy, 0, 0, gfx::LockReadOnly, locked);
-  if (read) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    bgra.resize(rowBytes * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row) {
-      std::memcpy(bgra.data() + rowBytes * static_cast<std::size_t>(row),
-                  static_cast<const std::uint8_t*>(locked.data) +
-                      static_cast<std::size_t>(row) * static_cast<std::size_t>(locked.pitch),
-                  rowBytes);
-    }
-    device->UnlockTexture(copy);
-  }
-  device->ReleaseObject(copy);
-  return read;
+  return gfx::ReadBackBuffer(*m_graphics->GetDevice(), width, height, bgra);
 }
 
 }  // namespace vorsk_view

@@ -1,5 +1,6 @@
 // The diagnostics scripts and tests use to compare runs: the current world's
-// state hash and summary, and the hash of an encounter file.
+// state hash and summary, the hash of an encounter file, and an image of the
+// frame the window shows.
 #include <string>
 
 #include "game/sim/ConsoleTable.h"
@@ -7,6 +8,7 @@
 #include "game/match/console/ConsoleRegistration.h"
 #include "game/match/diagnostics/EncounterFileHash.h"
 #include "game/match/diagnostics/WorldStateDiagnostics.h"
+#include "game/presentation/scene/FrameImage.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerDiagnosticsConsoleFunctions);
@@ -43,10 +45,23 @@ const char* encounterFileHashOf(int, const char** argv) {
   return Con::copyToReturnBuffer(hash);
 }
 
+// (path): draws a still of the match's current time and writes it as a PNG
+// file at the path (black with the recording device of a headless run);
+// false without a game scene or when the file cannot be written.
+const char* writeFrameImageTo(int, const char** argv) {
+  const VorskManager* manager = VorskManager::getInstance();
+  const float playbackSeconds = manager ? manager->getCurrentTimeMs() / 1000.0f : 0.0f;
+  std::string error;
+  const bool written = writeFrameImage(playbackSeconds, argv[1], error);
+  if (!written) logConsoleRefusal(argv[0], std::string(argv[1]) + ": " + error);
+  return Con::getBoolArg(written);
+}
+
 const ConsoleRow kDiagnosticsRows[] = {
     {"worldStateHash", 0, "()", &worldStateHash},
     {"worldStateSummary", 0, "()", &worldStateSummaryOf},
     {"encounterFileHash", 1, "(path)", &encounterFileHashOf},
+    {"writeFrameImage", 1, "(path)", &writeFrameImageTo},
 };
 
 }  // namespace

@@ -146,6 +146,8 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void SetProcessing(bool processing) { m_processing = processing; }
 
   float GetCrossFadeTimer() const { return m_crossFadeTimer; }
+  // Ends a running cross-fade: the next frame shows the current time alone.
+  void EndCrossFade() { m_crossFadeTimer = 0.0f; }
   float GetMapPreviewTimer() const { return m_mapPreviewTimer; }
   float GetLastPlaybackTime() const { return m_lastPlaybackTime; }
   float GetPlaybackStep() const { return m_playbackStep; }

@@ -40,6 +40,19 @@ void GameScene_c::Shutdown() {
 void GameScene_c::RenderFrame(float frameSeconds, float playbackSeconds) {
   ++m_frames;
   if (s_gameReady && m_view) m_view->Update(frameSeconds, playbackSeconds);
+  Render();
+}
+
+void GameScene_c::RenderStill(float playbackSeconds) {
+  ++m_frames;
+  if (s_gameReady && m_view) {
+    m_view->Update(0.0f, playbackSeconds);
+    m_view->EndCrossFade();
+  }
+  Render();
+}
+
+void GameScene_c::Render() {
   qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
   if (!graphics || !graphics->HandleDeviceReset()) return;
   if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene()) scene->Render();

@@ -46,6 +46,10 @@ class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
   // updated only once the Game object is ready; the render scene always
   // renders (when the device may draw).
   void RenderFrame(float frameSeconds, float playbackSeconds);
+  // A still of the match time: a frame of frame time 0 without the
+  // cross-fade that hides a jump of the clock, so that it shows the match as
+  // it is at that time.
+  void RenderStill(float playbackSeconds);
   GameRenderView_c* GetView() const { return m_view.get(); }
   int GetFrameCount() const { return m_frames; }
 
@@ -58,6 +62,8 @@ class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
   friend class qvl::TSingleton_c<GameScene_c>;
   GameScene_c() = default;
   ~GameScene_c();
+  // The render scene renders, when the device may draw.
+  void Render();
 
   static inline bool s_gameReady = false;
   std::unique_ptr<GameRenderView_c> m_view;
