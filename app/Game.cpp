@@ -64,6 +64,7 @@
 #include "game/online/FriendsListGlue.h"
 #include "game/online/FrontEndManager.h"
 #include "game/online/TelemetrySystem.h"
+#include "game/presentation/cameras/CameraTutorialHook.h"
 #include "game/presentation/cameras/GameCameras.h"
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
 #include "game/presentation/overlays/PlanSceneComponent.h"
@@ -262,6 +263,11 @@ bool Game::init(void* module, unsigned width, unsigned height) {
     view->SetStyles(std::make_unique<FloorStyle_c>());
     view->SetWallSink(&WallRecordSink_c::Instance());
   }
+  // The cameras tell the tutorial when the player moves or zooms them.
+  setCameraTutorialHook([](int eventType) {
+    if (TutorialManager_c* tutorial = getTutorialManager())
+      tutorial->PostEvent({eventType, 0.0f, 0.0f, 0});
+  });
   window->Show(200);
 
   SoundManager_c::Create();

@@ -43,6 +43,14 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   void RestartTurn() { ++m_playbackRequests[4]; }
   // 0 toggle, 1 eject, 2 enter, 3 auto bid, 4 restart.
   int GetPlaybackRequests(int kind) const { return m_playbackRequests[kind]; }
+  // The top-down camera's closest and widest distance, which it hands over
+  // when it is made.
+  void SetZoomLimits(float closest, float widest) {
+    m_zoomLimits[0] = closest;
+    m_zoomLimits[1] = widest;
+  }
+  float GetClosestZoom() const { return m_zoomLimits[0]; }
+  float GetWidestZoom() const { return m_zoomLimits[1]; }
   // The screen point the pointer is put back to.
   void SetScreenPoint(int x, int y) {
     m_screenPoint[0] = x;
@@ -60,4 +68,5 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   int m_unitCommandRequests = 0;
   int m_acceptanceLevel = 2;
   int m_screenPoint[2] = {0, 0};
+  float m_zoomLimits[2] = {150.0f, 1500.0f};
 };

@@ -57,6 +57,7 @@
 #include "game/encounter/KillLog.h"
 #include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
+#include "game/match/PresentedMatch.h"
 #include "game/match/Tickers.h"
 #include "game/match/WorldSnapshot.h"
 #include "game/sim/MatchClock.h"
@@ -87,20 +88,13 @@ class ConfigVar_c;
 
 // The manager is the match's clock (its MatchClock part, whose fields it reads
 // and writes by name) and hands that clock to each world it makes current.
-class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
+class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, public PresentedMatch {
   DECLARE_CONSOLE_CLASS(VorskManager, t2dSceneObject)
 
  public:
   static constexpr std::uint32_t kStreamKey = 0x58584432;  // "2DXX"
   static constexpr std::uint32_t kStreamVersion = 3;
   static constexpr int kCommandSlots = 500;
-
-  struct CameraTarget_s {
-    float x;
-    float y;
-    float z;
-    float w;
-  };
 
   VorskManager();
   ~VorskManager() override;
@@ -184,7 +178,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   MapCheckGrid& getMapCheck() { return m_mapCheck; }
   const MapCheckGrid& getMapCheck() const { return m_mapCheck; }
 
-  Trigger* getGameZone() const { return m_gameZone; }
+  Trigger* getGameZone() const override { return m_gameZone; }
   void setGameZone(Trigger* zone) { m_gameZone = zone; }
   Trigger* getTargetZone() const { return m_targetZone; }
   void setTargetZone(Trigger* zone) { m_targetZone = zone; }
@@ -244,6 +238,10 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   bool symetricalGen = false;
   float symPoint = -1.0f;
   bool isInMapPreview = false;
+  // Playback waits for the intro camera and starts when it ends; the intro
+  // camera sets introDone then. View state, never hashed.
+  bool playbackAtIntro = false;
+  bool introDone = false;
   std::int32_t firstSeed = -1;
 
   std::int32_t arenaNumber = 0;
@@ -368,13 +366,23 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   // Stores the processing screen's progress and gives it to the HUD's load
   // bar when there is a HUD (ProgressBarConsoleFunctions.cpp).
   void setLoadProgress(float progress);
-  bool pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag);
-  std::int32_t getUnitCount() const;
-  CameraTarget_s getSavedCameraTarget() const { return m_savedCameraTarget; }
-  void setSavedCamera(float x, float y, float z, float distance);
-  float getSavedCameraDistance() const { return m_savedCameraDistance; }
-  void setKillCameraFlags(bool on) { m_killCamera[0] = m_killCamera[1] = on; }
-  bool getKillCameraFlag() const { return m_killCamera[0]; }
+  bool pickKillCameraSubject(int mode, int unitParameter, bool exact,
+                             std::uint8_t flag) override;
+  std::int32_t getUnitCount() const override;
+  CameraTarget_s getSavedCameraTarget() const override { return m_savedCameraTarget; }
+  void setSavedCamera(float x, float y, float z, float distance) override;
+  float getSavedCameraDistance() const override { return m_savedCameraDistance; }
+  void setKillCameraFlags(bool on) override { m_killCamera[0] = m_killCamera[1] = on; }
+  bool getKillCameraFlag() const override { return m_killCamera[0]; }
+  // No kill finder frames a kill yet: the camera looks 60 degrees down at
+  // the saved camera target from the saved distance, easing there.
+  void getKillCameraFraming(KillFraming_s& framing) const override;
+  // What the view asks besides (PresentedMatch).
+  PlanEditor* getPresentedPlanEditor() const override { return getPlanEditor(); }
+  bool isInGamePauseShown() const override { return inGamePause; }
+  bool isMapPreviewShown() const override { return isInMapPreview; }
+  bool isPlaybackAtIntro() const override { return playbackAtIntro; }
+  void setIntroDone() override { introDone = true; }
   void setDeviceReset(bool reset) { m_deviceReset = reset; }
   bool getDeviceReset() const { return m_deviceReset; }
   float getCurrentTimeMs() const { return m_currentTimeMs; }
@@ -468,7 +476,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   // lies inside the zone (edges included).
   bool isRectFreeForUnit(float x, float y, const Trigger& zone);
   // Gives the render view the game zone's bounds (not while it shows the kill camera).
-  void updateWorldBounds();
+  void updateWorldBounds() override;
 
   // --- Turn cycle (TurnBoundary.cpp, StartZonePlacement.cpp, PlanEditGate.cpp)
   // Every alive unit's first plan restarts at the unit's place: the other
@@ -529,7 +537,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   float getCursorUnlockFraction() const;
   // The game zone as a box from (x, 0, y) to (x + w, 100, y + h); false
   // without a game zone.
-  bool getGameZoneBox(qvl::Aabb_c& box) const;
+  bool getGameZoneBox(qvl::Aabb_c& box) const override;
 
   // --- Game-mode scoring (GameModeScoring.cpp) --------------------------------
   // The score factor for the level difference of the two sides (teamLevel2 -
@@ -645,17 +653,17 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock {
   // Set by the step loop while it runs its ticks.
   bool stepping = false;
 
-  void play();
-  void pause();
+  void play() override;
+  void pause() override;
   void togglePlayState();
   // Seeks to the last tick at or before t (NaN, negative and infinite times
   // mean 0).
-  void goToTime(float t);
+  void goToTime(float t) override;
   void goToTurnStart();
   void goToBeginning();
   void goToNextTurnBoundary();
   void goToCurrentTurnStartOfPlayback();
-  void goToPreviousTurn(bool resume);
+  void goToPreviousTurn(bool resume) override;
   void goToNextTurn(bool resume);
   void rewind(float amount);
   // One turn of the run-through of earlier turns; true when it is done.

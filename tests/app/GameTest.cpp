@@ -143,8 +143,13 @@ TEST_F(GameTest, TypeTreeHoldsTheProgramsClasses) {
   EXPECT_TRUE(qvl::isA(&kill, cameraRoot));
   EXPECT_FALSE(qvl::isA(&kill, TopDownCameraController_c::s_typeRecord));
   EXPECT_TRUE(qvl::isA(&topDown, TopDownCameraController_c::s_typeRecord));
-  // A class without a record of its own reports its parent's.
-  EXPECT_EQ(orbital.GetTypeRecord(), &CameraController_c::s_typeRecord);
+  // Every camera type has a record of its own, in its parent's range.
+  StanceCameraController_c stance;
+  EXPECT_EQ(orbital.GetTypeRecord(), &OrbitalCameraController_c::s_typeRecord);
+  EXPECT_TRUE(qvl::isA(&orbital, CameraController_c::s_typeRecord));
+  EXPECT_FALSE(qvl::isA(&orbital, TopDownCameraController_c::s_typeRecord));
+  EXPECT_TRUE(qvl::isA(&stance, FixedCameraController_c::s_typeRecord));
+  EXPECT_FALSE(qvl::isA(&stance, CameraController_c::s_typeRecord));
   EXPECT_FALSE(qvl::isTypeOf(cameraRoot, consoleRoot));
   EXPECT_FALSE(qvl::isTypeOf(*simObject, cameraRoot));
 }

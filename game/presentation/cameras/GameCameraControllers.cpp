@@ -1,56 +1,145 @@
 #include "game/presentation/cameras/GameCameraControllers.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/ViewMath.h"
+#include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
-#include "game/match/VorskManager.h"
+#include "game/match/PresentedMatch.h"
+#include "game/orders/PlanEditor.h"
+#include "game/orders/PlanSelection.h"
+#include "game/units/Player.h"
 
 namespace {
 
-constexpr qvl::ClassKey_s kControllerKey{0, 0x43410001};
 constexpr qvl::ClassKey_s kCameraRootKey{0, 0x43410000};
+constexpr qvl::ClassKey_s kControllerKey{0, 0x43410001};
+constexpr qvl::ClassKey_s kFixedKey{0, 0x43410004};
 
 const qvl::TypeRegistration_c g_killController(&KillCameraController_c::s_typeRecord,
                                                qvl::ClassKey_s{0, 0x43410002}, kControllerKey);
-const qvl::TypeRegistration_c g_topDownController(&TopDownCameraController_c::s_typeRecord,
-                                                  qvl::ClassKey_s{0, 0x43410003}, kControllerKey);
-const qvl::TypeRegistration_c g_fixedController(&FixedCameraController_c::s_typeRecord,
-                                                qvl::ClassKey_s{0, 0x43410004}, kCameraRootKey);
+const qvl::TypeRegistration_c g_fixedController(&FixedCameraController_c::s_typeRecord, kFixedKey,
+                                                kCameraRootKey);
+const qvl::TypeRegistration_c g_orbitalController(&OrbitalCameraController_c::s_typeRecord,
+                                                  qvl::ClassKey_s{0, 0x43410005}, kControllerKey);
+const qvl::TypeRegistration_c g_stanceController(&StanceCameraController_c::s_typeRecord,
+                                                 qvl::ClassKey_s{0, 0x43410006}, kFixedKey);
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kEyeHeight = 40.0f;
+
+// The selected unit of the match's plan editor, or null.
+const Player* selectedUnit() {
+  const PresentedMatch* match = PresentedMatch::current();
+  const PlanEditor* editor = match ? match->getPresentedPlanEditor() : nullptr;
+  return editor ? editor->getCurrent().getUnit() : nullptr;
+}
+
+qvl::Vector3_s normalise(const qvl::Vector3_s& v) {
+  const float length = std::sqrt(qvl::dot(v, v));
+  if (!(length > 0.0f)) return v;
+  return {v.x / length, v.y / length, v.z / length};
+}
+
+// The id of the unit the orbital cameras followed last, shared by all of
+// them so that a new orbital camera does not jump back to a unit already
+// followed; -1 for none.
+std::int32_t g_orbitalFollowedId = -1;
 
 }  // namespace
 
 qvl::TypeRecord_s FixedCameraController_c::s_typeRecord;
+qvl::TypeRecord_s StanceCameraController_c::s_typeRecord;
 qvl::TypeRecord_s KillCameraController_c::s_typeRecord;
-qvl::TypeRecord_s TopDownCameraController_c::s_typeRecord;
+qvl::TypeRecord_s OrbitalCameraController_c::s_typeRecord;
 
-TopDownCameraController_c::TopDownCameraController_c() {
+StanceCameraController_c::StanceCameraController_c() {
   SetNearFar(5.0f, 0.0f);
-  SetSnapAlways(true);
-  qvl::Vector3_s target{500.0f, 40.0f, 500.0f};
-  SetRates(10.0f, 10.0f, 12.0f);
-  const VorskManager* manager = VorskManager::getInstance();
-  if (const Trigger* zone = manager ? manager->getGameZone() : nullptr) {
-    const RectF& rect = zone->rect;
-    target.x = rect.x + rect.width / 2.0f;
-    target.z = (2.0f * rect.y + rect.height) * 0.58f;
-    // The field of view in degrees, handed to tan as if in radians.
-    const float degrees = GetDescription().fov * 57.29578f;
-    m_maximumDistance = std::fabs(1.25f * rect.height / std::tan(degrees));
-  }
-  SetTarget(target, false, true);
-  SetPitch(1.2217305f, false);
-  m_minimumDistance = 150.0f;
-  SetDistance(m_maximumDistance);
-  SetSnapAlways(false);
 }
 
-void TopDownCameraController_c::FocusOn(float x, float z, float distance) {
-  SetTarget({x, m_target.y, z}, false, true);
+void StanceCameraController_c::Update(CameraDesc_s& description) {
+  if (const Player* unit = selectedUnit()) {
+    const Vec2 p = unit->getPosition();
+    const float heading = unit->getHeading();
+    const Vec2 f = headingToVector(heading);
+    const Vec2 s = headingToVector(heading + 90.0f);
+    const qvl::Vector3_s look{p.x + 9.0f * s.x, kEyeHeight, p.y + 9.0f * s.y};
+    const qvl::Vector3_s eye{p.x - 10.0f * f.x + 9.0f * s.x, kEyeHeight,
+                             p.y - 10.0f * f.y + 9.0f * s.y};
+    m_description.previousPosition = m_description.position;
+    m_description.position = eye;
+    m_description.direction = normalise({look.x - eye.x, look.y - eye.y, look.z - eye.z});
+    const qvl::YawPitch_s angles = qvl::yawPitchFromDirection(m_description.direction);
+    m_description.yaw = angles.yaw;
+    m_description.pitch = angles.pitch;
+    description = m_description;
+  }
+  CameraControllerBase_c::Update(description);
+}
+
+KillCameraController_c::KillCameraController_c() {
+  SetNearFar(5.0f, 0.0f);
+  SetRates(1.3f, 1.3f, 1.3f);
+  SetSnapAlways(true);
+}
+
+void KillCameraController_c::Update(CameraDesc_s& description) {
+  const PresentedMatch* match = PresentedMatch::current();
+  if (match != nullptr && !match->isInGamePauseShown()) {
+    PresentedMatch::KillFraming_s framing{};
+    match->getKillCameraFraming(framing);
+    SetSnapAlways(!framing.ease);
+    SetTarget({framing.target[0], framing.target[1], framing.target[2]}, false, true);
+    SetDistance(framing.distance);
+    SetPitch(framing.pitchDegrees * kDegreesToRadians, false);
+    SetYaw(framing.yawDegrees * kDegreesToRadians, false);
+  }
+  CameraController_c::Update(description);
+}
+
+OrbitalCameraController_c::OrbitalCameraController_c() {
+  SetNearFar(5.0f, 0.0f);
+  SetSnapAlways(true);
+  qvl::Vector3_s target{500.0f, kEyeHeight, 500.0f};
+  const PresentedMatch* match = PresentedMatch::current();
+  if (const Trigger* zone = match ? match->getGameZone() : nullptr) {
+    target.x = zone->rect.x + zone->rect.width / 2.0f;
+    target.z = zone->rect.y + zone->rect.height / 2.0f;
+  }
+  SetTarget(target, false, true);
+  SetSnapAlways(false);
+  SetRates(4.5f, 8.0f, 3.0f);
+  // 30 degrees: the camera starts above the ground.
+  SetPitch(0.5235988f, false);
+  m_maximumDistance = 1500.0f;
+  SetDistance(m_maximumDistance);
+}
+
+void OrbitalCameraController_c::Update(CameraDesc_s& description) {
+  if (const Player* unit = selectedUnit(); unit != nullptr && unit->getId() != g_orbitalFollowedId) {
+    g_orbitalFollowedId = unit->getId();
+    const Vec2 p = unit->getPosition();
+    SetTarget({p.x, kEyeHeight, p.y}, false, true);
+  }
+  CameraController_c::Update(description);
+}
+
+void OrbitalCameraController_c::Zoom(float dx, float dy, float dz) {
+  const float yaw = m_yaw + 0.004f * dx;
+  const float pitch = std::clamp(m_pitch + 0.004f * dy, 0.0f, kMaximumPitch);
+  const float distance =
+      std::clamp(m_requestedDistance - 0.2f * dz, kMinimumDistance, m_maximumDistance);
+  SetPitch(pitch, false);
+  SetYaw(yaw, false);
   SetDistance(distance);
 }
 
-TopDownCameraController_c* asTopDownCameraController(CameraControllerBase_c* controller) {
-  return qvl::isA(controller, TopDownCameraController_c::s_typeRecord)
-             ? static_cast<TopDownCameraController_c*>(controller)
-             : nullptr;
+void OrbitalCameraController_c::Drag(float dx, float dy, float /*unused*/) {
+  const qvl::Vector3_s& orbit = m_orbitDirection.GetDirection();
+  const qvl::Vector3_s back{-orbit.x, -orbit.y, -orbit.z};
+  const qvl::Vector3_s right = normalise({orbit.z, 0.0f, -orbit.x});
+  SetTarget({m_target.x + right.x * -dx + back.x * dy, kEyeHeight,
+             m_target.z + right.z * -dx + back.z * dy},
+            false, true);
 }

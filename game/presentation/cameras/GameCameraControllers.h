@@ -1,11 +1,13 @@
-// The controllers of the game's camera types, as far as they are built yet:
-// the fixed controller with the stance camera, and the kill, orbital and
-// top-down cameras on CameraController_c. Each has a type record under its
-// parent's, so that the checked casts see a class and its subclasses as one
-// range.
+// The controllers of the game's camera types besides the top-down one: the
+// fixed controller with the stance camera over the selected unit's
+// shoulder, the kill camera that shows the match's framing of a kill, and
+// the orbital camera circling a point and following the selected unit. Each
+// has a type record under its parent's, so that the checked casts see a
+// class and its subclasses as one range.
 #pragma once
 
 #include "game/presentation/cameras/CameraController.h"
+#include "game/presentation/cameras/TopDownCameraController.h"
 
 class FixedCameraController_c : public CameraControllerBase_c {
  public:
@@ -13,34 +15,44 @@ class FixedCameraController_c : public CameraControllerBase_c {
   const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
 };
 
-class StanceCameraController_c : public FixedCameraController_c {};
+class StanceCameraController_c : public FixedCameraController_c {
+ public:
+  static qvl::TypeRecord_s s_typeRecord;
+  StanceCameraController_c();
+  const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
+  // Looks past the selected unit's right side from 10 units behind it; with
+  // no unit selected the description stays.
+  void Update(CameraDesc_s& description) override;
+};
 
 class KillCameraController_c : public CameraController_c {
  public:
   static qvl::TypeRecord_s s_typeRecord;
+  KillCameraController_c();
   const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
+  // Takes the match's framing of the kill (not while the pause menu is up),
+  // jumping to it unless the framing eases.
+  void Update(CameraDesc_s& description) override;
 };
 
-class OrbitalCameraController_c : public CameraController_c {};
-
-class TopDownCameraController_c : public CameraController_c {
+class OrbitalCameraController_c : public CameraController_c {
  public:
   static qvl::TypeRecord_s s_typeRecord;
-  // Looks 70 degrees down at the middle of the match's game zone (else at
-  // (500, 40, 500)) from its greatest distance, which frames the zone's
-  // height.
-  TopDownCameraController_c();
+  static constexpr float kMaximumPitch = 1.553343f;
+  static constexpr float kMinimumDistance = 20.0f;
+  // Looks 30 degrees down at the middle of the game zone (else at
+  // (500, 40, 500)) from 1500.
+  OrbitalCameraController_c();
   const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
-  float GetMinimumDistance() const { return m_minimumDistance; }
+  // Moves to a newly selected unit, then the orbit.
+  void Update(CameraDesc_s& description) override;
+  // dx turns, dy tilts (0 to kMaximumPitch), dz comes nearer (20 to the
+  // maximum distance).
+  void Zoom(float dx, float dy, float dz) override;
+  // Moves the target along the ground: dx to the left, dy away from the eye.
+  void Drag(float dx, float dy, float unused) override;
   float GetMaximumDistance() const { return m_maximumDistance; }
-  // Looks at the ground point (x, z) from the distance, keeping the
-  // target's height.
-  void FocusOn(float x, float z, float distance);
 
  private:
-  float m_minimumDistance = 150.0f;
   float m_maximumDistance = 1500.0f;
 };
-
-// The controller when it is a top-down controller, else null.
-TopDownCameraController_c* asTopDownCameraController(CameraControllerBase_c* controller);

@@ -1,0 +1,7 @@
+#include "game/match/PresentedMatch.h"
+
+#include "game/match/VorskManager.h"
+
+PresentedMatch* PresentedMatch::current() {
+  return VorskManager::getInstance();
+}

@@ -1,0 +1,76 @@
+// PresentedMatch: what the view that shows a match asks of the match and the
+// few view states it leaves there (the camera switch's saved camera, the
+// kill-camera flag). The match manager implements it; the presentation
+// reaches the match only through it and MatchPresentation, never through the
+// manager's own header.
+#pragma once
+
+#include <cstdint>
+
+namespace qvl {
+class Aabb_c;
+}  // namespace qvl
+class PlanEditor;
+class Trigger;
+
+class PresentedMatch {
+ public:
+  // The camera target the camera switch keeps: a point with 1.0 as fourth
+  // value.
+  struct CameraTarget_s {
+    float x;
+    float y;
+    float z;
+    float w;
+  };
+  // The kill camera's framing of the kill being shown.
+  struct KillFraming_s {
+    float target[3];
+    float distance;
+    float yawDegrees;
+    float pitchDegrees;
+    // The camera eases to the framing instead of jumping to it.
+    bool ease;
+  };
+
+  // The running match manager, or null.
+  static PresentedMatch* current();
+
+  // --- The cameras -----------------------------------------------------------
+  // The level's play area, or null.
+  virtual Trigger* getGameZone() const = 0;
+  // The game zone as a box from (x, 0, y) to (x + w, 100, y + h); false
+  // without a game zone.
+  virtual bool getGameZoneBox(qvl::Aabb_c& box) const = 0;
+  // The plan editor whose selection the cameras follow, or null.
+  virtual PlanEditor* getPresentedPlanEditor() const = 0;
+  // Whether the in-game pause menu is up.
+  virtual bool isInGamePauseShown() const = 0;
+  virtual void setKillCameraFlags(bool on) = 0;
+  virtual bool getKillCameraFlag() const = 0;
+  virtual CameraTarget_s getSavedCameraTarget() const = 0;
+  virtual float getSavedCameraDistance() const = 0;
+  virtual void setSavedCamera(float x, float y, float z, float distance) = 0;
+  // The kill finder: true when a kill to show was found.
+  virtual bool pickKillCameraSubject(int mode, int unitParameter, bool exact,
+                                     std::uint8_t flag) = 0;
+  // How many attempts the kill finder may make.
+  virtual std::int32_t getUnitCount() const = 0;
+  virtual void getKillCameraFraming(KillFraming_s& framing) const = 0;
+  virtual void goToPreviousTurn(bool resume) = 0;
+  // Gives the view the game zone's bounds.
+  virtual void updateWorldBounds() = 0;
+
+  // --- The intro camera --------------------------------------------------------
+  // Whether the front end shows a level preview.
+  virtual bool isMapPreviewShown() const = 0;
+  // Whether playback waits for the intro camera and starts when it ends.
+  virtual bool isPlaybackAtIntro() const = 0;
+  virtual void setIntroDone() = 0;
+  virtual void goToTime(float t) = 0;
+  virtual void play() = 0;
+  virtual void pause() = 0;
+
+ protected:
+  ~PresentedMatch() = default;
+};
