@@ -15,6 +15,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(vorsk_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 
+# lld links the program and the many test programs several times faster than
+# the system's default linker; it is used wherever the compiler can drive it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VORSK_HAVE_LLD)
+if(VORSK_HAVE_LLD)
+  target_link_options(vorsk_options INTERFACE -fuse-ld=lld)
+endif()
+
 # Undefined behaviour stops the program at its first report, so that a test
 # or a fuzz run fails on it. GCC leaves a float cast out of range out of
 # "undefined"; it is asked for by name.

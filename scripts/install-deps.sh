@@ -7,6 +7,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  # lld links the test programs faster than the default linker
+  lld
   # clang builds the fuzz targets; libclang-rt-dev is the compiler runtime of
   # the same default clang version.
   clang libclang-rt-dev
