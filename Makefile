@@ -7,7 +7,8 @@
 #                       on a virtual X screen when there is no display)
 #   make install PREFIX=DIR  install the program and its files below DIR
 #   make check-release  the release build plays the reference duel match
-#   make fuzz           build the libFuzzer targets and run each briefly
+#   make fuzz           build the libFuzzer targets and run each briefly,
+#                       JOBS at a time
 #   make goldens        draw the screenshot tests' expected images
 
 JOBS      ?= $(shell nproc)
@@ -91,20 +92,7 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVORSK_FUZZ=ON -DVORSK_TESTS=OFF -DVORSK_BENCH=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	@passed=0; failed=0; mkdir -p $(FUZZ_BUILD)/logs; \
-	for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
-	  corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
-	  seeds=; [ -d tests/fuzz/seeds/$$name ] && seeds=tests/fuzz/seeds/$$name; \
-	  log=$(FUZZ_BUILD)/logs/$$name.log; runs=$(FUZZ_RUNS); \
-	  case " $(FUZZ_PLAYING) " in *" $$name "*) runs=$(FUZZ_PLAY_RUNS);; esac; \
-	  if "$$f" -runs=$$runs -max_len=65536 $$corpus $$seeds > $$log 2>&1; then \
-	    passed=$$((passed + 1)); echo "fuzz $$name: $$(grep -a "^Done" $$log | tail -n 1)"; \
-	  else \
-	    failed=$$((failed + 1)); echo "fuzz $$name: FAILED"; tail -n 40 $$log; \
-	  fi; \
-	done; \
-	echo "fuzz: $$passed passed, $$failed failed"; [ $$failed -eq 0 ]
+	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_PLAY_RUNS) $(JOBS) "$(FUZZ_PLAYING)"
 
 # The expected images of the viewer's scenes: each scene drawn by
 # vorsk-view on Mesa's software renderer under a virtual X server, as the
