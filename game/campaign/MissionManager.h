@@ -11,6 +11,7 @@
 #include "engine/system/FlowProgress.h"
 #include "game/campaign/DossierTable.h"
 #include "game/campaign/IMState.h"
+#include "game/campaign/Mission.h"
 
 namespace qvl {
 class Stream_c;
@@ -33,6 +34,8 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
   // The current mission's completion status; 0 while it runs (and with no
   // mission loaded).
   std::int32_t GetCurrentMissionCompletion() const { return 0; }
+  // The mission being played; null while no mission is loaded.
+  const Mission_c* GetActiveMission() const { return nullptr; }
 
   // Lets go of the script objects it made.
   void ReleaseScriptObjects() {}

@@ -260,6 +260,10 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // Above 0 the next in-game message waits.
   std::int32_t imBlockCounter = 0;
   bool indicatorLock = false;
+  // Keeps a timed overlay message up past its time.
+  bool overlayHold = false;
+  // The start of a match (its camera and messages) has finished.
+  bool startSequenceDone = false;
   // Message boxes up over the match.
   std::int32_t getOpenDialogCount() const { return m_openDialogCount; }
   void setOpenDialogCount(std::int32_t count) { m_openDialogCount = count; }

@@ -4,6 +4,7 @@ namespace Con {
 
 void registerGameUiEntries() {
   registerDialogConsoleFunctions();
+  registerHUDConsoleFunctions();
 }
 
 }  // namespace Con

@@ -6,6 +6,7 @@
 namespace Con {
 
 void registerDialogConsoleFunctions();
+void registerHUDConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameUiEntries();

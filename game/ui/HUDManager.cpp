@@ -2,6 +2,7 @@
 
 #include "engine/core/memory/Singleton.h"
 #include "engine/ui/ScaleformSystem.h"
+#include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
@@ -69,9 +70,6 @@ bool tutorialMatch() {
   return match && match->getMatchType() == kTutorialMatch;
 }
 
-// The hints-bar option of the preferences: on until the preferences have it.
-bool hintsBarOption() { return true; }
-
 }  // namespace
 
 HUDManager_c* getHUDManager() {
@@ -104,7 +102,12 @@ MPHudIndicatorInterface_c* HUDManager_c::GetMPIndicator() const {
   return screenOf<MPHudIndicatorInterface_c>(m_mpIndicator);
 }
 
+bool HUDManager_c::HintsBarOption() const { return !m_prefs || m_prefs->hintsBar; }
+bool HUDManager_c::UnitMarkersOption() const { return !m_prefs || m_prefs->unitIndicators; }
+
 void HUDManager_c::CreateInterfaces() {
+  // The preferences as a pending load leaves them: the options read here.
+  if (QVLHJSaveGame_c* save = QVLHJSaveGame_c::GetInstance()) m_prefs = &save->Prefs();
   if (!ui() || m_created) return;
   if (!GetMainHUD()) {
     HUDInterface_c* hud = nullptr;
@@ -167,6 +170,7 @@ void HUDManager_c::ReleaseInterfaces() {
     releaseScreen(m_mpIndicator);
   }
   m_markers.reset();
+  m_prefs = nullptr;
   m_mpIndicatorPlace = 0;
   m_pendingMPState.reset();
   m_processingActive = false;
@@ -345,7 +349,7 @@ void HUDManager_c::ShowHintBarMain() {
 }
 void HUDManager_c::SetHintBarVisible(bool visible) {
   if (HintBarInterface_c* bar = Ready() ? GetHintBar() : nullptr)
-    bar->SetVisible(visible && (hintsBarOption() || tutorialMatch()));
+    bar->SetVisible(visible && (HintsBarOption() || tutorialMatch()));
 }
 
 void HUDManager_c::SetWaitBarState(bool shown, bool editing) {

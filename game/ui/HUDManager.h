@@ -27,6 +27,7 @@ class OverlayMessageInterface_c;
 class ProcessingScreenInterface_c;
 class WaitBarInterface_c;
 class IMMessage;
+struct PrefsRecord;
 struct Mission_c;
 
 // How the multiplayer indicator takes input: whether at all, its input
@@ -151,6 +152,10 @@ class HUDManager_c {
 
  private:
   bool Ready() const;
+  // The options "STR_OPTION_HINTS_BAR" and "STR_OPTION_UNIT_MARKERS"; on
+  // without preferences.
+  bool HintsBarOption() const;
+  bool UnitMarkersOption() const;
   void ApplyMPIndicatorState(const MPIndicatorState& state);
 
   bool m_created = false;
@@ -172,6 +177,7 @@ class HUDManager_c {
   int m_lastTurnIndex = -1;
   float m_lastTurnEnd = 0.0f;
   std::unique_ptr<OffScreenMarkers_c> m_markers;
+  const PrefsRecord* m_prefs = nullptr;
 };
 
 // The HUD manager, made on first use.

@@ -1,6 +1,7 @@
 #include "game/ui/hud/ControlWheelInterface.h"
 
 #include "engine/core/string/NameHash.h"
+#include "engine/input/InputSystem.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/UISound.h"
 
@@ -91,4 +92,21 @@ void ControlWheelInterface_c::SetupInput() {
 
 void ControlWheelInterface_c::OnUpdate(float) {
   if (m_inputDelay > 0 && --m_inputDelay == 0) SetAcceptsInput(true);
+  FollowPointer();
+}
+
+void ControlWheelInterface_c::FollowPointer() {
+  const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+  const uikit::Movie* movie = GetMovie();
+  if (!input || !input->mouse || !movie) return;
+  const int x = input->mouse->x;
+  const int y = input->mouse->y;
+  if (m_pointerSeen && x == m_pointerX && y == m_pointerY) return;
+  m_pointerSeen = true;
+  m_pointerX = x;
+  m_pointerY = y;
+  const uikit::Viewport& view = movie->GetViewport();
+  if (view.width <= 0 || view.height <= 0) return;
+  SetWheelPosToMouse(false, static_cast<float>(x) / static_cast<float>(view.width),
+                     static_cast<float>(y) / static_cast<float>(view.height));
 }

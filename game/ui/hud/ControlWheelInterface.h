@@ -2,7 +2,8 @@
 // The game drives its segments through the movie's "Wheel_Inst"; the
 // pointer's moves over the segments reach the wheel's action, the mode
 // that takes the commands. While an in-game message shows the segments are
-// ignored. A shown wheel takes input three updates later.
+// ignored. A shown wheel takes input three updates later. The wheel's
+// centre follows the pointer.
 #pragma once
 
 #include "game/input/ActionMode.h"
@@ -47,7 +48,13 @@ class ControlWheelInterface_c : public HUDScreen_c {
   void OnUpdate(float dt) override;
 
  private:
+  // Moves the wheel to the pointer whenever the pointer has moved.
+  void FollowPointer();
+
   CommandWheelAction* m_action = nullptr;
+  bool m_pointerSeen = false;
+  int m_pointerX = 0;
+  int m_pointerY = 0;
   int m_chosenSegment = -1;
   int m_inputDelay = 0;
 };

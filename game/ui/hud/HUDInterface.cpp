@@ -6,6 +6,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "engine/input/InputInterfaceSystem.h"
+#include "game/campaign/IMMovie.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
@@ -156,8 +157,9 @@ void HUDInterface_c::ShowIM(const IMMessage* im, const Mission_c* mission, bool 
       qvl::InputInterfaceSystem_c::DisableCallersOf(controller);
   }
   const bool tutorial = match && match->getMatchType() == 2;
-  // The speaker's display name comes with the campaign's speaker table.
-  Call("showIM", {uikit::Value(im->who), uikit::Value(""), uikit::Value(ReplaceTokens(im->text, mission)),
+  const char* speaker = getSpeakerNameTextId(im->who.c_str());
+  Call("showIM", {uikit::Value(im->who), uikit::Value(speaker ? speaker : ""),
+                  uikit::Value(ReplaceTokens(im->text, mission)),
                   uikit::Value(flag), uikit::Value(tutorial), uikit::Value(1.0)});
   m_inputReleased = false;
 }

@@ -150,7 +150,7 @@ void OverlayMessageInterface_c::OnUpdate(float dt) {
   if (m_remaining <= -1.0f || (match && match->inGamePause)) return;
   m_remaining -= dt;
   if (m_remaining <= 0) {
-    FadeOut();
+    if (!match || !match->overlayHold) FadeOut();
     m_remaining = -1.0f;
   }
 }

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "game/campaign/ConsoleRegistration.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ConsoleRegistration.h"
+#include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
 
@@ -127,6 +132,55 @@ TEST(HUDManagerTest, ReleasingTheHUDWithAMessageUpGivesTheInputAndCameraBack) {
   getHUDManager()->ReleaseInterfaces();
   EXPECT_EQ(match.manager->openIMCount, 0);
   EXPECT_EQ(view.GetCameraInputCount(), 0);
+}
+
+TEST(HUDManagerTest, TheHintsBarOptionOffHidesTheBarOutsideATutorial) {
+  for (const bool tutorial : {false, true}) {
+    Match match(tutorial ? 2 : 0);
+    QVLHJSaveGame_c* save = QVLHJSaveGame_c::Create();
+    save->Prefs().hintsBar = false;
+    RecordedHUD hud;
+    getHUDManager()->SetHintBarVisible(true);
+    EXPECT_EQ(getHUDManager()->GetHintBar()->IsVisible(), tutorial);
+    QVLHJSaveGame_c::Destroy();
+  }
+}
+
+TEST(HUDManagerTest, TheScriptsShowAndHideAMessageAndGoOnAfterTheOpeningMessages) {
+  Con::registerGameCampaignEntries();
+  Con::registerGameUiEntries();
+  Match match(1);
+  RecordedHUD hud;
+  IMMessage* im = new IMMessage;
+  im->who = "BQ";
+  im->text = "Hello";
+  ASSERT_TRUE(im->registerObject("OpeningLine"));
+  const char* show[] = {"ims_ShowIM", "OpeningLine", "TRUE"};
+  Con::execute(3, show);
+  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "showIM"),
+            Strings{"string \"BQ\", string \"\", string \"Hello\", bool true, bool false, number 1"});
+  const char* unknown[] = {"ims_ShowIM", "NoSuchLine"};
+  Con::execute(2, unknown);
+  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "showIM").size(), 1u);
+  const char* hide[] = {"ims_HideIM"};
+  Con::execute(1, hide);
+  EXPECT_FALSE(getHUDManager()->IsShowingIM());
+
+  InputController_c* input = InputController_c::Create();
+  const char* after[] = {"ims_ShowAfterIMsOverlay"};
+  Con::execute(1, after);
+  EXPECT_EQ(input->GetMode(), 0) << "the start sequence runs";
+  match.manager->startSequenceDone = true;
+  Con::execute(1, after);
+  EXPECT_EQ(input->GetMode(), 15);
+  match.manager->endReached = true;
+  Con::execute(1, after);
+  EXPECT_EQ(input->GetMode(), 16);
+  input->SetMode(9, 0.0f);
+  Con::execute(1, after);
+  EXPECT_EQ(input->GetMode(), 9) << "not over the results";
+  InputController_c::Destroy();
+  im->deleteObject();
 }
 
 TEST(HUDManagerTest, WithoutTheUISystemEveryCallIsANoOp) {

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Mouse.h"
 #include "game/input/InputController.h"
+#include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/hud/OffScreenMarkers.h"
+#include "platform/script/Sim.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
 
 namespace {
@@ -215,6 +219,42 @@ TEST_F(HUDScreensTest, TheOverlayLabelsIconsAndAnswer) {
   movie.Fire("Finished");
   EXPECT_EQ(mode.answers, std::vector<bool>{true});
   EXPECT_FALSE(overlay->IsVisible());
+}
+
+TEST_F(HUDScreensTest, TheWheelFollowsThePointerOnlyWhenItMoves) {
+  qvl::InputSystem_c input;
+  input.mouse = new qvl::Mouse_c();
+  input.mouse->x = 480;
+  input.mouse->y = 136;
+  m_hud.ClearLogs();
+  Frame();
+  Frame();
+  input.mouse->x = 240;
+  Frame();
+  EXPECT_EQ(Calls(ControlWheelInterface_c::kMoviePath, "SetWheelPosToMouse"),
+            (Strings{"bool false, number 0.5, number 0.25", "bool false, number 0.25, number 0.25"}));
+}
+
+TEST_F(HUDScreensTest, TheOverlayTimerStopsInThePauseAndTheHoldKeepsTheOverlayUp) {
+  Sim::init();
+  VorskManager& match = *new VorskManager;
+  ASSERT_TRUE(match.registerObject());
+  OverlayMessageInterface_c* overlay = Manager()->GetOverlayMessage();
+  Manager()->ShowOverlayTimed(1.0f, nullptr);
+  match.inGamePause = true;
+  Frame(5.0f);
+  EXPECT_EQ(overlay->GetRemaining(), 1.0f);
+  match.inGamePause = false;
+  match.overlayHold = true;
+  Frame(1.5f);
+  EXPECT_EQ(overlay->GetRemaining(), -1.0f);
+  EXPECT_FALSE(overlay->IsFadingOut()) << "held";
+  match.overlayHold = false;
+  Manager()->ShowOverlayTimed(1.0f, nullptr);
+  Frame(1.5f);
+  EXPECT_TRUE(overlay->IsFadingOut());
+  match.deleteObject();
+  Sim::shutdown();
 }
 
 TEST_F(HUDScreensTest, TheLoadBarIsClampedToItsRange) {

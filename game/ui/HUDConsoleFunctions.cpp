@@ -1,0 +1,47 @@
+// The scripts' hold on in-game messages: show a message object on the HUD,
+// hide it, and once a campaign mission's opening messages are done, go on
+// to the overlay after them.
+#include "game/campaign/IMSequence.h"
+#include "game/campaign/MissionManager.h"
+#include "game/input/InputController.h"
+#include "game/match/VorskManager.h"
+#include "game/ui/ConsoleRegistration.h"
+#include "game/ui/HUDManager.h"
+#include "platform/os/DebugLog.h"
+#include "platform/script/Console.h"
+#include "platform/script/ConsoleText.h"
+#include "platform/script/Sim.h"
+
+CONSOLE_FILE(Con::registerHUDConsoleFunctions);
+
+namespace {
+
+constexpr int kCampaignMatch = 1;
+constexpr int kModeResults = 9;
+constexpr int kModeAfterIMs = 15;
+constexpr int kModeAfterIMsAtEnd = 16;
+
+}  // namespace
+
+// The flag is optional: a call with the message alone shows it without.
+CONSOLE_FUNCTION(ims_ShowIM, void, 2, 3, "(msg)") {
+  IMMessage* message = nullptr;
+  if (!Sim::findObject(argv[1], message) || !message) {
+    os::debugLogLine("ims_ShowIM: no message object \"%s\"", argv[1]);
+    return;
+  }
+  const bool flag = argc > 2 && Con::toBool(argv[2]);
+  const MissionManager_c* missions = MissionManager_c::GetInstance();
+  getHUDManager()->ShowIM(message, missions ? missions->GetActiveMission() : nullptr, flag);
+}
+
+CONSOLE_FUNCTION(ims_HideIM, void, 1, 1, "()") { getHUDManager()->HideIM(); }
+
+CONSOLE_FUNCTION(ims_ShowAfterIMsOverlay, void, 1, 1, "()") {
+  const VorskManager* match = VorskManager::getInstance();
+  InputController_c* input = InputController_c::Instance();
+  if (!match || !input || match->getMatchType() != kCampaignMatch || !match->startSequenceDone ||
+      input->GetMode() == kModeResults)
+    return;
+  input->SetMode(match->endReached ? kModeAfterIMsAtEnd : kModeAfterIMs, 0.0f);
+}
