@@ -4,6 +4,7 @@
 
 #include "game/ui/HJMenuInterface.h"
 #include "game/ui/hud/ProcessingScreenInterface.h"
+#include "game/ui/movies/HUDMovies.h"
 #include "platform/uikit/MovieScript.h"
 #include "platform/uikit/Widget.h"
 
@@ -105,4 +106,9 @@ void add(uikit::MovieRegistry& registry, const char* path) {
 void registerScreenMovies(uikit::MovieRegistry& registry) {
   add<MenuMovie>(registry, HJMenuInterface::kMoviePath);
   add<ProcessingMovie>(registry, ProcessingScreenInterface_c::kMoviePath);
+  registerMainHUDMovie(registry);
+  registerControlWheelMovie(registry);
+  registerHintBarMovie(registry);
+  registerMPIndicatorMovie(registry);
+  registerOverlayMessageMovie(registry);
 }
