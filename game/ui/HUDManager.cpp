@@ -1,21 +1,30 @@
 #include "game/ui/HUDManager.h"
 
+#include <vector>
+
 #include "engine/core/memory/Singleton.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WorldState.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
+#include "game/presentation/cameras/TopDownCameraController.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/hud/ControlWheelInterface.h"
 #include "game/ui/hud/HUDInterface.h"
 #include "game/ui/hud/HintBarInterface.h"
+#include "game/ui/hud/IMCameraFocus.h"
 #include "game/ui/hud/MPHudIndicatorInterface.h"
 #include "game/ui/hud/OffScreenMarkers.h"
 #include "game/ui/hud/OverlayMessageInterface.h"
 #include "game/ui/hud/ProcessingScreenInterface.h"
 #include "game/ui/hud/WaitBarInterface.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -68,6 +77,12 @@ bool inTutorial() {
 bool tutorialMatch() {
   const VorskManager* match = VorskManager::getInstance();
   return match && match->getMatchType() == kTutorialMatch;
+}
+
+// The game view's camera controller when it is the top-down one.
+TopDownCameraController_c* topDownCamera() {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  return view ? asTopDownCameraController(view->GetCameraController()) : nullptr;
 }
 
 }  // namespace
@@ -494,6 +509,7 @@ void HUDManager_c::HideIM() {
   if (!hud) return;
   hud->HideIM();
   hud->EnableTimeBar(true);
+  if (TopDownCameraController_c* camera = topDownCamera()) camera->RestoreFocus();
   if (ControlWheelInterface_c* wheel = GetCommandWheel()) wheel->SetScale(0.5f);
 }
 
@@ -505,7 +521,45 @@ void HUDManager_c::SkipIMs() {
   if (Ready()) Con::executef("SkipIMs");
 }
 
-void HUDManager_c::FocusCameraOnIM(const IMMessage&) {
-  // The top-down camera's focus and restore come with the camera types; until
-  // then the camera stays where the player left it.
+void HUDManager_c::FocusCameraOnIM(const IMMessage& im) {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  TopDownCameraController_c* camera = topDownCamera();
+  const VorskManager* match = VorskManager::getInstance();
+  if (!camera || !match) return;
+  std::vector<IMFocusTarget> units;
+  if (const WorldState* world = match->getCurrentWorld()) {
+    for (const WorldObject* object : world->getUnits()) {
+      const auto* unit = static_cast<const Player*>(object);
+      if (unit->isOutOfPlay()) continue;
+      const PlayerData* type = unit->getPlayerData();
+      const Vec2 at = unit->getPosition();
+      units.push_back({type && type->name ? type->name : "", unit->getId(), at.x, at.y, 0, 0});
+    }
+  }
+  std::vector<IMFocusTarget> zones;
+  if (const Encounter* encounter = match->getEncounter()) {
+    for (const Trigger* zone : encounter->getTriggers()) {
+      zones.push_back({zone->name ? zone->name : "", -1, zone->rect.x, zone->rect.y, zone->rect.width,
+                       zone->rect.height});
+    }
+  }
+  const float aspect = view && view->GetHeight() > 0
+                           ? static_cast<float>(view->GetWidth()) / static_cast<float>(view->GetHeight())
+                           : 0.0f;
+  const IMCameraFocus focus = planIMCameraFocus(im, units, zones, camera->GetDescription().fov, aspect);
+  switch (focus.kind) {
+    case IMCameraFocus::Kind::kNone: return;
+    case IMCameraFocus::Kind::kRestore: camera->RestoreFocus(); break;
+    case IMCameraFocus::Kind::kArea: camera->FocusOnArea(focus.x, focus.y, focus.value); break;
+    case IMCameraFocus::Kind::kDistance: camera->FocusOn(focus.x, focus.y, focus.value); break;
+  }
+  if (im.zoomHoldCamera) {
+    // The camera stays on what the message showed: it keeps the place it
+    // now looks at as the one a restore goes back to.
+    const CameraTarget_s target = camera->GetTarget();
+    const float distance = camera->GetDistance();
+    camera->RestoreFocus();
+    camera->SetTarget({target.x, target.y, target.z}, false, true);
+    camera->SetDistance(distance);
+  }
 }
