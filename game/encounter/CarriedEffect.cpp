@@ -16,9 +16,13 @@ CarriedEffect& CarriedEffect::operator=(const CarriedEffect& other) {
 CarriedEffect::~CarriedEffect() { release(); }
 
 bool CarriedEffect::wanted(const WorldState& world) const {
+  return wantedInShownWorld(world) && world.clock()->livePlayback;
+}
+
+bool CarriedEffect::wantedInShownWorld(const WorldState& world) const {
   if (m_asked || WorldEffectSink::attached() == nullptr) return false;
   const MatchClock* clock = world.clock();
-  return clock != nullptr && clock->livePlayback && !clock->aiStepping;
+  return clock != nullptr && !clock->aiStepping;
 }
 
 qvl::VfxHandle_c& CarriedEffect::take() {

@@ -22,6 +22,10 @@ class CarriedEffect {
   // run-through). Asking once is enough: an effect that has ended is not made
   // again.
   bool wanted(const WorldState& world) const;
+  // Whether the carrier should ask for its effect because its world is
+  // shown now (after a seek's run-through): not yet asked, a sink attached,
+  // and not a planner's trial world.
+  bool wantedInShownWorld(const WorldState& world) const;
   // Marks the effect as asked for; the handle to point at it.
   qvl::VfxHandle_c& take();
   // Releases the effect and empties the handle.

@@ -25,10 +25,14 @@ void WallSmoulder::setPoints(float startTime, const std::vector<Point>& points) 
 
 void WallSmoulder::tick(WorldState& world) {
   const MatchClock* clock = world.clock();
-  if (m_effect.wanted(world))
-    WorldEffectSink::attached()->spawnCutDebris(m_effect.take(), *this, *clock);
+  if (m_effect.wanted(world)) showCarriedEffect(world);
   if (clock != nullptr && clock->playbackTime > m_startTime + kSmoulderTime) scheduleDelete();
   WorldObject::tick(world);
+}
+
+void WallSmoulder::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world))
+    WorldEffectSink::attached()->spawnCutDebris(m_effect.take(), *this, *world.clock());
 }
 
 void WallSmoulder::hashSimulationState(SimulationHasher& hasher) const {

@@ -30,6 +30,7 @@ class WallSmoulder : public WorldObject {
   void setPoints(float startTime, const std::vector<Point>& points);
   // Asks for the debris once the world plays live; leaves by simulated time.
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
 
   float getStartTime() const { return m_startTime; }
   const std::vector<Point>& getPoints() const { return m_points; }

@@ -104,6 +104,9 @@ class WorldObject {
   // has already added type, id, team, owner and position. View state (fades,
   // visibility, sounds, effect handles, models) never goes in.
   virtual void hashSimulationState(SimulationHasher& /*hasher*/) const {}
+  // The object's world is shown now: an object that carries an effect asks
+  // for it, if it has none yet (view state only); the base carries none.
+  virtual void showCarriedEffect(WorldState& /*world*/) {}
 
   // Previous position <- position, position <- (x, y), box re-centred.
   void setPosition(float x, float y);

@@ -94,6 +94,12 @@ void WorldState::flushDeletedObjects() {
   }
 }
 
+void WorldState::showCarriedEffects() {
+  for (const std::vector<WorldObject*>* list : {&m_units, &m_objects, &m_explosions}) {
+    for (WorldObject* object : *list) object->showCarriedEffect(*this);
+  }
+}
+
 KillLogEntry& WorldState::entryFor(std::int32_t shooterId, std::int32_t victimId) {
   for (KillLogEntry& entry : m_killLog) {
     if (entry.shooterId == shooterId && entry.victimId == victimId) return entry;

@@ -102,6 +102,10 @@ class WorldState {
   void queueDelete(WorldObject* object);
   // Removes every queued object from the lists and deletes it.
   void flushDeletedObjects();
+  // The world is shown now (a seek put it there): every object that carries
+  // an effect and has none asks for it at once, instead of at its next live
+  // tick.
+  void showCarriedEffects();
   std::size_t getQueuedDeleteCount() const { return m_deleteQueue.size(); }
 
   // --- Zone objects -----------------------------------------------------------

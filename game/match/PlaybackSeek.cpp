@@ -96,6 +96,8 @@ void VorskManager::goToTime(float t) {
   for (WorldObject* object : m_currentWorld->getObjects()) {
     if (auto* wire = dynamic_cast<TripWire*>(object)) wire->syncTrigger();
   }
+  // The effects of the world now shown come back at once.
+  m_currentWorld->showCarriedEffects();
   needsRedraw = true;
   playing = true;
   m_currentWorld->getWalls()->publishMesh();

@@ -20,11 +20,18 @@ void WallImpact::start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal
 }
 
 void WallImpact::tick(WorldState& world) {
-  // The smoke drifts away from the wall, along its normal.
-  if (m_effect.wanted(world))
-    WorldEffectSink::attached()->spawnWallImpactSmoke(m_effect.take(), m_point, m_normal,
-                                                      m_startTime, *world.clock());
+  if (m_effect.wanted(world)) spawnEffect(world);
   CombatEffect::tick(world);
+}
+
+void WallImpact::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world)) spawnEffect(world);
+}
+
+void WallImpact::spawnEffect(const WorldState& world) {
+  // The smoke drifts away from the wall, along its normal.
+  WorldEffectSink::attached()->spawnWallImpactSmoke(m_effect.take(), m_point, m_normal,
+                                                    m_startTime, *world.clock());
 }
 
 void WallImpact::hashSimulationState(SimulationHasher& hasher) const {

@@ -27,6 +27,7 @@ class WallImpact : public CombatEffect {
              const qvl::Vector3_s& boxMax, float time);
   // Asks for the smoke once the world plays live, then as CombatEffect.
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
   std::int32_t getOwnerId() const override { return -1; }
   const qvl::Vector3_s& getPoint() const { return m_point; }
   const qvl::Vector3_s& getNormal() const { return m_normal; }
@@ -38,5 +39,7 @@ class WallImpact : public CombatEffect {
   qvl::Vector3_s m_direction;
   qvl::Vector3_s m_boxMin;
   qvl::Vector3_s m_boxMax;
+  void spawnEffect(const WorldState& world);
+
   CarriedEffect m_effect;
 };

@@ -119,4 +119,28 @@ TEST_F(CarriedEffectTest, OnlyALivePlaybackAsksAndACopyStartsWithoutTheEffect) {
   EXPECT_FALSE(impact.getEffect().handle().IsEmpty());
 }
 
+TEST_F(CarriedEffectTest, AShownWorldsCarriersAskAtOnceEvenAfterARunThrough) {
+  WorldEffectSink::attach(&sink);
+  auto* impact = new WallImpact;
+  impact->start({}, {}, {}, {}, {}, 640.0f);
+  auto* smoulder = new WallSmoulder;
+  smoulder->setPoints(320.0f, {});
+  world.getObjects().push_back(impact);
+  world.getObjects().push_back(smoulder);
+
+  clock.aiStepping = true;  // a planner's trial world is never shown
+  world.showCarriedEffects();
+  EXPECT_TRUE(sink.starts.empty());
+  clock.aiStepping = false;
+  clock.livePlayback = false;  // the seek ran through to here
+  world.showCarriedEffects();
+  world.showCarriedEffects();
+  EXPECT_EQ(sink.starts, (std::vector<float>{640.0f, 320.0f}));
+  // Playing on from there asks for nothing more.
+  clock.livePlayback = true;
+  impact->tick(world);
+  smoulder->tick(world);
+  EXPECT_EQ(sink.starts.size(), 2u);
+}
+
 }  // namespace
