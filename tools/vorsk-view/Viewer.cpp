@@ -17,6 +17,7 @@
 #include "engine/graphics/RenderOpcodes.h"
 #include "platform/animkit/AnimKit.h"
 #include "platform/gfx/BackBufferReadBack.h"
+#include "platform/gfx/NullDevice.h"
 #include "platform/gfx/gl/GlDevice.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "tools/vorsk-view/ViewScene.h"
@@ -57,13 +58,7 @@ Viewer_c::~Viewer_c() {
   delete m_config;
 }
 
-bool Viewer_c::Open(const char* dataFolder, int width, int height, bool shown,
-                    std::string& error) {
-  if (!shown) {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    setenv("LP_NATIVE_VECTOR_WIDTH", "128", 1);
-  }
+bool Viewer_c::OpenSystems(const char* dataFolder, std::string& error) {
   m_config = qvl::ConfigSystem_c::Create();
   m_resources = qvl::ResourceSystem_c::Create();
   m_components = qvl::ComponentSystem_c::Create();
@@ -75,14 +70,10 @@ bool Viewer_c::Open(const char* dataFolder, int width, int height, bool shown,
   }
   m_data = std::make_unique<qvl::Win7FileSystem_c>(dataFolder);
   qvl::MountManager_c::Create()->Mount("/", m_data.get(), true);
+  return true;
+}
 
-  m_window.reset(os::SdlWindow::Create(error));
-  if (!m_window) return false;
-  if (!m_window->Open("vorsk-view", width, height, 0, 0)) {
-    error = "the window cannot be opened";
-    return false;
-  }
-  gfx::GlDevice* device = gfx::GlDevice::Create(m_window.get(), shown ? 1 : 0, error);
+bool Viewer_c::OpenGraphics(gfx::Device* device, std::string& error) {
   if (!device) return false;
   m_graphics.reset(qvl::D3DGraphicsSystem_c::Create(device));
   if (!m_graphics) {
@@ -91,12 +82,40 @@ bool Viewer_c::Open(const char* dataFolder, int width, int height, bool shown,
   }
   m_g2d.reset(qvl::Graphics2DSystem_c::Create());
   m_fonts.reset(qvl::FontSystem_c::Create());
+  return true;
+}
+
+bool Viewer_c::Open(const char* dataFolder, int width, int height, bool shown,
+                    std::string& error) {
+  if (!shown) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    setenv("LP_NATIVE_VECTOR_WIDTH", "128", 1);
+  }
+  if (!OpenSystems(dataFolder, error)) return false;
+  m_window.reset(os::SdlWindow::Create(error));
+  if (!m_window) return false;
+  if (!m_window->Open("vorsk-view", width, height, 0, 0)) {
+    error = "the window cannot be opened";
+    return false;
+  }
+  if (!OpenGraphics(gfx::GlDevice::Create(m_window.get(), shown ? 1 : 0, error), error)) {
+    return false;
+  }
   if (shown) m_window->Show();
   return true;
 }
 
+bool Viewer_c::OpenRecording(const char* dataFolder, int width, int height, std::string& error) {
+  if (!OpenSystems(dataFolder, error)) return false;
+  gfx::NullDevice* device = gfx::NullDevice::Create(false);
+  device->SetBackBufferSize(width, height);
+  return OpenGraphics(device, error);
+}
+
 bool Viewer_c::PumpEvents() {
   bool open = true;
+  if (!m_window) return open;
   os::WindowEvent_s event;
   while (m_window->PollEvent(event)) {
     if (event.kind == os::WindowEvent_s::Quit) open = false;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace gfx {
+class Device;
+}
 namespace os {
 class SdlWindow;
 }
@@ -45,6 +48,9 @@ class Viewer_c {
   // path, so that its images are the same from run to run and between
   // machines. False, with the reason in error, when a part cannot start.
   bool Open(const char* dataFolder, int width, int height, bool shown, std::string& error);
+  // The same over the recording null device, with no window: frames are
+  // recorded and replayed, nothing is drawn (the benchmarks of recording).
+  bool OpenRecording(const char* dataFolder, int width, int height, std::string& error);
   // Handles the window's waiting events: a resize asks the device for a
   // reset at the new size, and typed text goes to the input system, when
   // there is one. False once the window was asked to close.
@@ -60,6 +66,11 @@ class Viewer_c {
   qvl::ConfigSystem_c* m_config = nullptr;
   qvl::ResourceSystem_c* m_resources = nullptr;
   qvl::ComponentSystem_c* m_components = nullptr;
+  // The systems below the device, and the mounted data folder.
+  bool OpenSystems(const char* dataFolder, std::string& error);
+  // The graphics system on the device, and the 2D and font systems.
+  bool OpenGraphics(::gfx::Device* device, std::string& error);
+
   qvl::Havok_c* m_kit = nullptr;
   qvl::HavokAnimSystem_c* m_animation = nullptr;
   std::unique_ptr<qvl::Win7FileSystem_c> m_data;

@@ -57,11 +57,21 @@ const char* writeFrameImageTo(int, const char** argv) {
   return Con::getBoolArg(written);
 }
 
+// (count): draws the still of the match's current time count times and
+// gives the mean real time of one in ms (the benchmarks' frame time); -1
+// without a game scene.
+const char* timeFrameStillsOf(int, const char** argv) {
+  const VorskManager* manager = VorskManager::getInstance();
+  const float playbackSeconds = manager ? manager->getCurrentTimeMs() / 1000.0f : 0.0f;
+  return Con::getFloatArg(timeFrameStills(playbackSeconds, Con::toInt(argv[1])));
+}
+
 const ConsoleRow kDiagnosticsRows[] = {
     {"worldStateHash", 0, "()", &worldStateHash},
     {"worldStateSummary", 0, "()", &worldStateSummaryOf},
     {"encounterFileHash", 1, "(path)", &encounterFileHashOf},
     {"writeFrameImage", 1, "(path)", &writeFrameImageTo},
+    {"timeFrameStills", 1, "(count)", &timeFrameStillsOf},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/presentation/scene/FrameImage.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -39,4 +40,16 @@ bool writeFrameImage(float playbackSeconds, const std::string& path, std::string
     return false;
   }
   return true;
+}
+
+double timeFrameStills(float playbackSeconds, int count) {
+  GameScene_c* scene = GameScene_c::GetInstance();
+  if (!scene) return -1.0;
+  count = count < 1 ? 1 : count;
+  // The first still builds what the others only draw again; it is not timed.
+  scene->RenderStill(playbackSeconds);
+  const auto start = std::chrono::steady_clock::now();
+  for (int still = 0; still < count; ++still) scene->RenderStill(playbackSeconds);
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / count;
 }
