@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/audio/SampleLoops.h"
+
 namespace audio {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -48,13 +50,35 @@ void SubmixVoice::SetDestination(MixNode* node) {
   m_destination = node ? node : m_mixer.GetMaster();
 }
 
+namespace {
+
+void interleave(const float* left, const float* right, float* into, std::uint32_t frames) {
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    into[2 * i] = left[i];
+    into[2 * i + 1] = right[i];
+  }
+}
+
+void addScaled(float* __restrict into, const float* __restrict from, std::uint32_t frames,
+               float gain) {
+  for (std::uint32_t i = 0; i < frames; ++i) into[i] += from[i] * gain;
+}
+
+}  // namespace
+
 void SubmixVoice::Render(std::uint32_t frames) {
-  for (std::uint32_t i = 0; i < frames; ++i)
-    for (std::uint32_t c = 0; c < kMixChannels; ++c)
-      m_input[i * 2 + c] = m_filter.Process(int(c), m_input[i * 2 + c]);
-  if (m_effect) m_effect->Process(m_input, frames, kMixChannels);
-  for (std::uint32_t i = 0; i < frames * kMixChannels; ++i)
-    m_destination->m_input[i] += m_input[i] * m_volume;
+  m_filter.ProcessBlock(m_left, m_right, frames);
+  if (m_effect) {
+    float samples[kQuantumFrames * kMixChannels];
+    interleave(m_left, m_right, samples, frames);
+    m_effect->Process(samples, frames, kMixChannels);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      m_left[i] = samples[2 * i];
+      m_right[i] = samples[2 * i + 1];
+    }
+  }
+  addScaled(m_destination->m_left, m_left, frames, m_volume);
+  addScaled(m_destination->m_right, m_right, frames, m_volume);
 }
 
 SourceVoice::SourceVoice(Mixer& mixer, std::uint32_t channels, std::uint32_t sampleRate,
@@ -150,7 +174,7 @@ void SourceVoice::SetSendFilter(MixNode* node, const FilterSettings& settings) {
     if (send.node == node) send.filter.Set(settings);
 }
 
-void SourceVoice::Fetch(std::uint32_t at, std::uint32_t count) {
+VORSK_SAMPLE_LOOPS void SourceVoice::Fetch(std::uint32_t at, std::uint32_t count) {
   float* const left = m_source[0].data();
   float* const right = m_source[1].data();
   constexpr float kScale = 1.0f / 32768.0f;
@@ -180,7 +204,20 @@ void SourceVoice::Fetch(std::uint32_t at, std::uint32_t count) {
       if (m_channels == 1) {
         for (std::size_t i = 0; i < run; ++i) toLeft[i] = float(from[i]) * kScale;
       } else {
-        for (std::size_t i = 0; i < run; ++i) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Four frames in one load: each 32-bit lane holds a frame, left in
+        // its low half; shifts sign-extend either half.
+        const __m128 scale = _mm_set1_ps(kScale);
+        for (; i + 4 <= run; i += 4) {
+          const __m128i frames = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
+          const __m128i lefts = _mm_srai_epi32(_mm_slli_epi32(frames, 16), 16);
+          const __m128i rights = _mm_srai_epi32(frames, 16);
+          _mm_storeu_ps(toLeft + i, _mm_mul_ps(_mm_cvtepi32_ps(lefts), scale));
+          _mm_storeu_ps(toRight + i, _mm_mul_ps(_mm_cvtepi32_ps(rights), scale));
+        }
+#endif
+        for (; i < run; ++i) {
           toLeft[i] = float(from[2 * i]) * kScale;
           toRight[i] = float(from[2 * i + 1]) * kScale;
         }
@@ -202,7 +239,7 @@ void SourceVoice::Fetch(std::uint32_t at, std::uint32_t count) {
   std::fill(right + at, right + at + count, 0.0f);
 }
 
-void SourceVoice::Render(std::uint32_t frames) {
+VORSK_SAMPLE_LOOPS void SourceVoice::Render(std::uint32_t frames) {
   if (!m_started || (m_queue.empty() && m_current[0] == 0.0f && m_current[1] == 0.0f)) return;
   // Read positions in 32.32 fixed point, relative to the first of the two
   // source frames the last quantum ended between: output frame i reads
@@ -221,7 +258,15 @@ void SourceVoice::Render(std::uint32_t frames) {
   Fetch(2, fetched);
   const std::uint32_t channels = m_channels;
   constexpr float kWeightScale = 1.0f / 16777216.0f;
-  if ((stepFixed & 0xFFFFFFFFu) == 0) {
+  // The quantum's frames per channel, resampled; filtered in place below.
+  float* played[2] = {m_resampled[0], m_resampled[1]};
+  if (stepFixed == kPositionOne && std::uint32_t(m_position) == 0) {
+    // The source rate on a whole frame: the frames read are the frames
+    // played.
+    const auto k = std::size_t(m_position >> 32);
+    played[0] = m_source[0].data() + k;
+    played[1] = m_source[1].data() + k;
+  } else if ((stepFixed & 0xFFFFFFFFu) == 0) {
     // A whole step keeps the place between frames: one weight for the
     // quantum.
     const std::size_t stride = std::size_t(stepFixed >> 32);
@@ -285,7 +330,8 @@ void SourceVoice::Render(std::uint32_t frames) {
   m_previous[1] = m_source[1][fetched];
   m_current[0] = m_source[0][fetched + 1];
   m_current[1] = m_source[1][fetched + 1];
-  m_filter.ProcessBlock(m_resampled[0], channels == 2 ? m_resampled[1] : nullptr, frames);
+  float* second = channels == 2 ? played[1] : nullptr;
+  m_filter.ProcessBlock(played[0], second, frames);
 
   // The gains of each source channel toward left and right are fixed for the
   // quantum.
@@ -296,38 +342,37 @@ void SourceVoice::Render(std::uint32_t frames) {
     toRight[c] = gain * m_matrix[c][1];
   }
   for (Send& send : m_sends) {
-    float* into = send.node->m_input;
+    MixNode& node = *send.node;
     if (send.filter.Get().IsOpen()) {
-      MixInto(into, frames, toLeft, toRight);
+      MixInto(node.m_left, node.m_right, frames, played[0], second, toLeft, toRight);
       continue;
     }
-    float mixed[kQuantumFrames * kMixChannels] = {};
-    MixInto(mixed, frames, toLeft, toRight);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-      into[i * 2] += send.filter.Process(0, mixed[i * 2]);
-      into[i * 2 + 1] += send.filter.Process(1, mixed[i * 2 + 1]);
-    }
+    float left[kQuantumFrames] = {}, right[kQuantumFrames] = {};
+    MixInto(left, right, frames, played[0], second, toLeft, toRight);
+    send.filter.ProcessBlock(left, right, frames);
+    addScaled(node.m_left, left, frames, 1.0f);
+    addScaled(node.m_right, right, frames, 1.0f);
   }
 }
 
-void SourceVoice::MixInto(float* into, std::uint32_t frames, const float* toLeft,
-                          const float* toRight) {
-  float* __restrict out = into;
-  const float* __restrict first = m_resampled[0];
-  const std::size_t count = frames;
-  if (m_channels == 1) {
-    const float left = toLeft[0], right = toRight[0];
-    for (std::size_t i = 0; i < count; ++i) {
-      out[2 * i] += first[i] * left;
-      out[2 * i + 1] += first[i] * right;
+VORSK_SAMPLE_LOOPS void SourceVoice::MixInto(float* left, float* right, std::uint32_t frames, const float* first,
+                          const float* second, const float* toLeft, const float* toRight) const {
+  float* __restrict outLeft = left;
+  float* __restrict outRight = right;
+  const float* __restrict a = first;
+  if (!second) {
+    const float gainLeft = toLeft[0], gainRight = toRight[0];
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      outLeft[i] += a[i] * gainLeft;
+      outRight[i] += a[i] * gainRight;
     }
     return;
   }
-  const float* __restrict second = m_resampled[1];
+  const float* __restrict b = second;
   const float ll = toLeft[0], rl = toLeft[1], lr = toRight[0], rr = toRight[1];
-  for (std::size_t i = 0; i < count; ++i) {
-    out[2 * i] += first[i] * ll + second[i] * rl;
-    out[2 * i + 1] += first[i] * lr + second[i] * rr;
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    outLeft[i] += a[i] * ll + b[i] * rl;
+    outRight[i] += a[i] * lr + b[i] * rr;
   }
 }
 
@@ -376,15 +421,19 @@ void Mixer::Render(float* samples, std::uint32_t frames) {
 
 void Mixer::RenderQuantum(float* samples, std::uint32_t frames) {
   Lock lock(m_lock);
-  std::memset(m_master.m_input, 0, sizeof m_master.m_input);
-  for (auto& submix : m_submixes) std::memset(submix->m_input, 0, sizeof submix->m_input);
+  std::memset(m_master.m_left, 0, sizeof m_master.m_left);
+  std::memset(m_master.m_right, 0, sizeof m_master.m_right);
+  for (auto& submix : m_submixes) {
+    std::memset(submix->m_left, 0, sizeof submix->m_left);
+    std::memset(submix->m_right, 0, sizeof submix->m_right);
+  }
   for (auto& source : m_sources) source->Render(frames);
   // Later submixes first, so one that sends into an earlier one is heard in
   // the same quantum.
   for (auto it = m_submixes.rbegin(); it != m_submixes.rend(); ++it) (*it)->Render(frames);
-  if (m_master.m_effect) m_master.m_effect->Process(m_master.m_input, frames, kMixChannels);
-  for (std::uint32_t i = 0; i < frames * kMixChannels; ++i)
-    samples[i] = m_master.m_input[i] * m_master.m_volume;
+  interleave(m_master.m_left, m_master.m_right, samples, frames);
+  if (m_master.m_effect) m_master.m_effect->Process(samples, frames, kMixChannels);
+  for (std::uint32_t i = 0; i < frames * kMixChannels; ++i) samples[i] *= m_master.m_volume;
 }
 
 }  // namespace audio

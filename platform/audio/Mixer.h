@@ -62,7 +62,10 @@ class MixNode {
   friend class Mixer;
   friend class SourceVoice;
   friend class SubmixVoice;
-  float m_input[kQuantumFrames * kMixChannels] = {};
+  // What the quantum's sends add up to, one plane per channel: planes let
+  // each voice add its channels without interleaving them.
+  float m_left[kQuantumFrames] = {};
+  float m_right[kQuantumFrames] = {};
 };
 
 class MasterVoice : public MixNode {
@@ -145,8 +148,10 @@ class SourceVoice {
   // it goes; silence once the queue is empty.
   void Fetch(std::uint32_t at, std::uint32_t count);
   void Render(std::uint32_t frames);
-  // Adds the quantum's two channels, through the gains, into a send.
-  void MixInto(float* into, std::uint32_t frames, const float* toLeft, const float* toRight);
+  // Adds the quantum's channels (first and, for two channels, second)
+  // through the gains into the planes left and right.
+  void MixInto(float* left, float* right, std::uint32_t frames, const float* first,
+               const float* second, const float* toLeft, const float* toRight) const;
 
   Mixer& m_mixer;
   const std::uint32_t m_channels;
