@@ -13,31 +13,13 @@ void AudioCommandBuffer_c::Grow() {
   m_words.resize((m_length / kGrowStep + 1) * kGrowStep);
 }
 
-void AudioCommandBuffer_c::PadTo(std::uint32_t alignment) {
-  // Alignments are powers of two.
-  const std::uint32_t padding = (0u - m_length) & (alignment - 1);
-  if (padding == 0) return;
-  while (m_length + padding > m_words.size()) Grow();
-  for (std::uint32_t i = 0; i < padding; ++i) m_words[m_length++] = 0;
-}
-
-void AudioCommandBuffer_c::SkipTo(std::uint32_t alignment) {
-  const std::uint32_t padding = (0u - m_readPosition) & (alignment - 1);
-  m_readPosition = std::min(m_readPosition + padding, std::max(m_readPosition, m_length));
-}
-
-void AudioCommandBuffer_c::WriteVector(const float* vector) {
-  PadTo(4);
-  for (int i = 0; i < 4; ++i) WriteFloat(vector[i]);
-}
-
 void AudioCommandBuffer_c::WriteFilter(const FilterRecord_s& filter) {
   PadTo(8);
-  WriteWord(filter.enabled);
-  WriteInt(filter.type);
-  WriteFloat(filter.frequency);
-  WriteFloat(filter.spare);
-  WriteFloat(filter.oneOverQ);
+  std::uint32_t words[5] = {filter.enabled, std::uint32_t(filter.type)};
+  std::memcpy(&words[2], &filter.frequency, 4);
+  std::memcpy(&words[3], &filter.spare, 4);
+  std::memcpy(&words[4], &filter.oneOverQ, 4);
+  WriteWords(words, 5);
 }
 
 void AudioCommandBuffer_c::WriteString(const String_c& text) {
@@ -79,19 +61,16 @@ void* AudioCommandBuffer_c::TakeObject() {
   return m_objects[index].object;
 }
 
-void AudioCommandBuffer_c::ReadVector(float* vector) {
-  SkipTo(4);
-  for (int i = 0; i < 4; ++i) vector[i] = ReadFloat();
-}
-
 FilterRecord_s AudioCommandBuffer_c::ReadFilter() {
   SkipTo(8);
+  std::uint32_t words[5];
+  ReadWords(words, 5);
   FilterRecord_s filter;
-  filter.enabled = std::uint8_t(ReadWord());
-  filter.type = ReadInt();
-  filter.frequency = ReadFloat();
-  filter.spare = ReadFloat();
-  filter.oneOverQ = ReadFloat();
+  filter.enabled = std::uint8_t(words[0]);
+  filter.type = std::int32_t(words[1]);
+  std::memcpy(&filter.frequency, &words[2], 4);
+  std::memcpy(&filter.spare, &words[3], 4);
+  std::memcpy(&filter.oneOverQ, &words[4], 4);
   return filter;
 }
 

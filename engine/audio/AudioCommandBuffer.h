@@ -47,7 +47,10 @@ class AudioCommandBuffer_c {
     if (object) object->AddRef();
     WriteObject(object, object ? &releaseAs<T> : nullptr);
   }
-  void WriteVector(const float* vector);
+  void WriteVector(const float* vector) {
+    PadTo(4);
+    WriteWords(vector, 4);
+  }
   void WriteFilter(const FilterRecord_s& filter);
   void WriteString(const String_c& text);
   void WriteDescription(const PlayDescription_s& description);
@@ -73,7 +76,10 @@ class AudioCommandBuffer_c {
   AudioRef_c<T> ReadCounted() {
     return AudioRef_c<T>::Adopt(static_cast<T*>(TakeObject()));
   }
-  void ReadVector(float* vector);
+  void ReadVector(float* vector) {
+    SkipTo(4);
+    ReadWords(vector, 4);
+  }
   FilterRecord_s ReadFilter();
   String_c ReadString();
   PlayDescription_s ReadDescription();
@@ -98,14 +104,40 @@ class AudioCommandBuffer_c {
 
   // Room for kGrowStep more words.
   void Grow();
+  // Appends count words with one check for room.
+  void WriteWords(const void* words, std::uint32_t count) {
+    while (m_length + count > m_words.size()) Grow();
+    std::memcpy(m_words.data() + m_length, words, std::size_t(count) * 4);
+    m_length += count;
+  }
+  // Reads count words with one check for what is left; words past the end
+  // read as 0.
+  void ReadWords(void* words, std::uint32_t count) {
+    const std::uint32_t available = m_readPosition < m_length ? m_length - m_readPosition : 0;
+    const std::uint32_t read = count < available ? count : available;
+    std::memcpy(words, m_words.data() + m_readPosition, std::size_t(read) * 4);
+    for (std::uint32_t i = read; i < count; ++i) static_cast<std::uint32_t*>(words)[i] = 0;
+    m_readPosition += read;
+  }
   void WriteObject(void* object, void (*release)(void*)) {
     m_objects.push_back({object, release});
     if (release) ++m_held;
     WriteWord(std::uint32_t(m_objects.size() - 1));
   }
   void* TakeObject();
-  void PadTo(std::uint32_t alignment);
-  void SkipTo(std::uint32_t alignment);
+  // Alignments are powers of two; padding is at most 31 words.
+  void PadTo(std::uint32_t alignment) {
+    const std::uint32_t padding = (0u - m_length) & (alignment - 1);
+    if (padding == 0) return;
+    while (m_length + padding > m_words.size()) Grow();
+    for (std::uint32_t i = 0; i < padding; ++i) m_words[m_length + i] = 0;
+    m_length += padding;
+  }
+  void SkipTo(std::uint32_t alignment) {
+    const std::uint32_t padding = (0u - m_readPosition) & (alignment - 1);
+    const std::uint32_t end = m_length > m_readPosition ? m_length : m_readPosition;
+    m_readPosition = m_readPosition + padding < end ? m_readPosition + padding : end;
+  }
 
   std::vector<std::uint32_t> m_words;
   std::uint32_t m_readPosition = 0;
