@@ -71,6 +71,14 @@ class PresentedMatch {
   virtual void play() = 0;
   virtual void pause() = 0;
 
+  // --- The render view ---------------------------------------------------------
+  // Whether the match plays (its playing flag): the view eases to the colours
+  // of play then, else to those of the menus.
+  virtual bool isPlaybackPlaying() const = 0;
+  // How many in-game messages hold the input: the wheel does not zoom while
+  // one does.
+  virtual std::int32_t getOpenIMCount() const = 0;
+
  protected:
   ~PresentedMatch() = default;
 };

@@ -386,6 +386,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool isInGamePauseShown() const override { return inGamePause; }
   bool isMapPreviewShown() const override { return isInMapPreview; }
   bool isPlaybackAtIntro() const override { return playbackAtIntro; }
+  bool isPlaybackPlaying() const override { return playing; }
+  std::int32_t getOpenIMCount() const override { return openIMCount; }
   void setIntroDone() override { introDone = true; }
   void setDeviceReset(bool reset) { m_deviceReset = reset; }
   bool getDeviceReset() const { return m_deviceReset; }

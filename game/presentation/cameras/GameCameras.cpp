@@ -4,6 +4,7 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
+#include "game/presentation/cameras/CameraTutorialHook.h"
 #include "game/presentation/cameras/GameCameraControllers.h"
 
 GameCameras_c::GameCameras_c() : m_manager(std::make_unique<CameraManager_c>()) {}
@@ -35,6 +36,8 @@ void GameCameras_c::UpdateWheelZoom(bool blocked) {
     if (qvl::DebugMenu_c* menu = graphics->GetDebugMenu(); menu != nullptr && menu->IsOpen())
       return;
   }
+  if (w > 0.0f) postCameraTutorialEvent(kCameraZoomedIn);
+  if (w < 0.0f) postCameraTutorialEvent(kCameraZoomedOut);
   if (m_controller) m_controller->ZoomBy(0.0f, 0.0f, w);
 }
 

@@ -34,7 +34,7 @@
 #include "engine/system/Engine.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/input/InputController.h"
-#include "game/match/VorskManager.h"
+#include "game/match/PresentedMatch.h"
 #include "game/presentation/scene/GameScene.h"
 
 namespace {
@@ -435,14 +435,14 @@ void GameRenderView_c::SetColourCorrection(int index, float hue, float saturatio
 }
 
 bool GameRenderView_c::IsMapPreview() const {
-  const VorskManager* manager = VorskManager::getInstance();
-  return manager && manager->isInMapPreview;
+  const PresentedMatch* match = PresentedMatch::current();
+  return match && match->isMapPreviewShown();
 }
 
 void GameRenderView_c::EaseColourCorrection() {
-  const VorskManager* manager = VorskManager::getInstance();
+  const PresentedMatch* match = PresentedMatch::current();
   const InputController_c* input = InputController_c::Instance();
-  const bool halvane = !(manager && manager->playing) &&
+  const bool halvane = !(match && match->isPlaybackPlaying()) &&
                        !(input && input->GetMode() == kPlayingColourMode);
   const ColourSet_s& set = m_colourSets[halvane ? 1 : 0];
   const auto ease = [](float& current, float target) { current += (target - current) * 0.25f; };
@@ -471,7 +471,7 @@ void GameRenderView_c::SwapMapPreviewTargets() {
 }
 
 void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
-  VorskManager* manager = VorskManager::getInstance();
+  PresentedMatch* match = PresentedMatch::current();
   PruneSceneObjects();
   EaseColourCorrection();
   if (playbackSeconds < m_lastPlaybackTime ||
@@ -488,7 +488,10 @@ void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
 
   if (m_cameras) {
     m_cameras->UpdateIntroCamera();
-    m_cameras->UpdateWheelZoom(IsMapPreview());
+    // The wheel zooms unless the in-game pause menu is up; it is held while
+    // an in-game message takes the input and in map-preview mode.
+    if (!(match && match->isInGamePauseShown()))
+      m_cameras->UpdateWheelZoom(IsMapPreview() || (match && match->getOpenIMCount() > 0));
   }
   qvl::updateAllUpdatables(m_clampedFrameTime, m_playbackStep);
   if (m_cameras) m_cameras->Update(m_clampedFrameTime);
@@ -511,7 +514,7 @@ void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
 
   UpdateSceneComponents(frameSeconds);
   ++m_frameCounter;
-  if (manager) manager->updateWorldBounds();
+  if (match) match->updateWorldBounds();
 }
 
 void GameRenderView_c::UpdateCamera() {

@@ -25,8 +25,9 @@ class ViewCameras_c {
   // The camera of the frame.
   virtual const CameraState_s& GetState() const = 0;
   // The mouse-wheel zoom of a frame: ZoomBy(0, 0, 2 x the wheel's movement)
-  // on the current controller, unless blocked (an IM is up, or the map
-  // preview shows) or the debug menu is open.
+  // on the current controller, and the tutorial told of a zoom in or out,
+  // unless blocked (an IM is up, or the map preview shows) or the debug menu
+  // is open.
   virtual void UpdateWheelZoom(bool blocked) = 0;
   // On the current controller: SetBounds, PanBy, the pan switch.
   virtual void SetCameraBounds(const qvl::Vector3_s& minimum, const qvl::Vector3_s& maximum) = 0;
