@@ -41,6 +41,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
+#include "game/units/ShellSoundList.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/MessageBox.h"
@@ -297,6 +298,7 @@ void ScriptGameInterface::processTimeEvent(const TimeEvent_s& event) {
     VorskManager* manager = VorskManager::getInstance();
     const float matchTime = manager ? manager->getCurrentTimeMs() / 1000.0f : 0.0f;
     scene->RenderFrame(static_cast<float>(step) / 1000.0f, matchTime);
+    ShellSoundList::instance().update();
   }
 
   runFrameRateStats();

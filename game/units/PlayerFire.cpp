@@ -1,12 +1,16 @@
 // One shot, throw or launch of a unit's weapon: the object it sends off by
 // the type's projectile kind, and for the guns whether the shot hits, the
 // spread of a miss, the coin between two hitting shots fired at each other
-// within one tick, the sniper's single bullet and the shotgun's pellets.
+// within one tick, the sniper's single bullet and the shotgun's pellets; and
+// the weapon's sound while the turn is watched for the first time.
 #include <algorithm>
 #include <cmath>
 #include <new>
 
+#include "engine/core/math/Random.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/core/string/StringFunctions.h"
+#include "game/encounter/CombatSound.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Grenade.h"
 #include "game/encounter/ProximityMine.h"
@@ -18,6 +22,7 @@
 #include "game/units/FireRequest.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "game/units/ShellSoundList.h"
 #include "game/units/Shot.h"
 #include "platform/script/RandomGenerator.h"
 
@@ -39,6 +44,7 @@ constexpr float kGunHeight = 10.0f;
 constexpr float kThrowHeight = 40.0f;
 constexpr float kPelletHitSpeed = 700.0f;
 constexpr float kPelletSpeed = 800.0f;
+constexpr float kSoundHeight = 30.0f;
 // Two hitting shots fired at each other this close in time are one duel.
 constexpr float kDoubleHitWindowMs = 32.0f;
 // Spread limits (degrees).
@@ -81,6 +87,17 @@ std::size_t unitIndex(const WorldState& world, const WorldObject* unit) {
   return units.size();
 }
 
+// The weapon sounds play only while the turn is watched for the first time,
+// each at a pitch from [0.85, 1.25) of the process-wide generator: never the
+// simulation's, whose draws a re-simulated turn repeats.
+float firePitch() {
+  return qvl::Random_c::GetGlobal().NextFloatBetween(0.85f, 1.25f);
+}
+
+void playFireSound(const VorskManager& match, Player& unit, const char* name) {
+  if (match.trackFirstPlayback) unit.playAttachedSound(qvl::hashString(name), firePitch());
+}
+
 // Numbers the object and launches it; the launch places it in the world.
 template <typename T>
 T* sendOff(VorskManager& match, T* object, const FireRequest& request) {
@@ -109,6 +126,12 @@ void Player::fire(bool force, float aimPointX, float aimPointY) {
     request.dirY = dir.y;
     request.kind = kRocket;
     sendOff(*match, new (std::nothrow) Shot(stance != kStanding), request);
+    // At the launch place, not attached: the shot's own flight sound plays
+    // while nothing else is attached to it.
+    if (match->trackFirstPlayback) {
+      const float at[4] = {m_position.x, kSoundHeight, m_position.y, 0.0f};
+      playCombatSound("RocketFire", firePitch(), at);
+    }
   } else if (kind == kGrenade || kind == kThrownType6 || kind == kThrownType7) {
     const Vec2 to{aimPointX - m_position.x, aimPointY - m_position.y};
     request.distance = std::min(std::sqrt(to.x * to.x + to.y * to.y), playerData->weaponArg3);
@@ -130,6 +153,7 @@ void Player::fire(bool force, float aimPointX, float aimPointY) {
       thrownObjectIds.PushBack(thrown->getId());
       thrown->launch(request);
     }
+    if (kind == kGrenade) playFireSound(*match, *this, "GrenFire");
   } else if (kind == kFreeBullet && force) {
     const Vec2 dir = headingToVector(m_heading);
     request.dirX = dir.x;
@@ -139,6 +163,7 @@ void Player::fire(bool force, float aimPointX, float aimPointY) {
       bullet->setFreeFlight(true);
       sendOff(*match, bullet, request);
     }
+    playFireSound(*match, *this, "ShotFire");
   } else if (kind == kMine) {
     request.kind = kMine;
     if (auto* mine = new (std::nothrow) ProximityMine) mine->launch(request);
@@ -151,6 +176,7 @@ void Player::fire(bool force, float aimPointX, float aimPointY) {
     request.kind = kDirectional;
     if (Bullet* bullet = sendOff(*match, new (std::nothrow) Bullet, request))
       bullet->setFiringPlace(m_position.x, m_position.y, stance, playerData->weaponArg2);
+    playFireSound(*match, *this, "MachineFire");
   } else {
     fireGun(*match, request);
   }
@@ -230,6 +256,7 @@ void Player::fireGun(VorskManager& match, FireRequest& request) {
   if (qvl::stringCompareNoCase(weapon, "sniper") == 0) {
     request.kind = kSniperShot;
     sendOff(match, new (std::nothrow) Bullet, request);
+    playFireSound(match, *this, "SniperFire");
   } else if (weaponClass == kShotgunClass) {
     for (std::int32_t i = 0; i < kShotgunPellets; ++i) {
       FireRequest pellet = request;
@@ -244,8 +271,13 @@ void Player::fireGun(VorskManager& match, FireRequest& request) {
       bullet->setSpeed(kPelletSpeed - static_cast<float>(Sim::gameRandom().next() % 200));
       sendOff(match, bullet, pellet);
     }
+    if (match.trackFirstPlayback) {
+      playFireSound(match, *this, "ShotFire");
+      ShellSoundList::instance().add(*this);
+    }
   } else {
     request.kind = 0;
     sendOff(match, new (std::nothrow) Bullet, request);
+    playFireSound(match, *this, "MachineFire");
   }
 }

@@ -1,10 +1,15 @@
 // Sounds attached to a world object: they follow it, leave its list when
-// they finish, and stop when it goes.
+// they finish, and stop when it goes; the weapons' sounds of a watched turn
+// and the shotgun's reload.
 #include <memory>
+#include <string>
 
 #include "engine/core/string/NameHash.h"
 #include "engine/files/RamFileSystem.h"
+#include "engine/audio/Sound.h"
 #include "game/sound/SoundManager.h"
+#include "game/units/ShellSoundList.h"
+#include "platform/script/RandomGenerator.h"
 #include "tests/engine/audio/support/AudioDeviceFixture.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
@@ -19,12 +24,14 @@ class AttachedSoundTest : public CombatWorldTest {
     mounted = true;
     audio.SetUp();
     sounds = SoundManager_c::Create();
-    audiotest::writeFile("vorsk/data/sound/Final/WorldEffects/BulletWall.ogg",
-                         audiotest::ogg(audiotest::tone(440, 4410), 1, 44100));
+    for (const char* name : {"BulletWall", "SniperFire", "ShotFire", "MachineFire", "ShotGunReload"})
+      audiotest::writeFile(std::string("vorsk/data/sound/Final/WorldEffects/") + name + ".ogg",
+                           audiotest::ogg(audiotest::tone(440, 4410), 1, 44100));
     sounds->RegisterEffects();
     manager->livePlayback = true;
   }
   void TearDown() override {
+    ShellSoundList::instance().clear();
     world().clearUnits();
     SoundManager_c::Destroy();
     audio.TearDown();
@@ -70,6 +77,60 @@ TEST_F(AttachedSoundTest, NothingIsAttachedOutsideLivePlayback) {
   Player* unit = addUnit(0.0f, 0.0f, 1);
   EXPECT_EQ(unit->playAttachedSound(qvl::hashString("BulletWall"), 1.0f), nullptr);
   EXPECT_TRUE(unit->getAttachedSounds().empty());
+}
+
+TEST_F(AttachedSoundTest, AWatchedShotIsHeardFromItsShooterAndTheSimulationDrawsTheSame) {
+  struct Case {
+    const char* weapon;
+    const char* sound;
+  };
+  for (const Case c : {Case{"sniper", "SniperFire"}, Case{"ShotGun", "ShotFire"},
+                       Case{"machinegun", "MachineFire"}}) {
+    std::uint32_t nextDraw[2] = {};
+    for (const bool watched : {false, true}) {
+      manager->trackFirstPlayback = watched;
+      data->weaponType = StringTable::insert(c.weapon);
+      Player* unit = addUnit(0.0f, 0.0f, 1);
+      unit->setWeaponClass();
+      Sim::gameRandom().setSeed(777);
+      unit->fire(false, 300.0f, 0.0f);
+      nextDraw[watched] = Sim::gameRandom().next();
+      ASSERT_EQ(unit->getAttachedSounds().size(), watched ? 1u : 0u) << c.weapon;
+      if (watched) {
+        auto* voice = static_cast<qvl::Voice_c*>(unit->getAttachedSounds()[0]);
+        audio.frameAndRender();
+        ASSERT_NE(voice->GetSound(), nullptr);
+        EXPECT_NE(std::string(voice->GetSound()->GetPath().Data()).find(c.sound), std::string::npos)
+            << c.weapon;
+        EXPECT_GE(voice->GetPitch(), 0.85f);
+        EXPECT_LE(voice->GetPitch(), 1.25f);
+      }
+      world().clearUnits();
+    }
+    EXPECT_EQ(nextDraw[0], nextDraw[1]) << c.weapon << ": the sound drew from the simulation";
+  }
+}
+
+TEST_F(AttachedSoundTest, AShotgunReloadsThreeQuartersOfASecondOfFramesAfterItsLastBlast) {
+  manager->trackFirstPlayback = true;
+  data->weaponType = StringTable::insert("ShotGun");
+  Player* unit = addUnit(0.0f, 0.0f, 1);
+  unit->setWeaponClass();
+  unit->fire(false, 300.0f, 0.0f);
+  ShellSoundList& shells = ShellSoundList::instance();
+  ASSERT_EQ(shells.size(), 1u);
+  for (int frame = 0; frame < 30; ++frame) shells.update();
+  unit->fire(false, 300.0f, 0.0f);
+  EXPECT_EQ(shells.size(), 1u) << "one entry per unit, refreshed by the blast";
+  for (int frame = 0; frame < 44; ++frame) shells.update();
+  EXPECT_EQ(shells.size(), 1u);
+  shells.update();
+  shells.update();
+  EXPECT_EQ(shells.size(), 0u);
+
+  manager->trackFirstPlayback = false;
+  unit->fire(false, 300.0f, 0.0f);
+  EXPECT_EQ(shells.size(), 0u) << "an unwatched blast reloads silently";
 }
 
 }  // namespace
