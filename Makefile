@@ -101,7 +101,7 @@ fuzz: deps
 # "arena-deferred" is drawn by `vorsk-view arena --deferred`. The duel's
 # stills ("duel-1" to "duel-3") are drawn by the program itself, as the test
 # presentation.duel_frames draws them.
-GOLDEN_SCENES := 2d arena arena-deferred materials units units-deferred units-effects \
+GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
   units-slice
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \

@@ -1,5 +1,6 @@
 #include "tools/vorsk-view/Scene2D.h"
 #include "tools/vorsk-view/SceneArena.h"
+#include "tools/vorsk-view/SceneHUD.h"
 #include "tools/vorsk-view/SceneInput.h"
 #include "tools/vorsk-view/SceneMaterials.h"
 #include "tools/vorsk-view/SceneUnits.h"
@@ -13,13 +14,14 @@ std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents
   if (framing != Framing_e::kArena) return nullptr;
   if (name == "2d") return std::make_unique<Scene2D_c>();
   if (name == "input") return std::make_unique<SceneInput_c>(printEvents);
+  if (name == "hud") return std::make_unique<SceneHUD_c>(printEvents);
   if (name == "arena") return std::make_unique<SceneArena_c>(deferred);
   if (name == "materials") return std::make_unique<SceneMaterials_c>(deferred);
   return nullptr;
 }
 
 const char* SceneNames() {
-  return "2d, input, arena, materials, units";
+  return "2d, input, hud, arena, materials, units";
 }
 
 }  // namespace vorsk_view

@@ -29,9 +29,10 @@ class ViewScene_c {
 // whole arena, or the units scene's effects or its sliced wall up close.
 enum class Framing_e { kArena, kEffects, kSlice };
 
-// The scene of the name ("2d", "input", "arena", "materials", "units"), or
-// null for a name the viewer does not know or a framing the scene does not
-// have. With printEvents the input scene writes its records to stdout;
+// The scene of the name ("2d", "input", "hud", "arena", "materials",
+// "units"), or null for a name the viewer does not know or a framing the
+// scene does not have. With printEvents the input scene writes its records
+// to stdout, the hud scene its movies' calls;
 // with deferred a 3D scene lights its frame in deferred mode, else in
 // forward mode.
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,

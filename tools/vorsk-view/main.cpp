@@ -1,8 +1,9 @@
 // vorsk-view: draws one of the renderer's scenes through the OpenGL device.
 //   vorsk-view SCENE --window [--deferred] [--effects | --slice] [--size WxH] [--data DIR]
-//              [--print-events]
+//              [--print-events | --print-calls]
 //       opens a window on the desktop and draws the scene until it is closed;
-//       the input scene writes its event records to stdout with --print-events
+//       the input scene writes its event records to stdout with --print-events,
+//       the hud scene its movies' calls with --print-calls
 //   vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N] [--size WxH]
 //              [--data DIR]
 //       draws N frames (1 unless given) in a hidden window, 1/30 s apart
@@ -34,7 +35,7 @@ namespace {
 void printUsage(std::FILE* out) {
   std::fprintf(out,
                "usage: vorsk-view SCENE --window [--deferred] [--effects | --slice] [--size WxH]"
-               " [--data DIR] [--print-events]\n"
+               " [--data DIR] [--print-events | --print-calls]\n"
                "       vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N]"
                " [--size WxH] [--data DIR]\n"
                "scenes: %s\n",
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
-    } else if (std::strcmp(argv[i], "--print-events") == 0) {
+    } else if (std::strcmp(argv[i], "--print-events") == 0 || std::strcmp(argv[i], "--print-calls") == 0) {
       printEvents = true;
     } else if (std::strcmp(argv[i], "--deferred") == 0) {
       deferred = true;

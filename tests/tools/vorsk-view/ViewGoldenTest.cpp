@@ -61,7 +61,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
-                         testing::Values("2d", "arena", "arena-deferred", "materials",
+                         testing::Values("2d", "hud", "arena", "arena-deferred", "materials",
                                          "units", "units-deferred", "units-effects", "units-slice"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
