@@ -7,7 +7,6 @@
 
 #include "engine/core/string/NameHash.h"
 #include "engine/input/DXInputSystem.h"
-#include "engine/input/Mouse.h"
 #include "engine/ui/QVLGFxAdaptors.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/input/InputController.h"
@@ -42,6 +41,10 @@ class PrintingCalls_c : public uikit::ExternalInterfaceHandler {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (m_next) m_next->Callback(movie, method, args, count);
+    // The scripts that go on to the next message are not run here: either
+    // call takes the message away.
+    const std::string name = method;
+    if (name == "NEXT_IM" || name == "HIDE_IM") getHUDManager()->HideIM();
   }
 
  private:
@@ -191,37 +194,11 @@ void SceneHUD_c::ShowScreens() {
   hud->SetProcessingProgress(0.6f);
 }
 
-// The pointer's moves and buttons, to the topmost movie that takes them;
-// the wheel follows the pointer.
-void SceneHUD_c::FeedPointer(int width, int height) {
-  if (!m_input || !m_input->mouse || width <= 0 || height <= 0) return;
-  const qvl::Mouse_c& mouse = *m_input->mouse;
-  HUDManager_c* hud = getHUDManager();
-  uikit::Movie* movies[] = {
-      hud->GetOverlayMessage() && hud->GetOverlayMessage()->IsVisible() ? hud->GetOverlayMessage()->GetMovie()
-                                                                        : nullptr,
-      hud->GetCommandWheel() ? hud->GetCommandWheel()->GetMovie() : nullptr,
-      hud->GetMainHUD() ? hud->GetMainHUD()->GetMovie() : nullptr,
-  };
-  auto send = [&](std::uint32_t type) {
-    const auto event = uikit::Event::Mouse(type, static_cast<float>(mouse.x), static_cast<float>(mouse.y));
-    for (uikit::Movie* movie : movies)
-      if (movie && movie->HandleEvent(event)) return;
-  };
-  if (mouse.x != m_pointerX || mouse.y != m_pointerY) {
-    m_pointerX = mouse.x;
-    m_pointerY = mouse.y;
-    send(uikit::Event::kMouseMove);
-  }
-  if (mouse.pressed[0]) send(uikit::Event::kMouseDown);
-  if (mouse.released[0]) send(uikit::Event::kMouseUp);
-}
-
-void SceneHUD_c::Draw(float time, int width, int height) {
+void SceneHUD_c::Draw(float time, int /*width*/, int /*height*/) {
   const float dt = time > m_lastTime ? time - m_lastTime : 0.0f;
   m_lastTime = time;
+  // The screens read the pointer from the input system, as in the game.
   if (m_input) m_input->Update(dt);
-  FeedPointer(width, height);
   m_ui->Update(dt);
   m_ui->DrawFrame();
 }

@@ -1,7 +1,8 @@
 // The "hud" scene: the match's HUD movies over a plain backdrop, as a match
 // shows them: the main HUD with an in-game message, the command wheel, the
 // hint bar, the multiplayer indicator, a versus overlay and the processing
-// screen at 0.6. In a window the pointer and its buttons reach the movies;
+// screen at 0.6. In a window the pointer reaches the movies through the
+// input system, as in a match;
 // with printCalls every call the movies raise, and what the fakes behind
 // the HUD are asked, is written to stdout.
 #pragma once
@@ -35,7 +36,6 @@ class SceneHUD_c : public ViewScene_c {
 
  private:
   void ShowScreens();
-  void FeedPointer(int width, int height);
 
   bool m_printCalls;
   uikit::MovieRegistry m_registry;
@@ -45,8 +45,6 @@ class SceneHUD_c : public ViewScene_c {
   std::unique_ptr<HUDFakes_c> m_fakes;
   IMMessage m_message;
   float m_lastTime = 0;
-  int m_pointerX = -1;
-  int m_pointerY = -1;
 };
 
 }  // namespace vorsk_view

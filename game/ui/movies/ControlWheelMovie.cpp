@@ -81,7 +81,9 @@ class ControlWheelMovie : public uikit::MovieScript {
       if (m_over >= 0) Call("SegmentOut", {Value(static_cast<std::int32_t>(m_over))});
       if (segment >= 0) Call("SegmentOver", {Value(static_cast<std::int32_t>(segment))});
       m_over = segment;
-    } else if (type == uikit::Event::kMouseDown) {
+    } else if (type == uikit::Event::kMouseDown && !m_pressed) {
+      // A held press comes again every frame; only its first counts.
+      m_pressed = true;
       m_down = segment;
       m_centreDown = centre;
       if (segment >= 0) Call("SegmentDown", {Value(static_cast<std::int32_t>(segment))});
@@ -90,6 +92,7 @@ class ControlWheelMovie : public uikit::MovieScript {
       if (centre && m_centreDown) Call("CENTER_PRESS");
       m_down = -1;
       m_centreDown = false;
+      m_pressed = false;
     }
     return segment >= 0 || centre;
   }
@@ -223,6 +226,7 @@ class ControlWheelMovie : public uikit::MovieScript {
   int m_over = -1;
   int m_down = -1;
   bool m_centreDown = false;
+  bool m_pressed = false;
   float m_flash = 0;
   float m_scale = 1;
   float m_x = 0, m_y = 0;
