@@ -31,22 +31,22 @@ fail() {
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^vorsk-view$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 xdotool windowfocus --sync "$window"
-sleep 0.5
+sleep 1.5
 
 # The pointer goes to the point, then the left button stays down and up
-# long enough for the scene's frames to see each: the mouse is read as a
-# state once a frame.
+# long enough for the scene's frames to see each, on a busy machine too:
+# the mouse is read as a state once a frame.
 click() {
   xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
+  sleep 0.4
   xdotool mousedown 1
-  sleep 0.2
+  sleep 0.4
   xdotool mouseup 1
-  sleep 0.3
+  sleep 0.4
 }
 # Points of the 960 x 544 window, where the HUD lays its controls out.
 click 395 390   # the overlay's "Continue"
-sleep 0.5       # its fade-out
+sleep 1         # its fade-out
 click 612 116   # the message's "Skip"
 click 285 505   # previous turn
 click 397 505   # next turn
@@ -62,9 +62,9 @@ click 910 409   # undo
 # rim of 52 at the scale 0.5 the HUD gives it once the message has gone,
 # and 24 more), with its segment 6 left of its centre and 2 right of it.
 xdotool mousemove --window "$window" 100 326
-sleep 0.3
-xdotool mousemove --window "$window" 900 326
 sleep 0.5
+xdotool mousemove --window "$window" 900 326
+sleep 0.8
 click 789 326
 click 859 326
 
