@@ -30,6 +30,9 @@ class CarriedEffect {
   qvl::VfxHandle_c& take();
   // Releases the effect and empties the handle.
   void release();
+  // Empties the handle and leaves the effect to end by its own clock: for a
+  // carrier that leaves the world before its effect has played out.
+  void letRunOut() { m_handle.Set(nullptr); }
 
   const qvl::VfxHandle_c& handle() const { return m_handle; }
   bool isAsked() const { return m_asked; }

@@ -9,6 +9,7 @@
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/TripWire.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/units/Player.h"
@@ -53,6 +54,15 @@ Explosion::Explosion(float x, float y, float radius, float lifetime, Player* own
   m_visibilityTracked = true;
   setPosition(x, y);
   if (VorskManager* manager = VorskManager::getInstance()) m_startTime = manager->playbackTime;
+}
+
+Explosion::~Explosion() {
+  if (m_remainingLife < 0.0f) m_effect.letRunOut();
+}
+
+void Explosion::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world))
+    WorldEffectSink::attached()->spawnExplosion(m_effect.take(), *this, *world.clock());
 }
 
 void Explosion::actOnWorld(WorldState& world, float innerRadius, Player* owner) {
@@ -119,6 +129,7 @@ void Explosion::detonateTouchedTripWires(WorldState& world) {
 }
 
 void Explosion::tick(WorldState& world) {
+  if (m_effect.wanted(world)) showCarriedEffect(world);
   m_remainingLife -= 32.0f;
   if (m_remainingLife >= 0.0f) {
     m_growthPhase += m_growthRate;

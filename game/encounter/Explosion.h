@@ -3,10 +3,12 @@
 // go off as well. Then it only grows, its radius following a quarter sine
 // towards the maximum over its lifetime, and leaves the world when its
 // lifetime has run out. Explosions live in the world's second object list.
+// While the match is shown it carries its fireball and smoke.
 #pragma once
 
 #include <cstdint>
 
+#include "game/encounter/CarriedEffect.h"
 #include "game/encounter/WorldObject.h"
 
 class Player;
@@ -27,11 +29,21 @@ class Explosion : public WorldObject {
                             float lifetime, Player* owner, std::int32_t kind, std::int32_t value);
 
   Explosion(const Explosion& other) = default;
+  // An explosion whose time in the world ran out leaves its effect to play
+  // out (the fireball and smoke last 6 s, the blast only its lifetime); one
+  // that goes with its whole world (a seek replaced it) takes the effect
+  // along, as the world shown next makes its own.
+  ~Explosion() override;
 
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
+  // Asks for its effect once the world plays live, then grows.
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  // Whether it is the blast of a thrown object (the grenade look).
+  bool isGrenade() const { return m_kind == kKindThrown; }
+  const CarriedEffect& getEffect() const { return m_effect; }
 
   float getRemainingLife() const { return m_remainingLife; }
   float getMaxRadius() const { return m_maxRadius; }
@@ -61,4 +73,5 @@ class Explosion : public WorldObject {
   std::int32_t m_killCount = 0;
   std::int32_t m_kind = 0;
   std::int32_t m_value = 0;
+  CarriedEffect m_effect;
 };

@@ -1,5 +1,5 @@
 // WorldEffectSink: what shows the effects of the world objects that carry one
-// (a wall impact's smoke, a wall cut's debris). The world is simulated below
+// (a wall impact's smoke, a wall cut's debris, an explosion). The world is simulated below
 // everything that draws, so the drawing side attaches itself here; a carrier
 // asks for its effect only while a sink is attached and its world plays live,
 // and with nothing attached no effect is made. What the sink makes is view
@@ -11,6 +11,7 @@
 namespace qvl {
 class VfxHandle_c;
 }  // namespace qvl
+class Explosion;
 struct MatchClock;
 class WallSmoulder;
 
@@ -28,6 +29,8 @@ class WorldEffectSink {
                                     const qvl::Vector3_s& direction, float startTime,
                                     const MatchClock& clock) = 0;
   virtual void spawnCutDebris(qvl::VfxHandle_c& handle, const WallSmoulder& owner,
+                              const MatchClock& clock) = 0;
+  virtual void spawnExplosion(qvl::VfxHandle_c& handle, const Explosion& explosion,
                               const MatchClock& clock) = 0;
 
  protected:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "game/presentation/effects/ExplosionFrames.h"
 #include "tools/vorsk-tex/DxtEncoder.h"
 
 namespace vorsk_tex {
@@ -561,6 +562,72 @@ Bytes NoisePixels(int size) {
   return pixels;
 }
 
+namespace {
+
+// The explosion sheets: each frame's sprite, a fireball that swells, cools
+// and thins with its frame, cut into the two pieces the game's frame table
+// gives and stored where the table says.
+void FireballPixel(bool grenade, float progress, float sx, float sy, std::uint8_t* pixel) {
+  const float dx = sx - 0.5f;
+  const float dy = sy - 0.5f;
+  const float r = 2.0f * std::sqrt(dx * dx + dy * dy);
+  const float angle = std::atan2(dy, dx);
+  const float lumps = 0.85f + 0.15f * std::sin(7.0f * angle + 11.0f * progress) *
+                                  std::cos(5.0f * angle - 3.0f * progress);
+  const float radius = (0.35f + 0.6f * std::sqrt(progress)) * lumps;
+  const float inside = std::clamp((radius - r) / (0.2f * radius), 0.0f, 1.0f);
+  const float heat = std::clamp((1.0f - progress) * (1.0f - r / radius), 0.0f, 1.0f);
+  // Smoke, then the flame's colour, then white at the hottest.
+  const float smoke[3] = {grenade ? 0.3f : 0.35f, grenade ? 0.27f : 0.4f, grenade ? 0.25f : 0.5f};
+  const float flame[3] = {grenade ? 1.0f : 0.3f, grenade ? 0.45f : 0.8f, grenade ? 0.05f : 1.0f};
+  const float white[3] = {1.0f, grenade ? 0.95f : 1.0f, grenade ? 0.7f : 1.0f};
+  float rgb[3];
+  for (int c = 0; c < 3; ++c) {
+    rgb[c] = heat < 0.5f ? smoke[c] + (flame[c] - smoke[c]) * heat * 2.0f
+                         : flame[c] + (white[c] - flame[c]) * (heat - 0.5f) * 2.0f;
+  }
+  const float alpha = inside * (1.0f - 0.5f * progress);
+  pixel[0] = static_cast<std::uint8_t>(rgb[2] * 255.0f + 0.5f);
+  pixel[1] = static_cast<std::uint8_t>(rgb[1] * 255.0f + 0.5f);
+  pixel[2] = static_cast<std::uint8_t>(rgb[0] * 255.0f + 0.5f);
+  pixel[3] = static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
+}
+
+// One sheet of the look, 256 x 256 texels of 32 bits: every frame on it.
+Bytes ExplosionSheet(bool grenade, std::int32_t sheet) {
+  constexpr int kSize = 256;
+  Bytes pixels(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+  const std::int32_t frames = explosionFrameCount(grenade);
+  const ExplosionFrame_s* records = explosionFrameRecords(grenade);
+  for (std::int32_t frame = 0; frame < frames; ++frame) {
+    const ExplosionFrame_s& record = records[explosionRecordIndex(grenade, frame)];
+    if (record.sheet != sheet) continue;
+    const float progress = static_cast<float>(frame) / static_cast<float>(frames - 1);
+    for (std::int32_t i = 0; i < record.pieceCount; ++i) {
+      const ExplosionPiece_s& piece = record.pieces[i];
+      // The texels of the piece: its top row at 1 - v - dv of the sheet, as
+      // the effect maps the piece's top corners.
+      const int left = static_cast<int>(piece.u * kSize + 0.5f);
+      const int top = static_cast<int>((1.0f - piece.v - piece.dv) * kSize + 0.5f);
+      const int width = static_cast<int>(piece.du * kSize + 0.5f);
+      const int height = static_cast<int>(piece.dv * kSize + 0.5f);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          // Where the texel lies in the sprite: x from the left, y from the top.
+          const float sx = piece.x + 0.5f + (x + 0.5f) / width * piece.width;
+          const float sy = 0.5f - (piece.y + piece.height) + (y + 0.5f) / height * piece.height;
+          std::uint8_t* pixel =
+              &pixels[(static_cast<std::size_t>(top + y) * kSize + left + x) * 4];
+          FireballPixel(grenade, progress, sx, sy, pixel);
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
 std::vector<Fixture_s> MakeEffectImages() {
   constexpr int kSize = 32;
   constexpr int kNoiseSize = 64;
@@ -572,7 +639,11 @@ std::vector<Fixture_s> MakeEffectImages() {
                                    "<Image Name=\"Glow\" Path=\"Textures/VfxGlow.tga\"/>\n")},
           {"VfxSmoke.tga", TgaFile(smoke, {}, SpotPixels(kSize, 4))},
           {"VfxGlow.tga", TgaFile(glow, {}, SpotPixels(kSize, 3))},
-          {"Vfx/noise.dds", DdsFile(Argb32Header(kNoiseSize, kNoiseSize), NoisePixels(kNoiseSize))}};
+          {"Vfx/noise.dds", DdsFile(Argb32Header(kNoiseSize, kNoiseSize), NoisePixels(kNoiseSize))},
+          {"Vfx/ExplosionBB_1.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(false, 0))},
+          {"Vfx/ExplosionBB_2.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(false, 1))},
+          {"Vfx/GrenadeBB_1.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(true, 0))},
+          {"Vfx/GrenadeBB_2.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(true, 1))}};
 }
 
 std::vector<Fixture_s> MakeMaterialTextures() {

@@ -24,7 +24,10 @@ std::vector<Fixture_s> MakeDefaultTextures();
 // the pack's "Textures/": "VfxSmoke.tga", a soft white 32-bit puff whose
 // alpha fades out from the centre, and "VfxGlow.tga", the same spot in 24
 // bits of grey; and "Vfx/noise.dds", 64 x 64 texels of 32-bit noise, each
-// channel on its own, that tiles.
+// channel on its own, that tiles; and the explosions' sprite sheets
+// "Vfx/ExplosionBB_1.dds", "_2", "Vfx/GrenadeBB_1.dds" and "_2", 256 x 256
+// texels of 32 bits, each frame's fireball where the game's frame table puts
+// its pieces.
 std::vector<Fixture_s> MakeEffectImages();
 // The textures of the viewer's material sheet, 32-bit with full mip chains:
 // "Diffuse.dds" (an orange and cream checker), "Normal.dds" (a grid of

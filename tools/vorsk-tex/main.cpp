@@ -9,7 +9,8 @@
 //       and Environment/GameFloor.dds, the level floor's texture
 //   vorsk-tex make-effect-images <dir>
 //       writes VfxBase.qvlimg, the effects' image list, and its TGA images,
-//       and Vfx/noise.dds, the noise the render view's cross-fade dissolves by
+//       Vfx/noise.dds, the noise the render view's cross-fade dissolves by,
+//       and the explosions' sprite sheets
 //   vorsk-tex make-material-textures <dir>
 //       writes the textures of the viewer's material sheet
 //   vorsk-tex info <file>

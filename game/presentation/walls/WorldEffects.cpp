@@ -2,7 +2,9 @@
 
 #include "engine/graphics/VfxHandle.h"
 #include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/Explosion.h"
 #include "game/presentation/effects/EffectClock.h"
+#include "game/presentation/effects/ExplosionEffect.h"
 #include "game/presentation/effects/GameEffect.h"
 #include "game/presentation/walls/CutDebrisEffect.h"
 #include "game/presentation/walls/WallImpactSmokeEffect.h"
@@ -21,6 +23,16 @@ class GameWorldEffects final : public WorldEffectSink {
                       const MatchClock& clock) override {
     setEffectClock(&clock);
     spawnOwnedEffect(handle, new CutDebrisEffect_c(owner));
+  }
+  void spawnExplosion(qvl::VfxHandle_c& handle, const Explosion& explosion,
+                      const MatchClock& clock) override {
+    setEffectClock(&clock);
+    const Vec2 at = explosion.getOrigin();
+    // The glow phase the explosion has when it goes off, so that an effect
+    // made again after a seek glows as the first one did.
+    spawnOwnedEffect(handle, new ExplosionEffect_c(explosion.getId(), explosion.getStartTime(),
+                                                   explosion.isGrenade(), {at.x, 30.0f, at.y},
+                                                   explosion.getMaxRadius(), 0.0f));
   }
 };
 

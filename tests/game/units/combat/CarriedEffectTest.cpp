@@ -6,11 +6,13 @@
 #include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VfxInstance.h"
 #include "engine/graphics/VisualEffects.h"
+#include "game/encounter/Explosion.h"
 #include "game/encounter/WallSmoulder.h"
 #include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/MatchClock.h"
 #include "game/units/WallImpact.h"
+#include "tests/game/support/CombatWorldTestSupport.h"
 
 namespace {
 
@@ -40,6 +42,11 @@ class CountingSink : public WorldEffectSink {
   void spawnCutDebris(qvl::VfxHandle_c& handle, const WallSmoulder& owner,
                       const MatchClock& /*clock*/) override {
     starts.push_back(owner.getStartTime());
+    start(handle);
+  }
+  void spawnExplosion(qvl::VfxHandle_c& handle, const Explosion& explosion,
+                      const MatchClock& /*clock*/) override {
+    starts.push_back(explosion.getStartTime());
     start(handle);
   }
   void start(qvl::VfxHandle_c& handle) {
@@ -141,6 +148,45 @@ TEST_F(CarriedEffectTest, AShownWorldsCarriersAskAtOnceEvenAfterARunThrough) {
   impact->tick(world);
   smoulder->tick(world);
   EXPECT_EQ(sink.starts.size(), 2u);
+}
+
+// Explosions in a match's world (they take their start from the match).
+class ExplosionCarrierTest : public CombatWorldTest {
+ protected:
+  void SetUp() override {
+    CombatWorldTest::SetUp();
+    effects = qvl::CreateVisualEffects(nullptr);
+    WorldEffectSink::attach(&sink);
+    manager->livePlayback = true;
+  }
+  void TearDown() override {
+    WorldEffectSink::detach(&sink);
+    manager->livePlayback = false;
+    CombatWorldTest::TearDown();
+    delete effects;
+  }
+  qvl::VisualEffects_c* effects = nullptr;
+  CountingSink sink;
+};
+
+TEST_F(ExplosionCarrierTest, AnExplosionLeavesItsEffectToPlayOutOnlyWhenItsTimeRanOut) {
+  manager->playbackTime = 640.0f;
+  Explosion* spent = Explosion::explode(world(), 100.0f, 100.0f, 150.0f, 0.0f, 64.0f, nullptr,
+                                        Explosion::kKindThrown, 0);
+  ASSERT_NE(spent, nullptr);
+  EXPECT_TRUE(spent->isGrenade());
+  for (int tick = 0; tick < 3; ++tick) spent->tick(world());
+  EXPECT_EQ(sink.starts, std::vector<float>{640.0f});
+  world().flushDeletedObjects();  // its 64 ms are over
+  EXPECT_EQ(sink.released, 0);
+
+  Explosion* live = Explosion::explode(world(), 200.0f, 100.0f, 150.0f, 0.0f, 1000.0f, nullptr,
+                                       0, 0);
+  ASSERT_NE(live, nullptr);
+  live->tick(world());
+  EXPECT_EQ(sink.starts.size(), 2u);
+  world().clearExplosions();  // a seek replaces its world
+  EXPECT_EQ(sink.released, 1);
 }
 
 }  // namespace
