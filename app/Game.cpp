@@ -74,7 +74,8 @@
 #include "game/presentation/scene/GameScene.h"
 #include "game/presentation/scene/SceneComponent.h"
 #include "game/presentation/scene/VisualEffectSceneComponent.h"
-#include "game/presentation/walls/FloorStyle.h"
+#include "game/presentation/styles/VisualStyles.h"
+#include "game/presentation/walls/GameStyleElementEffects.h"
 #include "game/presentation/walls/WallRecordSink.h"
 #include "game/presentation/walls/WallRenderer.h"
 #include "game/presentation/walls/WorldEffects.h"
@@ -260,9 +261,15 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) {
     view->SetCameras(std::make_unique<GameCameras_c>());
     view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
-    view->SetStyles(std::make_unique<FloorStyle_c>());
+    view->SetStyles(std::make_unique<VisualStyles_c>(std::make_unique<GameStyleElementEffects_c>()));
     view->SetWallSink(&WallRecordSink_c::Instance());
   }
+  // The style choice reads whether a tutorial runs and the campaign's missions.
+  VisualStyles_c::SetSituationHook([](StyleSituation_s& situation) {
+    const TutorialManager_c* tutorial = getTutorialManager();
+    situation.inTutorial = tutorial != nullptr && tutorial->IsInTutorial();
+    situation.hasMissionManager = MissionManager_c::GetInstance() != nullptr;
+  });
   // The cameras tell the tutorial when the player moves or zooms them.
   setCameraTutorialHook([](int eventType) {
     if (TutorialManager_c* tutorial = getTutorialManager())

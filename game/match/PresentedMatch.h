@@ -79,6 +79,12 @@ class PresentedMatch {
   // one does.
   virtual std::int32_t getOpenIMCount() const = 0;
 
+  // --- The visual styles -------------------------------------------------------
+  // 0 skirmish, 1 campaign mission, 2 tutorial, 3 online match.
+  virtual std::int32_t getMatchType() const = 0;
+  // The theme of the match settings, which chooses an online match's style.
+  virtual std::int32_t getLevelStyleIndex() const = 0;
+
  protected:
   ~PresentedMatch() = default;
 };

@@ -613,3 +613,7 @@ void VorskManager::getKillCameraFraming(KillFraming_s& framing) const {
   framing.pitchDegrees = 60.0f;
   framing.ease = true;
 }
+
+std::int32_t VorskManager::getLevelStyleIndex() const {
+  return m_matchSettings != nullptr ? m_matchSettings->theme : 0;
+}

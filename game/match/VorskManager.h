@@ -197,7 +197,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
     m_indivMode = on;
     m_indivId = id;
   }
-  std::int32_t getMatchType() const { return m_matchType; }
+  std::int32_t getMatchType() const override { return m_matchType; }
+  std::int32_t getLevelStyleIndex() const override;
   void setMatchType(std::int32_t type) {
     m_matchType = type;
     m_matchTypeCompanion = 0;

@@ -209,6 +209,7 @@ void GameRenderView_c::Init(bool loadResources) {
   if (!m_camera) m_camera = std::make_unique<qvl::Camera_c>();
   m_cameraType = CAM_TOP_DOWN;
   if (qvl::RenderInterface_c* render = renderInterface()) render->SetAnimationFrameStep(0.1f);
+  if (m_styles) m_styles->Load("Missions/styles.xml");
 }
 
 void GameRenderView_c::CreateViewTargets() {
@@ -313,6 +314,7 @@ void GameRenderView_c::UnloadResources() {
   }
   RenderView_c::UnloadResources();
   m_cameras.reset();
+  if (m_styles) m_styles->Stop();
   m_styles.reset();
   m_camera.reset();
   for (qvl::Mesh_c*& mesh : m_keptMeshes) qvl::releaseAndClear(mesh);
@@ -392,7 +394,11 @@ void GameRenderView_c::ResetCamera() {
 }
 
 void GameRenderView_c::RestartIntroCamera() {
-  if (m_styles) m_styles->StartMatchStyle();
+  if (m_styles) {
+    m_styles->ApplyCurrentStyle();
+    // The base view applies the global light settings every frame.
+    StoreLightingConfig();
+  }
   if (m_cameras) m_cameras->RestartIntroCamera();
 }
 

@@ -209,6 +209,9 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void SetWallSink(WallEdgeSink* sink) { m_wallSink = sink; }
   // The name hash of the visual style in use, 0 for none.
   std::uint32_t GetVisualStyleNameHash() const;
+  // The glow of the unit models, which the visual style sets.
+  void SetCharacterGlow(float glow) { m_characterGlow = glow; }
+  float GetCharacterGlow() const { return m_characterGlow; }
 
   // What the match tells and asks of its presentation.
   void fadeOut(float seconds) override { FadeOut(seconds); }
@@ -308,6 +311,7 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   int m_screenPoint[2] = {0, 0};
   float m_lastMouse[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_NONE;
+  float m_characterGlow = 2.0f;
 };
 
 // The ground point (x, z) under the screen point, without picking; false,

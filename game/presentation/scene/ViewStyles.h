@@ -9,11 +9,18 @@ class ViewStyles_c {
  public:
   virtual ~ViewStyles_c() = default;
 
-  // Applies the match's style as the intro camera starts: its lights and
-  // its long-lived items (the walls effect among them).
-  virtual void StartMatchStyle() = 0;
-  // Once per view update with the clamped frame time.
+  // Reads the styles file once, when the view is initialised.
+  virtual void Load(const char* fileName) = 0;
+  // Chooses the match's style and applies its lights, fog and colours as the
+  // intro camera starts; its elements are spawned later.
+  virtual void ApplyCurrentStyle() = 0;
+  // Once per view update with the clamped frame time: spawns the elements
+  // that are due.
   virtual void Update(float clampedFrameSeconds) = 0;
+  // Spawns every element not spawned yet.
+  virtual void FireAll() = 0;
+  // Ends the current style's elements; no style is current after it.
+  virtual void Stop() = 0;
   // The name hash of the style in use, 0 for none.
   virtual std::uint32_t GetVisualStyleNameHash() const = 0;
 };

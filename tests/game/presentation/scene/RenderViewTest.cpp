@@ -52,8 +52,11 @@ class LoggedCameras : public ViewCameras_c {
 class LoggedStyles : public ViewStyles_c {
  public:
   explicit LoggedStyles(CallLog& log) : m_log(log) {}
-  void StartMatchStyle() override {}
+  void Load(const char*) override {}
+  void ApplyCurrentStyle() override {}
   void Update(float) override { m_log.calls.push_back("styles"); }
+  void FireAll() override {}
+  void Stop() override {}
   std::uint32_t GetVisualStyleNameHash() const override { return 0u; }
 
  private:
