@@ -139,24 +139,22 @@ void ExplosionEffect_c::Update(float /*dt*/) {
 }
 
 void ExplosionEffect_c::Rebuild(float nowMs) {
-  m_billboards.Begin(true);
-  m_billboards.SetSortKey(kSortKey);
+  // One mesh for the fireball and the smoke: a renderable keeps the draw
+  // records of one mesh name, and generated meshes share theirs.
+  m_mesh.Begin(true);
+  m_mesh.SetSortKey(kSortKey);
   m_fireballQuads = 0;
   if (m_materials[0] != nullptr) DrawFireball(nowMs, false, 1.0f);
   if (m_materials[2] != nullptr) {
     DrawFireball(nowMs, true, std::cos(m_glowPhase * m_glowPhase * kPi) * 0.5f);
   }
-  m_billboards.End(GetRenderable(), false, qvl::RenderableComponent_c::kLodBits);
 
-  m_smokeMesh.Begin(true);
-  m_smokeMesh.SetSortKey(kSortKey);
   qvl::Random_c random(static_cast<std::uint32_t>(m_seed), 0);
   std::int32_t count = random.NextIntBetween(50, 80);
   if (m_radius <= kLitRadius) count /= 4;
   DiscEmitter_c emitter({m_position.x, 0.0f, m_position.z}, 0.3f * m_radius);
-  m_smoke.Emit(m_smokeMesh, count, random, kSmokePuffs, emitter,
-               (nowMs - m_startTime) / 1000.0f);
-  m_smokeMesh.End(GetRenderable(), false, qvl::RenderableComponent_c::kLodBits);
+  m_smoke.Emit(m_mesh, count, random, kSmokePuffs, emitter, (nowMs - m_startTime) / 1000.0f);
+  m_mesh.End(GetRenderable(), false, qvl::RenderableComponent_c::kLodBits);
 }
 
 void ExplosionEffect_c::DrawFireball(float nowMs, bool glow, float alphaFactor) {
@@ -193,9 +191,9 @@ void ExplosionEffect_c::DrawFireball(float nowMs, bool glow, float alphaFactor) 
                                 m_position.z + toCamera.z * lift};
     for (std::int32_t i = 0; i < record.pieceCount && i < 2; ++i) {
       const ExplosionPiece_s& piece = record.pieces[i];
-      m_billboards.SetMaterial(m_materials[record.sheet + (glow ? 2 : 0)]);
-      m_billboards.SetVertexDeclaration(m_declaration, false);
-      auto* vertices = static_cast<SpriteVertex_s*>(m_billboards.Allocate(4, 6));
+      m_mesh.SetMaterial(m_materials[record.sheet + (glow ? 2 : 0)]);
+      m_mesh.SetVertexDeclaration(m_declaration, false);
+      auto* vertices = static_cast<SpriteVertex_s*>(m_mesh.Allocate(4, 6));
       if (vertices == nullptr) return;
       const float corners[4][2] = {{piece.x, piece.y + piece.height},
                                    {piece.x, piece.y},
@@ -223,8 +221,8 @@ void ExplosionEffect_c::DrawFireball(float nowMs, bool glow, float alphaFactor) 
         vertex.colour[0] = vertex.colour[1] = vertex.colour[2] = 1.0f;
         vertex.colour[3] = alpha;
       }
-      m_billboards.AddBoundsPoints(bounds, 2);
-      m_billboards.AddQuads(0, 1, false);
+      m_mesh.AddBoundsPoints(bounds, 2);
+      m_mesh.AddQuads(0, 1, false);
       ++m_fireballQuads;
     }
   }

@@ -53,7 +53,7 @@ class ExplosionEffect_c : public qvl::VfxInstance_c {
   const qvl::PointLight_c* GetLight() const { return m_light; }
   const SmoulderPuffs_c& GetSmoke() const { return m_smoke; }
   std::int32_t GetFireballQuads() const { return m_fireballQuads; }
-  const qvl::GeneratedMesh_c& GetBillboards() const { return m_billboards; }
+  const qvl::GeneratedMesh_c& GetMesh() const { return m_mesh; }
 
  private:
   // Both meshes for the match time now (ms).
@@ -68,8 +68,7 @@ class ExplosionEffect_c : public qvl::VfxInstance_c {
   float m_radius;
   float m_glowPhase;
   bool m_grenade;
-  qvl::GeneratedMesh_c m_billboards;
-  qvl::GeneratedMesh_c m_smokeMesh;
+  qvl::GeneratedMesh_c m_mesh;
   SmoulderPuffs_c m_smoke;
   qvl::VertexDeclaration_c* m_declaration = nullptr;
   // Sheet 0, sheet 1, then their glow partners.
