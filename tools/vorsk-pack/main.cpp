@@ -4,7 +4,7 @@
 //   vorsk-pack create [--compress] [--compress-entries] <folder> <base>
 //       packs every file below the folder under its path relative to it into
 //       <base>.pkdwin and <base>.pkiwin; --compress deflates the whole image,
-//       --compress-entries each entry that gets smaller by it
+//       --compress-entries each entry that gets smaller by it, but sounds
 //   vorsk-pack list <base> [<path>...]
 //       prints the pack's records; with paths, whether each is in the pack
 //   vorsk-pack extract <base> <path> [<output>]
@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <strings.h>
 
 #include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
@@ -36,6 +38,13 @@ int usage() {
                "       vorsk-pack list <base> [<path>...]\n"
                "       vorsk-pack extract <base> <path> [<output>]\n");
   return 2;
+}
+
+// Sounds are stored as they are: an Ogg file is compressed already, and a
+// stored entry is read in part (a sound's header at start-up, a stream a
+// block at a time) where a deflated one is inflated whole on every open.
+bool storedAsIs(const std::string& name) {
+  return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".ogg") == 0;
 }
 
 int create(const std::vector<std::string>& args) {
@@ -76,7 +85,8 @@ int create(const std::vector<std::string>& args) {
       std::fprintf(stderr, "vorsk-pack: cannot read %s\n", file.c_str());
       return 1;
     }
-    if (!writer.Add(name.c_str(), bytes.data(), bytes.size(), compressEntries)) {
+    if (!writer.Add(name.c_str(), bytes.data(), bytes.size(),
+                    compressEntries && !storedAsIs(name))) {
       std::fprintf(stderr, "vorsk-pack: %s: too large, or its path hash is taken\n", name.c_str());
       return 1;
     }
