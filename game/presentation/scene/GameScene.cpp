@@ -5,6 +5,7 @@
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/RenderScene.h"
+#include "engine/graphics/VisualEffects.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ void GameScene_c::RenderStill(float playbackSeconds) {
   if (s_gameReady && m_view) {
     m_view->Update(0.0f, playbackSeconds);
     m_view->EndCrossFade();
+    // Every effect draws what the match time shows (no time passes for
+    // those with clocks of their own).
+    if (qvl::VisualEffects_c* effects = qvl::VisualEffects_c::GetInstance())
+      effects->UpdateLinkages(0, 0.0f);
   }
   Render();
 }

@@ -47,8 +47,8 @@ class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
   // renders (when the device may draw).
   void RenderFrame(float frameSeconds, float playbackSeconds);
   // A still of the match time: a frame of frame time 0 without the
-  // cross-fade that hides a jump of the clock, so that it shows the match as
-  // it is at that time.
+  // cross-fade that hides a jump of the clock, its effects brought to that
+  // time, so that it shows the match as it is at that time.
   void RenderStill(float playbackSeconds);
   GameRenderView_c* GetView() const { return m_view.get(); }
   int GetFrameCount() const { return m_frames; }
