@@ -13,6 +13,7 @@
 #include "game/input/InputController.h"
 #include "game/levelgen/LevelGenerator.h"
 #include "game/match/ConsoleRegistration.h"
+#include "game/match/MatchPresentation.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "game/sim/ConsoleTable.h"
@@ -72,6 +73,7 @@ void VorskManager::deleteNamedObjects() {
 }
 
 void VorskManager::clearMatch(int keepTutorial) {
+  if (MatchPresentation* view = MatchPresentation::attached()) view->endStyleAndIntro();
   ++m_clearCount;
   m_currentTimeMs = 0.0f;
   flushDeletedObjects();

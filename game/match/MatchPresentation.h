@@ -27,7 +27,10 @@ class MatchPresentation : public WallEdgeSink {
   virtual bool isFadedOut() const = 0;
   virtual bool isFadedIn() const = 0;
   virtual void startIntroCamera() = 0;
-  virtual bool isIntroCameraDone() const = 0;
+  // Ends the intro camera once it has finished; true when none is left.
+  virtual bool pollIntroCamera() = 0;
+  // When a match is cleared: the intro camera and the visual style end.
+  virtual void endStyleAndIntro() = 0;
   // Whether the player steers the camera (off while a transition runs).
   virtual void setCameraControl(bool enabled) = 0;
   virtual bool isKillCameraShown() const = 0;

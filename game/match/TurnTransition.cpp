@@ -147,8 +147,8 @@ void VorskManager::updateTurnTransition() {
       updateWorldBounds();
       break;
     case 15: {
-      const MatchPresentation* view = MatchPresentation::attached();
-      if (view == nullptr || view->isIntroCameraDone()) {
+      MatchPresentation* view = MatchPresentation::attached();
+      if (view == nullptr || view->pollIntroCamera()) {
         m_introCamDone = true;
         m_transitionState = 14;
       }

@@ -10,6 +10,9 @@
 GameCameras_c::GameCameras_c() : m_manager(std::make_unique<CameraManager_c>()) {}
 
 GameCameras_c::~GameCameras_c() {
+  // The intro camera hands over to a top-down camera while the manager is
+  // still there.
+  m_intro.reset();
   m_manager.reset();
   m_controller.reset();
 }
@@ -60,5 +63,13 @@ void GameCameras_c::ResetCamera() {
 }
 
 void GameCameras_c::RestartIntroCamera() {
-  SetController(new TopDownCameraController_c());
+  m_intro.reset();
+  m_intro = std::make_unique<IntroCamera_c>(*this);
+}
+
+void GameCameras_c::UpdateIntroCamera(bool startSpinning) {
+  if (!m_intro && startSpinning)
+    m_intro = std::make_unique<IntroCamera_c>(*this);
+  else if (m_intro && !startSpinning && m_intro->IsFinished())
+    m_intro.reset();
 }

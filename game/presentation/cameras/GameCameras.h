@@ -6,6 +6,7 @@
 
 #include "game/presentation/cameras/CameraController.h"
 #include "game/presentation/cameras/CameraManager.h"
+#include "game/presentation/cameras/IntroCamera.h"
 #include "game/presentation/scene/ViewCameras.h"
 
 class GameCameras_c final : public ViewCameras_c {
@@ -24,10 +25,15 @@ class GameCameras_c final : public ViewCameras_c {
   void PanCamera(float dx, float dy, float dz) override;
   void SetCameraPanEnabled(bool enabled) override;
   void ResetCamera() override;
-  // The intro camera cuts to a new top-down camera and is done at once.
   void RestartIntroCamera() override;
-  bool PollIntroCamera() override { return true; }
-  void UpdateIntroCamera() override {}
+  bool HasIntroCamera() const override { return m_intro != nullptr; }
+  bool IsIntroCameraFinished() const override { return m_intro && m_intro->IsFinished(); }
+  void EndIntroCamera() override { m_intro.reset(); }
+  void SkipIntroCamera() override {
+    if (m_intro) m_intro->Skip();
+  }
+  void UpdateIntroCamera(bool startSpinning) override;
+  IntroCamera_c* GetIntroCamera() const { return m_intro.get(); }
 
   CameraManager_c& GetManager() { return *m_manager; }
 
@@ -37,4 +43,5 @@ class GameCameras_c final : public ViewCameras_c {
 
   std::unique_ptr<CameraManager_c> m_manager;
   std::unique_ptr<CameraControllerBase_c> m_controller;
+  std::unique_ptr<IntroCamera_c> m_intro;
 };

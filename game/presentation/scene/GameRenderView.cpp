@@ -189,7 +189,7 @@ void GameRenderView_c::Init(bool loadResources) {
     config->GetBool("DisplaySVNRevision", kGame, false, true, true);
     config->GetBool("DisplayRandomSeed", kGame, false, true, true);
     config->GetBool("Display Instant Skirmish Settings", kGame, false, true, true);
-    config->GetBool("Start Spinning", "Game/IntroCam", false, true, true);
+    m_startSpinning = config->GetBool("Start Spinning", "Game/IntroCam", false, true, true);
     for (int i = 0; i < 2; ++i) {
       ColourSet_s& set = m_colourSets[i];
       const char* group = kColourGroups[i];
@@ -403,11 +403,22 @@ void GameRenderView_c::RestartIntroCamera() {
 }
 
 bool GameRenderView_c::PollIntroCamera() {
-  return !m_cameras || m_cameras->PollIntroCamera();
+  if (!m_cameras) return true;
+  if (m_cameras->IsIntroCameraFinished()) {
+    if (m_styles) m_styles->FireAll();
+    m_cameras->EndIntroCamera();
+  }
+  return !m_cameras->HasIntroCamera();
 }
 
-bool GameRenderView_c::isIntroCameraDone() const {
-  return !m_cameras || m_cameras->PollIntroCamera();
+void GameRenderView_c::EndStyleAndIntro(bool /*keep*/) {
+  if (m_styles) m_styles->FireAll();
+  if (m_cameras) m_cameras->EndIntroCamera();
+  if (m_styles) m_styles->Stop();
+}
+
+void GameRenderView_c::SkipIntroCamera() {
+  if (m_cameras) m_cameras->SkipIntroCamera();
 }
 
 const CameraState_s& GameRenderView_c::GetCameraState() const {
@@ -493,7 +504,7 @@ void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
   m_lastPlaybackTime = playbackSeconds;
 
   if (m_cameras) {
-    m_cameras->UpdateIntroCamera();
+    m_cameras->UpdateIntroCamera(isOn(m_startSpinning));
     // The wheel zooms unless the in-game pause menu is up; it is held while
     // an in-game message takes the input and in map-preview mode.
     if (!(match && match->isInGamePauseShown()))
@@ -545,7 +556,11 @@ void GameRenderView_c::RenderFrame() {
   if (!render) return;
   m_frameStartMs = qvl::getPerformanceTimeMs();
   const bool preview = IsMapPreview();
-  m_clearFlags = preview ? 7 : 2;
+  // The scene clears its colour in the map preview, and whenever no sky dome
+  // covers the background, which would otherwise keep what earlier frames
+  // drew there as the camera moves.
+  const bool covered = m_styles && m_styles->IsBackgroundCovered();
+  m_clearFlags = preview || !covered ? 7 : 2;
   if (!GameScene_c::IsGameReady()) {
     render->BindRenderTarget(0, nullptr);
     render->BindDepthStencil(nullptr);

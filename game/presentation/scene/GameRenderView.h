@@ -94,8 +94,17 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void SetCameraBounds(const float minimum[3], const float maximum[3]);
   const CameraBounds_s& GetCameraBounds() const { return m_cameraBounds; }
   void ResetCamera();
+  // At a match's start: applies the match's visual style, keeps its lights
+  // as the global light settings and starts a new intro camera.
   void RestartIntroCamera();
+  // Ends a finished intro camera, firing the style's elements; true when no
+  // intro camera is left.
   bool PollIntroCamera();
+  // When a match is cleared: the style's elements fire, the intro camera
+  // ends and the style stops.
+  void EndStyleAndIntro(bool keep);
+  // The intro camera finishes at its next poll.
+  void SkipIntroCamera();
   int GetCameraType() const { return m_cameraType; }
   void SetCameraType(int type) { m_cameraType = type; }
   // The camera of the last update.
@@ -219,7 +228,8 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   bool isFadedOut() const override { return GetFadeState() == ScreenFade_c::kBlack; }
   bool isFadedIn() const override { return GetFadeState() == ScreenFade_c::kClear; }
   void startIntroCamera() override { RestartIntroCamera(); }
-  bool isIntroCameraDone() const override;
+  bool pollIntroCamera() override { return PollIntroCamera(); }
+  void endStyleAndIntro() override { EndStyleAndIntro(false); }
   void setCameraControl(bool enabled) override { SetCursorEnabled(enabled); }
   bool isKillCameraShown() const override { return m_cameraType == CAM_KILL; }
   std::uint32_t visualStyleHash() const override { return GetVisualStyleNameHash(); }
@@ -305,6 +315,7 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   qvl::ConfigVar_c* m_fxaa = nullptr;
   qvl::ConfigVar_c* m_displayFps = nullptr;
   qvl::ConfigVar_c* m_displayDrawStats = nullptr;
+  qvl::ConfigVar_c* m_startSpinning = nullptr;
 
   CameraBounds_s m_cameraBounds = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
   WallEdgeSink* m_wallSink = nullptr;

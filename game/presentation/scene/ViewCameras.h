@@ -36,10 +36,16 @@ class ViewCameras_c {
   // The current controller's softened values jump to their targets.
   virtual void ResetCamera() = 0;
 
-  // The intro camera of a match's first turn: started (it cuts to a new
-  // top-down camera), whether it is done, and its per-frame start and end,
-  // which the view's update calls before the softened values move.
+  // The intro camera of a match's start. Restarting ends a running one and
+  // makes a new one; ending one hands over to the top-down camera; a skip
+  // finishes it.
   virtual void RestartIntroCamera() = 0;
-  virtual bool PollIntroCamera() = 0;
-  virtual void UpdateIntroCamera() = 0;
+  virtual bool HasIntroCamera() const = 0;
+  virtual bool IsIntroCameraFinished() const = 0;
+  virtual void EndIntroCamera() = 0;
+  virtual void SkipIntroCamera() = 0;
+  // The view's update, before the softened values move: with the setting
+  // "Start Spinning" on a missing intro camera is made, with it off a
+  // finished one ends.
+  virtual void UpdateIntroCamera(bool startSpinning) = 0;
 };

@@ -21,6 +21,8 @@ class ViewStyles_c {
   virtual void FireAll() = 0;
   // Ends the current style's elements; no style is current after it.
   virtual void Stop() = 0;
+  // Whether a spawned element (the sky dome) covers the whole background.
+  virtual bool IsBackgroundCovered() const = 0;
   // The name hash of the style in use, 0 for none.
   virtual std::uint32_t GetVisualStyleNameHash() const = 0;
 };

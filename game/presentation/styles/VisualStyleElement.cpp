@@ -20,6 +20,7 @@ class SkyDomeElement_c final : public VisualStyleElement_c {
     m_path = path;
     return path != nullptr;
   }
+  bool CoversBackground() const override { return true; }
 
  protected:
   qvl::VfxInstance_c* CreateEffect(StyleElementEffects_c& effects) const override {

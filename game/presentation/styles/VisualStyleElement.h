@@ -27,6 +27,8 @@ class VisualStyleElement_c {
   void Spawn(StyleElementEffects_c& effects);
   // Ends the element's effect, if it still runs.
   void Stop();
+  // Whether its effect covers the whole background (the sky dome).
+  virtual bool CoversBackground() const { return false; }
 
   float GetStartTime() const { return m_startTime; }
   bool HasFired() const { return m_fired; }

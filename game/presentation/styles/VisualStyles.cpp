@@ -190,6 +190,14 @@ void VisualStyles_c::Stop() {
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->SetClearColour(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+bool VisualStyles_c::IsBackgroundCovered() const {
+  if (m_current == nullptr) return false;
+  for (const std::unique_ptr<VisualStyleElement_c>& element : m_current->GetElements()) {
+    if (element->CoversBackground() && !element->GetEffect().IsEmpty()) return true;
+  }
+  return false;
+}
+
 std::uint32_t VisualStyles_c::GetVisualStyleNameHash() const {
   return m_current != nullptr ? m_current->GetName().Hash() : 0u;
 }

@@ -63,6 +63,7 @@ class VisualStyles_c final : public ViewStyles_c {
   void FireAll() override;
   void Stop() override;
   std::uint32_t GetVisualStyleNameHash() const override;
+  bool IsBackgroundCovered() const override;
   VisualStyle_c* GetCurrent() const { return m_current; }
   float GetElapsed() const { return m_elapsed; }
 

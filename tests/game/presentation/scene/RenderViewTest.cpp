@@ -41,8 +41,11 @@ class LoggedCameras : public ViewCameras_c {
   void SetCameraPanEnabled(bool) override {}
   void ResetCamera() override {}
   void RestartIntroCamera() override {}
-  bool PollIntroCamera() override { return true; }
-  void UpdateIntroCamera() override { m_log.calls.push_back("intro camera"); }
+  bool HasIntroCamera() const override { return false; }
+  bool IsIntroCameraFinished() const override { return false; }
+  void EndIntroCamera() override {}
+  void SkipIntroCamera() override {}
+  void UpdateIntroCamera(bool) override { m_log.calls.push_back("intro camera"); }
 
  private:
   CallLog& m_log;
@@ -57,6 +60,7 @@ class LoggedStyles : public ViewStyles_c {
   void Update(float) override { m_log.calls.push_back("styles"); }
   void FireAll() override {}
   void Stop() override {}
+  bool IsBackgroundCovered() const override { return true; }
   std::uint32_t GetVisualStyleNameHash() const override { return 0u; }
 
  private:

@@ -163,7 +163,10 @@ TEST_F(StylesTest, ApplyingSetsTheColoursAndTheFirstUpdateFiresTheElements) {
   EXPECT_FLOAT_EQ(view->GetSaturation(), 0.5f);
   EXPECT_FLOAT_EQ(view->GetBrightness(), 0.9f);
   EXPECT_TRUE(made.empty());
+  EXPECT_FALSE(styles->IsBackgroundCovered());
   styles->Update(0.03f);
+  // The sky dome covers the background: the scene need not clear it.
+  EXPECT_TRUE(styles->IsBackgroundCovered());
   ASSERT_EQ(made.size(), 3u);
   EXPECT_EQ(made[0], "walls 0.3 1.0");
   EXPECT_EQ(made[1], "zones");
@@ -183,6 +186,7 @@ TEST_F(StylesTest, StopEndsTheFiredElementsEffects) {
   styles->Stop();
   for (const qvl::VfxHandle_c& handle : handles) EXPECT_TRUE(handle.IsEmpty());
   EXPECT_EQ(styles->GetVisualStyleNameHash(), 0u);
+  EXPECT_FALSE(styles->IsBackgroundCovered());
   // The next match's style spawns one walls effect and one zone display.
   made.clear();
   styles->Apply(halvane);
