@@ -3,6 +3,11 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace os {
 
@@ -27,18 +32,67 @@ bool FolderListing::Next(FolderEntry& entry) {
   return true;
 }
 
-bool findNameAnyCase(const std::string& folder, const std::string& name, std::string& found) {
-  DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+namespace {
+
+// A folder's names as last read, kept while the folder's change time stays
+// what it was then. A listing read within a second of that change time is
+// not kept: the clock that stamps folders is coarse, and an entry made in
+// the same tick as the reading would not move the time.
+struct CachedListing {
+  struct timespec changed;
+  std::vector<std::string> names;
+};
+
+std::mutex g_listingsLock;
+std::unordered_map<std::string, CachedListing> g_listings;
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool readNames(const char* folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder);
   if (!dir) return false;
+  names.clear();
+  while (struct dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+bool findNameAnyCase(const std::string& folder, const std::string& name, std::string& found) {
+  const char* path = folder.empty() ? "/" : folder.c_str();
+  struct stat info;
+  if (::stat(path, &info) != 0) return false;
+  std::vector<std::string> fresh;
+  const std::vector<std::string>* names = nullptr;
+  std::lock_guard<std::mutex> lock(g_listingsLock);
+  auto cached = g_listings.find(folder);
+  if (cached != g_listings.end() && sameTime(cached->second.changed, info.st_mtim)) {
+    names = &cached->second.names;
+  } else {
+    if (!readNames(path, fresh)) return false;
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec > info.st_mtim.tv_sec + 1) {
+      CachedListing& kept = g_listings[folder];
+      kept.changed = info.st_mtim;
+      kept.names = std::move(fresh);
+      names = &kept.names;
+    } else {
+      if (cached != g_listings.end()) g_listings.erase(cached);
+      names = &fresh;
+    }
+  }
   bool any = false;
-  while (struct dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-    if (!any || found > entry->d_name) {
-      found = entry->d_name;
+  for (const std::string& entry : *names) {
+    if (::strcasecmp(entry.c_str(), name.c_str()) != 0) continue;
+    if (!any || found > entry) {
+      found = entry;
       any = true;
     }
   }
-  ::closedir(dir);
   return any;
 }
 

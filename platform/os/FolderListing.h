@@ -32,6 +32,7 @@ class FolderListing {
 // The name of the entry of the folder (the root when folder is empty) that
 // equals name apart from ASCII letter case. Among several, the smallest name
 // in byte order is taken, so the result never depends on the listing order.
+// A folder's listing is read again only when the folder has changed.
 bool findNameAnyCase(const std::string& folder, const std::string& name, std::string& found);
 
 }  // namespace os

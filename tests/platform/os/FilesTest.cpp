@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -85,6 +86,28 @@ TEST_F(FilesTest, ANameIsFoundWhateverItsCaseAndTheSmallestWins) {
   ASSERT_TRUE(os::findNameAnyCase(m_folder, "readme.txt", found));
   EXPECT_EQ(found, "README.txt");
   EXPECT_FALSE(os::findNameAnyCase(m_folder, "other.txt", found));
+}
+
+TEST_F(FilesTest, ANameAnyCaseIsFoundInAFolderThatChangedAfterAnEarlierSearch) {
+  Write("Old.txt", "1");
+  std::string found;
+  ASSERT_TRUE(os::findNameAnyCase(m_folder, "old.TXT", found));
+  // An entry made right after the search, and one made when the folder's
+  // listing may be kept: both are found, and a removed one no longer is.
+  Write("New.txt", "2");
+  ASSERT_TRUE(os::findNameAnyCase(m_folder, "NEW.txt", found));
+  EXPECT_EQ(found, "New.txt");
+  const std::string folder = m_folder + "/aged";
+  ASSERT_TRUE(os::createFolder(folder));
+  std::ofstream(folder + "/First.txt") << "1";
+  std::filesystem::last_write_time(
+      folder, std::filesystem::last_write_time(folder) - std::chrono::hours(24));
+  ASSERT_TRUE(os::findNameAnyCase(folder, "first.txt", found));
+  std::ofstream(folder + "/Second.txt") << "2";
+  ASSERT_TRUE(os::findNameAnyCase(folder, "SECOND.TXT", found));
+  EXPECT_EQ(found, "Second.txt");
+  ASSERT_TRUE(os::removeFile(folder + "/First.txt"));
+  EXPECT_FALSE(os::findNameAnyCase(folder, "first.txt", found));
 }
 
 TEST_F(FilesTest, ListingGivesEveryEntryWithItsKind) {
