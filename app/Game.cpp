@@ -31,6 +31,7 @@
 #include "engine/graphics/D3DGraphicsSystem.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/Graphics2DSystem.h"
+#include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VisualEffects.h"
 #include "engine/graphics/Win7WindowSystem.h"
 #include "engine/input/DXInputSystem.h"
@@ -78,6 +79,7 @@
 #include "game/presentation/walls/GameStyleElementEffects.h"
 #include "game/presentation/walls/WallRecordSink.h"
 #include "game/presentation/walls/WallRenderer.h"
+#include "game/presentation/walls/SpawnRingEffect.h"
 #include "game/presentation/walls/WorldEffects.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
@@ -137,6 +139,23 @@ void logMissingPacks(const std::string& missing) {
 bool commandLineHas(const char* name) {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
   return config && config->FindVariable(name, qvl::getCommandLineArgsNamespace()) != nullptr;
+}
+
+// What the plan overlays ask of the HUD and the tutorial, and the rings they
+// spawn where a waypoint is added.
+void connectPlanOverlays() {
+  PlanOverlayHooks_s& hooks = planOverlayHooks();
+  hooks.isMainHUDExpanded = [] { return getHUDManager()->IsMainHUDExpanded(); };
+  hooks.isInTutorial = [] {
+    const TutorialManager_c* tutorial = getTutorialManager();
+    return tutorial != nullptr && tutorial->IsInTutorial();
+  };
+  hooks.spawnWaypointRing = [](const qvl::Vector3_s& centre, const float colour[4], bool flag) {
+    GameRenderView_c* view = GameRenderView_c::GetInstance();
+    if (view == nullptr) return;
+    qvl::VfxHandle_c ring;
+    view->SpawnEffect(ring, new SpawnRingEffect_c(centre, -1.0f, colour, flag), 4);
+  };
 }
 
 }  // namespace
@@ -284,6 +303,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   // The world's effect carriers show their effects only where the match is
   // seen: in a window.
   if (windowed) attachWorldEffects();
+  connectPlanOverlays();
   noteStartupPhase("game systems");
 
   initOnlineServices();
@@ -604,6 +624,7 @@ void Game::shutdown() {
   InputController_c::Destroy();
   TutorialManager_c::Destroy();
   detachWorldEffects();
+  planOverlayHooks() = PlanOverlayHooks_s{};
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
   GameScene_c::Destroy();
   GameScene_c::SetGameReady(false);

@@ -1,5 +1,6 @@
 // InputController_c: the game's in-match input controller with its table of
-// modes. No modes are built yet; it keeps the current mode number.
+// modes. No modes are built yet; it keeps the current mode number and the
+// flags the overlays read.
 #pragma once
 
 #include "engine/core/memory/Singleton.h"
@@ -57,6 +58,32 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
     m_screenPoint[1] = y;
   }
 
+  // What the overlays read of the controller. The modes that set these are
+  // not built yet, so they keep their start values.
+  struct OverlayRecord_s {
+    // The plan overlays are not shown; the class icons are not shown; the
+    // icons are drawn at most half opaque.
+    bool hidden = false;
+    bool iconSuppress = false;
+    bool halfAlpha = false;
+    // The overlays' fade-in: restarted (factor 0) when a turn's planning
+    // begins, it rises to 1 over two seconds from the start time (ms).
+    int fadeStartMs = 0;
+    float fadeFactor = 1.0f;
+  };
+  OverlayRecord_s& GetOverlay() { return m_overlay; }
+  const OverlayRecord_s& GetOverlay() const { return m_overlay; }
+  // The redirect of the no-camera mode: the selected waypoint follows the
+  // pointer while it is set.
+  bool GetNoCameraModeRedirect() const { return m_noCameraRedirect; }
+  void SetNoCameraModeRedirect(bool redirect) { m_noCameraRedirect = redirect; }
+  // An order is being dragged, and the point it was taken at (x, y, z).
+  bool overlayDrag = false;
+  float pressPoint[3] = {0.0f, 0.0f, 0.0f};
+  // The mouse previews of the overlays are held back (with the match's own
+  // flag).
+  bool previewSuppress = false;
+
  private:
   friend class qvl::TSingleton_c<InputController_c>;
   InputController_c() = default;
@@ -69,4 +96,6 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   int m_acceptanceLevel = 2;
   int m_screenPoint[2] = {0, 0};
   float m_zoomLimits[2] = {150.0f, 1500.0f};
+  OverlayRecord_s m_overlay;
+  bool m_noCameraRedirect = false;
 };

@@ -265,6 +265,19 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool overlayHold = false;
   // The start of a match (its camera and messages) has finished.
   bool startSequenceDone = false;
+  // What the plan overlays read; nothing simulated reads them. Which plans
+  // show (0: a selected unit's plan shows as selected; otherwise every shown
+  // plan's order markers are drawn; 2: the plans of every team are walked);
+  // no plan overlay is drawn; a change of the rebuild flag rebuilds every
+  // plan line; other teams' plans are hidden during playback; the next
+  // added waypoint shows no spawn rings (the overlay clears it); the mouse
+  // previews are held back (with the input controller's flag).
+  std::int32_t planDisplayMode = 0;
+  bool hideOverlays = false;
+  bool planLineRebuildFlag = false;
+  bool playbackPlanHiding = false;
+  bool suppressWaypointSpawn = false;
+  bool previewSuppress = false;
   // Message boxes up over the match.
   std::int32_t getOpenDialogCount() const { return m_openDialogCount; }
   void setOpenDialogCount(std::int32_t count) { m_openDialogCount = count; }

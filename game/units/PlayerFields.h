@@ -198,6 +198,10 @@ void Player::describeFields(Visitor& visit) {
   // Never copied.
   visit.perObject(&Player::serialIds);
   visit.perObject(&Player::m_refs);
+  visit.perObject(&Player::previewAimX);
+  visit.perObject(&Player::previewAimY);
+  visit.perObject(&Player::previewAimHeading);
+  visit.perObject(&Player::previewAimActive);
   visit.perObject(&Player::m_model);
   visit.perObject(&Player::m_fade);
   visit.perObject(&Player::m_attachedSounds);

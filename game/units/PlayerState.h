@@ -243,6 +243,13 @@ struct PlayerPresentation {
   // display only, never read by the simulation.
   float modelYawTarget = 0.0f;
   float modelYaw = 0.0f;
+  // The aim the plan overlay previews under the pointer: the point, the
+  // heading (degrees) and whether it shows; the overlay clears the flag
+  // every frame before it sets it again.
+  float previewAimX = 0.0f;
+  float previewAimY = 0.0f;
+  float previewAimHeading = 0.0f;
+  std::uint8_t previewAimActive = 0;
   // The view-cone drawing lengths of the weapon class.
   qvl::ConfigVar_c* viewconeDistance = nullptr;
   qvl::ConfigVar_c* viewconeFadeDistance = nullptr;

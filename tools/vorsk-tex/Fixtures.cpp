@@ -435,6 +435,13 @@ Colour SkyColour(float x, float y, float z) {
 
 }  // namespace
 
+// ---- Overlay sheets ---------------------------------------------------------
+
+std::vector<std::uint8_t> Argb32Dds(int width, int height, const std::vector<std::uint8_t>& bgra) {
+  return DdsFile(Argb32Header(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)),
+                 bgra);
+}
+
 void PatternPixel(int x, int y, std::uint8_t* pixel) {
   pixel[0] = static_cast<std::uint8_t>(x * 40 + 3);
   pixel[1] = static_cast<std::uint8_t>(y * 50 + 7);

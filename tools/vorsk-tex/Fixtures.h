@@ -36,6 +36,10 @@ std::vector<Fixture_s> MakeEffectImages();
 // shade).
 std::vector<Fixture_s> MakeMaterialTextures();
 
+// A DDS file of one level of 32-bit texels, given in blue, green, red,
+// alpha order from the top row.
+std::vector<std::uint8_t> Argb32Dds(int width, int height, const std::vector<std::uint8_t>& bgra);
+
 // The test pattern every fixture image shows: pixel (x, y) in blue, green,
 // red, alpha order.
 void PatternPixel(int x, int y, std::uint8_t* pixel);

@@ -13,6 +13,9 @@
 //       and the explosions' sprite sheets
 //   vorsk-tex make-material-textures <dir>
 //       writes the textures of the viewer's material sheet
+//   vorsk-tex make-overlay-sheets <dir> <face.ttf>
+//       writes the overlays' sheets and icons into dir/Overlays, the wait
+//       digits drawn from the face
 //   vorsk-tex info <file>
 //       kind, format, size, levels and estimated bytes of a DDS, TGA or PNG
 //
@@ -35,6 +38,7 @@
 #include "engine/graphics/TgaFile.h"
 #include "platform/gfx/ImageDecoder.h"
 #include "tools/vorsk-tex/Fixtures.h"
+#include "tools/vorsk-tex/OverlaySheets.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ int usage() {
                "       vorsk-tex make-defaults <dir>\n"
                "       vorsk-tex make-effect-images <dir>\n"
                "       vorsk-tex make-material-textures <dir>\n"
+               "       vorsk-tex make-overlay-sheets <dir> <face.ttf>\n"
                "       vorsk-tex info <file>\n");
   return 2;
 }
@@ -171,6 +176,15 @@ int main(int argc, char** argv) {
   }
   if (command == "make-material-textures" && argc == 3) {
     return writeAll(argv[2], vorsk_tex::MakeMaterialTextures()) ? 0 : 1;
+  }
+  if (command == "make-overlay-sheets" && argc == 4) {
+    std::string error;
+    const std::vector<vorsk_tex::Fixture_s> sheets = vorsk_tex::MakeOverlaySheets(argv[3], error);
+    if (sheets.empty()) {
+      std::fprintf(stderr, "vorsk-tex: %s\n", error.c_str());
+      return 1;
+    }
+    return writeAll(argv[2], sheets) ? 0 : 1;
   }
   if (command == "info" && argc == 3) return info(argv[2]);
   return usage();

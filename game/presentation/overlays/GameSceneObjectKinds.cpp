@@ -56,6 +56,7 @@ void GameSceneObjectKinds_c::UpdateGlowObject(SceneObject_c* object, const GlowD
   if (component == nullptr) return;
   component->SetColours(glow.colourA, glow.colourB);
   component->SetKind(glow.kind);
+  component->SetLayoutGroup(glow.layoutGroup);
 }
 
 SceneObject_c* GameSceneObjectKinds_c::CreatePlanObject(Player* unit, Plan* plan,

@@ -28,3 +28,7 @@ class OverlayFade_c {
   std::uint32_t m_startMs = 0;
   float m_factor = 1.0f;
 };
+
+// The overlays' fade now: the input controller's overlay fade read with the
+// millisecond clock (1 without a controller).
+float currentOverlayFade();

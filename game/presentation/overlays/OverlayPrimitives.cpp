@@ -230,3 +230,28 @@ void drawFireLineToObstacle(qvl::GeneratedMesh_c& mesh, WorldState* world,
   drawDashedLine(mesh, from, end, Vector3_s{0.0f, 1.0f, 0.0f}, colour, 1.5f, 2.0f, 2.0f, true,
                  0.0f, 0.0f, 1.0f, 1.0f);
 }
+
+void drawOverlayQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s& centre,
+                     const qvl::Vector3_s& a1, const qvl::Vector3_s& a2, float u0, float v0,
+                     float u1, float v1, const float colour[4]) {
+  auto* vertices = static_cast<OverlayVertex_s*>(mesh.Allocate(4, 6));
+  if (vertices == nullptr) return;
+  setVertex(vertices[0], sub(sub(centre, a1), a2), u0, v0, colour);
+  setVertex(vertices[1], sub(add(centre, a1), a2), u1, v0, colour);
+  setVertex(vertices[2], add(add(centre, a1), a2), u1, v1, colour);
+  setVertex(vertices[3], add(sub(centre, a1), a2), u0, v1, colour);
+  qvl::Vector4_s corners[4];
+  for (int i = 0; i < 4; ++i)
+    corners[i] = {vertices[i].position[0], vertices[i].position[1], vertices[i].position[2], 1.0f};
+  mesh.AddBoundsPoints(corners, 4);
+  mesh.AddQuadIndices(0, 1, 2, 3);
+}
+
+void sheetCell(int cell, int columns, int rows, float& u0, float& v0, float& u1, float& v1) {
+  const int column = cell % columns;
+  const int row = cell / columns;
+  u0 = static_cast<float>(column) / static_cast<float>(columns);
+  v0 = static_cast<float>(row) / static_cast<float>(rows);
+  u1 = static_cast<float>(column + 1) / static_cast<float>(columns);
+  v1 = static_cast<float>(row + 1) / static_cast<float>(rows);
+}

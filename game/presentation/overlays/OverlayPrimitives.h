@@ -70,3 +70,12 @@ void drawLineBlip(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s& from, const 
 void drawFireLineToObstacle(qvl::GeneratedMesh_c& mesh, WorldState* world,
                             const qvl::Vector3_s& from, const qvl::Vector3_s& to,
                             const float colour[4], bool skipLowWalls);
+// A flat quad of the corners centre - a1 - a2, centre + a1 - a2, centre + a1
+// + a2 and centre - a1 + a2, with the texture corners (u0, v0) to (u1, v1),
+// in one colour; it grows the mesh's bounds.
+void drawOverlayQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s& centre,
+                     const qvl::Vector3_s& a1, const qvl::Vector3_s& a2, float u0, float v0,
+                     float u1, float v1, const float colour[4]);
+// The texture corners of a cell of a sheet of columns x rows cells, counted
+// along the rows from the top left.
+void sheetCell(int cell, int columns, int rows, float& u0, float& v0, float& u1, float& v1);

@@ -25,6 +25,8 @@ struct GlowDesc_s {
   qvl::Vector3_s offset;
   const char* name = "";
   void* worldSpaceIcon = nullptr;
+  // Icons of one group are laid out together; -1 lays the icon out alone.
+  std::int32_t layoutGroup = -1;
 };
 
 class SceneObjectKinds_c {

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/presentation/cameras/TopDownCameraController.h"
+#include "tests/game/presentation/overlays/OverlayTestSupport.h"
+
+namespace {
+
+class GlowIconTest : public OverlayTest {
+ protected:
+  PlayerGlowSceneComponent_c* glow(int kind) {
+    auto* component = makeComponent<PlayerGlowSceneComponent_c>();
+    const float colour[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+    component->Init(qvl::Vector3_s{100.0f, 0.1f, 100.0f}, colour, colour, kind, 30.0f,
+                    qvl::Vector3_s{0.0f, 0.0f, 0.0f}, "unit");
+    component->SetColours(colour, colour);
+    component->Update(1.0f / 30.0f);
+    return component;
+  }
+  // A top-down camera at the distance between its limits.
+  void topDownAt(float distance) {
+    topDown = std::make_unique<TopDownCameraController_c>();
+    topDown->SetDistance(distance);
+    topDown->SnapToTargets();
+    cameras->controller = topDown.get();
+    view->SetCameraType(CAM_TOP_DOWN);
+  }
+  void TearDown() override {
+    cameras->controller = nullptr;
+    topDown.reset();
+    OverlayTest::TearDown();
+  }
+
+  std::unique_ptr<TopDownCameraController_c> topDown;
+};
+
+TEST_F(GlowIconTest, NothingIsDrawnOutsideTheTopDownCamera) {
+  view->SetCameraType(CAM_ORBITAL);
+  PlayerGlowSceneComponent_c* component = glow(3);
+  EXPECT_FALSE(component->IsIconVisible());
+  EXPECT_TRUE(drawn(component->GetMesh()).empty());
+}
+
+TEST_F(GlowIconTest, TheRingFadesInOverTheWiderZoomAndTheIconGrowsWithIt) {
+  struct Case {
+    float zoom;
+    float ring;
+    float scale;
+  } cases[] = {{150.0f, 0.0f, 0.5f},  {690.0f, 0.0f, 0.88f}, {1095.0f, 0.5f, 1.165f},
+               {1500.0f, 1.0f, 1.45f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(glowRingAlpha(c.zoom, 150.0f, 1500.0f), c.ring, 1e-4f) << c.zoom;
+    EXPECT_NEAR(glowIconScale(c.zoom, 150.0f, 1500.0f), c.scale, 1e-4f) << c.zoom;
+  }
+  // Equal limits leave no range: no ring, and the icon keeps its size.
+  EXPECT_FLOAT_EQ(glowRingAlpha(500.0f, 500.0f, 500.0f), 0.0f);
+  EXPECT_FLOAT_EQ(glowIconScale(500.0f, 500.0f, 500.0f), 1.0f);
+
+  topDownAt(1500.0f);
+  PlayerGlowSceneComponent_c* component = glow(3);
+  const std::vector<OverlayVertex_s> ring = drawn(component->GetMesh(), "PlayerGlow");
+  ASSERT_EQ(ring.size(), 4u);
+  EXPECT_FLOAT_EQ(ring[0].colour[3], 1.0f);
+  // The icon at the widest zoom is 1.45 x its size across.
+  const std::vector<OverlayVertex_s> icon = drawn(component->GetMesh(), "Char_class_Sniper");
+  ASSERT_EQ(icon.size(), 4u);
+  EXPECT_NEAR(icon[1].position[0] - icon[0].position[0], 30.0f * 1.45f, 1e-3f);
+}
+
+TEST_F(GlowIconTest, ADataCellShowsItsCellAndKind12NothingAtAll) {
+  view->SetCameraType(CAM_TOP_DOWN);
+  PlayerGlowSceneComponent_c* cell = glow(15);
+  const std::vector<OverlayVertex_s> icon = drawn(cell->GetMesh(), "DataCellIcon");
+  ASSERT_EQ(icon.size(), 4u);
+  EXPECT_FLOAT_EQ(icon[0].uv[0], 0.5f);
+  EXPECT_FLOAT_EQ(icon[0].uv[1], 0.0f);
+  EXPECT_FLOAT_EQ(icon[2].uv[0], 0.75f);
+  EXPECT_FLOAT_EQ(icon[2].uv[1], 0.5f);
+  EXPECT_EQ(glow(12)->GetMesh(), nullptr);
+}
+
+}  // namespace
