@@ -2,7 +2,14 @@
 
 #include <memory>
 
+#include "engine/graphics/RenderScene.h"
+#include "game/orders/Plan.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/presentation/cameras/TopDownCameraController.h"
+#include "game/presentation/overlays/GameSceneObjectKinds.h"
+#include "game/presentation/overlays/UnitOverlays.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "tests/game/presentation/overlays/OverlayTestSupport.h"
 
 namespace {
@@ -27,6 +34,7 @@ class GlowIconTest : public OverlayTest {
     view->SetCameraType(CAM_TOP_DOWN);
   }
   void TearDown() override {
+    qvl::GraphicsSystem_c::GetRenderScene()->DeleteAllObjects();
     cameras->controller = nullptr;
     topDown.reset();
     OverlayTest::TearDown();
@@ -78,6 +86,28 @@ TEST_F(GlowIconTest, ADataCellShowsItsCellAndKind12NothingAtAll) {
   EXPECT_FLOAT_EQ(icon[2].uv[0], 0.75f);
   EXPECT_FLOAT_EQ(icon[2].uv[1], 0.5f);
   EXPECT_EQ(glow(12)->GetMesh(), nullptr);
+}
+
+TEST_F(GlowIconTest, TheWorldsPassGivesALiveUnitItsPlanAndGlowAndADeadOneNothing) {
+  view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
+  qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene();
+  PlayerData data;
+  auto* unit = new Player(&data, "");
+  unit->setId(7);
+  world().addUnit(unit);
+  auto* plan = new Plan;
+  auto* edge = new WaypointEdge;
+  edge->waypoint.setPosition(10.0f, 20.0f, Waypoint::kNormal);
+  plan->edges.PushBack(edge);
+  unit->setBasePlan(plan);
+  unit->unitClass = 3;
+  presentUnitOverlays(*view, *unit);
+  presentUnitOverlays(*view, *unit);
+  EXPECT_EQ(scene->GetObjects().Count(), 2);
+  unit->alive = 0;
+  scene->DeleteAllObjects();
+  presentUnitOverlays(*view, *unit);
+  EXPECT_EQ(scene->GetObjects().Count(), 0);
 }
 
 }  // namespace
