@@ -3,6 +3,7 @@
 #include "game/ai/ConsoleRegistration.h"
 #include "game/campaign/ConsoleRegistration.h"
 #include "game/encounter/ConsoleRegistration.h"
+#include "game/frontend/ConsoleRegistration.h"
 #include "game/levelgen/ConsoleRegistration.h"
 #include "game/match/ConsoleRegistration.h"
 #include "game/match/console/ConsoleRegistration.h"
@@ -28,6 +29,7 @@ void registerProgramEntries() {
   registerGameOnlineEntries();
   registerGameSoundEntries();
   registerGameUiEntries();
+  registerGameFrontEndEntries();
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();

@@ -32,9 +32,9 @@
 #include "game/campaign/MissionManager.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
+#include "game/frontend/FrontEndManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
-#include "game/online/FrontEndManager.h"
 #include "game/presentation/cameras/CameraSwitch.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/GameScene.h"
@@ -525,7 +525,8 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     qvl::setPadConnectedOverride(true, false);
   }
 
-  if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance()) network->OnServersConnected();
+  if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance())
+    network->OnServersConnected();
 
   if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
     const qvl::DisplayMode_s mode =
@@ -543,7 +544,14 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     return false;
   }
 
-  FrontEndManager_c::Create();
+  createFrontEnd();
+  if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance()) {
+    frontEnd->SetOnlineStartupQuery([] {
+      const Game* game = Game::getInstance();
+      return !game || game->isBackgroundIdle();
+    });
+  }
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->SetPagesDraw(&drawFrontEnd);
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ApplyDisplayAndLanguage();
   Game* game = Game::getInstance();
   if (game) {
@@ -571,7 +579,8 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
 }
 
 void ScriptGameInterface::shutdownGame() {
-  FrontEndManager_c::Destroy();
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->SetPagesDraw(nullptr);
+  destroyFrontEnd();
   gameExitHook();
   Input::destroy();
 }

@@ -31,7 +31,7 @@ set(VORSK_DEVICE_AREAS online input animation graphics audio ui)
 set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics
     presentation/telemetry presentation/scene presentation/cameras presentation/models
     presentation/styles presentation/overlays presentation/effects presentation/walls
-    campaign online ui match/console)
+    campaign online ui frontend match/console)
 set(VORSK_GAME_APART presentation/telemetry)
 # Folders of game/ that are one floor: "folder=floor".
 set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim)

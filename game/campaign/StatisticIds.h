@@ -376,6 +376,17 @@ inline constexpr std::uint32_t kReportedStatistic5 = 0x7E32BDB5u;  // "ReportedS
 inline constexpr std::uint32_t kReportedStatistic6 = 0xD82AE7ECu;  // "ReportedStatistic6_5WzGYE"
 inline constexpr std::uint32_t kReportedStatistic7 = 0x5554898Eu;  // "ReportedStatistic7_1f_AdK"
 
+// The player's time on the game server and the record it keeps of the player.
+inline constexpr std::uint32_t kLogins = 0xFFDD24E5u;              // "Logins_YG4r9"
+inline constexpr std::uint32_t kOnlineSessions = 0xDFDB38A4u;      // "OnlineSessions_O9f3U"
+inline constexpr std::uint32_t kTimeOnline = 0xC459C539u;          // "TimeOnline_8Uzabk"
+inline constexpr std::uint32_t kAverageTimeOnline = 0x40CD559Cu;   // "AverageTimeOnline_1mcLbZ"
+inline constexpr std::uint32_t kOnlineLevel = 0xFE7932ACu;         // "OnlineLevel_6eplF0"
+inline constexpr std::uint32_t kOnlineRating = 0xDD08EC7Du;        // "OnlineRating_1W8pP7"
+inline constexpr std::uint32_t kOnlineRatingChange = 0x8579B6F8u;  // "OnlineRatingChange_KpJoF"
+inline constexpr std::uint32_t kOnlineRank = 0xF63E7CD9u;          // "OnlineRank_0TkIYk"
+inline constexpr std::uint32_t kOnlineGamesPlayed = 0xDE8341B3u;   // "OnlineGamesPlayed_85jgJz"
+
 // Every id above, for the check that the statistics file defines them.
 inline constexpr std::uint32_t kAll[] = {
     kReportedStatistic1,
@@ -584,6 +595,15 @@ inline constexpr std::uint32_t kAll[] = {
     kTutorialStarted4,
     kTutorialStarted5,
     kTutorialStarted6,
+    kLogins,
+    kOnlineSessions,
+    kTimeOnline,
+    kAverageTimeOnline,
+    kOnlineLevel,
+    kOnlineRating,
+    kOnlineRatingChange,
+    kOnlineRank,
+    kOnlineGamesPlayed,
 };
 
 }  // namespace statid

@@ -255,6 +255,10 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // page is up; the results are shown; in-game messages open; the boxes'
   // hold on the multiplayer indicator is locked out.
   bool endReached = false;
+  // A match is running (the in-simulation page sets it).
+  bool inMatch = false;
+  // The opponent's primed turn arrived while its notice could not show.
+  bool primedNoticePending = false;
   bool inGamePause = false;
   bool resultsShown = false;
   std::int32_t openIMCount = 0;

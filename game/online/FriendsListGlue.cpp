@@ -8,6 +8,7 @@
 #include "engine/files/MountManager.h"
 #include "engine/online/FriendsManager.h"
 #include "game/online/ConsoleRegistration.h"
+#include "game/online/ServerScript.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerFriendsListGlue);
@@ -25,7 +26,7 @@ void removeFriendsListListener() {
 }
 
 bool callSendFriendsListToServer(qvl::FriendsListUpdateEvent_c*) {
-  Con::executef("sendFriendsListToServer");
+  callServerScript("sendFriendsListToServer");
   return true;
 }
 

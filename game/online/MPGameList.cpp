@@ -7,8 +7,9 @@
 #include "engine/core/string/NameHash.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
-#include "game/online/GameListTable.h"
 #include "game/match/GameTypes.h"
+#include "game/online/GameListTable.h"
+#include "game/online/ServerScript.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -298,7 +299,7 @@ void MPGameList_c::MergeServerList(MPGameList_c& serverList, const std::string& 
     prefs->SavePrefsFile(false);
   }
   if (changed && !removed) {
-    const char* user = Con::executef("GetUserName");
+    const char* user = callServerScript("GetUserName");
     PutLocalPlayerFirst(user ? user : "");
     mDirty = true;
   }
@@ -333,5 +334,5 @@ bool MPGameList_c::RequestTurnDownload(std::int32_t gameId) {
 
 void requestTurnDownload(std::int32_t gameId) {
   const std::string id = std::to_string(gameId);
-  Con::executef("commandToServer", "DownloadMT", id.c_str(), "0", "1");
+  callServerScript("commandToServer", "DownloadMT", id.c_str(), "0", "1");
 }

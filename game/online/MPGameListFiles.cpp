@@ -14,6 +14,7 @@
 #include "game/campaign/SavePaths.h"
 #include "game/encounter/TurnArchive.h"
 #include "game/online/MPGameList.h"
+#include "game/online/ServerScript.h"
 #include "platform/script/Console.h"
 
 namespace {
@@ -45,8 +46,8 @@ bool readStream(qvl::Stream_c* stream, std::string& bytes) {
 
 bool readMemoryFile(const char* path, std::string& bytes) {
   qvl::FileSystem_c* memory = memoryFiles();
-  std::unique_ptr<qvl::Stream_c> file(memory ? memory->OpenRead(memoryName(path), qvl::SHARE_READ, 0)
-                                             : nullptr);
+  std::unique_ptr<qvl::Stream_c> file(
+      memory ? memory->OpenRead(memoryName(path), qvl::SHARE_READ, 0) : nullptr);
   return readStream(file.get(), bytes);
 }
 
@@ -139,7 +140,8 @@ bool MPGameList_c::LoadGameList() {
     return false;
   }
   const auto* data = reinterpret_cast<const char*>(stream.GetData());
-  return ReadGameList(std::string_view(data ? data : "", static_cast<std::size_t>(stream.GetSize())));
+  return ReadGameList(
+      std::string_view(data ? data : "", static_cast<std::size_t>(stream.GetSize())));
 }
 
 void MPGameList_c::SaveGameList() {
@@ -197,8 +199,8 @@ bool MPGameList_c::LoadMatchFile(std::int32_t gameId, const char* path) {
   mSaveGameState_Encounter.OnLoadFinished(result);
   if (result != qvl::SAVEGAME_OK) return false;
   const auto* data = reinterpret_cast<const char*>(stream.GetData());
-  if (!writeMemoryFile(path, std::string_view(data ? data : "",
-                                              static_cast<std::size_t>(stream.GetSize())))) {
+  if (!writeMemoryFile(
+          path, std::string_view(data ? data : "", static_cast<std::size_t>(stream.GetSize())))) {
     return false;
   }
   CacheMatchFile(path, gameId);
@@ -224,9 +226,9 @@ bool MPGameList_c::StoreMatchFile(const char* path) {
     game->mPlayers[1].mTurnSubmitted = false;
     mDirty = true;
   }
-  const char* current = Con::executef("GetCurrentMt");
+  const char* current = callServerScript("GetCurrentMt");
   if (current && *current && std::atoi(current) == game->mGameId) {
-    Con::executef("SetCurrMtOppUserId", named.mPlayers[1].mOnlineId.c_str());
+    callServerScript("SetCurrMtOppUserId", named.mPlayers[1].mOnlineId.c_str());
   }
   CacheMatchFile(path, game->mGameId);
   std::string bytes;
@@ -300,13 +302,13 @@ bool MPGameList_c::SubmitTurn(const char* path) {
 
 void MPGameList_c::SendTurn(std::int32_t gameId, const char* path) {
   // No answer (no script function) is no connection.
-  const char* connected = Con::executef("GetIsConnected");
+  const char* connected = callServerScript("GetIsConnected");
   if (!connected || !*connected || std::strcmp(connected, "0") == 0) return;
   const std::string id = std::to_string(gameId);
   const std::string destination = "MPMatch" + id + "_" + id + ".enc";
   if (!MakeTurnFile(path, "MT_TURN\t" + id, destination.c_str())) return;
   mResendCountdown = kResendFrames;
-  Con::executef("sendMTToGSIfOnline", destination.c_str());
+  callServerScript("sendMTToGSIfOnline", destination.c_str());
 }
 
 bool MPGameList_c::MakeTurnFile(const char* source, const std::string& header,
@@ -326,7 +328,7 @@ bool MPGameList_c::MakeTurnFile(const char* source, const std::string& header,
 void MPGameList_c::ResendPendingTurns() {
   if (--mResendCountdown > 0) return;
   mResendCountdown = kResendFrames;
-  if (!scriptAnswersTrue(Con::executef("IsWaitingForOpponentTurn"))) return;
+  if (!scriptAnswersTrue(callServerScript("IsWaitingForOpponentTurn"))) return;
   for (const MPGameRecord& game : std::vector<MPGameRecord>(mGames)) {
     if (!game.HasPendingTurn()) continue;
     const std::string path = "MPMatch" + std::to_string(game.mGameId) + ".enc";
@@ -348,13 +350,21 @@ void MPGameList_c::FinishWrites() {
 void MPGameList_c::StepGameListState() {
   for (int step = 0; step < kMaxStateSteps && mSaveGameState_GameList.NeedsUpdate(); ++step) {
     switch (mSaveGameState_GameList.Update()) {
-      case SaveStateManager_c::kDeleteThenSave: DeleteGameListFile(); break;
-      case SaveStateManager_c::kSave: mDirty = true; break;
-      case SaveStateManager_c::kLoad: LoadGameList(); break;
-      default: break;
+      case SaveStateManager_c::kDeleteThenSave:
+        DeleteGameListFile();
+        break;
+      case SaveStateManager_c::kSave:
+        mDirty = true;
+        break;
+      case SaveStateManager_c::kLoad:
+        LoadGameList();
+        break;
+      default:
+        break;
     }
     const std::int32_t state = mSaveGameState_GameList.GetState();
-    if (state == SaveStateManager_c::kLoaded) mSaveGameState_GameList.SetState(SaveStateManager_c::kIdle);
+    if (state == SaveStateManager_c::kLoaded)
+      mSaveGameState_GameList.SetState(SaveStateManager_c::kIdle);
     if (state == SaveStateManager_c::kNoData) {
       // No file yet: the next save makes it.
       mDirty = true;

@@ -6,6 +6,7 @@
 
 #include "engine/core/thread/Thread.h"
 #include "engine/files/MountManager.h"
+#include "game/online/ServerScript.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
 
@@ -56,7 +57,7 @@ void TelemetrySystem_c::Send(const char* name, const std::string& serverPath,
   file->Write(kHeader.data(), static_cast<std::int32_t>(kHeader.size()));
   file->Write(text.data(), static_cast<std::int32_t>(text.size()));
   file.reset();
-  Con::executef("sendFileToGS", name, serverPath, "1");
+  callServerScript("sendFileToGS", name, serverPath, "1");
 }
 
 void TelemetrySystem_c::Flush() {

@@ -46,6 +46,13 @@ class FrontEndPage_c {
   virtual void OnLeave() = 0;
   virtual void Update() {}
   virtual void OnBack() {}
+  // A file the game server sent has arrived in "memory:".
+  virtual void OnFileReceived(const char* fileName) { (void)fileName; }
+  // A status of the game server; true when the page handled it.
+  virtual bool OnServerMessage(const char* name, const char* data) {
+    (void)name, (void)data;
+    return false;
+  }
 
   // A new item, or for an existing (id, instance) only its new label.
   FrontEndPageItem* AddItem(std::uint32_t id, std::int32_t instance, const char* label,

@@ -34,7 +34,6 @@ class MenuPage_c : public FrontEndPage_c {
 
   void OnEnter() override { PlayTransitionSound(); }
   void Update() override;
-  virtual void OnFileReceived(const char* fileName) { (void)fileName; }
   // A message box the page asked for was answered.
   virtual void OnPopupClosed(bool cancelled, std::int32_t result) { (void)cancelled, (void)result; }
   // The message-box callbacks bound to the page; they call nothing once it

@@ -10,6 +10,10 @@ constexpr int kFrontEndInputGroup = 1;
 }  // namespace
 
 PageManager_c::~PageManager_c() {
+  ClosePages();
+}
+
+void PageManager_c::ClosePages() {
   if (m_current) m_current->OnLeave();
   m_current.reset();
   m_context.reset();

@@ -60,6 +60,11 @@ class PageManager_c {
   // What the page entering now was handed; null without a context.
   PageContext_c* GetPendingContext() const { return m_context.get(); }
 
+ protected:
+  // The current page leaves and goes, with the pending context; for a
+  // derived manager whose pages reach its members.
+  void ClosePages();
+
  private:
   std::map<std::uint32_t, Factory_t> m_factories;
   std::unique_ptr<FrontEndPage_c> m_current;

@@ -6,11 +6,11 @@
 #include "app/Game.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/online/VoiceHeadsetSystem.h"
-#include "game/online/FrontEndManager.h"
+#include "game/frontend/FrontEndManager.h"
 #include "game/match/VorskManager.h"
+#include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
-#include "platform/script/Console.h"
 
 namespace {
 
@@ -43,12 +43,13 @@ class OpponentVoiceTest : public ::testing::Test {
   void SetUp() override {
     Game::create();
     game = Game::getInstance();
-    FrontEndManager_c::Create()->SetInMatch(true);
+    createFrontEnd();
     headsets = VoiceHeadsetSystem::Create();
     Sim::init();
     match = new VorskManager;
     match->registerObject();
     match->setMatchType(3);  // online: the HUD has the indicator
+    match->inMatch = true;
     hud = std::make_unique<RecordedHUD>();
     Con::addScriptHandler(nullptr, "GetCurrMtOppUserId",
                           [this](SimObject*, int, const char**) { return opponent; });
@@ -62,7 +63,7 @@ class OpponentVoiceTest : public ::testing::Test {
     hud.reset();
     match->deleteObject();
     Sim::shutdown();
-    FrontEndManager_c::Destroy();
+    destroyFrontEnd();
   }
 
   Game* game = nullptr;
@@ -105,10 +106,10 @@ TEST_F(OpponentVoiceTest, DummyOrEmptyOpponentRemovesTheTalker) {
 }
 
 TEST_F(OpponentVoiceTest, NoVoiceOutsideAMatchOrWithoutHeadsets) {
-  FrontEndManager_c::GetInstance()->SetInMatch(false);
+  match->inMatch = false;
   game->updateOpponentVoice();
   EXPECT_EQ(game->getOpponentTalker(), nullptr);
-  FrontEndManager_c::GetInstance()->SetInMatch(true);
+  match->inMatch = true;
   headsets->SetAvailable(false);
   game->updateOpponentVoice();
   EXPECT_EQ(game->getOpponentTalker(), nullptr);

@@ -16,11 +16,11 @@
 #include "engine/core/string/NetworkUserId.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "engine/system/Engine.h"
-#include "game/sim/ConsoleTable.h"
+#include "game/frontend/FrontEndManager.h"
 #include "game/match/IdentityRecords.h"
 #include "game/match/VorskManager.h"
 #include "game/match/console/ConsoleRegistration.h"
-#include "game/online/FrontEndManager.h"
+#include "game/sim/ConsoleTable.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerIdentityConsoleFunctions);
@@ -79,7 +79,7 @@ const char* getAuthTicket(int, const char**) {
 const char* convertName(int, const char** argv) {
   const FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
   if (frontEnd == nullptr) return "Unknown";
-  return Con::copyToReturnBuffer(frontEnd->GetPlayerName(argv[1]));
+  return Con::copyToReturnBuffer(frontEnd->GetPlayerName(argv[1]).c_str());
 }
 
 const ConsoleRow kIdentityRows[] = {

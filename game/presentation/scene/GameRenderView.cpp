@@ -756,6 +756,7 @@ void GameRenderView_c::Render2D() {
     return;
   }
   if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->DrawFrame();
+  if (m_pagesDraw) m_pagesDraw();
   DrawDebugTexts();
   AdvanceFade(engineFrameTime());
   DrawFadeQuad();

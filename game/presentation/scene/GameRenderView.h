@@ -14,9 +14,9 @@
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/RenderView.h"
+#include "engine/graphics/VfxHandle.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/MatchPresentation.h"
-#include "engine/graphics/VfxHandle.h"
 #include "game/presentation/scene/SceneObjectKinds.h"
 #include "game/presentation/scene/ScreenFade.h"
 #include "game/presentation/scene/ViewCameras.h"
@@ -142,6 +142,9 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void RenderLoadingFrame();
   // The 2D pass: the cursor, the user interface, the debug texts, the fade.
   void Render2D();
+  // What the 2D pass draws after the user interface's movies: the front
+  // end's pages, which sit on a floor above the view.
+  void SetPagesDraw(void (*draw)()) { m_pagesDraw = draw; }
 
   // Whether the world cursor and the player's camera steering are on (off
   // while a transition runs).
@@ -309,6 +312,7 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   bool m_processing = true;
   int m_cameraInputCount = 0;
   int m_frameStartMs = -1000;
+  void (*m_pagesDraw)() = nullptr;
   bool m_cursorEnabled = true;
 
   ColourSet_s m_colourSets[2];

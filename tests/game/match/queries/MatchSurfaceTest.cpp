@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/core/string/NetworkUserId.h"
+#include "engine/online/SteamNetworkManager.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/frontend/FrontEndManager.h"
 #include "game/match/IdentityRecords.h"
-#include "game/online/FrontEndManager.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "tests/game/support/MatchTestSupport.h"
@@ -118,11 +119,15 @@ TEST_F(MatchSurfaceTest, AUserIdReadsAsItsOwnTextItsNumberOrUnknown) {
   for (const auto& c : cases) EXPECT_EQ(typedValueText(c.id), c.text) << int(c.id.kind);
 }
 
-TEST_F(MatchSurfaceTest, AUserNameIsUnknownWithOrWithoutAFrontEnd) {
+TEST_F(MatchSurfaceTest, AUserNameComesFromTheFrontEnd) {
   EXPECT_EQ(std::string(Con::executef("convertName", "0110000100000001")), "Unknown");
-  FrontEndManager_c::Create();
-  EXPECT_EQ(std::string(Con::executef("convertName", "0110000100000001")), "Unknown");
-  FrontEndManager_c::Destroy();
+  createFrontEnd();
+  // A store id's persona name, which no service knows here; key 0 is shown
+  // as it is.
+  EXPECT_EQ(std::string(Con::executef("convertName", "0110000100000001")),
+            qvl::kUnknownPersonaName);
+  EXPECT_EQ(std::string(Con::executef("convertName", "0000000000000000")), "0000000000000000");
+  destroyFrontEnd();
   EXPECT_EQ(std::string(Con::executef("convertName")), "");
 }
 
@@ -151,15 +156,27 @@ TEST_F(MatchSurfaceTest, TriggersAreFoundByNameOrPrefixAndDeployZonesNeedNoTime)
 TEST_F(MatchSurfaceTest, AZoneNamedInTheColourListTakesItsColours) {
   Trigger* named = addTrigger("Objective", 0.0f, 0.0f, 100.0f, 100.0f);
   Trigger* other = addTrigger("other", 200.0f, 0.0f, 100.0f, 100.0f);
-  const char* first[] = {"addZoneNameColor", "spare", "1", "0", "0", "1", "0", "1", "0", "1",
-                         "0", "0", "1", "1"};
+  const char* first[] = {
+      "addZoneNameColor", "spare", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "1", "1"};
   Con::execute(14, first);
-  const char* second[] = {"addZoneNameColor", "objective", "0.5", "0.25", "0", "1", "0", "0",
-                          "0", "0.5", "1", "1", "1", "0.75"};
+  const char* second[] = {"addZoneNameColor",
+                          "objective",
+                          "0.5",
+                          "0.25",
+                          "0",
+                          "1",
+                          "0",
+                          "0",
+                          "0",
+                          "0.5",
+                          "1",
+                          "1",
+                          "1",
+                          "0.75"};
   Con::execute(14, second);
   // A bad number appends nothing.
-  const char* bad[] = {"addZoneNameColor", "x", "1", "0", "0", "1", "0", "1", "0", "1",
-                       "0", "0", "1", "red"};
+  const char* bad[] = {
+      "addZoneNameColor", "x", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "1", "red"};
   Con::execute(14, bad);
   ASSERT_EQ(manager->zoneColourNames().size(), 2u);
   Con::executef("redoScriptLists");

@@ -1,0 +1,10 @@
+#include "game/frontend/ConsoleRegistration.h"
+
+namespace Con {
+
+void registerGameFrontEndEntries() {
+  registerFrontEndConsoleFunctions();
+  registerFrontEndDiagnostics();
+}
+
+}  // namespace Con

@@ -1,0 +1,74 @@
+// Console functions that let a test drive the front end without a screen:
+// the current page's id, activating one of its items, stepping back,
+// reading one of its texts and answering the EULA prompt.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/frontend/ConsoleRegistration.h"
+#include "game/frontend/FrontEndManager.h"
+#include "game/ui/menus/MPEulaInterface.h"
+#include "platform/script/Console.h"
+
+CONSOLE_FILE(Con::registerFrontEndDiagnostics);
+
+namespace {
+
+// A number of the scripts: decimal, or hexadecimal after "0x".
+std::uint32_t number(const char* text) {
+  return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 0));
+}
+
+FrontEndPage_c* currentPage() {
+  FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  return frontEnd ? frontEnd->GetCurrentPage() : nullptr;
+}
+
+}  // namespace
+
+// The current page's id as 8 hexadecimal digits; empty without a front end.
+CONSOLE_FUNCTION(frontEndPage, const char*, 1, 1, "frontEndPage()") {
+  const FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  if (!frontEnd) return "";
+  char* text = Con::allocateReturnBuffer(12);
+  std::snprintf(text, 12, "%08x", frontEnd->GetCurrentPageHash());
+  return text;
+}
+
+// Chooses the current page's item (id, instance) with the value: its
+// callback runs, or a link item goes to its page. False without the item.
+CONSOLE_FUNCTION(frontEndActivate, bool, 4, 4, "frontEndActivate(itemId, instance, value)") {
+  FrontEndPage_c* page = currentPage();
+  FrontEndPageItem* item =
+      page ? page->FindItem(number(argv[1]), static_cast<std::int32_t>(number(argv[2])), true)
+           : nullptr;
+  if (!item) return false;
+  if (item->callback) {
+    item->callback(item->id, std::atof(argv[3]));
+  } else {
+    page->GetOwner()->GotoPage(static_cast<std::uint32_t>(item->instance));
+  }
+  return true;
+}
+
+CONSOLE_FUNCTION(frontEndBack, bool, 1, 1, "frontEndBack()") {
+  FrontEndPage_c* page = currentPage();
+  if (!page) return false;
+  page->OnBack();
+  return true;
+}
+
+// The current page's text of the id; empty without one.
+CONSOLE_FUNCTION(frontEndText, const char*, 2, 2, "frontEndText(textId)") {
+  const FrontEndPage_c* page = currentPage();
+  const qvl::String_c* text = page ? page->FindText(number(argv[1])) : nullptr;
+  return text ? Con::copyToReturnBuffer(text->Data()) : "";
+}
+
+// Answers the open EULA prompt; false when none is open.
+CONSOLE_FUNCTION(frontEndAnswerEula, bool, 2, 2, "frontEndAnswerEula(accepted)") {
+  MPEulaInterface_c* prompt = MPEulaInterface_c::Find();
+  if (!prompt || !prompt->IsOpen()) return false;
+  prompt->Close(std::atoi(argv[1]) != 0);
+  return true;
+}

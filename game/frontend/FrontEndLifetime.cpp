@@ -1,0 +1,46 @@
+// The front end's lifetime: the two page managers, made once, updated and
+// drawn every frame and destroyed at shutdown.
+#include <memory>
+
+#include "game/frontend/FrontEndManager.h"
+#include "game/frontend/OverlayPageManager.h"
+#include "game/ui/DialogManager.h"
+
+namespace {
+
+std::unique_ptr<FrontEndManager_c> g_manager;
+std::unique_ptr<OverlayPageManager_c> g_overlay;
+
+}  // namespace
+
+void createFrontEnd() {
+  if (!g_manager) g_manager = std::make_unique<FrontEndManager_c>();
+  if (!g_overlay) g_overlay = std::make_unique<OverlayPageManager_c>(g_manager.get());
+  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->CreateConfirmDialog();
+  g_manager->GotoPage(frontend_page::kStartUp);
+  g_overlay->GotoPage(frontend_page::kTurnNotifications);
+}
+
+void updateFrontEnd() {
+  if (g_manager) g_manager->Update();
+  if (g_overlay) g_overlay->Update(g_overlay->GetRenderer());
+}
+
+void drawFrontEnd() {
+  if (g_overlay) g_overlay->Draw(g_overlay->GetRenderer());
+  if (g_manager && g_manager->GetRenderer()) g_manager->Draw(*g_manager->GetRenderer());
+}
+
+void destroyFrontEnd() {
+  g_manager.reset();
+  g_overlay.reset();
+}
+
+OverlayPageManager_c* getOverlayPageManager() {
+  return g_overlay.get();
+}
+
+bool isFrontEndInMenus() {
+  const FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  return frontEnd && !frontEnd->IsInMatch();
+}

@@ -1,0 +1,17 @@
+#include "game/frontend/OverlayPageManager.h"
+
+namespace {
+
+constexpr const char* kFontName = "Textures/Arial_11.fnt";
+constexpr int kFrontEndInputGroup = 1;
+
+}  // namespace
+
+OverlayPageManager_c::OverlayPageManager_c(FrontEndManager_c* frontEnd) : mFrontEnd(frontEnd) {
+  mRenderer.SetFont(kFontName, kFrontEndInputGroup);
+}
+
+OverlayPageManager_c::~OverlayPageManager_c() {
+  // The pages go while the renderer still exists.
+  ClosePages();
+}
