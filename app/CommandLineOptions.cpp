@@ -22,7 +22,7 @@ const CommandLineEntry_s kCommandLineEntries[] = {
      "folder, the first that holds main.cs)"},
     {Group::Option, "-noscaleform", "", "show the front-end pages as plain text"},
     {Group::Option, "-noupdater", "", "taken and ignored: there is no updater"},
-    {Group::Option, "-grandServer", "", "taken and ignored: there is no game server"},
+    {Group::Option, "-grandServer", "", "taken and ignored"},
     {Group::Option, "-aiProcess", "",
      "marks the opponent process, which a match with\n"
      "aiProcess=1 starts; given by hand it is refused"},
@@ -57,6 +57,9 @@ const CommandLineEntry_s kCommandLineEntries[] = {
      "online service"},
     {Group::Setting, "P2PPort", "N", "the peer links' UDP port (default 3658; 0: any free one)"},
     {Group::Setting, "P2PBind", "ADDR", "the peer links' address (default: every interface)"},
+    {Group::Setting, "GameServer", "HOST:PORT",
+     "our game server (default 127.0.0.1 and the\n"
+     "preferences' port, 28021)"},
     {Group::Setting, "FakePSNUsername", "NAME", "the player's name (default: $USERNAME)"},
     {Group::Setting, "Demo", "TEXT", "the text the scripts read as the demo mode"},
 
@@ -219,7 +222,8 @@ void printUsage(std::FILE* out) {
 }
 
 void printUsageHint(std::FILE* out) {
-  std::fputs("vorsk: 'vorsk --help' lists the options, the match arguments and the settings\n", out);
+  std::fputs("vorsk: 'vorsk --help' lists the options, the match arguments and the settings\n",
+             out);
 }
 
 void printVersion(std::FILE* out) {

@@ -106,6 +106,9 @@ function mainStart()
       exec("scripts/match/aiserver.cs");
    else
       exec("scripts/match/aiclient.cs");
+   exec("scripts/online/gslink.cs");
+   exec("scripts/online/gsstatus.cs");
+   exec("scripts/online/gscommands.cs");
 
    new VorskManager(Match) {
       visMode = 0;

@@ -87,7 +87,9 @@ struct PrefsRecord {
   bool midSaveEnabled = false;
   bool useAIProcess = false;
   bool haventShownIGCWarning = true;
-  bool reservedFlagA = false;
+  // The game list has merged a server list once (the first merge announces
+  // nothing); the file's first reserved flag, false in every older file.
+  bool gameListMerged = false;
   std::int32_t altServerPortToUse = 28021;
   // Uses left of the alternative turn outcome; saved after each use.
   std::uint8_t turnOutcomeAllowance = 5;

@@ -44,10 +44,10 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
   void WritePrefVariables() {}
   // The current profile, "$pref::cup::currentProfile".
   std::string ReadCurrentProfile() const { return m_record.currentProfile; }
-  // Set once the game list has merged a server list for the profile: the
-  // first merge announces nothing.
-  bool GetGameListMerged() const { return m_gameListMerged; }
-  void SetGameListMerged(bool merged) { m_gameListMerged = merged; }
+  // Set once the game list has merged a server list: the first merge
+  // announces nothing. Kept in the preferences.
+  bool GetGameListMerged() const { return m_record.gameListMerged; }
+  void SetGameListMerged(bool merged) { m_record.gameListMerged = merged; }
   void ClearSavedIMString() { m_record.clearSavedIMString(); }
 
   // Writes the whole file and waits until the store has; nothing while the
@@ -96,7 +96,6 @@ class QVLHJSaveGame_c : public qvl::TSingleton_c<QVLHJSaveGame_c> {
   bool m_shownNoSaveWarning = false;
   // A file has been applied since start-up.
   bool m_fileApplied = false;
-  bool m_gameListMerged = false;
   std::string m_profileName = "Default";
   qvl::SaveGameRequest_c m_writeRequest;
   qvl::SaveGameRequest_c m_loadRequest;

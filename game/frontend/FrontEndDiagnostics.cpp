@@ -1,9 +1,11 @@
 // Console functions that let a test drive the front end without a screen:
 // the current page's id, activating one of its items, stepping back,
-// reading one of its texts and answering the EULA prompt.
+// reading one of its texts or items, going to a page and answering the
+// EULA prompt.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/frontend/ConsoleRegistration.h"
 #include "game/frontend/FrontEndManager.h"
@@ -71,4 +73,25 @@ CONSOLE_FUNCTION(frontEndAnswerEula, bool, 2, 2, "frontEndAnswerEula(accepted)")
   if (!prompt || !prompt->IsOpen()) return false;
   prompt->Close(std::atoi(argv[1]) != 0);
   return true;
+}
+
+// Asks the front end to go to the page of the id at its next update.
+CONSOLE_FUNCTION(frontEndGoto, bool, 2, 2, "frontEndGoto(pageId)") {
+  FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  if (!frontEnd) return false;
+  frontEnd->GotoPage(number(argv[1]));
+  return true;
+}
+
+// The current page's item (id, instance) as "label TAB value"; empty
+// without the item.
+CONSOLE_FUNCTION(frontEndItem, const char*, 3, 3, "frontEndItem(itemId, instance)") {
+  const FrontEndPage_c* page = currentPage();
+  const FrontEndPageItem* item =
+      page ? page->FindItem(number(argv[1]), static_cast<std::int32_t>(number(argv[2])), true)
+           : nullptr;
+  if (!item) return "";
+  char value[32];
+  std::snprintf(value, sizeof value, "%g", static_cast<double>(item->value));
+  return Con::copyToReturnBuffer(std::string(item->label.Data()) + "\t" + value);
 }

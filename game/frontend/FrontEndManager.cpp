@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/config/ConfigSystem.h"
+#include "engine/core/io/Stream.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/core/string/NetworkUserId.h"
-#include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/SaveGame.h"
 #include "engine/online/LeaderboardsManager.h"
@@ -21,6 +21,7 @@
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/frontend/OverlayPageManager.h"
+#include "game/frontend/pages/MultiplayerPages.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -137,6 +138,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   mGameList->SetNotices(this, &m_noticeState);
   mGameList->LoadGameList();
   mRenderer = makeRenderer();
+  registerMultiplayerPages(*this);
 }
 
 FrontEndManager_c::~FrontEndManager_c() {
@@ -282,7 +284,8 @@ void FrontEndManager_c::OnLoggedOut() {
     addStatistic(statid::kOnlineSessions, 1.0);
     addStatistic(statid::kTimeOnline, static_cast<double>(time - mLoginTime));
     const double sessions = statistic(statid::kOnlineSessions);
-    if (sessions > 0) setStatistic(statid::kAverageTimeOnline, statistic(statid::kTimeOnline) / sessions);
+    if (sessions > 0)
+      setStatistic(statid::kAverageTimeOnline, statistic(statid::kTimeOnline) / sessions);
   }
   HUDManager_c* hud = getHUDManager();
   hud->SetMPIndicatorType(1);

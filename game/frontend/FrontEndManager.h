@@ -29,27 +29,27 @@ class NetworkServiceStateEvent_c;
 // The page name hashes the manager goes to.
 namespace frontend_page {
 inline constexpr std::uint32_t kStartUp = 0x7B9794F2u;
-inline constexpr std::uint32_t kMain = 0x5040BCD7u;                // "MainPage"
-inline constexpr std::uint32_t kInSimulation = 0xBD18F608u;        // "InSimulationPage"
-inline constexpr std::uint32_t kInGamePause = 0x3925BF61u;         // "InGamePausePage"
-inline constexpr std::uint32_t kMapScreen = 0x57E180F8u;           // "MapScreenPage"
-inline constexpr std::uint32_t kReplay = 0x74277FE1u;              // "ReplayPage"
+inline constexpr std::uint32_t kMain = 0x5040BCD7u;          // "MainPage"
+inline constexpr std::uint32_t kInSimulation = 0xBD18F608u;  // "InSimulationPage"
+inline constexpr std::uint32_t kInGamePause = 0x3925BF61u;   // "InGamePausePage"
+inline constexpr std::uint32_t kMapScreen = 0x57E180F8u;     // "MapScreenPage"
+inline constexpr std::uint32_t kReplay = 0x74277FE1u;        // "ReplayPage"
 inline constexpr std::uint32_t kCustomSpecialSkirmish = 0x897CAA94u;
-inline constexpr std::uint32_t kMultiplayer = 0xE3F296EAu;         // "MultiplayerPage"
-inline constexpr std::uint32_t kActiveGames = 0xFC0C42F8u;         // "ActiveGames"
-inline constexpr std::uint32_t kMultiplayerComplete = 0x99113B3Bu; // "MultiplayerCompletePage"
-inline constexpr std::uint32_t kPlayerProfile = 0x16A42068u;       // "PlayerProfilePage"
-inline constexpr std::uint32_t kOpenGames = 0x4E889C7Fu;           // "OpenGamesPage"
-inline constexpr std::uint32_t kLeaderboards = 0xA01114C0u;        // "LeaderboardsPage"
-inline constexpr std::uint32_t kQuickMatch = 0x37F34488u;          // "QuickMatchPage"
-inline constexpr std::uint32_t kCustomMatch = 0xC6E10782u;         // "CustomMatchPage"
-inline constexpr std::uint32_t kReplayList = 0xD70A5FF9u;          // "ReplayListPage"
-inline constexpr std::uint32_t kReplayChannels = 0xF9CCECB9u;      // "ReplayChannelsPage"
-inline constexpr std::uint32_t kReplayComplete = 0xABDF59BCu;      // "ReplayCompletePage"
-inline constexpr std::uint32_t kTutorialComplete = 0x0B987B1Fu;    // "TutorialCompletePage"
-inline constexpr std::uint32_t kMissionComplete = 0x5836867Du;     // "MissionCompletePage"
-inline constexpr std::uint32_t kSkirmishComplete = 0x4B35A405u;    // "SkirmishCompletePage"
-inline constexpr std::uint32_t kTurnNotifications = 0x78F3F932u;   // the overlay's page
+inline constexpr std::uint32_t kMultiplayer = 0xE3F296EAu;          // "MultiplayerPage"
+inline constexpr std::uint32_t kActiveGames = 0xFC0C42F8u;          // "ActiveGames"
+inline constexpr std::uint32_t kMultiplayerComplete = 0x99113B3Bu;  // "MultiplayerCompletePage"
+inline constexpr std::uint32_t kPlayerProfile = 0x16A42068u;        // "PlayerProfilePage"
+inline constexpr std::uint32_t kOpenGames = 0x4E889C7Fu;            // "OpenGamesPage"
+inline constexpr std::uint32_t kLeaderboards = 0xA01114C0u;         // "LeaderboardsPage"
+inline constexpr std::uint32_t kQuickMatch = 0x37F34488u;           // "QuickMatchPage"
+inline constexpr std::uint32_t kCustomMatch = 0xC6E10782u;          // "CustomMatchPage"
+inline constexpr std::uint32_t kReplayList = 0xD70A5FF9u;           // "ReplayListPage"
+inline constexpr std::uint32_t kReplayChannels = 0xF9CCECB9u;       // "ReplayChannelsPage"
+inline constexpr std::uint32_t kReplayComplete = 0xABDF59BCu;       // "ReplayCompletePage"
+inline constexpr std::uint32_t kTutorialComplete = 0x0B987B1Fu;     // "TutorialCompletePage"
+inline constexpr std::uint32_t kMissionComplete = 0x5836867Du;      // "MissionCompletePage"
+inline constexpr std::uint32_t kSkirmishComplete = 0x4B35A405u;     // "SkirmishCompletePage"
+inline constexpr std::uint32_t kTurnNotifications = 0x78F3F932u;    // the overlay's page
 }  // namespace frontend_page
 
 // The player's own record on the game server: level, wins, losses, draws,
@@ -74,7 +74,8 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
 
   static FrontEndManager_c* GetInstance();
 
-  // Registers the page groups, loads the game list and makes the renderer.
+  // Loads the game list, makes the renderer and registers the page groups
+  // built so far: the multiplayer section.
   FrontEndManager_c();
   ~FrontEndManager_c() override;
 
@@ -88,6 +89,7 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   void SetEulaState(std::int32_t state) { mEulaState = state; }
   std::int32_t GetEulaState() const { return mEulaState; }
   bool IsLoginSent() const { return mLoginSent; }
+  void SetLoginSent(bool sent) { mLoginSent = sent; }
   bool IsLoggedIn() const { return mLoggedIn; }
   std::uint64_t GetLoginTime() const { return mLoginTime; }
   const MyStats_s& GetMyStats() const { return mMyStats; }
@@ -118,8 +120,8 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
                              const std::string& gameType, bool atTurnZero,
                              const std::string& displayName);
   void NotifyOppPrimed(std::int32_t gameId);
-  void NotifyNewGame(std::int32_t gameId, const std::string& playerKey,
-                     const std::string& gameType, const std::string& displayName);
+  void NotifyNewGame(std::int32_t gameId, const std::string& playerKey, const std::string& gameType,
+                     const std::string& displayName);
   // Only while the match holds a primed notice back.
   void NotifyPendingOppPrimed();
   TurnNoticeState& GetNoticeState() { return m_noticeState; }

@@ -366,8 +366,9 @@ void MPGameList_c::StepGameListState() {
     if (state == SaveStateManager_c::kLoaded)
       mSaveGameState_GameList.SetState(SaveStateManager_c::kIdle);
     if (state == SaveStateManager_c::kNoData) {
-      // No file yet: the next save makes it.
-      mDirty = true;
+      // No file yet: the next save makes it, once there are games to keep
+      // (a missing file reads as the empty list).
+      if (!mGames.empty()) mDirty = true;
       mSaveGameState_GameList.SetState(SaveStateManager_c::kIdle);
     }
   }

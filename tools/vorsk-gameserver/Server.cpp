@@ -5,11 +5,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -21,6 +23,16 @@
 namespace gameserver {
 
 namespace {
+
+// The client's EULA hash is the decimal text of the 32-bit word, read as
+// signed or unsigned (the preferences keep it signed).
+bool isEulaHash(const std::string& text, std::uint32_t hash) {
+  if (text.empty() || text.size() > 11) return false;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || value < INT32_MIN || value > UINT32_MAX) return false;
+  return static_cast<std::uint32_t>(value) == hash;
+}
 
 // The status a client hears when a game has left the server (its hash is
 // what the game looks for).
@@ -111,8 +123,8 @@ void Server::Run(const volatile bool& stop) {
     std::vector<std::uint64_t> serials;
     fds.push_back({m_listener, POLLIN, 0});
     for (auto& [serial, session] : m_sessions) {
-      fds.push_back({session.fd, static_cast<short>(POLLIN | (session.out.empty() ? 0 : POLLOUT)),
-                     0});
+      fds.push_back(
+          {session.fd, static_cast<short>(POLLIN | (session.out.empty() ? 0 : POLLOUT)), 0});
       serials.push_back(serial);
     }
     if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
@@ -216,7 +228,7 @@ bool Server::HandleLogin(Session& session, const std::vector<std::string>& field
   }
   if (hex64(payload.userId) != fields[1]) return refuse("not the ticket's user");
   if (!session.key.empty() && session.key != fields[1]) return refuse("already logged in");
-  if (fields[3] != std::to_string(m_eulaHash)) {
+  if (!isEulaHash(fields[3], m_eulaHash)) {
     File(session, "vorsk/eula.txt", m_eula);
     Status(session, "EulaRequired");
     return true;
@@ -266,6 +278,12 @@ bool Server::HandleCommand(Session& session, const std::vector<std::string>& fie
     m_store.SetName(session.key, fields[1].substr(0, 64));
   } else if (name == "GetPlayerStats" || name == "GetMyStats") {
     SendStats(session);
+  } else if (name == "RequestFriends") {
+    SendFriends(session);
+  } else if (name == "ToggleFavouriteMatch" && hasId) {
+    HandleFavourite(session, id);
+  } else if (name == "ReportStat" && fields.size() == 3) {
+    HandleReportStat(session, fields[1], fields[2]);
   } else {
     Status(session, "UnknownCommand", name);
   }
@@ -303,6 +321,8 @@ void Server::HandleUpload(Session& session, Upload upload) {
     HandleLevel(session, upload.bytes);
   } else if (upload.name.rfind("MPMatch", 0) == 0) {
     HandleTurn(session, upload.bytes);
+  } else if (upload.name == "friends.txt") {
+    HandleFriends(session, upload.bytes);
   } else {
     Status(session, "UploadRefused", upload.name);
   }
@@ -383,8 +403,7 @@ void Server::HandleTurn(Session& session, const std::string& bytes) {
 
 void Server::HandleAccept(Session& session, std::int64_t id) {
   std::optional<Game> game = m_store.FindGame(id);
-  if (!game || game->state != "open" || game->seats[0] == session.key ||
-      game->seats[1] != "Open") {
+  if (!game || game->state != "open" || game->seats[0] == session.key || game->seats[1] != "Open") {
     Status(session, "MTAcceptRefused", std::to_string(id));
     return;
   }
@@ -449,8 +468,8 @@ void Server::HandleResult(Session& session, const std::vector<std::string>& fiel
     return;
   }
   // Only what both seats agree on counts: the same end and mirrored outcomes.
-  const bool agreed = theirs->turn == mine.turn && theirs->hash == mine.hash &&
-                      theirs->outcome == -mine.outcome;
+  const bool agreed =
+      theirs->turn == mine.turn && theirs->hash == mine.hash && theirs->outcome == -mine.outcome;
   game->state = "over";
   m_store.SaveGame(*game);
   if (agreed) CountResult(*game, seat == 0 ? mine.outcome : theirs->outcome);
@@ -464,7 +483,8 @@ void Server::CountResult(const Game& game, int outcomeOfSeat0) {
                                       m_store.FindPlayer(game.seats[1])};
   if (!players[0] || !players[1]) return;
   // Elo with K = 32.
-  const double expected0 = 1.0 / (1.0 + std::pow(10.0, (players[1]->rating - players[0]->rating) / 400.0));
+  const double expected0 =
+      1.0 / (1.0 + std::pow(10.0, (players[1]->rating - players[0]->rating) / 400.0));
   const double score0 = outcomeOfSeat0 > 0 ? 1.0 : outcomeOfSeat0 == 0 ? 0.5 : 0.0;
   const double change = 32.0 * (score0 - expected0);
   for (int seat = 0; seat < 2; ++seat) {
@@ -497,6 +517,57 @@ void Server::HandleInGameStatus(Session& session, const std::vector<std::string>
   const std::string word = !opponent ? "Offline" : opponent->inGame == id ? "Here" : "Away";
   Status(session, "MTOppStatus", word);
   if (opponent && opponent->inGame == id) Status(*opponent, "MTOppStatus", "Here");
+}
+
+void Server::HandleFriends(Session& session, const std::string& bytes) {
+  // One key per line after the header lines; anything else is skipped.
+  std::vector<std::string> friends;
+  std::size_t start = 0;
+  while (start < bytes.size() && friends.size() < kMaxFriends) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (isKey(line) && line != session.key) friends.push_back(line);
+    start = end + 1;
+  }
+  Change();
+  m_store.SetFriends(session.key, friends);
+  SendFriends(session);
+}
+
+void Server::SendFriends(Session& session) {
+  // A header line, then per friend: key, online, in this game, persona
+  // state (1 online, 0 offline) and four zeros.
+  std::string text = "FriendsList\n";
+  for (const std::string& key : m_store.Friends(session.key)) {
+    const char* online = SessionOf(key) ? "1" : "0";
+    text += key + "\t" + online + "\t" + online + "\t" + online + "\t0\t0\t0\t0\n";
+  }
+  File(session, "vorsk/flist.txt", text);
+}
+
+void Server::HandleFavourite(Session& session, std::int64_t id) {
+  if (!m_store.FindGame(id)) {
+    Status(session, "FavouriteRefused", std::to_string(id));
+    return;
+  }
+  Change();
+  const bool favourite = m_store.ToggleFavourite(session.key, id);
+  Status(session, "Favourite", std::to_string(id) + (favourite ? " 1" : " 0"));
+}
+
+void Server::HandleReportStat(Session& session, const std::string& name, const std::string& value) {
+  // The player's own claim: kept for its profile, never used for ranking.
+  const bool number = !value.empty() && value.size() <= 32 &&
+                      value.find_first_not_of("0123456789.-+eE") == std::string::npos;
+  const bool named = !name.empty() && name.size() <= 64 &&
+                     name.find_first_not_of(
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                         "0123456789_") == std::string::npos;
+  Change();
+  if (!named || !number || !m_store.PutStatistic(session.key, name, value, kMaxStatistics))
+    Status(session, "ReportStatRefused", name.substr(0, 64));
 }
 
 void Server::SendRankings(Session& session) {
@@ -555,12 +626,39 @@ void Server::SendActiveGames(Session& session) {
       submitted[seat] = m_store.HasTurn(game.id, game.turn, seat);
     }
     const std::string activity = std::to_string(game.lastActivity);
-    columns = {std::to_string(game.id), game.seats[0], game.seats[1], activity, "0", "", "",
-               game.type, "", std::to_string(game.turn), "", game.gaveUp[0] ? "1" : "0",
-               game.gaveUp[1] ? "1" : "0", game.dark ? "1" : "0",
-               std::to_string(game.turnLimit), "0", "0", "0", "0", "1", "2",
-               online[0] ? "1" : "0", online[1] ? "1" : "0", "0", "0", activity, activity,
-               submitted[0] ? "1" : "0", submitted[1] ? "1" : "0", "0", "0", "0", names[0],
+    columns = {std::to_string(game.id),
+               game.seats[0],
+               game.seats[1],
+               activity,
+               "0",
+               "",
+               "",
+               game.type,
+               "",
+               std::to_string(game.turn),
+               "",
+               game.gaveUp[0] ? "1" : "0",
+               game.gaveUp[1] ? "1" : "0",
+               game.dark ? "1" : "0",
+               std::to_string(game.turnLimit),
+               "0",
+               "0",
+               "0",
+               "0",
+               "1",
+               "2",
+               online[0] ? "1" : "0",
+               online[1] ? "1" : "0",
+               "0",
+               "0",
+               activity,
+               activity,
+               submitted[0] ? "1" : "0",
+               submitted[1] ? "1" : "0",
+               "0",
+               "0",
+               "0",
+               names[0],
                names[1]};
     for (std::string& column : columns) {
       // A name cannot shift the columns.
@@ -590,11 +688,40 @@ void Server::SendOpenGames(Session& session, const std::vector<std::string>& fie
       if (c == '\t' || c == '\n') c = ' ';
     }
     const std::string activity = std::to_string(game.lastActivity);
-    const std::vector<std::string> columns = {
-        std::to_string(game.id), game.seats[0], "Open", activity, "0", "", "", game.type, "",
-        "0", "", "0", "0", game.dark ? "1" : "0", std::to_string(game.turnLimit), "0", "0",
-        "0", "0", "1", "2", SessionOf(game.seats[0]) ? "1" : "0", "0", "0", "0", activity, "0",
-        "0", "0", "0", "0", "0", name, ""};
+    const std::vector<std::string> columns = {std::to_string(game.id),
+                                              game.seats[0],
+                                              "Open",
+                                              activity,
+                                              "0",
+                                              "",
+                                              "",
+                                              game.type,
+                                              "",
+                                              "0",
+                                              "",
+                                              "0",
+                                              "0",
+                                              game.dark ? "1" : "0",
+                                              std::to_string(game.turnLimit),
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "1",
+                                              "2",
+                                              SessionOf(game.seats[0]) ? "1" : "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              activity,
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              name,
+                                              ""};
     for (const std::string& column : columns) text += "\t" + column;
   }
   File(session, "vorsk/openGamesRec.txt", text + "\n");
@@ -616,8 +743,8 @@ void Server::Status(Session& session, const std::string& name, const std::string
 
 void Server::File(Session& session, const std::string& name, const std::string& bytes) {
   const std::string compressed = deflateRaw(bytes);
-  session.pending += joinLine({"FILE", name, std::to_string(compressed.size()),
-                               std::to_string(bytes.size())});
+  session.pending +=
+      joinLine({"FILE", name, std::to_string(compressed.size()), std::to_string(bytes.size())});
   session.pending += compressed;
 }
 

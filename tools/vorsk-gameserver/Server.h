@@ -22,6 +22,8 @@ constexpr std::size_t kMaxUpload = 1 << 20;
 constexpr int kMaxActiveGames = 20;
 constexpr int kMaxListRows = 100;
 constexpr int kMaxLoginFailures = 4;
+constexpr std::size_t kMaxFriends = 500;
+constexpr int kMaxStatistics = 256;
 
 class Server {
  public:
@@ -79,6 +81,10 @@ class Server {
   void SendStats(Session& session);
   void SendRankings(Session& session);
   void HandleQuickMatch(Session& session, const std::vector<std::string>& fields);
+  void HandleFriends(Session& session, const std::string& bytes);
+  void SendFriends(Session& session);
+  void HandleFavourite(Session& session, std::int64_t id);
+  void HandleReportStat(Session& session, const std::string& name, const std::string& value);
 
   void Status(Session& session, const std::string& name, const std::string& data = "");
   void File(Session& session, const std::string& name, const std::string& bytes);

@@ -9,8 +9,7 @@ constexpr const char* kGameColumns =
     "gave_up1, gave_up2";
 
 void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                    SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 void bindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
@@ -50,24 +49,38 @@ bool Store::Open(const std::string& path, std::string& error) {
   }
   const bool ok =
       Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-      Exec("CREATE TABLE IF NOT EXISTS players (key TEXT PRIMARY KEY, name TEXT NOT NULL "
-           "DEFAULT '', rating REAL NOT NULL DEFAULT 1500, last_change REAL NOT NULL DEFAULT 0, "
-           "wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT NULL DEFAULT 0, draws INTEGER "
-           "NOT NULL DEFAULT 0, played INTEGER NOT NULL DEFAULT 0)") &&
-      Exec("CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT "
-           "NOT NULL, dark INTEGER NOT NULL, turn_limit INTEGER NOT NULL, turn_ms INTEGER NOT "
-           "NULL, seat_seconds INTEGER NOT NULL, turn INTEGER NOT NULL, last_activity INTEGER "
-           "NOT NULL, state TEXT NOT NULL, seat1 TEXT NOT NULL, seat2 TEXT NOT NULL, gave_up1 "
-           "INTEGER NOT NULL, gave_up2 INTEGER NOT NULL)") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS players (key TEXT PRIMARY KEY, name TEXT NOT NULL "
+          "DEFAULT '', rating REAL NOT NULL DEFAULT 1500, last_change REAL NOT NULL DEFAULT 0, "
+          "wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT NULL DEFAULT 0, draws INTEGER "
+          "NOT NULL DEFAULT 0, played INTEGER NOT NULL DEFAULT 0)") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT "
+          "NOT NULL, dark INTEGER NOT NULL, turn_limit INTEGER NOT NULL, turn_ms INTEGER NOT "
+          "NULL, seat_seconds INTEGER NOT NULL, turn INTEGER NOT NULL, last_activity INTEGER "
+          "NOT NULL, state TEXT NOT NULL, seat1 TEXT NOT NULL, seat2 TEXT NOT NULL, gave_up1 "
+          "INTEGER NOT NULL, gave_up2 INTEGER NOT NULL)") &&
       Exec("CREATE INDEX IF NOT EXISTS games_seat1 ON games (seat1)") &&
       Exec("CREATE INDEX IF NOT EXISTS games_seat2 ON games (seat2)") &&
-      Exec("CREATE TABLE IF NOT EXISTS turns (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
-           "seat INTEGER NOT NULL, bytes BLOB NOT NULL, PRIMARY KEY (game, turn, seat))") &&
-      Exec("CREATE TABLE IF NOT EXISTS matches (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
-           "bytes BLOB NOT NULL, PRIMARY KEY (game, turn))") &&
-      Exec("CREATE TABLE IF NOT EXISTS results (game INTEGER NOT NULL, seat INTEGER NOT NULL, "
-           "turn INTEGER NOT NULL, outcome INTEGER NOT NULL, hash TEXT NOT NULL, PRIMARY KEY "
-           "(game, seat))");
+      Exec(
+          "CREATE TABLE IF NOT EXISTS turns (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
+          "seat INTEGER NOT NULL, bytes BLOB NOT NULL, PRIMARY KEY (game, turn, seat))") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS matches (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
+          "bytes BLOB NOT NULL, PRIMARY KEY (game, turn))") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS results (game INTEGER NOT NULL, seat INTEGER NOT NULL, "
+          "turn INTEGER NOT NULL, outcome INTEGER NOT NULL, hash TEXT NOT NULL, PRIMARY KEY "
+          "(game, seat))") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS friends (owner TEXT NOT NULL, friend TEXT NOT NULL, "
+          "PRIMARY KEY (owner, friend))") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS favourites (owner TEXT NOT NULL, game INTEGER NOT NULL, "
+          "PRIMARY KEY (owner, game))") &&
+      Exec(
+          "CREATE TABLE IF NOT EXISTS statistics (owner TEXT NOT NULL, name TEXT NOT NULL, "
+          "value TEXT NOT NULL, PRIMARY KEY (owner, name))");
   if (!ok) error = sqlite3_errmsg(m_db);
   return ok;
 }
@@ -214,7 +227,8 @@ Game Store::ReadGame(sqlite3_stmt* s) {
 }
 
 std::optional<Game> Store::FindGame(std::int64_t id) {
-  static const std::string sql = std::string("SELECT ") + kGameColumns + " FROM games WHERE id = ?1";
+  static const std::string sql =
+      std::string("SELECT ") + kGameColumns + " FROM games WHERE id = ?1";
   sqlite3_stmt* s = Statement(sql.c_str());
   sqlite3_bind_int64(s, 1, id);
   if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
@@ -232,15 +246,14 @@ std::vector<Game> Store::GamesOf(const std::string& key) {
 }
 
 int Store::CountActiveGames(const std::string& key) {
-  sqlite3_stmt* s = Statement(
-      "SELECT COUNT(*) FROM games WHERE (seat1 = ?1 OR seat2 = ?1) AND state != 'over'");
+  sqlite3_stmt* s =
+      Statement("SELECT COUNT(*) FROM games WHERE (seat1 = ?1 OR seat2 = ?1) AND state != 'over'");
   bindText(s, 1, key);
   return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
 }
 
 std::vector<Game> Store::OpenGames(const std::string& exclude, int first, int count, int& total) {
-  sqlite3_stmt* c =
-      Statement("SELECT COUNT(*) FROM games WHERE state = 'open' AND seat1 != ?1");
+  sqlite3_stmt* c = Statement("SELECT COUNT(*) FROM games WHERE state = 'open' AND seat1 != ?1");
   bindText(c, 1, exclude);
   total = sqlite3_step(c) == SQLITE_ROW ? sqlite3_column_int(c, 0) : 0;
   static const std::string sql = std::string("SELECT ") + kGameColumns +
@@ -334,6 +347,62 @@ std::optional<Result> Store::FindResult(std::int64_t game, int seat) {
   sqlite3_bind_int(s, 2, seat);
   if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
   return Result{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), columnText(s, 2)};
+}
+
+void Store::SetFriends(const std::string& owner, const std::vector<std::string>& friends) {
+  sqlite3_stmt* clear = Statement("DELETE FROM friends WHERE owner = ?1");
+  bindText(clear, 1, owner);
+  sqlite3_step(clear);
+  for (const std::string& key : friends) {
+    sqlite3_stmt* s = Statement("INSERT OR IGNORE INTO friends (owner, friend) VALUES (?1, ?2)");
+    bindText(s, 1, owner);
+    bindText(s, 2, key);
+    sqlite3_step(s);
+  }
+}
+
+std::vector<std::string> Store::Friends(const std::string& owner) {
+  sqlite3_stmt* s = Statement("SELECT friend FROM friends WHERE owner = ?1 ORDER BY friend");
+  bindText(s, 1, owner);
+  std::vector<std::string> friends;
+  while (sqlite3_step(s) == SQLITE_ROW) friends.push_back(columnText(s, 0));
+  return friends;
+}
+
+bool Store::ToggleFavourite(const std::string& owner, std::int64_t game) {
+  sqlite3_stmt* remove = Statement("DELETE FROM favourites WHERE owner = ?1 AND game = ?2");
+  bindText(remove, 1, owner);
+  sqlite3_bind_int64(remove, 2, game);
+  sqlite3_step(remove);
+  if (sqlite3_changes(m_db) > 0) return false;
+  sqlite3_stmt* add = Statement("INSERT INTO favourites (owner, game) VALUES (?1, ?2)");
+  bindText(add, 1, owner);
+  sqlite3_bind_int64(add, 2, game);
+  sqlite3_step(add);
+  return true;
+}
+
+bool Store::PutStatistic(const std::string& owner, const std::string& name,
+                         const std::string& value, int limit) {
+  sqlite3_stmt* known =
+      Statement("SELECT COUNT(*) FROM statistics WHERE owner = ?1 AND name <> ?2");
+  bindText(known, 1, owner);
+  bindText(known, 2, name);
+  if (sqlite3_step(known) != SQLITE_ROW || sqlite3_column_int(known, 0) >= limit) return false;
+  sqlite3_stmt* s =
+      Statement("INSERT OR REPLACE INTO statistics (owner, name, value) VALUES (?1, ?2, ?3)");
+  bindText(s, 1, owner);
+  bindText(s, 2, name);
+  bindText(s, 3, value);
+  return sqlite3_step(s) == SQLITE_DONE;
+}
+
+std::vector<std::pair<std::string, std::string>> Store::Statistics(const std::string& owner) {
+  sqlite3_stmt* s = Statement("SELECT name, value FROM statistics WHERE owner = ?1 ORDER BY name");
+  bindText(s, 1, owner);
+  std::vector<std::pair<std::string, std::string>> statistics;
+  while (sqlite3_step(s) == SQLITE_ROW) statistics.emplace_back(columnText(s, 0), columnText(s, 1));
+  return statistics;
 }
 
 }  // namespace gameserver

@@ -1,6 +1,7 @@
 // The game server's durable state in SQLite: players, games with their two
-// seats, each seat's turn files by (game, turn, seat) and each turn's match
-// file. Every statement is prepared once and takes its values as bound
+// seats, each seat's turn files by (game, turn, seat), each turn's match
+// file, the reported results, and each player's friends, favourite games and
+// reported statistics. Every statement is prepared once and takes its values as bound
 // parameters. Changes are grouped: Begin opens a transaction that Commit
 // ends, with the WAL journal and synchronous=FULL, so that what a commit
 // returned survives a crash of the process or the machine.
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gameserver {
@@ -96,6 +98,17 @@ class Store {
   // False when the seat has reported before.
   bool PutResult(std::int64_t game, int seat, const Result& result);
   std::optional<Result> FindResult(std::int64_t game, int seat);
+
+  // The player's friends as the client last sent them (keys), in key order.
+  void SetFriends(const std::string& owner, const std::vector<std::string>& friends);
+  std::vector<std::string> Friends(const std::string& owner);
+  // Marks the game a favourite of the player, or no longer; the new state.
+  bool ToggleFavourite(const std::string& owner, std::int64_t game);
+  // A statistic the player reports about itself: its own claim, shown on
+  // its profile and never used for ranking. False past the limit of names.
+  bool PutStatistic(const std::string& owner, const std::string& name, const std::string& value,
+                    int limit);
+  std::vector<std::pair<std::string, std::string>> Statistics(const std::string& owner);
 
  private:
   bool Exec(const char* sql);

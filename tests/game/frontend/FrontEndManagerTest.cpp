@@ -16,6 +16,7 @@
 #include "game/campaign/StatisticsManager.h"
 #include "game/frontend/ConsoleRegistration.h"
 #include "game/frontend/OverlayPageManager.h"
+#include "game/frontend/pages/MultiplayerPages.h"
 #include "game/online/MPGameList.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "platform/script/Console.h"
@@ -28,12 +29,13 @@ const std::string kLocal = "00000000000000aa";
 std::vector<std::vector<std::string>> g_calls;
 
 void answer(const char* function, std::string value = {}) {
-  Con::addScriptHandler(nullptr, function, [function, value](SimObject*, int argc, const char** argv) {
-    std::vector<std::string> call{function};
-    call.insert(call.end(), argv + 1, argv + argc);
-    g_calls.push_back(call);
-    return value;
-  });
+  Con::addScriptHandler(nullptr, function,
+                        [function, value](SimObject*, int argc, const char** argv) {
+                          std::vector<std::string> call{function};
+                          call.insert(call.end(), argv + 1, argv + argc);
+                          g_calls.push_back(call);
+                          return value;
+                        });
 }
 
 std::vector<std::vector<std::string>> callsOf(const std::string& function) {
@@ -49,6 +51,16 @@ void writeMemory(const std::string& path, const std::string& bytes) {
   memory->CreateDirectoryTree("vorsk");
   std::unique_ptr<qvl::Stream_c> file(memory->OpenWrite(path.c_str(), false, 0));
   file->Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+
+// The server's list of the local player's games 1 to N.
+std::string activeGamesList(int games) {
+  std::string list = "ActiveGames|1|" + std::to_string(games);
+  for (int game = 1; game <= games; ++game) {
+    list += "\t" + std::to_string(game) + "\t" + kLocal + "\t00000000000000bb";
+    for (int column = 3; column < 34; ++column) list += column == 7 ? "\tCharge" : "\t0";
+  }
+  return list + "\n";
 }
 
 class Network : public qvl::NetworkManager_c {
@@ -102,8 +114,8 @@ class FrontEndManagerTest : public ::testing::Test {
     for (std::uint32_t id : statid::kAll) statistics->AddStatistic(id, "", 0.0);
     createFrontEnd();
     frontEnd = FrontEndManager_c::GetInstance();
-    for (std::uint32_t page : {frontend_page::kMain, frontend_page::kMultiplayer,
-                               frontend_page::kLeaderboards, frontend_page::kInSimulation}) {
+    for (std::uint32_t page :
+         {frontend_page::kMain, frontend_page::kLeaderboards, frontend_page::kInSimulation}) {
       frontEnd->RegisterPage(page, [](PageManager_c& owner) {
         auto page = std::make_unique<RecordingPage>(&owner);
         g_page = page.get();
@@ -199,20 +211,23 @@ TEST_F(FrontEndManagerTest, MyStatsSetTheStatisticsAndUploadOnlyARecordWithGames
   EXPECT_EQ(statistics->GetStatistic(statid::kOnlineLevel), 4.0);
   EXPECT_EQ(statistics->GetStatistic(statid::kOnlineRank), 9.0);
   EXPECT_EQ(statistics->GetStatistic(statid::kOnlineGamesPlayed), 8.0);
-  EXPECT_FLOAT_EQ(static_cast<float>(statistics->GetStatistic(statid::kOnlineRatingChange)),
-                  -3.5f);
+  EXPECT_FLOAT_EQ(static_cast<float>(statistics->GetStatistic(statid::kOnlineRatingChange)), -3.5f);
   EXPECT_EQ(frontEnd->GetMyStats().unavailable, 0);
 }
 
 TEST_F(FrontEndManagerTest, TheEulaIsShownOnTheMenuAndDecliningItTwiceSendsNoLogin) {
+  Goto(frontend_page::kMultiplayer);
+  ASSERT_EQ(callsOf("loginToGS").size(), 1u);
+  // The server's answer: the text, which the scripts hand over.
   writeMemory("vorsk/eula.txt", "terms");
   const std::string hash = Con::executef("qvlFrontEndEulaReceived", "memory:vorsk/eula.txt");
   EXPECT_EQ(hash, std::to_string(static_cast<std::int32_t>(qvl::hashString("terms"))));
   EXPECT_EQ(frontEnd->GetEulaState(), FrontEndManager_c::kEulaReceived);
   // A file that cannot be read leaves the state alone.
   EXPECT_EQ(std::string(Con::executef("qvlFrontEndEulaReceived", "memory:vorsk/none.txt")), "0");
+  EXPECT_EQ(frontEnd->GetEulaState(), FrontEndManager_c::kEulaReceived);
 
-  Goto(frontend_page::kMultiplayer);
+  updateFrontEnd();
   EXPECT_EQ(frontEnd->GetEulaState(), FrontEndManager_c::kEulaShown);
   EXPECT_EQ(std::string(Con::executef("frontEndAnswerEula", "0")), "1");
   EXPECT_EQ(frontEnd->GetEulaState(), FrontEndManager_c::kEulaDeclined);
@@ -223,9 +238,13 @@ TEST_F(FrontEndManagerTest, TheEulaIsShownOnTheMenuAndDecliningItTwiceSendsNoLog
   frontEnd->OnEulaAnswer(false);
   EXPECT_EQ(frontEnd->GetEulaState(), FrontEndManager_c::kEulaDeclined);
   g_calls.clear();
-  Goto(frontend_page::kMultiplayer);
+  frontEnd->GotoPage(frontend_page::kInSimulation);
+  updateFrontEnd();
   updateFrontEnd();
   EXPECT_TRUE(callsOf("loginToGS").empty());
+  // Entering the menu again starts over.
+  Goto(frontend_page::kMultiplayer);
+  EXPECT_EQ(callsOf("loginToGS").size(), 1u);
 }
 
 TEST_F(FrontEndManagerTest, AcceptingTheEulaKeepsItsHashAndLogsInAgain) {
@@ -258,20 +277,60 @@ TEST_F(FrontEndManagerTest, StatusesAndFilesReachTheListAndThePages) {
   Con::executef("qvlFrontEndServerStatusMessage", "MTOppStatus", "Here");
   EXPECT_EQ(g_page->messages, (std::vector<std::string>{"MTOppStatus|Here"}));
 
-  std::string list = "ActiveGames|1|1\t7\t" + kLocal + "\t00000000000000bb";
-  for (int column = 3; column < 34; ++column) list += column == 7 ? "\tCharge" : "\t0";
-  writeMemory("vorsk/ppActiveGamesRec.txt", list + "\n");
+  writeMemory("vorsk/ppActiveGamesRec.txt", activeGamesList(1));
   writeMemory("vorsk/flist.txt", "FriendsList\n00000000000000bb\t1\t1\t1\t0\t0\t0\t0\nshort\t1\n");
   Con::executef("qvlFrontEndOnFTPFinished", "vorsk/ppActiveGamesRec.txt");
   Con::executef("qvlFrontEndOnFTPFinished", "vorsk/flist.txt");
   ASSERT_EQ(frontEnd->GetGameList()->Count(), 1);
-  EXPECT_EQ(frontEnd->GetGameList()->Games()[0].mGameId, 7);
+  EXPECT_EQ(frontEnd->GetGameList()->Games()[0].mGameId, 1);
   ASSERT_EQ(frontEnd->GetFriendsFileList().size(), 1u);
   EXPECT_EQ(frontEnd->GetFriendsFileList()[0].name, "00000000000000bb");
   EXPECT_TRUE(frontEnd->GetFriendsFileList()[0].flagB);
   EXPECT_EQ(g_page->files,
             (std::vector<std::string>{"vorsk/ppActiveGamesRec.txt", "vorsk/flist.txt"}));
   EXPECT_EQ(g_overlayPage->files, g_page->files);
+}
+
+TEST_F(FrontEndManagerTest, TheMultiplayerMenuFollowsTheLoginAndTheGameCount) {
+  Goto(frontend_page::kMultiplayer);
+  const FrontEndPage_c* page = frontEnd->GetCurrentPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetItems().size(), 8u);
+  EXPECT_EQ(callsOf("commandToServer")[0],
+            (std::vector<std::string>{"commandToServer", "requestPlayerActiveGames", kLocal}));
+  EXPECT_EQ(page->FindItem(multiplayer_item::kQuickMatch, 0, true)->value, -1.0f);
+  EXPECT_EQ(page->FindItem(multiplayer_item::kActiveGames, 0, true)->value, 0.0f);
+  // Unavailable items do nothing while logged out.
+  Con::executef("frontEndActivate", "0x98E4E0A1", "0", "0");
+  updateFrontEnd();
+  EXPECT_EQ(frontEnd->GetCurrentPageHash(), frontend_page::kMultiplayer);
+
+  frontEnd->OnServerStatus("LoggedIn", "");
+  updateFrontEnd();
+  EXPECT_EQ(page->FindItem(multiplayer_item::kQuickMatch, 0, true)->value, 0.0f);
+  EXPECT_EQ(std::string(Con::executef("frontEndItem", "0xFC0C42F8", "0")), "0\t0");
+
+  writeMemory("vorsk/ppActiveGamesRec.txt", activeGamesList(2));
+  Con::executef("qvlFrontEndOnFTPFinished", "vorsk/ppActiveGamesRec.txt");
+  updateFrontEnd();
+  EXPECT_EQ(std::string(Con::executef("frontEndItem", "0xFC0C42F8", "0")), "2\t0");
+  Con::executef("frontEndActivate", "0x98E4E0A1", "0", "0");
+  updateFrontEnd();
+  EXPECT_EQ(frontEnd->GetCurrentPageHash(), frontend_page::kQuickMatch);
+}
+
+TEST_F(FrontEndManagerTest, TheEulaPageGoesBackToTheMenuOrToTheMainMenu) {
+  for (const bool accepted : {true, false}) {
+    Con::executef("frontEndGoto", "0xFE05D5B3");
+    updateFrontEnd();
+    EXPECT_EQ(frontEnd->GetEulaState(), FrontEndManager_c::kEulaShown);
+    EXPECT_EQ(std::string(Con::executef("frontEndAnswerEula", accepted ? "1" : "0")), "1");
+    updateFrontEnd();
+    updateFrontEnd();
+    EXPECT_EQ(frontEnd->GetCurrentPageHash(),
+              accepted ? frontend_page::kMultiplayer : frontend_page::kMain)
+        << accepted;
+  }
 }
 
 TEST_F(FrontEndManagerTest, ANoticeIsCutToItsBufferOnAWholeCharacter) {

@@ -110,8 +110,7 @@ class Client {
   Message Await(const std::string& name) {
     for (;;) {
       Message message = Next();
-      if (message.name == name || message.kind.empty() || message.kind == "timeout")
-        return message;
+      if (message.name == name || message.kind.empty() || message.kind == "timeout") return message;
     }
   }
   // Whether the server closes the connection (after what it still sends).
@@ -150,8 +149,7 @@ class Client {
     if (fields[0] == "FILE") {
       const std::size_t compressed = std::stoul(fields[2]);
       if (in.size() < end + 1 + compressed) return false;
-      message = {"FILE", fields[1],
-                 inflate(in.substr(end + 1, compressed), std::stoul(fields[3]))};
+      message = {"FILE", fields[1], inflate(in.substr(end + 1, compressed), std::stoul(fields[3]))};
       in.erase(0, end + 1 + compressed);
       return true;
     }
@@ -178,7 +176,8 @@ class GameServerTest : public ::testing::Test {
                                       bytes, error))
         << error;
     std::copy(bytes.begin(), bytes.end(), ticketKey.bytes);
-    eulaHash = std::to_string(fnv1(readFile(fs::path(VORSK_SOURCE_DIR) / "data/online/eula_en_GB.txt")));
+    eulaHash =
+        std::to_string(fnv1(readFile(fs::path(VORSK_SOURCE_DIR) / "data/online/eula_en_GB.txt")));
     level = readFile(fs::path(VORSK_SOURCE_DIR) / "tests/fixtures/encounter/squad.enc");
     ASSERT_FALSE(level.empty());
     Serve();
@@ -212,9 +211,8 @@ class GameServerTest : public ::testing::Test {
     server = nullptr;
   }
   std::string Ticket(std::uint64_t id) {
-    tickets.push_back(online::mintTicket(ticketKey, 481330, id,
-                                         static_cast<std::int64_t>(std::time(nullptr)),
-                                         "VorskTckt"));
+    tickets.push_back(online::mintTicket(
+        ticketKey, 481330, id, static_cast<std::int64_t>(std::time(nullptr)), "VorskTckt"));
     return tickets.back();
   }
   std::unique_ptr<Client> LoggedIn(std::uint64_t id) {
@@ -262,7 +260,8 @@ TEST_F(GameServerTest, LoginsWithoutAValidTicketOfTheirOwnUserAreRefused) {
 
   online::TicketKey other;
   other.bytes[0] = 1;
-  const std::string forged = online::mintTicket(other, 481330, kAna, std::time(nullptr), "VorskTckt");
+  const std::string forged =
+      online::mintTicket(other, 481330, kAna, std::time(nullptr), "VorskTckt");
   tickets.push_back(forged);
   Client client(port);
   const std::vector<std::vector<std::string>> refused = {
@@ -302,7 +301,8 @@ TEST_F(GameServerTest, OverlongLinesOversizedUploadsAndUnknownCommandsNeverCrash
   auto ana = LoggedIn(kAna);
   ana->Line({"NoSuchCommand", "x"});
   EXPECT_EQ(ana->Await("UnknownCommand").data, "NoSuchCommand");
-  ana->Line({"createGame_Submit", "Open", "Charge'); DROP TABLE games; --", "0", "10", "5000", "1"});
+  ana->Line(
+      {"createGame_Submit", "Open", "Charge'); DROP TABLE games; --", "0", "10", "5000", "1"});
   EXPECT_EQ(ana->Await("MTCreateFailed").name, "MTCreateFailed");
   ana->Send("PUT\tlevel.enc\t" + std::to_string((1 << 20) + 1) + "\n");
   EXPECT_TRUE(ana->Closes()) << "an upload above 1 MiB closes the connection";
@@ -361,7 +361,8 @@ TEST_F(GameServerTest, TwoSeatsPlayATurnAndEachGetsTheCollatedMatchWithItsOwnHea
 
   const Message next = Download(*bo, id);
   ASSERT_EQ(next.name, "vorsk/recChooseMT.enc");
-  ASSERT_TRUE(header.ParseGameHeader(next.data.substr(5, static_cast<unsigned char>(next.data[4]))));
+  ASSERT_TRUE(
+      header.ParseGameHeader(next.data.substr(5, static_cast<unsigned char>(next.data[4]))));
   EXPECT_EQ(header.Games()[0].mTurn, 1);
   EXPECT_EQ(header.Games()[0].mPlayers[1].mPlayerKey, key(kAna));
   // A turn of the past is refused.
@@ -471,6 +472,60 @@ TEST_F(GameServerTest, NoPlayerHasMoreThanTwentyActiveGames) {
   ASSERT_TRUE(games.ReadServerList(open.data)) << open.data.substr(0, 40);
   EXPECT_EQ(games.Count(), 10);
   EXPECT_EQ(games.Header(), "OpenGames|1|10|20");
+}
+
+TEST_F(GameServerTest, FriendsFavouritesAndReportedStatisticsAreKeptPerPlayer) {
+  auto ana = LoggedIn(kAna);
+  auto bo = LoggedIn(kBo);
+  // The friends' ids go up as a file; the answer lists each with whether it
+  // is online, and a line that is no key, or the player itself, is skipped.
+  ana->Put("friends.txt",
+           "text\nFriendsList\n" + key(kBo) + "\n" + key(kCy) + "\n" + key(kAna) + "\nnot a key\n");
+  const Message friends = ana->Await("vorsk/flist.txt");
+  EXPECT_EQ(friends.data, "FriendsList\n" + key(kBo) + "\t1\t1\t1\t0\t0\t0\t0\n" + key(kCy) +
+                              "\t0\t0\t0\t0\t0\t0\t0\n");
+  ana->Line({"RequestFriends", "false"});
+  EXPECT_EQ(ana->Await("vorsk/flist.txt").data, friends.data);
+  bo->Line({"RequestFriends", "false"});
+  EXPECT_EQ(bo->Await("vorsk/flist.txt").data, "FriendsList\n");
+
+  const std::string id = Create(*ana, key(kBo));
+  ana->Line({"ToggleFavouriteMatch", id});
+  EXPECT_EQ(ana->Await("Favourite").data, id + " 1");
+  ana->Line({"ToggleFavouriteMatch", id});
+  EXPECT_EQ(ana->Await("Favourite").data, id + " 0");
+  ana->Line({"ToggleFavouriteMatch", "999"});
+  EXPECT_EQ(ana->Await("FavouriteRefused").data, "999");
+
+  // Reported statistics are claims: they change no record.
+  const struct {
+    const char* name;
+    const char* value;
+    bool taken;
+  } reports[] = {
+      {"Wins_0KVwR4", "42", true},
+      {"Wins_0KVwR4", "4.5e1", true},
+      {"bad name; DROP TABLE players", "1", false},
+      {"Losses_2bLE7D", "'1'", false},
+  };
+  for (const auto& report : reports) {
+    ana->Line({"ReportStat", report.name, report.value});
+    ana->Line({"NoSuchCommand"});
+    EXPECT_EQ(ana->Next().name, report.taken ? "UnknownCommand" : "ReportStatRefused")
+        << report.name;
+    if (!report.taken) ana->Next();
+  }
+  ana->Line({"GetPlayerStats"});
+  EXPECT_EQ(ana->Await("SetMyStats").data, "1\t0\t0\t0\t1\t0\t1500.000000\t0.000000");
+}
+
+TEST_F(GameServerTest, TheEulaHashIsTakenAsASignedOrAnUnsignedWord) {
+  const std::int64_t hash = std::stoll(eulaHash);
+  const std::string other = std::to_string(hash >= 0x80000000LL ? hash - 0x100000000LL : hash);
+  for (const std::string& text : {eulaHash, other}) {
+    Client client(port);
+    EXPECT_TRUE(client.Login(kAna, Ticket(kAna), text)) << text;
+  }
 }
 
 }  // namespace
