@@ -48,6 +48,10 @@
 #include "engine/system/Location.h"
 #include "engine/system/Win7Engine.h"
 #include "engine/ui/ScaleformSystem.h"
+#include "game/frontend/FrontEndManager.h"
+#include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/movies/FontMovies.h"
+#include "game/ui/movies/ScreenMovies.h"
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/GameRecordsSystem.h"
@@ -57,7 +61,6 @@
 #include "game/campaign/StatisticsListenerSystem.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/campaign/TutorialManager.h"
-#include "game/frontend/FrontEndManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/online/FriendsListGlue.h"
@@ -81,9 +84,6 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
-#include "game/ui/InterfaceLayerManager.h"
-#include "game/ui/movies/FontMovies.h"
-#include "game/ui/movies/ScreenMovies.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/Process.h"
 #include "platform/os/Thread.h"
@@ -478,13 +478,13 @@ void Game::updateOpponentVoice() {
 
   if (id.HoldsId()) {
     QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
-    const std::uint32_t voiceSetting =
-        prefs ? prefs->Prefs().inviteFilter : PrefsRecord::kFromAnyone;
+    const std::uint32_t voiceSetting = prefs ? prefs->Prefs().inviteFilter : PrefsRecord::kFromAnyone;
     VorskManager* match = VorskManager::getInstance();
     qvl::FriendsManager_c* friends = qvl::FriendsManager_c::GetInstance();
     if (!headsets->IsAvailable() || !network || network->IsOffline() || !frontEnd->IsInMatch() ||
         voiceSetting == PrefsRecord::kFromNobody || (match && match->getNoVoice()) ||
-        (voiceSetting == PrefsRecord::kFromFriends && !(friends && friends->FindFriend(&id))))
+        (voiceSetting == PrefsRecord::kFromFriends &&
+         !(friends && friends->FindFriend(&id))))
       qvl::clearNetworkUserId(id);
   }
 
@@ -571,9 +571,7 @@ void Game::mountScriptCache() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    os::debugLog(
-        ("vorsk: no script cache folder " + folder.string() + ": " + error.message() + "\n")
-            .c_str());
+    os::debugLog(("vorsk: no script cache folder " + folder.string() + ": " + error.message() + "\n").c_str());
     return;
   }
   m_cacheFolder = new qvl::Win7FileSystem_c(folder.c_str());

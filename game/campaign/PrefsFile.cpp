@@ -63,8 +63,7 @@ void visitSettings(Io& io, Settings& s) {
   io.word(s.mapOption1);
   for (auto* v : {&s.levelWidth, &s.levelHeight, &s.roomSize, &s.deterioration}) io.word(*v);
   io.flag(s.symmetrical);
-  for (auto* v : {&s.rooms, &s.doors, &s.windows, &s.cover, &s.randomSeed, &s.firstWord})
-    io.word(*v);
+  for (auto* v : {&s.rooms, &s.doors, &s.windows, &s.cover, &s.randomSeed, &s.firstWord}) io.word(*v);
   io.flag(s.firstByte);
   io.flag(s.darkMode);
   io.flag(s.thirdByte);
@@ -89,9 +88,9 @@ void visitValues(Io& io, Record& r) {
   }
   for (auto* s : {&r.altServerToUse, &r.hotseatP1, &r.hotseatP2, &r.loginUsername}) io.str(*s);
   io.password(r.loginPw);
-  for (auto* b :
-       {&r.waypointMoveColCheck, &r.savePassword, &r.tooltipsDisabled, &r.haventLoggedInBefore,
-        &r.midSaveEnabled, &r.useAIProcess, &r.haventShownIGCWarning})
+  for (auto* b : {&r.waypointMoveColCheck, &r.savePassword, &r.tooltipsDisabled,
+                  &r.haventLoggedInBefore, &r.midSaveEnabled, &r.useAIProcess,
+                  &r.haventShownIGCWarning})
     io.flag(*b);
   if (io.since(17)) io.flag(r.gameListMerged);
 

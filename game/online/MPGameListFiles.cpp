@@ -46,8 +46,8 @@ bool readStream(qvl::Stream_c* stream, std::string& bytes) {
 
 bool readMemoryFile(const char* path, std::string& bytes) {
   qvl::FileSystem_c* memory = memoryFiles();
-  std::unique_ptr<qvl::Stream_c> file(
-      memory ? memory->OpenRead(memoryName(path), qvl::SHARE_READ, 0) : nullptr);
+  std::unique_ptr<qvl::Stream_c> file(memory ? memory->OpenRead(memoryName(path), qvl::SHARE_READ, 0)
+                                             : nullptr);
   return readStream(file.get(), bytes);
 }
 
@@ -140,8 +140,7 @@ bool MPGameList_c::LoadGameList() {
     return false;
   }
   const auto* data = reinterpret_cast<const char*>(stream.GetData());
-  return ReadGameList(
-      std::string_view(data ? data : "", static_cast<std::size_t>(stream.GetSize())));
+  return ReadGameList(std::string_view(data ? data : "", static_cast<std::size_t>(stream.GetSize())));
 }
 
 void MPGameList_c::SaveGameList() {
@@ -199,8 +198,8 @@ bool MPGameList_c::LoadMatchFile(std::int32_t gameId, const char* path) {
   mSaveGameState_Encounter.OnLoadFinished(result);
   if (result != qvl::SAVEGAME_OK) return false;
   const auto* data = reinterpret_cast<const char*>(stream.GetData());
-  if (!writeMemoryFile(
-          path, std::string_view(data ? data : "", static_cast<std::size_t>(stream.GetSize())))) {
+  if (!writeMemoryFile(path, std::string_view(data ? data : "",
+                                              static_cast<std::size_t>(stream.GetSize())))) {
     return false;
   }
   CacheMatchFile(path, gameId);
@@ -350,21 +349,13 @@ void MPGameList_c::FinishWrites() {
 void MPGameList_c::StepGameListState() {
   for (int step = 0; step < kMaxStateSteps && mSaveGameState_GameList.NeedsUpdate(); ++step) {
     switch (mSaveGameState_GameList.Update()) {
-      case SaveStateManager_c::kDeleteThenSave:
-        DeleteGameListFile();
-        break;
-      case SaveStateManager_c::kSave:
-        mDirty = true;
-        break;
-      case SaveStateManager_c::kLoad:
-        LoadGameList();
-        break;
-      default:
-        break;
+      case SaveStateManager_c::kDeleteThenSave: DeleteGameListFile(); break;
+      case SaveStateManager_c::kSave: mDirty = true; break;
+      case SaveStateManager_c::kLoad: LoadGameList(); break;
+      default: break;
     }
     const std::int32_t state = mSaveGameState_GameList.GetState();
-    if (state == SaveStateManager_c::kLoaded)
-      mSaveGameState_GameList.SetState(SaveStateManager_c::kIdle);
+    if (state == SaveStateManager_c::kLoaded) mSaveGameState_GameList.SetState(SaveStateManager_c::kIdle);
     if (state == SaveStateManager_c::kNoData) {
       // No file yet: the next save makes it, once there are games to keep
       // (a missing file reads as the empty list).

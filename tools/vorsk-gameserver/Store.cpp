@@ -9,7 +9,8 @@ constexpr const char* kGameColumns =
     "gave_up1, gave_up2";
 
 void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                    SQLITE_TRANSIENT);
 }
 
 void bindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
@@ -49,38 +50,30 @@ bool Store::Open(const std::string& path, std::string& error) {
   }
   const bool ok =
       Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS players (key TEXT PRIMARY KEY, name TEXT NOT NULL "
-          "DEFAULT '', rating REAL NOT NULL DEFAULT 1500, last_change REAL NOT NULL DEFAULT 0, "
-          "wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT NULL DEFAULT 0, draws INTEGER "
-          "NOT NULL DEFAULT 0, played INTEGER NOT NULL DEFAULT 0)") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT "
-          "NOT NULL, dark INTEGER NOT NULL, turn_limit INTEGER NOT NULL, turn_ms INTEGER NOT "
-          "NULL, seat_seconds INTEGER NOT NULL, turn INTEGER NOT NULL, last_activity INTEGER "
-          "NOT NULL, state TEXT NOT NULL, seat1 TEXT NOT NULL, seat2 TEXT NOT NULL, gave_up1 "
-          "INTEGER NOT NULL, gave_up2 INTEGER NOT NULL)") &&
+      Exec("CREATE TABLE IF NOT EXISTS players (key TEXT PRIMARY KEY, name TEXT NOT NULL "
+           "DEFAULT '', rating REAL NOT NULL DEFAULT 1500, last_change REAL NOT NULL DEFAULT 0, "
+           "wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT NULL DEFAULT 0, draws INTEGER "
+           "NOT NULL DEFAULT 0, played INTEGER NOT NULL DEFAULT 0)") &&
+      Exec("CREATE TABLE IF NOT EXISTS games (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT "
+           "NOT NULL, dark INTEGER NOT NULL, turn_limit INTEGER NOT NULL, turn_ms INTEGER NOT "
+           "NULL, seat_seconds INTEGER NOT NULL, turn INTEGER NOT NULL, last_activity INTEGER "
+           "NOT NULL, state TEXT NOT NULL, seat1 TEXT NOT NULL, seat2 TEXT NOT NULL, gave_up1 "
+           "INTEGER NOT NULL, gave_up2 INTEGER NOT NULL)") &&
       Exec("CREATE INDEX IF NOT EXISTS games_seat1 ON games (seat1)") &&
       Exec("CREATE INDEX IF NOT EXISTS games_seat2 ON games (seat2)") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS turns (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
-          "seat INTEGER NOT NULL, bytes BLOB NOT NULL, PRIMARY KEY (game, turn, seat))") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS matches (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
-          "bytes BLOB NOT NULL, PRIMARY KEY (game, turn))") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS results (game INTEGER NOT NULL, seat INTEGER NOT NULL, "
-          "turn INTEGER NOT NULL, outcome INTEGER NOT NULL, hash TEXT NOT NULL, PRIMARY KEY "
-          "(game, seat))") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS friends (owner TEXT NOT NULL, friend TEXT NOT NULL, "
-          "PRIMARY KEY (owner, friend))") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS favourites (owner TEXT NOT NULL, game INTEGER NOT NULL, "
-          "PRIMARY KEY (owner, game))") &&
-      Exec(
-          "CREATE TABLE IF NOT EXISTS statistics (owner TEXT NOT NULL, name TEXT NOT NULL, "
-          "value TEXT NOT NULL, PRIMARY KEY (owner, name))");
+      Exec("CREATE TABLE IF NOT EXISTS turns (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
+           "seat INTEGER NOT NULL, bytes BLOB NOT NULL, PRIMARY KEY (game, turn, seat))") &&
+      Exec("CREATE TABLE IF NOT EXISTS matches (game INTEGER NOT NULL, turn INTEGER NOT NULL, "
+           "bytes BLOB NOT NULL, PRIMARY KEY (game, turn))") &&
+      Exec("CREATE TABLE IF NOT EXISTS results (game INTEGER NOT NULL, seat INTEGER NOT NULL, "
+           "turn INTEGER NOT NULL, outcome INTEGER NOT NULL, hash TEXT NOT NULL, PRIMARY KEY "
+           "(game, seat))") &&
+      Exec("CREATE TABLE IF NOT EXISTS friends (owner TEXT NOT NULL, friend TEXT NOT NULL, "
+           "PRIMARY KEY (owner, friend))") &&
+      Exec("CREATE TABLE IF NOT EXISTS favourites (owner TEXT NOT NULL, game INTEGER NOT NULL, "
+           "PRIMARY KEY (owner, game))") &&
+      Exec("CREATE TABLE IF NOT EXISTS statistics (owner TEXT NOT NULL, name TEXT NOT NULL, "
+           "value TEXT NOT NULL, PRIMARY KEY (owner, name))");
   if (!ok) error = sqlite3_errmsg(m_db);
   return ok;
 }
@@ -227,8 +220,7 @@ Game Store::ReadGame(sqlite3_stmt* s) {
 }
 
 std::optional<Game> Store::FindGame(std::int64_t id) {
-  static const std::string sql =
-      std::string("SELECT ") + kGameColumns + " FROM games WHERE id = ?1";
+  static const std::string sql = std::string("SELECT ") + kGameColumns + " FROM games WHERE id = ?1";
   sqlite3_stmt* s = Statement(sql.c_str());
   sqlite3_bind_int64(s, 1, id);
   if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
@@ -246,14 +238,15 @@ std::vector<Game> Store::GamesOf(const std::string& key) {
 }
 
 int Store::CountActiveGames(const std::string& key) {
-  sqlite3_stmt* s =
-      Statement("SELECT COUNT(*) FROM games WHERE (seat1 = ?1 OR seat2 = ?1) AND state != 'over'");
+  sqlite3_stmt* s = Statement(
+      "SELECT COUNT(*) FROM games WHERE (seat1 = ?1 OR seat2 = ?1) AND state != 'over'");
   bindText(s, 1, key);
   return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
 }
 
 std::vector<Game> Store::OpenGames(const std::string& exclude, int first, int count, int& total) {
-  sqlite3_stmt* c = Statement("SELECT COUNT(*) FROM games WHERE state = 'open' AND seat1 != ?1");
+  sqlite3_stmt* c =
+      Statement("SELECT COUNT(*) FROM games WHERE state = 'open' AND seat1 != ?1");
   bindText(c, 1, exclude);
   total = sqlite3_step(c) == SQLITE_ROW ? sqlite3_column_int(c, 0) : 0;
   static const std::string sql = std::string("SELECT ") + kGameColumns +

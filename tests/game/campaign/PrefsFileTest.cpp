@@ -40,9 +40,9 @@ void writeText(W& w, const std::string& text) {
   w.WriteBytes(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
-#define ITEM(version, field, how)                                       \
-  Item {                                                                \
-    version, [](W& w, const PrefsRecord& r) { how(w, r.field); },       \
+#define ITEM(version, field, how)                                     \
+  Item {                                                              \
+    version, [](W& w, const PrefsRecord& r) { how(w, r.field); },     \
         [](PrefsRecord& d, const PrefsRecord& s) { d.field = s.field; } \
   }
 #define STR(v, f) ITEM(v, f, writeText)
@@ -90,8 +90,7 @@ void writeMapPresets(W& w, const MatchPresets& p) {
     if (!present) continue;
     const LevelPreset& l = p.levels[i];
     writeLongText(w, l.name);
-    for (std::uint32_t x :
-         {l.levelWidth, l.levelHeight, l.roomSizePercentage, l.deteriorationPercentage})
+    for (std::uint32_t x : {l.levelWidth, l.levelHeight, l.roomSizePercentage, l.deteriorationPercentage})
       w.WriteU32(x);
     w.WriteBool(l.symmetrical);
     for (std::uint32_t x : {l.numberOfRoomsPercentage, l.numberOfDoorsPercentage,
@@ -102,88 +101,43 @@ void writeMapPresets(W& w, const MatchPresets& p) {
 
 std::vector<Item> layout() {
   std::vector<Item> items = {
-      STR(1, StartupProject),    STR(1, t1colour),         STR(1, t2colour),
-      STR(1, speccolour),        STR(1, friendCivColour),  STR(1, enemyCivColour),
-      STR(1, defaultdarkStatus), STR(1, level3darkStatus), STR(1, darkStatus),
-      STR(1, ignoreGames),       STR(1, currentProfile),   STR(1, profilesList)};
+      STR(1, StartupProject), STR(1, t1colour), STR(1, t2colour), STR(1, speccolour),
+      STR(1, friendCivColour), STR(1, enemyCivColour), STR(1, defaultdarkStatus),
+      STR(1, level3darkStatus), STR(1, darkStatus), STR(1, ignoreGames), STR(1, currentProfile),
+      STR(1, profilesList)};
   for (std::size_t i = 0; i < 64; ++i) {
-    items.push_back(
-        {1, [i](W& w, const PrefsRecord& r) { writeText(w, r.savedNames[i]); },
-         [i](PrefsRecord& d, const PrefsRecord& s) { d.savedNames[i] = s.savedNames[i]; }});
+    items.push_back({1, [i](W& w, const PrefsRecord& r) { writeText(w, r.savedNames[i]); },
+                     [i](PrefsRecord& d, const PrefsRecord& s) { d.savedNames[i] = s.savedNames[i]; }});
     items.push_back(
         {1, [i](W& w, const PrefsRecord& r) { writeText(w, r.savedSettings[i]); },
          [i](PrefsRecord& d, const PrefsRecord& s) { d.savedSettings[i] = s.savedSettings[i]; }});
   }
   const std::vector<Item> rest = {
-      STR(1, altServerToUse),
-      STR(1, hotseatP1),
-      STR(1, hotseatP2),
-      STR(1, loginUsername),
+      STR(1, altServerToUse), STR(1, hotseatP1), STR(1, hotseatP2), STR(1, loginUsername),
       STR(1, loginPw),
-      FLAG(1, waypointMoveColCheck),
-      FLAG(1, savePassword),
-      FLAG(1, tooltipsDisabled),
-      FLAG(1, haventLoggedInBefore),
-      FLAG(1, midSaveEnabled),
-      FLAG(1, useAIProcess),
-      FLAG(1, haventShownIGCWarning),
-      FLAG(17, gameListMerged),
-      WORD(1, altServerPortToUse),
-      BYTE(2, turnOutcomeAllowance),
-      BYTE(7, tutorialFlags),
-      WORD(1, netPort),
-      WORD(1, netRegionMask),
-      WORD(11, eulaAcceptedHash),
-      STR(1, audioDriver),
-      FLAG(1, forceMaxDistanceUpdate),
-      FLAG(1, environmentEnabled),
-      REAL(1, masterVolume),
-      REAL(1, sfxVolume),
-      REAL(1, musicVolume),
-      REAL(1, menumusicVolume),
-      STR(1, master0),
-      STR(1, serverName),
-      STR(1, playerName),
-      WORD(1, serverPort),
-      WORD(1, serverMaxPlayers),
-      WORD(1, serverRegionMask),
-      STR(1, screenShotFormat),
+      FLAG(1, waypointMoveColCheck), FLAG(1, savePassword), FLAG(1, tooltipsDisabled),
+      FLAG(1, haventLoggedInBefore), FLAG(1, midSaveEnabled), FLAG(1, useAIProcess),
+      FLAG(1, haventShownIGCWarning), FLAG(17, gameListMerged),
+      WORD(1, altServerPortToUse), BYTE(2, turnOutcomeAllowance), BYTE(7, tutorialFlags),
+      WORD(1, netPort), WORD(1, netRegionMask), WORD(11, eulaAcceptedHash),
+      STR(1, audioDriver), FLAG(1, forceMaxDistanceUpdate), FLAG(1, environmentEnabled),
+      REAL(1, masterVolume), REAL(1, sfxVolume), REAL(1, musicVolume), REAL(1, menumusicVolume),
+      STR(1, master0), STR(1, serverName), STR(1, playerName), WORD(1, serverPort),
+      WORD(1, serverMaxPlayers), WORD(1, serverRegionMask), STR(1, screenShotFormat),
       FLAG(1, fullScreen),
-      WORD(20, displayWidth),
-      WORD(20, displayHeight),
-      WORD(20, displayRefreshRate),
-      FLAG(3, unitIndicators),
-      FLAG(3, hintsBar),
-      FLAG(21, padHints),
-      FLAG(22, reservedFlagB),
-      WORD(16, inviteFilter),
-      WORD(20, language),
-      REAL(23, team1Colour[0]),
-      REAL(23, team1Colour[1]),
-      REAL(23, team1Colour[2]),
-      REAL(23, team2Colour[0]),
-      REAL(23, team2Colour[1]),
-      REAL(23, team2Colour[2]),
-      WORD(12, reservedWordA),
-      WORD(12, reservedWordB),
-      WORD(13, secureIntroCount),
-      WORD(13, hostageIntroCount),
-      WORD(13, chargeIntroCount),
-      WORD(14, onlinePlanningHintCount),
-      STR(1, saveIMString),
-      WORD(1, saveTurn),
-      WORD(1, saveKartboxesCollected1),
-      WORD(1, saveKartboxesCollected2),
-      WORD(1, saveKartescapedScore1),
-      WORD(1, saveKartescapedScore2),
-      WORD(1, saveKartboxesKilled),
-      WORD(1, saveKartMinIMStage),
-      WORD(1, saveKartcurrentIdSeed),
-      FLAG(1, saveHasSave),
-      FLAG(1, saveKartFriendlyDied),
+      WORD(20, displayWidth), WORD(20, displayHeight), WORD(20, displayRefreshRate),
+      FLAG(3, unitIndicators), FLAG(3, hintsBar), FLAG(21, padHints), FLAG(22, reservedFlagB),
+      WORD(16, inviteFilter), WORD(20, language),
+      REAL(23, team1Colour[0]), REAL(23, team1Colour[1]), REAL(23, team1Colour[2]),
+      REAL(23, team2Colour[0]), REAL(23, team2Colour[1]), REAL(23, team2Colour[2]),
+      WORD(12, reservedWordA), WORD(12, reservedWordB), WORD(13, secureIntroCount),
+      WORD(13, hostageIntroCount), WORD(13, chargeIntroCount), WORD(14, onlinePlanningHintCount),
+      STR(1, saveIMString), WORD(1, saveTurn), WORD(1, saveKartboxesCollected1),
+      WORD(1, saveKartboxesCollected2), WORD(1, saveKartescapedScore1),
+      WORD(1, saveKartescapedScore2), WORD(1, saveKartboxesKilled), WORD(1, saveKartMinIMStage),
+      WORD(1, saveKartcurrentIdSeed), FLAG(1, saveHasSave), FLAG(1, saveKartFriendlyDied),
       FLAG(1, saveKartenemyDied),
-      ITEM(15, skirmishSettings, writeSettings),
-      ITEM(15, customGameSettings, writeSettings),
+      ITEM(15, skirmishSettings, writeSettings), ITEM(15, customGameSettings, writeSettings),
       Item{4, [](W& w, const PrefsRecord& r) { writeTeamPresets(w, r.presets); },
            [](PrefsRecord& d, const PrefsRecord& s) { d.presets.squads = s.presets.squads; }},
       Item{9, [](W& w, const PrefsRecord& r) { writeMapPresets(w, r.presets); },
@@ -200,12 +154,11 @@ PrefsRecord sampleRecord() {
   PrefsRecord r;
   int n = 0;
   for (std::string* s :
-       {&r.StartupProject,  &r.t1colour,       &r.t2colour,          &r.speccolour,
-        &r.friendCivColour, &r.enemyCivColour, &r.defaultdarkStatus, &r.level3darkStatus,
-        &r.darkStatus,      &r.ignoreGames,    &r.profilesList,      &r.altServerToUse,
-        &r.hotseatP1,       &r.hotseatP2,      &r.loginUsername,     &r.audioDriver,
-        &r.master0,         &r.serverName,     &r.playerName,        &r.screenShotFormat,
-        &r.saveIMString})
+       {&r.StartupProject, &r.t1colour, &r.t2colour, &r.speccolour, &r.friendCivColour,
+        &r.enemyCivColour, &r.defaultdarkStatus, &r.level3darkStatus, &r.darkStatus,
+        &r.ignoreGames, &r.profilesList, &r.altServerToUse, &r.hotseatP1, &r.hotseatP2,
+        &r.loginUsername, &r.audioDriver, &r.master0, &r.serverName, &r.playerName,
+        &r.screenShotFormat, &r.saveIMString})
     *s = "text " + std::to_string(++n);
   r.currentProfile = "Default";
   for (int i = 0; i < 64; ++i) {
@@ -215,14 +168,15 @@ PrefsRecord sampleRecord() {
   for (bool* b : {&r.waypointMoveColCheck, &r.savePassword, &r.tooltipsDisabled,
                   &r.haventLoggedInBefore, &r.midSaveEnabled, &r.useAIProcess,
                   &r.haventShownIGCWarning, &r.gameListMerged, &r.forceMaxDistanceUpdate,
-                  &r.environmentEnabled, &r.fullScreen, &r.unitIndicators, &r.hintsBar, &r.padHints,
-                  &r.reservedFlagB, &r.saveHasSave, &r.saveKartFriendlyDied, &r.saveKartenemyDied})
+                  &r.environmentEnabled, &r.fullScreen, &r.unitIndicators, &r.hintsBar,
+                  &r.padHints, &r.reservedFlagB, &r.saveHasSave, &r.saveKartFriendlyDied,
+                  &r.saveKartenemyDied})
     *b = !*b;
-  for (std::int32_t* x :
-       {&r.altServerPortToUse, &r.netPort, &r.netRegionMask, &r.eulaAcceptedHash, &r.serverPort,
-        &r.serverMaxPlayers, &r.serverRegionMask, &r.saveTurn, &r.saveKartboxesCollected1,
-        &r.saveKartboxesCollected2, &r.saveKartescapedScore1, &r.saveKartescapedScore2,
-        &r.saveKartboxesKilled, &r.saveKartMinIMStage, &r.saveKartcurrentIdSeed})
+  for (std::int32_t* x : {&r.altServerPortToUse, &r.netPort, &r.netRegionMask, &r.eulaAcceptedHash,
+                          &r.serverPort, &r.serverMaxPlayers, &r.serverRegionMask, &r.saveTurn,
+                          &r.saveKartboxesCollected1, &r.saveKartboxesCollected2,
+                          &r.saveKartescapedScore1, &r.saveKartescapedScore2,
+                          &r.saveKartboxesKilled, &r.saveKartMinIMStage, &r.saveKartcurrentIdSeed})
     *x = 1000 + ++n;
   r.eulaAcceptedHash = static_cast<std::int32_t>(0xDEADBEEFu);
   r.saveKartMinIMStage = -3;
@@ -312,8 +266,7 @@ std::string writeFixture(std::uint32_t version) {
   w.WriteU8(0);
   for (int i = 0; i < 3; ++i) w.WriteU32(0);
   w.WriteU32(640);
-  return std::string(reinterpret_cast<const char*>(out.GetData()),
-                     static_cast<std::size_t>(out.GetSize()));
+  return std::string(reinterpret_cast<const char*>(out.GetData()), static_cast<std::size_t>(out.GetSize()));
 }
 
 const std::uint32_t kFixtureVersions[] = {1, 2, 7, 8, 13, 15, 20, 22, 23};
@@ -357,14 +310,12 @@ class PrefsFileTest : public MatchTest {
   void load(const std::string& bytes, bool pack = true) {
     std::vector<std::uint8_t> slot;
     if (pack) {
-      ASSERT_TRUE(
-          packSaveSlot(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), slot));
+      ASSERT_TRUE(packSaveSlot(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), slot));
     } else {
       slot.assign(bytes.begin(), bytes.end());
     }
-    ASSERT_EQ(
-        store->Write(prefs->PrefsDescriptor(), slot.data(), static_cast<std::int32_t>(slot.size())),
-        qvl::SAVEGAME_OK);
+    ASSERT_EQ(store->Write(prefs->PrefsDescriptor(), slot.data(), static_cast<std::int32_t>(slot.size())),
+              qvl::SAVEGAME_OK);
     prefs->LoadPrefsFile(nullptr);
     prefs->FinishPendingStep();
   }
@@ -397,8 +348,7 @@ TEST_F(PrefsFileTest, EveryFieldComesBackFromAVersion23File) {
   EXPECT_EQ(prefs->Prefs().presets.squads[2].side2, (std::array<std::uint8_t, 5>{9, 1, 0, 0, 0}));
   EXPECT_EQ(prefs->Prefs().presets.squads[1], SquadPreset()) << "an empty-named slot is absent";
   EXPECT_EQ(statistics->GetStatistic(kPlayed), 11.0);
-  EXPECT_STREQ(Con::getVariable("pref::StartupProject"), "text 1")
-      << "the variables are the fields";
+  EXPECT_STREQ(Con::getVariable("pref::StartupProject"), "text 1") << "the variables are the fields";
   EXPECT_EQ(Con::getIntVariable("pref::saveKartMinIMStage"), -3);
 }
 
@@ -439,8 +389,7 @@ TEST_F(PrefsFileTest, AnOlderFileGivesTheDefaultsForEveryLaterItem) {
     EXPECT_EQ(prefs->Prefs(), expected) << "version " << version;
     EXPECT_EQ(statistics->GetStatistic(kPlayed), version >= 8 ? 42.0 : 3.0) << version;
     const SavedMatchSettings defaults;
-    EXPECT_EQ(prefs->Prefs().skirmishSettings.levelWidth,
-              version >= 15 ? 1200u : defaults.levelWidth);
+    EXPECT_EQ(prefs->Prefs().skirmishSettings.levelWidth, version >= 15 ? 1200u : defaults.levelWidth);
     const float alpha1 = prefs->Prefs().team1Colour[3];
     EXPECT_EQ(alpha1, 1.0f);
     EXPECT_EQ(prefs->Prefs().team1Colour[0], version >= 23 ? 0.5f : 0.341f) << version;
@@ -471,8 +420,7 @@ TEST_F(PrefsFileTest, ADamagedFileFailsTheLoadAndTheStoredFileIsKept) {
   std::string future = whole;
   future[0] = 24;
   std::vector<std::uint8_t> lyingSize;
-  ASSERT_TRUE(
-      packSaveSlot(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size(), lyingSize));
+  ASSERT_TRUE(packSaveSlot(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size(), lyingSize));
   lyingSize[0] ^= 0x10;
   struct Case {
     const char* what;

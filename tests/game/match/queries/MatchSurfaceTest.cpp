@@ -156,27 +156,15 @@ TEST_F(MatchSurfaceTest, TriggersAreFoundByNameOrPrefixAndDeployZonesNeedNoTime)
 TEST_F(MatchSurfaceTest, AZoneNamedInTheColourListTakesItsColours) {
   Trigger* named = addTrigger("Objective", 0.0f, 0.0f, 100.0f, 100.0f);
   Trigger* other = addTrigger("other", 200.0f, 0.0f, 100.0f, 100.0f);
-  const char* first[] = {
-      "addZoneNameColor", "spare", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "1", "1"};
+  const char* first[] = {"addZoneNameColor", "spare", "1", "0", "0", "1", "0", "1", "0", "1",
+                         "0", "0", "1", "1"};
   Con::execute(14, first);
-  const char* second[] = {"addZoneNameColor",
-                          "objective",
-                          "0.5",
-                          "0.25",
-                          "0",
-                          "1",
-                          "0",
-                          "0",
-                          "0",
-                          "0.5",
-                          "1",
-                          "1",
-                          "1",
-                          "0.75"};
+  const char* second[] = {"addZoneNameColor", "objective", "0.5", "0.25", "0", "1", "0", "0",
+                          "0", "0.5", "1", "1", "1", "0.75"};
   Con::execute(14, second);
   // A bad number appends nothing.
-  const char* bad[] = {
-      "addZoneNameColor", "x", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "1", "red"};
+  const char* bad[] = {"addZoneNameColor", "x", "1", "0", "0", "1", "0", "1", "0", "1",
+                       "0", "0", "1", "red"};
   Con::execute(14, bad);
   ASSERT_EQ(manager->zoneColourNames().size(), 2u);
   Con::executef("redoScriptLists");
