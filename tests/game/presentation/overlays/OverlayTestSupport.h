@@ -39,9 +39,13 @@ class HeldCameras final : public ViewCameras_c {
   void PanCamera(float, float, float) override {}
   void SetCameraPanEnabled(bool) override {}
   void ResetCamera() override {}
+  // No intro camera runs.
   void RestartIntroCamera() override {}
-  bool PollIntroCamera() override { return true; }
-  void UpdateIntroCamera() override {}
+  bool HasIntroCamera() const override { return false; }
+  bool IsIntroCameraFinished() const override { return false; }
+  void EndIntroCamera() override {}
+  void SkipIntroCamera() override {}
+  void UpdateIntroCamera(bool) override {}
 
   CameraState_s state;
   CameraControllerBase_c* controller = nullptr;
