@@ -1,5 +1,6 @@
 #include "game/ui/HUDManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/memory/Singleton.h"
@@ -219,7 +220,7 @@ bool HUDManager_c::Update() {
       m_lastPlaying = match->playing;
     }
   }
-  if (m_markers && !m_markers->IsEnabled()) m_markers->Clear();
+  UpdateOffScreenMarkers();
   if (m_mpIndicatorPlace != 0) UpdateMPIndicatorPlace();
   return true;
 }
@@ -485,6 +486,48 @@ void HUDManager_c::UpdateMPIndicatorPlace() {
     indicator->MovedMPIndicator(place == 2);
     m_mpIndicatorPlace = place;
   }
+}
+
+void HUDManager_c::UpdateOffScreenMarkers() {
+  if (!m_markers) return;
+  if (!m_markers->IsEnabled()) {
+    m_markers->Clear();
+    return;
+  }
+  // Without a camera or a world the last frame's markers stay.
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  VorskManager* match = VorskManager::getInstance();
+  const WorldState* world = match ? match->getCurrentWorld() : nullptr;
+  if (!view || !view->GetCameraController() || !world) return;
+  const float width = static_cast<float>(view->GetWidth());
+  const float height = static_cast<float>(view->GetHeight());
+  // A view without an area shows no edge to put a marker on.
+  if (width <= 0 || height <= 0) {
+    m_markers->Clear();
+    return;
+  }
+  OffScreenMarkers_c::View_s ground{};
+  const float screen[5][2] = {{0, 0}, {width, 0}, {0, height}, {width, height}, {width / 2, height / 2}};
+  for (int i = 0; i < 5; ++i) {
+    OffScreenMarkers_c::Point_s& point = i < 4 ? ground.corners[i] : ground.centre;
+    if (!projectScreenToGround(screen[i][0], screen[i][1], point.x, point.y)) return;
+  }
+  ground.toScreen = [](OffScreenMarkers_c::Point_s at, const void* context) {
+    const qvl::Point2_s pixel = static_cast<const GameRenderView_c*>(context)->WorldToScreen({at.x, 0.0f, at.y});
+    return OffScreenMarkers_c::Point_s{pixel.x, pixel.y};
+  };
+  ground.context = view;
+  std::vector<OffScreenMarkers_c::Unit_s> units;
+  const std::vector<WorldObject*>& objects = world->getUnits();
+  const std::size_t examined = std::min<std::size_t>(objects.size(), OffScreenMarkers_c::kMaxUnits);
+  for (std::size_t i = 0; i < examined; ++i) {
+    const auto* unit = static_cast<const Player*>(objects[i]);
+    if (unit->isOutOfPlay()) continue;
+    const Vec2 at = unit->getPosition();
+    const Colour4 colour = match->getUnitColour(*unit);
+    units.push_back({{at.x, at.y}, colour.r, colour.g, colour.b});
+  }
+  m_markers->Build(ground, units);
 }
 
 void HUDManager_c::EnableOffScreenMarkers(bool enable) {

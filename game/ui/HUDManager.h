@@ -157,6 +157,9 @@ class HUDManager_c {
   bool HintsBarOption() const;
   bool UnitMarkersOption() const;
   void ApplyMPIndicatorState(const MPIndicatorState& state);
+  // This frame's markers from the view's corners projected to the ground
+  // and the first units of the current world.
+  void UpdateOffScreenMarkers();
 
   bool m_created = false;
   bool m_mainHUDShown = false;

@@ -13,6 +13,7 @@
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/ConsoleRegistration.h"
+#include "game/ui/hud/OffScreenMarkers.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
@@ -181,6 +182,26 @@ TEST(HUDManagerTest, TheScriptsShowAndHideAMessageAndGoOnAfterTheOpeningMessages
   EXPECT_EQ(input->GetMode(), 9) << "not over the results";
   InputController_c::Destroy();
   im->deleteObject();
+}
+
+TEST(HUDManagerTest, MarkersWithoutACameraStayAndDisabledOnesGo) {
+  Match match(0);
+  RecordedHUD hud;
+  GameRenderView_c view;  // no camera controller
+  OffScreenMarkers_c* markers = getHUDManager()->GetOffScreenMarkers();
+  ASSERT_NE(markers, nullptr);
+  getHUDManager()->EnableOffScreenMarkers(true);
+  const OffScreenMarkers_c::View_s screen{{{0, 0}, {100, 0}, {0, 100}, {100, 100}},
+                                          {50, 50},
+                                          [](OffScreenMarkers_c::Point_s p, const void*) { return p; },
+                                          nullptr};
+  markers->Build(screen, {{{150, 50}, 1, 0, 0}});
+  ASSERT_EQ(markers->GetMarkers().size(), 1u);
+  getHUDManager()->Update();
+  EXPECT_EQ(markers->GetMarkers().size(), 1u) << "kept without a camera";
+  getHUDManager()->EnableOffScreenMarkers(false);
+  getHUDManager()->Update();
+  EXPECT_TRUE(markers->GetMarkers().empty());
 }
 
 TEST(HUDManagerTest, WithoutTheUISystemEveryCallIsANoOp) {
