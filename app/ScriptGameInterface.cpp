@@ -552,6 +552,13 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     });
   }
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->SetPagesDraw(&drawFrontEnd);
+  // A mission made current hands its turn limit to the match and counts its start.
+  if (MissionManager_c* missions = MissionManager_c::GetInstance()) {
+    missions->SetMissionStartedHook([](HJMission& mission) {
+      if (VorskManager* match = VorskManager::getInstance()) match->setGameTurnLimit(mission.getTurnLimit());
+      MissionManager_c::CountMissionStart(mission);
+    });
+  }
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ApplyDisplayAndLanguage();
   Game* game = Game::getInstance();
   if (game) {
@@ -589,7 +596,7 @@ void gameExitHook() {
   g_exiting = true;
   Con::executef("onExit");
   if (MissionManager_c* missions = MissionManager_c::GetInstance())
-    missions->ReleaseScriptObjects();
+    missions->UnregisterMissionObjects();
   if (ScriptGameInterface* game = ScriptGameInterface::getInstance()) game->setRunning(false);
   if (VorskManager* manager = VorskManager::getInstance()) manager->clearMatch(0);
   QVLHJSaveGame_c::Destroy();

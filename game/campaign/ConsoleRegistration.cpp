@@ -8,6 +8,8 @@ void registerGameCampaignEntries() {
   registerGameRecordsSystem();
   registerQVLHJSaveGame();
   registerIMSequence();
+  registerHJMission();
+  registerMissionFunctions();
 }
 
 }  // namespace Con

@@ -10,6 +10,8 @@ void registerGameAwardResults();
 void registerGameRecordsSystem();
 void registerQVLHJSaveGame();
 void registerIMSequence();
+void registerHJMission();
+void registerMissionFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

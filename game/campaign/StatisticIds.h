@@ -367,6 +367,34 @@ inline constexpr std::uint32_t kTutorialStarted4 = 0x8DA5815Bu;  // "TutorialSta
 inline constexpr std::uint32_t kTutorialStarted5 = 0x24FC0C3Eu;  // "TutorialStarted5_7tMPDZ"
 inline constexpr std::uint32_t kTutorialStarted6 = 0xD67FDD0Du;  // "TutorialStarted6_ebcRv"
 
+// The missions started, and the mission table's columns: times started,
+// won, lost and quit of each campaign mission.
+inline constexpr std::uint32_t kMissionsStarted = 0x2CBDD455u;  // "MissionsStarted_18ZfLd"
+inline constexpr std::uint32_t kMissionStarted1 = 0x3986E4D3u;  // "MissionStarted1_1Xgu62"
+inline constexpr std::uint32_t kMissionWon1 = 0x82489546u;  // "MissionWon1_A3W6FT"
+inline constexpr std::uint32_t kMissionLost1 = 0x9011CA26u;  // "MissionLost1_A2dHU3"
+inline constexpr std::uint32_t kMissionQuit1 = 0x14A79831u;  // "MissionQuit1_6vH21T"
+inline constexpr std::uint32_t kMissionStarted2 = 0x3986E4D0u;  // "MissionStarted2_0Aod9R"
+inline constexpr std::uint32_t kMissionWon2 = 0x82489545u;  // "MissionWon2_071VLq"
+inline constexpr std::uint32_t kMissionLost2 = 0x9011CA25u;  // "MissionLost2_JkW7F"
+inline constexpr std::uint32_t kMissionQuit2 = 0x14A79832u;  // "MissionQuit2_0rcu0I"
+inline constexpr std::uint32_t kM01Started = 0x5D3F7B3Eu;  // "M01Started"
+inline constexpr std::uint32_t kM01Won = 0xFB275E91u;  // "M01Won"
+inline constexpr std::uint32_t kM01Lost = 0xCD30FADDu;  // "M01Lost"
+inline constexpr std::uint32_t kM01Quit = 0x67841B2Eu;  // "M01Quit"
+inline constexpr std::uint32_t kM02Started = 0x1DB6EDBFu;  // "M02Started"
+inline constexpr std::uint32_t kM02Won = 0xD60401A0u;  // "M02Won"
+inline constexpr std::uint32_t kM02Lost = 0xE0A69DD2u;  // "M02Lost"
+inline constexpr std::uint32_t kM02Quit = 0xF96AFBE5u;  // "M02Quit"
+inline constexpr std::uint32_t kM03Started = 0xD9D232E8u;  // "M03Started"
+inline constexpr std::uint32_t kM03Won = 0x228C0ED7u;  // "M03Won"
+inline constexpr std::uint32_t kM03Lost = 0xA0CB6B3Bu;  // "M03Lost"
+inline constexpr std::uint32_t kM03Quit = 0x3982A514u;  // "M03Quit"
+inline constexpr std::uint32_t kM04Started = 0xCA022CB9u;  // "M04Started"
+inline constexpr std::uint32_t kM04Won = 0x6313A8BEu;  // "M04Won"
+inline constexpr std::uint32_t kM04Lost = 0x53B7E6C0u;  // "M04Lost"
+inline constexpr std::uint32_t kM04Quit = 0xBD4DF583u;  // "M04Quit"
+
 // Statistics the game server is told of that nothing here changes.
 inline constexpr std::uint32_t kReportedStatistic1 = 0xFD0ECF6Cu;  // "ReportedStatistic1_06ryxs"
 inline constexpr std::uint32_t kReportedStatistic2 = 0x3D9C23CDu;  // "ReportedStatistic2_zGHna"
@@ -604,6 +632,31 @@ inline constexpr std::uint32_t kAll[] = {
     kOnlineRatingChange,
     kOnlineRank,
     kOnlineGamesPlayed,
+    kMissionsStarted,
+    kMissionStarted1,
+    kMissionWon1,
+    kMissionLost1,
+    kMissionQuit1,
+    kMissionStarted2,
+    kMissionWon2,
+    kMissionLost2,
+    kMissionQuit2,
+    kM01Started,
+    kM01Won,
+    kM01Lost,
+    kM01Quit,
+    kM02Started,
+    kM02Won,
+    kM02Lost,
+    kM02Quit,
+    kM03Started,
+    kM03Won,
+    kM03Lost,
+    kM03Quit,
+    kM04Started,
+    kM04Won,
+    kM04Lost,
+    kM04Quit,
 };
 
 }  // namespace statid

@@ -57,7 +57,7 @@ void showProcessingScreen(bool shown) {
 }
 bool isMissionFinished() {
   const MissionManager_c* missions = MissionManager_c::GetInstance();
-  return missions != nullptr && missions->GetCurrentMissionCompletion() != 0;
+  return missions != nullptr && missions->GetMissionResult() != 0;
 }
 
 }  // namespace

@@ -199,6 +199,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   }
   std::int32_t getMatchType() const override { return m_matchType; }
   std::int32_t getLevelStyleIndex() const override;
+  std::int32_t getGameTurnLimit() const { return m_gameTurnLimit; }
+  void setGameTurnLimit(std::int32_t limit) { m_gameTurnLimit = limit; }
   void setMatchType(std::int32_t type) {
     m_matchType = type;
     m_matchTypeCompanion = 0;

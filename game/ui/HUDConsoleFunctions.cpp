@@ -32,7 +32,7 @@ CONSOLE_FUNCTION(ims_ShowIM, void, 2, 3, "(msg)") {
   }
   const bool flag = argc > 2 && Con::toBool(argv[2]);
   const MissionManager_c* missions = MissionManager_c::GetInstance();
-  getHUDManager()->ShowIM(message, missions ? missions->GetActiveMission() : nullptr, flag);
+  getHUDManager()->ShowIM(message, missions ? missions->GetCurrentMission() : nullptr, flag);
 }
 
 CONSOLE_FUNCTION(ims_HideIM, void, 1, 1, "()") { getHUDManager()->HideIM(); }

@@ -534,7 +534,7 @@ void HUDManager_c::EnableOffScreenMarkers(bool enable) {
   if (m_markers) m_markers->SetEnabled(enable);
 }
 
-void HUDManager_c::ShowIM(const IMMessage* im, const Mission_c* mission, bool flag) {
+void HUDManager_c::ShowIM(const IMMessage* im, HJMission* mission, bool flag) {
   HUDInterface_c* hud = Ready() ? GetMainHUD() : nullptr;
   if (!hud || !im) return;
   hud->ShowIM(im, mission, flag);

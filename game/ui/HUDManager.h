@@ -28,7 +28,7 @@ class ProcessingScreenInterface_c;
 class WaitBarInterface_c;
 class IMMessage;
 struct PrefsRecord;
-struct Mission_c;
+class HJMission;
 
 // How the multiplayer indicator takes input: whether at all, its input
 // group, and whether it expands (1), collapses (-1) or stays (0).
@@ -135,7 +135,7 @@ class HUDManager_c {
   OffScreenMarkers_c* GetOffScreenMarkers() const { return m_markers.get(); }
 
   // In-game messages.
-  void ShowIM(const IMMessage* im, const Mission_c* mission, bool flag);
+  void ShowIM(const IMMessage* im, HJMission* mission, bool flag);
   void HideIM();
   void ShowNextIM();
   void SkipIMs();

@@ -180,8 +180,8 @@ float Player::aimDelayBonus() const {
   if (match->getMatchType() == kCampaignMission) {
     const MissionManager_c* mission = MissionManager_c::GetInstance();
     if (mission == nullptr) return 0.0f;
-    for (const MissionManager_c::UnitDelay_s& delay : mission->GetUnitDelays()) {
-      if (delay.unitId == m_id && delay.flag == 0) return delay.seconds * 1000.0f;
+    for (const HJMission::Tweak_s& tweak : mission->GetUnitDelays()) {
+      if (tweak.unitId == m_id && tweak.type == 0) return tweak.value * 1000.0f;
     }
     return 0.0f;
   }

@@ -71,10 +71,10 @@ std::string HUDInterface_c::TimeLabel(float milliseconds) {
   return text;
 }
 
-std::string HUDInterface_c::ReplaceTokens(const std::string& text, const Mission_c* mission) {
+std::string HUDInterface_c::ReplaceTokens(const std::string& text, HJMission* mission) {
   if (!mission) return text;
   std::string replaced = text;
-  replaceAll(replaced, "findturnlimit", mission->turnLimit);
+  replaceAll(replaced, "findturnlimit", mission->getTurnLimit());
   return replaced;
 }
 
@@ -139,7 +139,7 @@ void HUDInterface_c::SetCollapsed(bool collapse, bool animate) {
   EnableButtonControls(!collapse, !collapse);
 }
 
-void HUDInterface_c::ShowIM(const IMMessage* im, const Mission_c* mission, bool flag) {
+void HUDInterface_c::ShowIM(const IMMessage* im, HJMission* mission, bool flag) {
   if (!im) return;
   m_currentIM = im;
   m_currentMission = mission;

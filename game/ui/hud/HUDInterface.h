@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/campaign/IMSequence.h"
-#include "game/campaign/Mission.h"
+#include "game/campaign/HJMission.h"
 #include "game/ui/hud/HUDScreen.h"
 
 namespace qvl {
@@ -48,7 +48,7 @@ class HUDInterface_c : public HUDScreen_c {
   bool IsCollapsed() const { return m_collapsed; }
 
   // The message on the panel; the first one takes the game's input.
-  void ShowIM(const IMMessage* im, const Mission_c* mission, bool flag);
+  void ShowIM(const IMMessage* im, HJMission* mission, bool flag);
   void HideIM();
   void RefreshIM();
   bool IsShowingIM() const { return m_currentIM != nullptr; }
@@ -58,7 +58,7 @@ class HUDInterface_c : public HUDScreen_c {
   // "%.1fs" of the time in ms, rounded half up to tenths.
   static std::string TimeLabel(float milliseconds);
   // The text with the mission's tokens replaced by their numbers.
-  static std::string ReplaceTokens(const std::string& text, const Mission_c* mission);
+  static std::string ReplaceTokens(const std::string& text, HJMission* mission);
 
  protected:
   const char* GetMoviePath() const override { return kMoviePath; }
@@ -79,6 +79,6 @@ class HUDInterface_c : public HUDScreen_c {
   float m_turnEndShown = 1.0f;
   std::string m_speakerId = "None";
   const IMMessage* m_currentIM = nullptr;
-  const Mission_c* m_currentMission = nullptr;
+  HJMission* m_currentMission = nullptr;
   bool m_inputReleased = true;
 };

@@ -39,7 +39,7 @@ TEST(HUDTimeLabel, TenthsAreRoundedHalfUp) {
 }
 
 TEST(HUDTokens, EveryTokenIsReplacedAndATextWithoutMissionIsUnchanged) {
-  Mission_c mission;
+  HJMission mission;
   mission.turnLimit = 7;
   EXPECT_EQ(HUDInterface_c::ReplaceTokens("findturnlimit of findturnlimit", &mission), "7 of 7");
   EXPECT_EQ(HUDInterface_c::ReplaceTokens("findturnlimit", nullptr), "findturnlimit");
