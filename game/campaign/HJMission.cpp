@@ -12,6 +12,7 @@
 #include "game/campaign/DossierTable.h"
 #include "game/campaign/IMSequence.h"
 #include "game/campaign/MissionManager.h"
+#include "game/campaign/ScriptReturns.h"
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleText.h"
@@ -201,9 +202,9 @@ CONSOLE_METHOD(HJMission, getMissionID, const char*, 2, 2, "") {
 }
 
 CONSOLE_METHOD(HJMission, getMessages, const char*, 2, 2, "") {
-  return object->messages ? object->messages->getIdString() : "";
+  return toConsoleReturnString(object->messages);
 }
 
 CONSOLE_METHOD(HJMission, getScriptObject, const char*, 2, 2, "") {
-  return object->script.Data() ? object->script.Data() : "";
+  return stringToConsoleReturn(object->script);
 }

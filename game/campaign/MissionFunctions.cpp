@@ -7,11 +7,11 @@
 #include "game/campaign/HJMission.h"
 #include "game/campaign/IMSequence.h"
 #include "game/campaign/MissionManager.h"
+#include "game/campaign/ScriptReturns.h"
 #include "game/match/VorskManager.h"
 #include "engine/system/FlowSystem.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleText.h"
-#include "platform/script/Sim.h"
 
 CONSOLE_FILE(Con::registerMissionFunctions);
 
@@ -20,9 +20,7 @@ namespace {
 constexpr std::int32_t kCampaignMissionMatch = 1;
 
 HJMission* missionArgument(const char* text) {
-  HJMission* mission = nullptr;
-  Sim::findObject(text ? text : "", mission);
-  return mission;
+  return Con::detail::castTo<HJMission>(findScriptObject(text));
 }
 
 MissionManager_c* missions() {
@@ -30,7 +28,7 @@ MissionManager_c* missions() {
 }
 
 const char* idText(const HJMission* mission) {
-  return mission ? mission->getIdString() : "";
+  return toConsoleReturnString(mission);
 }
 
 bool isReplay() {

@@ -414,6 +414,64 @@ inline constexpr std::uint32_t kOnlineRating = 0xDD08EC7Du;        // "OnlineRat
 inline constexpr std::uint32_t kOnlineRatingChange = 0x8579B6F8u;  // "OnlineRatingChange_KpJoF"
 inline constexpr std::uint32_t kOnlineRank = 0xF63E7CD9u;          // "OnlineRank_0TkIYk"
 inline constexpr std::uint32_t kOnlineGamesPlayed = 0xDE8341B3u;   // "OnlineGamesPlayed_85jgJz"
+// The kill statistics: kills (then losses) in total and by unit kind 1 to
+// 7 (6 and 7 the campaign's special units, counted in campaign missions
+// only), in every mode, campaign missions, skirmishes and online matches;
+// the online totals and the online kills of kind 1 are reported ones above.
+inline constexpr std::uint32_t kKillsTotal = 0x36D6EA23u;  // "KillsTotal_0wNiuE"
+inline constexpr std::uint32_t kKillsCampaign = 0xCFDA7678u;  // "KillsCampaign_zKyvw"
+inline constexpr std::uint32_t kKillsSkirmish = 0xF973343Au;  // "KillsSkirmish_3kv1JF"
+inline constexpr std::uint32_t kKillsKind1 = 0xF491E47Cu;  // "KillsKind1_1EN4n"
+inline constexpr std::uint32_t kKillsKind1Campaign = 0x71078027u;  // "KillsKind1Campaign_1qLyJF"
+inline constexpr std::uint32_t kKillsKind1Skirmish = 0x8A1A1375u;  // "KillsKind1Skirmish_A7NgXj"
+inline constexpr std::uint32_t kKillsKind2 = 0x9298C294u;  // "KillsKind2"
+inline constexpr std::uint32_t kKillsKind2Campaign = 0x6167180Au;  // "KillsKind2Campaign"
+inline constexpr std::uint32_t kKillsKind2Skirmish = 0x99F3E3FCu;  // "KillsKind2Skirmish"
+inline constexpr std::uint32_t kKillsKind2Online = 0xEB3233FDu;  // "KillsKind2Online"
+inline constexpr std::uint32_t kKillsKind3 = 0x9298C295u;  // "KillsKind3"
+inline constexpr std::uint32_t kKillsKind3Campaign = 0xBE08104Bu;  // "KillsKind3Campaign"
+inline constexpr std::uint32_t kKillsKind3Skirmish = 0x4D2B632Du;  // "KillsKind3Skirmish"
+inline constexpr std::uint32_t kKillsKind3Online = 0x15BF5D58u;  // "KillsKind3Online"
+inline constexpr std::uint32_t kKillsKind4 = 0x9298C292u;  // "KillsKind4"
+inline constexpr std::uint32_t kKillsKind4Campaign = 0xF8135174u;  // "KillsKind4Campaign"
+inline constexpr std::uint32_t kKillsKind4Skirmish = 0x55A76C5Au;  // "KillsKind4Skirmish"
+inline constexpr std::uint32_t kKillsKind4Online = 0x1F4182DFu;  // "KillsKind4Online"
+inline constexpr std::uint32_t kKillsKind5 = 0x9298C293u;  // "KillsKind5"
+inline constexpr std::uint32_t kKillsKind5Campaign = 0x37BC0FB5u;  // "KillsKind5Campaign"
+inline constexpr std::uint32_t kKillsKind5Skirmish = 0xA2B4BC13u;  // "KillsKind5Skirmish"
+inline constexpr std::uint32_t kKillsKind5Online = 0x2C414642u;  // "KillsKind5Online"
+inline constexpr std::uint32_t kKillsKind6 = 0x9298C290u;  // "KillsKind6"
+inline constexpr std::uint32_t kKillsKind6Campaign = 0xC037879Eu;  // "KillsKind6Campaign"
+inline constexpr std::uint32_t kKillsKind7 = 0x9298C291u;  // "KillsKind7"
+inline constexpr std::uint32_t kKillsKind7Campaign = 0x5663173Fu;  // "KillsKind7Campaign"
+inline constexpr std::uint32_t kLossesTotal = 0xD096D83Au;  // "LossesTotal_Qlnem"
+inline constexpr std::uint32_t kLossesCampaign = 0x063A1B01u;  // "LossesCampaign_A3k6qT"
+inline constexpr std::uint32_t kLossesSkirmish = 0xB5710A47u;  // "LossesSkirmish_2tB1An"
+inline constexpr std::uint32_t kLossesKind1 = 0xD2C76467u;  // "LossesKind1"
+inline constexpr std::uint32_t kLossesKind1Campaign = 0xF882AE21u;  // "LossesKind1Campaign"
+inline constexpr std::uint32_t kLossesKind1Skirmish = 0xB2F7289Fu;  // "LossesKind1Skirmish"
+inline constexpr std::uint32_t kLossesKind1Online = 0x04DEB64Eu;  // "LossesKind1Online"
+inline constexpr std::uint32_t kLossesKind2 = 0xD2C76464u;  // "LossesKind2"
+inline constexpr std::uint32_t kLossesKind2Campaign = 0x5BD92B7Au;  // "LossesKind2Campaign"
+inline constexpr std::uint32_t kLossesKind2Skirmish = 0xD3827B6Cu;  // "LossesKind2Skirmish"
+inline constexpr std::uint32_t kLossesKind2Online = 0x608AD00Du;  // "LossesKind2Online"
+inline constexpr std::uint32_t kLossesKind3 = 0xD2C76465u;  // "LossesKind3"
+inline constexpr std::uint32_t kLossesKind3Campaign = 0x9A795ABBu;  // "LossesKind3Campaign"
+inline constexpr std::uint32_t kLossesKind3Skirmish = 0xA4107F1Du;  // "LossesKind3Skirmish"
+inline constexpr std::uint32_t kLossesKind3Online = 0x394D8AA8u;  // "LossesKind3Online"
+inline constexpr std::uint32_t kLossesKind4 = 0xD2C76462u;  // "LossesKind4"
+inline constexpr std::uint32_t kLossesKind4Campaign = 0x96BDE164u;  // "LossesKind4Campaign"
+inline constexpr std::uint32_t kLossesKind4Skirmish = 0x41D535CAu;  // "LossesKind4Skirmish"
+inline constexpr std::uint32_t kLossesKind4Online = 0x3D82362Fu;  // "LossesKind4Online"
+inline constexpr std::uint32_t kLossesKind5 = 0xD2C76463u;  // "LossesKind5"
+inline constexpr std::uint32_t kLossesKind5Campaign = 0xD3E27E25u;  // "LossesKind5Campaign"
+inline constexpr std::uint32_t kLossesKind5Skirmish = 0x29C1DB83u;  // "LossesKind5Skirmish"
+inline constexpr std::uint32_t kLossesKind5Online = 0x10368CD2u;  // "LossesKind5Online"
+inline constexpr std::uint32_t kLossesKind6 = 0xD2C76460u;  // "LossesKind6"
+inline constexpr std::uint32_t kLossesKind6Campaign = 0xD914084Eu;  // "LossesKind6Campaign"
+inline constexpr std::uint32_t kLossesKind7 = 0xD2C76461u;  // "LossesKind7"
+inline constexpr std::uint32_t kLossesKind7Campaign = 0x9F03A96Fu;  // "LossesKind7Campaign"
+inline constexpr std::uint32_t kFavouriteKind = 0x6154D64Cu;  // "FavouriteKind_0ZKFfH"
 
 // Every id above, for the check that the statistics file defines them.
 inline constexpr std::uint32_t kAll[] = {
@@ -657,6 +715,60 @@ inline constexpr std::uint32_t kAll[] = {
     kM04Won,
     kM04Lost,
     kM04Quit,
+    kKillsTotal,
+    kKillsCampaign,
+    kKillsSkirmish,
+    kKillsKind1,
+    kKillsKind1Campaign,
+    kKillsKind1Skirmish,
+    kKillsKind2,
+    kKillsKind2Campaign,
+    kKillsKind2Skirmish,
+    kKillsKind2Online,
+    kKillsKind3,
+    kKillsKind3Campaign,
+    kKillsKind3Skirmish,
+    kKillsKind3Online,
+    kKillsKind4,
+    kKillsKind4Campaign,
+    kKillsKind4Skirmish,
+    kKillsKind4Online,
+    kKillsKind5,
+    kKillsKind5Campaign,
+    kKillsKind5Skirmish,
+    kKillsKind5Online,
+    kKillsKind6,
+    kKillsKind6Campaign,
+    kKillsKind7,
+    kKillsKind7Campaign,
+    kLossesTotal,
+    kLossesCampaign,
+    kLossesSkirmish,
+    kLossesKind1,
+    kLossesKind1Campaign,
+    kLossesKind1Skirmish,
+    kLossesKind1Online,
+    kLossesKind2,
+    kLossesKind2Campaign,
+    kLossesKind2Skirmish,
+    kLossesKind2Online,
+    kLossesKind3,
+    kLossesKind3Campaign,
+    kLossesKind3Skirmish,
+    kLossesKind3Online,
+    kLossesKind4,
+    kLossesKind4Campaign,
+    kLossesKind4Skirmish,
+    kLossesKind4Online,
+    kLossesKind5,
+    kLossesKind5Campaign,
+    kLossesKind5Skirmish,
+    kLossesKind5Online,
+    kLossesKind6,
+    kLossesKind6Campaign,
+    kLossesKind7,
+    kLossesKind7Campaign,
+    kFavouriteKind,
 };
 
 }  // namespace statid

@@ -6,6 +6,8 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldObject.h"
+#include "game/campaign/KillStatistics.h"
+#include "game/units/Player.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 
@@ -117,11 +119,20 @@ void WorldState::addHitEvent(KillLogEntry& entry, WorldObject* shooter, WorldObj
   }
   float distance = 0.0f;
   // Both still units of this world: not a dead shooter's leftover.
-  if (shooter != nullptr && victim != nullptr && getUnitById(shooter->getId()) == shooter &&
-      getUnitById(victim->getId()) == victim) {
+  const bool shooterHere = shooter != nullptr && getUnitById(shooter->getId()) == shooter;
+  const bool victimHere = victim != nullptr && getUnitById(victim->getId()) == victim;
+  if (shooterHere && victimHere) {
     const Vec2 a = shooter->getPosition();
     const Vec2 b = victim->getPosition();
     distance = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+  }
+  // The player's statistics count what the played match's world logs the
+  // first time its turn plays, never in a seek, a replay or a planner's copy.
+  if (manager && victimHere && manager->getCurrentWorld() == this && manager->isPastTurnFirstPlayback() &&
+      !manager->playingReplay && !manager->playingReplayTheatre) {
+    if (const Player* hurt = dynamic_cast<const Player*>(victim))
+      killstats::updateKillStatistics(code, shooterHere ? dynamic_cast<const Player*>(shooter) : nullptr, *hurt,
+                                      hurt->getTeam() == manager->activeTeam);
   }
   entry.events.push_back(KillLogEvent{time, code, distance, value});
 }
