@@ -76,10 +76,10 @@ struct SavedPrefs {
     statistics->LoadStatistics("Missions/statistics.xml");
     prefs = QVLHJSaveGame_c::Create();
     for (int i = 0; i < 10; ++i) {
-      prefs->Prefs().presets.squads.push_back({"Squad " + std::to_string(i), 3, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}});
+      prefs->Prefs().teamPresets.set(i, {"Squad " + std::to_string(i), 3, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}});
       LevelPreset level;
       level.name = "Level " + std::to_string(i);
-      prefs->Prefs().presets.levels.push_back(level);
+      prefs->Prefs().mapPresets.set(i, level);
     }
   }
   ~SavedPrefs() {

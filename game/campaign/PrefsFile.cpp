@@ -162,8 +162,8 @@ bool writePrefsRecord(qvl::BinaryWriter_c& writer, const PrefsRecord& record) {
   writer.WriteU32(kPrefsFileVersion);
   PrefsWriter io(writer);
   visitValues(io, record);
-  record.presets.writeSquads(writer);
-  record.presets.writeLevels(writer);
+  record.teamPresets.write(writer);
+  record.mapPresets.write(writer);
   return writer.IsOk();
 }
 
@@ -187,13 +187,13 @@ bool readPrefsRecord(qvl::BinaryReader_c& reader, PrefsRecord& record, PrefsFile
   }
   record.team1Colour[3] = 1.0f;
   record.team2Colour[3] = 1.0f;
-  record.presets.squads.clear();
-  record.presets.levels.clear();
-  if (reader.IsOk() && io.since(4) && !record.presets.readSquads(reader)) {
+  record.teamPresets.clear();
+  record.mapPresets.clear();
+  if (reader.IsOk() && io.since(4) && !record.teamPresets.read(reader)) {
     error = "team presets cut short";
     return false;
   }
-  if (reader.IsOk() && io.since(9) && !record.presets.readLevels(reader)) {
+  if (reader.IsOk() && io.since(9) && !record.mapPresets.read(reader)) {
     error = "map presets cut short";
     return false;
   }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/match/MatchPresets.h"
+#include "game/match/NamedPresetList.h"
 
 // A match set-up as the preferences keep it (the last skirmish and the last
 // custom online game). The random flags always hold 16 (the opponent left to
@@ -149,8 +149,8 @@ struct PrefsRecord {
   bool saveHasSave = false;
   bool saveKartFriendlyDied = false;
   bool saveKartenemyDied = false;
-  // teamPresets (squads) and mapPresets (levels).
-  MatchPresets presets;
+  TeamPresetList teamPresets;
+  MapPresetList mapPresets;
   SavedMatchSettings skirmishSettings;
   SavedMatchSettings customGameSettings;
 

@@ -1,4 +1,4 @@
-#include "game/match/MatchPresets.h"
+#include "game/match/NamedPresetList.h"
 
 #include <algorithm>
 
@@ -7,25 +7,11 @@
 
 namespace {
 
-// The preset of slot i when it is stored, else null.
-template <typename Preset>
-const Preset* storedAt(const std::vector<Preset>& list, int i) {
-  if (static_cast<std::size_t>(i) >= list.size()) return nullptr;
-  const Preset& preset = list[static_cast<std::size_t>(i)];
-  return preset.name.empty() ? nullptr : &preset;
-}
-
-template <typename Preset>
-const char* nameAt(const std::vector<Preset>& list, int i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return "";
-  return list[static_cast<std::size_t>(i)].name.c_str();
-}
-
 // Reads the ten slots with readPreset; the list ends at the last present
 // slot. False, with list untouched, when the reader fails.
 template <typename Preset, typename ReadPreset>
 bool readSlots(qvl::BinaryReader_c& reader, std::vector<Preset>& list, ReadPreset readPreset) {
-  std::vector<Preset> read(MatchPresets::kSlots);
+  std::vector<Preset> read(NamedPresetList<Preset>::kSlots);
   std::size_t end = 0;
   for (std::size_t i = 0; i < read.size() && reader.IsOk(); ++i) {
     if (!reader.ReadBool()) continue;
@@ -62,9 +48,10 @@ void readCounts(qvl::BinaryReader_c& reader, std::array<std::uint8_t, 5>& counts
 
 }  // namespace
 
-bool MatchPresets::writeSquads(qvl::BinaryWriter_c& writer) const {
+template <>
+bool NamedPresetList<SquadPreset>::write(qvl::BinaryWriter_c& writer) const {
   for (int i = 0; i < kSlots; ++i) {
-    const SquadPreset* preset = storedAt(squads, i);
+    const SquadPreset* preset = at(i);
     writer.WriteBool(preset != nullptr);
     if (preset == nullptr) continue;
     writer.WriteString(preset->name.c_str());
@@ -75,9 +62,10 @@ bool MatchPresets::writeSquads(qvl::BinaryWriter_c& writer) const {
   return writer.IsOk();
 }
 
-bool MatchPresets::writeLevels(qvl::BinaryWriter_c& writer) const {
+template <>
+bool NamedPresetList<LevelPreset>::write(qvl::BinaryWriter_c& writer) const {
   for (int i = 0; i < kSlots; ++i) {
-    const LevelPreset* preset = storedAt(levels, i);
+    const LevelPreset* preset = at(i);
     writer.WriteBool(preset != nullptr);
     if (preset == nullptr) continue;
     writer.WriteString(preset->name.c_str());
@@ -93,8 +81,9 @@ bool MatchPresets::writeLevels(qvl::BinaryWriter_c& writer) const {
   return writer.IsOk();
 }
 
-bool MatchPresets::readSquads(qvl::BinaryReader_c& reader) {
-  return readSlots(reader, squads, [&reader](SquadPreset& preset) {
+template <>
+bool NamedPresetList<SquadPreset>::read(qvl::BinaryReader_c& reader) {
+  return readSlots(reader, m_slots, [&reader](SquadPreset& preset) {
     preset.name = readName(reader);
     preset.value = reader.ReadU32();
     readCounts(reader, preset.side1);
@@ -102,8 +91,9 @@ bool MatchPresets::readSquads(qvl::BinaryReader_c& reader) {
   });
 }
 
-bool MatchPresets::readLevels(qvl::BinaryReader_c& reader) {
-  return readSlots(reader, levels, [&reader](LevelPreset& preset) {
+template <>
+bool NamedPresetList<LevelPreset>::read(qvl::BinaryReader_c& reader) {
+  return readSlots(reader, m_slots, [&reader](LevelPreset& preset) {
     preset.name = readName(reader);
     for (std::uint32_t* v : {&preset.levelWidth, &preset.levelHeight, &preset.roomSizePercentage,
                              &preset.deteriorationPercentage})
@@ -114,12 +104,4 @@ bool MatchPresets::readLevels(qvl::BinaryReader_c& reader) {
           &preset.numberOfWindowsPercentage, &preset.coverPercentage, &preset.randomSeed})
       *v = reader.ReadU32();
   });
-}
-
-const char* MatchPresets::savedSquadName(int i) const {
-  return nameAt(squads, i);
-}
-
-const char* MatchPresets::savedLevelName(int i) const {
-  return nameAt(levels, i);
 }

@@ -71,24 +71,24 @@ void writeLongText(W& w, const std::string& text) {
   w.WriteBytes(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
-void writeTeamPresets(W& w, const MatchPresets& p) {
-  for (std::size_t i = 0; i < 10; ++i) {
-    const bool present = i < p.squads.size() && !p.squads[i].name.empty();
-    w.WriteBool(present);
-    if (!present) continue;
-    writeLongText(w, p.squads[i].name);
-    w.WriteU32(p.squads[i].value);
-    for (std::uint8_t c : p.squads[i].side1) w.WriteU8(c);
-    for (std::uint8_t c : p.squads[i].side2) w.WriteU8(c);
+void writeTeamPresets(W& w, const TeamPresetList& p) {
+  for (int i = 0; i < 10; ++i) {
+    const SquadPreset* squad = p.at(i);
+    w.WriteBool(squad != nullptr);
+    if (!squad) continue;
+    writeLongText(w, squad->name);
+    w.WriteU32(squad->value);
+    for (std::uint8_t c : squad->side1) w.WriteU8(c);
+    for (std::uint8_t c : squad->side2) w.WriteU8(c);
   }
 }
 
-void writeMapPresets(W& w, const MatchPresets& p) {
-  for (std::size_t i = 0; i < 10; ++i) {
-    const bool present = i < p.levels.size() && !p.levels[i].name.empty();
-    w.WriteBool(present);
-    if (!present) continue;
-    const LevelPreset& l = p.levels[i];
+void writeMapPresets(W& w, const MapPresetList& p) {
+  for (int i = 0; i < 10; ++i) {
+    const LevelPreset* level = p.at(i);
+    w.WriteBool(level != nullptr);
+    if (!level) continue;
+    const LevelPreset& l = *level;
     writeLongText(w, l.name);
     for (std::uint32_t x : {l.levelWidth, l.levelHeight, l.roomSizePercentage, l.deteriorationPercentage})
       w.WriteU32(x);
@@ -138,10 +138,10 @@ std::vector<Item> layout() {
       WORD(1, saveKartcurrentIdSeed), FLAG(1, saveHasSave), FLAG(1, saveKartFriendlyDied),
       FLAG(1, saveKartenemyDied),
       ITEM(15, skirmishSettings, writeSettings), ITEM(15, customGameSettings, writeSettings),
-      Item{4, [](W& w, const PrefsRecord& r) { writeTeamPresets(w, r.presets); },
-           [](PrefsRecord& d, const PrefsRecord& s) { d.presets.squads = s.presets.squads; }},
-      Item{9, [](W& w, const PrefsRecord& r) { writeMapPresets(w, r.presets); },
-           [](PrefsRecord& d, const PrefsRecord& s) { d.presets.levels = s.presets.levels; }},
+      Item{4, [](W& w, const PrefsRecord& r) { writeTeamPresets(w, r.teamPresets); },
+           [](PrefsRecord& d, const PrefsRecord& s) { d.teamPresets = s.teamPresets; }},
+      Item{9, [](W& w, const PrefsRecord& r) { writeMapPresets(w, r.mapPresets); },
+           [](PrefsRecord& d, const PrefsRecord& s) { d.mapPresets = s.mapPresets; }},
   };
   items.insert(items.end(), rest.begin(), rest.end());
   return items;
@@ -212,7 +212,7 @@ PrefsRecord sampleRecord() {
   s.firstWord = 2;
   r.customGameSettings = s;
   // Slot 1 has no name: absent. The second squad of slot 2 holds too many.
-  r.presets.squads = {{"Assault", 7, {2, 1, 1, 0, 1}, {1, 1, 1, 1, 1}},
+  r.teamPresets = {{"Assault", 7, {2, 1, 1, 0, 1}, {1, 1, 1, 1, 1}},
                       {"", 1, {3, 0, 0, 0, 0}, {}},
                       {"Heavy", 9, {1, 0, 0, 0, 0}, {9, 9, 9, 9, 9}}};
   LevelPreset wide;
@@ -220,7 +220,7 @@ PrefsRecord sampleRecord() {
   wide.levelWidth = 1600;
   wide.symmetrical = true;
   wide.randomSeed = 123456;
-  r.presets.levels = {wide};
+  r.mapPresets = {wide};
   return r;
 }
 
@@ -230,7 +230,9 @@ void normaliseAsRead(PrefsRecord& r) {
   r.skirmishSettings.flags |= SavedMatchSettings::kRandomOpponent;
   r.customGameSettings.flags |= SavedMatchSettings::kRandomOpponent;
   r.team1Colour[3] = r.team2Colour[3] = 1.0f;
-  for (SquadPreset& squad : r.presets.squads) {
+  TeamPresetList squads;
+  for (int i = 0; i < static_cast<int>(r.teamPresets.slots().size()); ++i) {
+    SquadPreset squad = r.teamPresets.slots()[static_cast<std::size_t>(i)];
     if (squad.name.empty()) squad = SquadPreset();
     for (auto* side : {&squad.side1, &squad.side2}) {
       int total = 0;
@@ -239,7 +241,9 @@ void normaliseAsRead(PrefsRecord& r) {
         total += c;
       }
     }
+    squads.set(i, squad);
   }
+  r.teamPresets = squads;
 }
 
 // The bytes a file of the version holds, before compression: the layout,
@@ -345,8 +349,8 @@ TEST_F(PrefsFileTest, EveryFieldComesBackFromAVersion23File) {
   PrefsRecord expected = sampleRecord();
   normaliseAsRead(expected);
   EXPECT_EQ(prefs->Prefs(), expected) << "loginPw is never written";
-  EXPECT_EQ(prefs->Prefs().presets.squads[2].side2, (std::array<std::uint8_t, 5>{9, 1, 0, 0, 0}));
-  EXPECT_EQ(prefs->Prefs().presets.squads[1], SquadPreset()) << "an empty-named slot is absent";
+  EXPECT_EQ(prefs->Prefs().teamPresets.at(2)->side2, (std::array<std::uint8_t, 5>{9, 1, 0, 0, 0}));
+  EXPECT_EQ(prefs->Prefs().teamPresets.slots()[1], SquadPreset()) << "an empty-named slot is absent";
   EXPECT_EQ(statistics->GetStatistic(kPlayed), 11.0);
   EXPECT_STREQ(Con::getVariable("pref::StartupProject"), "text 1") << "the variables are the fields";
   EXPECT_EQ(Con::getIntVariable("pref::saveKartMinIMStage"), -3);
@@ -380,7 +384,8 @@ TEST_F(PrefsFileTest, AnOlderFileGivesTheDefaultsForEveryLaterItem) {
     prefs->ResetToDefaults();
     statistics->ResetValues();
     PrefsRecord expected = prefs->Prefs();
-    expected.presets = MatchPresets();
+    expected.teamPresets = TeamPresetList();
+    expected.mapPresets = MapPresetList();
     for (const Item& item : layout()) {
       if (item.since <= version) item.copy(expected, sample);
     }
@@ -411,7 +416,7 @@ TEST_F(PrefsFileTest, AnotherProfilesFileGivesDefaultsAndInitialStatistics) {
   EXPECT_EQ(prefs->StateManager().GetState(), SaveStateManager_c::kIdle);
   EXPECT_EQ(prefs->Prefs().StartupProject, "Vorsk");
   EXPECT_EQ(prefs->Prefs().currentProfile, "Default");
-  EXPECT_TRUE(prefs->Prefs().presets.squads.empty());
+  EXPECT_TRUE(prefs->Prefs().teamPresets.empty());
   EXPECT_EQ(statistics->GetStatistic(kPlayed), 3.0);
 }
 
