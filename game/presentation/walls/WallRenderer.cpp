@@ -2,21 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/components/GameObject.h"
 #include "engine/components/ResourceSystem.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/ConfigVar.h"
+#include "engine/core/math/Random.h"
 #include "engine/graphics/GeneratedMesh.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/ResourceInterface.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureFormat.h"
 #include "engine/graphics/VertexDeclaration.h"
 #include "engine/graphics/VisualEffects.h"
 #include "game/encounter/WallGrid.h"
 #include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/presentation/effects/EffectClock.h"
+#include "game/presentation/walls/WallDebris.h"
 #include "game/presentation/walls/WallRecords.h"
 
 namespace {
@@ -26,6 +35,11 @@ WallRenderer_c* g_renderer = nullptr;
 constexpr const char* kVfx = "VFX";
 constexpr const char* kGameFloor = "Meshes/Environment/GameFloor.qvlmtl";
 constexpr std::uint32_t kAllLods = 0xFFFFFFFFu;
+constexpr std::uint32_t kLayer1 = 0x10000000u;
+constexpr std::uint32_t kLayer2 = 0x20000000u;
+constexpr float kYawAlongY = -1.5707964f;
+// The renderable's own bit that draws it.
+constexpr std::uint32_t kVisibleBit = 0x01000000u;
 
 using qvl::Vector3_s;
 using Vertex = WallRenderer_c::FloorVertex_s;
@@ -88,6 +102,45 @@ std::uint32_t hashRecords(const std::vector<WallRenderRecord>& records) {
   return hash;
 }
 
+WallRect_s rectOf(const std::int32_t (&box)[4], std::int32_t heightClass) {
+  return {box[0], box[1], box[2], box[3], heightClass};
+}
+
+float cutTimeOf(const WallRenderRecord& record) {
+  float time;
+  std::memcpy(&time, &record.cutTimeBits, sizeof time);
+  return time;
+}
+
+bool matchIsPlaying() {
+  const VorskManager* manager = VorskManager::getInstance();
+  return manager && manager->playing;
+}
+
+// The parameter along a-b where it crosses c-d, or a negative value when the
+// segments do not meet (parallel segments never do).
+float crossing(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy) {
+  const float rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy;
+  const float denominator = rx * sy - ry * sx;
+  if (denominator == 0.0f) return -1.0f;
+  const float qx = cx - ax, qy = cy - ay;
+  const float t = (qx * sy - qy * sx) / denominator;
+  const float u = (qx * ry - qy * rx) / denominator;
+  if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return -1.0f;
+  return t;
+}
+
+// Adds the mesh's draw items to the renderable at the levels given, those
+// whose material receives point lights flagged so.
+void addMeshItems(qvl::RenderableComponent_c& renderable, const qvl::Mesh_c& mesh,
+                  std::uint32_t lodBits) {
+  qvl::Vector_c<qvl::DrawItem_c> items = mesh.GetDrawItems();
+  for (qvl::DrawItem_c& item : items)
+    if (item.material && item.material->GetRenderState().receivesPointLights)
+      item.flags |= qvl::DrawItem_c::kFlagPointLit;
+  renderable.AddDrawItems(items, false, lodBits);
+}
+
 }  // namespace
 
 WallRenderer_c* WallRenderer_c::GetInstance() {
@@ -108,17 +161,24 @@ WallRenderer_c::WallRenderer_c() {
   Register();
   if (qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance()) {
     m_complexWalls = config->GetBool("ComplexWalls", kVfx, true, true, true);
-    config->GetBool("WallBases", kVfx, true, true, true);
+    m_wallBases = config->GetBool("WallBases", kVfx, true, true, true);
     m_floorUvScalar = config->GetFloat("FloorUVScalar", kVfx, 600.0f, true, true);
     config->GetFloat("RoomFloorUVScalar", kVfx, 100.0f, true, true);
   }
   m_complexWallsSeen = !m_complexWalls || m_complexWalls->GetBool();
   if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance())
     m_gameFloor = resources->GetMaterial(kGameFloor);
+  m_pieces = wallPieceTable();
+  loadWallPieceMeshes(m_pieces);
+  sortWallPieceDefs(m_pieces);
 }
 
 WallRenderer_c::~WallRenderer_c() {
-  ReleaseGeometry();
+  Reset();
+  DeleteDeferredObjects();
+  m_debris.clear();
+  releaseWallPieceMeshes(m_pieces);
+  qvl::releaseAndClear(m_shadingTexture);
   qvl::releaseAndClear(m_gameFloor);
   qvl::releaseAndClear(m_declaration);
 }
@@ -131,8 +191,24 @@ void WallRenderer_c::SetFloorColours(const float colours[3][3]) {
 void WallRenderer_c::Reset() {
   m_seenGeneration = -1;
   m_recordsHash = 0;
-  resetWallHandOff();
   ReleaseGeometry();
+  for (WallItem& item : m_items) DestroyItem(item);
+  m_items.clear();
+  m_runs.clear();
+  m_itemGrid.Clear();
+  m_hasItemGrid = false;
+  m_cutQueue.clear();
+  resetWallHandOff();
+}
+
+void WallRenderer_c::DestroyItem(WallItem& item) {
+  for (PlacedWallPiece& piece : item.pieces) destroyPlacedPiece(piece, DeferredList());
+  item.pieces.clear();
+}
+
+void WallRenderer_c::DeleteDeferredObjects() {
+  for (qvl::GameObject_c* object : m_deferredObjects) deletePlacedObject(object);
+  m_deferredObjects.clear();
 }
 
 void WallRenderer_c::ReleaseGeometry() {
@@ -145,6 +221,7 @@ void WallRenderer_c::ReleaseGeometry() {
 
 void WallRenderer_c::ReadLevelRect() {
   m_level = {0.0f, 0.0f, 1.0f, 1.0f};
+  m_levelWidth = m_levelHeight = 1;
   const WorldState* world = currentMatchWorld();
   const WallSet* walls = world ? world->getWalls() : nullptr;
   const WallGrid* grid = walls ? walls->getGrid() : nullptr;
@@ -153,9 +230,14 @@ void WallRenderer_c::ReadLevelRect() {
              static_cast<float>(static_cast<std::int32_t>(grid->bounds.y)),
              static_cast<float>(static_cast<std::int32_t>(grid->bounds.width)),
              static_cast<float>(static_cast<std::int32_t>(grid->bounds.height))};
+  m_levelWidth = static_cast<std::int32_t>(grid->bounds.width);
+  m_levelHeight = static_cast<std::int32_t>(grid->bounds.height);
 }
 
 void WallRenderer_c::Update(float /*dt*/) {
+  DeleteDeferredObjects();
+  const bool complex = !m_complexWalls || m_complexWalls->GetBool();
+  const bool bases = !m_wallBases || m_wallBases->GetBool();
   bool changed = false;
   const std::int32_t generation = getWallHandOffGeneration();
   if (generation != m_seenGeneration) {
@@ -166,22 +248,308 @@ void WallRenderer_c::Update(float /*dt*/) {
       changed = true;
     }
   }
-  const bool complex = !m_complexWalls || m_complexWalls->GetBool();
   if (complex != m_complexWallsSeen) {
     m_complexWallsSeen = complex;
+    ReleaseGeometry();
+    changed = true;
+  }
+  if (bases != m_wallBasesSeen) {
+    m_wallBasesSeen = bases;
     changed = true;
   }
   if (changed) {
     ReadLevelRect();
+    if (complex) {
+      m_shadingCountdown = m_runs.empty() ? 1 : m_shadingCountdown + 2;
+      Rebuild();
+    } else {
+      m_runs.clear();
+      for (WallItem& item : m_items) DestroyItem(item);
+      m_items.clear();
+      m_itemGrid.Clear();
+      m_hasItemGrid = false;
+      m_cutQueue.clear();
+    }
     // The glass walls stand for the records, so the floor is built again.
     ReleaseGeometry();
     ++m_rebuilds;
   }
+  if (!m_cutQueue.empty()) {
+    if (matchIsPlaying()) {
+      ProcessCutJob();
+      ++m_shadingCountdown;
+    } else {
+      while (!m_cutQueue.empty()) ProcessCutJob();
+      m_shadingCountdown = 1;
+    }
+  }
+  UpdateDebris(effectNowMs());
+  if (m_shadingCountdown > 0 && --m_shadingCountdown == 0) BuildShadingTexture();
   if (!m_floorMesh) {
     BuildFloor();
     if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene())
       scene->ComputeWorldBounds();
   }
+}
+
+void WallRenderer_c::Rebuild() {
+  while (!m_cutQueue.empty()) ProcessCutJob();
+  if (m_runs.empty()) m_runs = buildWallRuns(getInitialWallRects());
+  const std::int32_t generation = getWallHandOffGeneration();
+  const float now = effectNowMs();
+
+  struct Build {
+    const WallRenderRecord* record;
+    std::int32_t run;
+    bool supersededBefore;
+  };
+  std::vector<Build> builds;
+  for (const WallRenderRecord& r : getWallRecords()) {
+    const WallRect_s current = rectOf(r.box, r.heightClass);
+    const WallRect_s reference = rectOf(r.parent, r.parentHeightClass);
+    const WallRect_s base = rectOf(r.uncut, r.uncutHeightClass);
+    int unchanged = -1;
+    std::vector<std::size_t> superseded;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+      const WallItem& item = m_items[i];
+      if (!sameWallRect(m_runs[static_cast<std::size_t>(item.run)].base, base)) continue;
+      const bool belongs = sameWallRect(item.shown, reference) ||
+                           sameWallRect(item.builtReference, current) ||
+                           sameWallRect(item.builtReference, reference);
+      if (!belongs) continue;
+      if (sameWallRect(item.shown, current)) {
+        unchanged = static_cast<int>(i);
+        break;
+      }
+      superseded.push_back(i);
+    }
+    std::int32_t run = -1;
+    if (!superseded.empty()) {
+      run = m_items[superseded.front()].run;
+    } else if (unchanged >= 0) {
+      run = m_items[static_cast<std::size_t>(unchanged)].run;
+    } else {
+      for (std::size_t k = 0; k < m_runs.size(); ++k) {
+        if (m_runs[k].parent == static_cast<std::int32_t>(k) && sameWallRect(m_runs[k].base, base)) {
+          run = static_cast<std::int32_t>(k);
+          break;
+        }
+      }
+    }
+    // A record merged into another run draws nothing of its own.
+    if (run < 0 || m_runs[static_cast<std::size_t>(run)].parent != run) continue;
+    if (unchanged >= 0) {
+      m_items[static_cast<std::size_t>(unchanged)].generation = generation;
+      continue;
+    }
+    bool before = false;
+    for (std::size_t i : superseded) {
+      WallItem& item = m_items[i];
+      before = before || item.shown.heightClass == kSupersededClass;
+      item.shown = {0, 0, 0, 0, kSupersededClass};
+    }
+    builds.push_back({&r, run, before});
+  }
+
+  // Sweep: what no record confirmed goes; a wall that went dissolves.
+  std::vector<WallItem> kept;
+  kept.reserve(m_items.size());
+  for (WallItem& item : m_items) {
+    if (item.generation == generation) {
+      kept.push_back(std::move(item));
+      continue;
+    }
+    if (item.shown.heightClass != kSupersededClass) {
+      for (const PlacedWallPiece& piece : item.pieces) {
+        if (!piece.object || !piece.object->GetTransform()) continue;
+        for (qvl::Mesh_c* mesh : piece.lod0)
+          SpawnEndCap(mesh, piece.object->GetTransform()->GetWorldMatrix(), nullptr, now);
+      }
+    }
+    DestroyItem(item);
+  }
+  m_items = std::move(kept);
+
+  for (const Build& build : builds) {
+    const WallRenderRecord& r = *build.record;
+    const WallRun& run = m_runs[static_cast<std::size_t>(build.run)];
+    const WallRect_s reference = rectOf(r.parent, r.parentHeightClass);
+    const WallRect_s current = rectOf(r.box, r.heightClass);
+    const WallRect_s refClip = clipWallRect(reference, run.resolved);
+    const WallRect_s curClip = clipWallRect(current, run.resolved);
+    const float time = cutTimeOf(r);
+    m_items.emplace_back();
+    WallItem& item = m_items.back();
+    item.run = build.run;
+    item.generation = generation;
+    item.shown = rectOf(r.uncut, r.uncutHeightClass);
+    item.builtReference = reference;
+    item.pieceRect = run.resolved;
+    PlacePieces(run.resolved, item);
+    const std::int32_t runClass = run.resolved.heightClass;
+    if (wallRectArea(refClip) < wallRectArea(run.resolved)) {
+      CutItem(item.pieceRect, refClip, item, time, false, false);
+      item.shown = reference;
+      item.shown.heightClass = runClass;
+      item.pieceRect = refClip;
+      item.pieceRect.heightClass = runClass;
+    }
+    if (wallRectArea(curClip) < wallRectArea(refClip)) {
+      const bool effects = !build.supersededBefore;
+      m_cutQueue.push_back({static_cast<std::int32_t>(m_items.size() - 1), item.pieceRect, curClip,
+                            time, effects && builds.size() < 8, effects});
+      m_cutQueue.back().to.heightClass = runClass;
+      item.shown = current;
+      item.shown.heightClass = runClass;
+      item.pieceRect = curClip;
+      item.pieceRect.heightClass = runClass;
+    }
+  }
+
+  m_itemGrid.Clear();
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    const WallItem& item = m_items[i];
+    if (m_runs[static_cast<std::size_t>(item.run)].parent == item.run)
+      m_itemGrid.Add(item.shown, static_cast<std::int32_t>(i));
+  }
+  m_hasItemGrid = true;
+}
+
+float WallRenderer_c::RayCast(const qvl::Point2_s& origin, const qvl::Point2_s& direction,
+                              float length) const {
+  if (!m_hasItemGrid) return kNoHit;
+  length = std::min(length, kMaxRayLength);
+  float dx = direction.x, dy = direction.y;
+  const float squared = dx * dx + dy * dy;
+  if (squared == 0.0f) return kNoHit;
+  if (squared > 0.00001f) {
+    const float norm = std::sqrt(squared);
+    dx /= norm;
+    dy /= norm;
+  }
+  const float ex = origin.x + dx * length, ey = origin.y + dy * length;
+  float best = kNoHit;
+  for (std::int32_t index : m_itemGrid.AlongSegment(origin.x, origin.y, ex, ey)) {
+    const WallRect_s& r = m_items[static_cast<std::size_t>(index)].shown;
+    const float x0 = static_cast<float>(r.minX), x1 = static_cast<float>(r.maxX);
+    const float y0 = static_cast<float>(r.minY), y1 = static_cast<float>(r.maxY);
+    const float edges[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+    for (const auto& e : edges) {
+      const float t = crossing(origin.x, origin.y, ex, ey, e[0], e[1], e[2], e[3]);
+      if (t >= 0.0f && t < best) best = t;
+    }
+  }
+  return best <= 1.0f ? best * length : kNoHit;
+}
+
+int WallRenderer_c::PickPiece(qvl::Random_c& random, float length, float thickness,
+                              std::int32_t kind) const {
+  return pickWallPiece(m_pieces, random, length, thickness, kind);
+}
+
+void WallRenderer_c::PlacePieces(const WallRect_s& rect, WallItem& item) {
+  const WallRect_s& base = m_runs[static_cast<std::size_t>(item.run)].base;
+  // The seed wraps like the 32-bit sum it is.
+  const std::uint32_t seed =
+      static_cast<std::uint32_t>(m_levelWidth) * 641u + static_cast<std::uint32_t>(m_levelHeight) * 612u +
+      static_cast<std::uint32_t>(base.minY) * 317u + static_cast<std::uint32_t>(base.minX) * 479u + 9433u;
+  qvl::Random_c random(seed, 0);
+  const std::int32_t kind = rect.heightClass;
+  const bool alongY = rect.maxY - rect.minY > rect.maxX - rect.minX;
+  const float yaw = alongY ? kYawAlongY : 0.0f;
+  const float minX = static_cast<float>(rect.minX), maxX = static_cast<float>(rect.maxX);
+  const float minY = static_cast<float>(rect.minY), maxY = static_cast<float>(rect.maxY);
+  const float start0 = alongY ? minY : minX;
+  const float end = alongY ? maxY : maxX;
+  const float length = end - start0;
+  const float thickness = alongY ? maxX - minX : maxY - minY;
+  const bool bases = !m_wallBases || m_wallBases->GetBool();
+  const auto at = [&](float along, float h) {
+    return alongY ? Vector3_s{maxX, h, along} : Vector3_s{along, h, minY};
+  };
+  const auto place = [&](const Vector3_s& position, int piece, float sx, float sy, float sz) {
+    if (piece < 0) return;
+    item.pieces.push_back(PlacePiece(position, yaw, piece, sx, sy, sz));
+  };
+  if (length <= 0.0f) return;
+
+  if (bases && kind != kPieceBlock) {
+    const int piece = PickPiece(random, length, thickness, kPieceBase);
+    if (piece >= 0) {
+      const WallPieceDef& def = m_pieces[static_cast<std::size_t>(piece)];
+      const Vector3_s centre{(minX + maxX) / 2.0f, 0.0f, (minY + maxY) / 2.0f};
+      place(centre, piece, (length + 6.0f) / def.halfLength, alongY || kind == 1 ? 1.2f : 1.0f,
+            thickness / def.halfDepth);
+    }
+  }
+  const float h = bases && kind != kPieceBlock ? 1.5f : 0.0f;
+  if (kind == kPieceHalfPanel && thickness > 4.0f) {
+    const int piece = PickPiece(random, length, thickness, kPieceWindow);
+    if (piece >= 0) {
+      const qvl::Mesh_c* mesh = m_pieces[static_cast<std::size_t>(piece)].lod0;
+      const float span = mesh ? mesh->GetBoundsMax().x + mesh->GetBoundsMin().x : 0.0f;
+      if (span > 0.0f) place(at(start0, h), piece, 2.0f * length / span, 1.0f, 1.0f);
+    }
+  }
+  for (float start = start0; start < end;) {
+    const float remaining = end - start;
+    const int piece = PickPiece(random, remaining, thickness, kind);
+    if (piece < 0) break;
+    const WallPieceDef& def = m_pieces[static_cast<std::size_t>(piece)];
+    float d = 1.0f, advance = def.halfLength;
+    if (kind == kPieceBlock) {
+      d = remaining / def.halfLength;
+      if (d < 2.0f) {
+        advance = def.halfLength * d;
+      } else {
+        d = 2.0f;
+        advance = 2.0f * def.halfLength;
+      }
+    }
+    if (advance > remaining || remaining - advance < 12.5f) {
+      d = d * remaining / advance;
+      advance = remaining;
+    }
+    place(at(start, h), piece, d, 1.0f, thickness / def.halfDepth);
+    start += advance;
+  }
+}
+
+PlacedWallPiece WallRenderer_c::PlacePiece(const Vector3_s& position, float yaw, int piece,
+                                           float scaleX, float scaleY, float scaleZ) {
+  PlacedWallPiece placed;
+  const WallPieceDef& def = m_pieces[static_cast<std::size_t>(piece)];
+  if (piece < 0 || static_cast<std::size_t>(piece) >= m_pieces.size()) return placed;
+  placed.piece = piece;
+  auto* object = new qvl::GameObject_c();
+  qvl::TransformComponent_c* transform = object->GetTransform();
+  if (transform) {
+    transform->SetPosition(position);
+    transform->SetRotation({0.0f, std::sin(yaw / 2.0f), 0.0f, std::cos(yaw / 2.0f)});
+    transform->SetScale({scaleX / 2.0f, scaleY / 2.0f, scaleZ / 2.0f});
+  }
+  auto* renderable = static_cast<qvl::RenderableComponent_c*>(
+      object->AddComponent(qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+  if (renderable) {
+    if (def.lod0) addMeshItems(*renderable, *def.lod0, kLayer1);
+    if (def.lod1) {
+      addMeshItems(*renderable, *def.lod1, kLayer2);
+      renderable->SetLodSizes(50.0f, 0.0f, 0.0f);
+    }
+  }
+  // Without a scene to draw it the piece holds its meshes only.
+  if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene()) {
+    scene->AddObjectAutoId(object);
+    placed.object = object;
+  } else {
+    delete object;
+  }
+  for (qvl::Mesh_c* mesh : {def.lod0, def.lod1}) {
+    if (!mesh) continue;
+    mesh->AddRef();
+    (mesh == def.lod0 ? placed.lod0 : placed.lod1).push_back(mesh);
+  }
+  return placed;
 }
 
 std::vector<float> WallRenderer_c::FloorLines(float start, float size) {
@@ -253,6 +621,55 @@ void WallRenderer_c::BuildGlassBox(const Vector3_s& a, const Vector3_s& b,
   addQuad(mesh, {{a.x - t, y, a.z - t}, {b.x + t, y, a.z - t}, {b.x + t, y, b.z + t},
                  {a.x - t, y, b.z + t}},
           none, texCoords);
+}
+
+std::vector<std::uint8_t> WallRenderer_c::ShadingTexels(const LevelRect_s& level,
+                                                        const std::vector<WallRect_s>& rects) {
+  constexpr int kSize = kShadingTextureSize;
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(kSize * kSize * 4), 255);
+  const auto texel = [&](float world, float origin, float size) {
+    return static_cast<int>((world - origin) * static_cast<float>(kSize) / size);
+  };
+  const auto darken = [&](int x0, int y0, int x1, int y1, std::uint8_t value) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, kSize - 1), y1 = std::min(y1, kSize - 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        for (int c = 0; c < 3; ++c) {
+          std::uint8_t& v = texels[static_cast<std::size_t>((y * kSize + x) * 4 + c)];
+          v = std::min(v, value);
+        }
+  };
+  for (const WallRect_s& r : rects) {
+    const int x0 = texel(static_cast<float>(r.minX), level.x, level.width);
+    const int x1 = texel(static_cast<float>(r.maxX), level.x, level.width);
+    const int y0 = texel(static_cast<float>(r.minY), level.y, level.height);
+    const int y1 = texel(static_cast<float>(r.maxY), level.y, level.height);
+    darken(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 240);
+    darken(x0, y0, x1, y1, 150);
+  }
+  return texels;
+}
+
+void WallRenderer_c::BuildShadingTexture() {
+  std::vector<WallRect_s> rects;
+  for (const WallItem& item : m_items) {
+    if (m_runs[static_cast<std::size_t>(item.run)].parent != item.run || item.pieces.empty()) continue;
+    const qvl::GameObject_c* object = item.pieces.front().object;
+    const qvl::RenderableComponent_c* renderable = object ? object->GetRenderable() : nullptr;
+    if (renderable && (renderable->GetItemFlags() & kVisibleBit)) rects.push_back(item.pieceRect);
+  }
+  m_shadingTexels = ShadingTexels(m_level, rects);
+  qvl::releaseAndClear(m_shadingTexture);
+  qvl::ResourceInterface_c* resources = qvl::GraphicsSystem_c::GetResourceInterface();
+  qvl::Material_c* floorAO = qvl::VisualEffects_c::FindMaterial("FloorAO");
+  if (!resources || !floorAO) return;
+  m_shadingTexture = resources->CreateTexture(nullptr);
+  if (!m_shadingTexture) return;
+  if (m_shadingTexture->Create(kShadingTextureSize, kShadingTextureSize, 1, qvl::kFormatA8R8G8B8,
+                               qvl::Texture_c::kKind2D, 0))
+    m_shadingTexture->WriteLevel(0, m_shadingTexels.data());
+  floorAO->SetTexture(0, m_shadingTexture);
 }
 
 void WallRenderer_c::BuildFloor() {

@@ -1,28 +1,71 @@
 // WallRenderer_c: draws the level's ground and walls from the wall records
-// the wall set hands over: once a frame it tests whether the records
+// the wall set hands over. Once a frame it tests whether the records
 // changed (by their FNV-1 hash, so that a hand-off with the same content
-// rebuilds nothing) and, when there is no floor, builds the floor tiles with
-// their skirts and a glass box for every wall into the walls effect's
-// renderable. One instance, made by the first walls effect; a device reset
+// rebuilds nothing); a change matches the records to the drawn items, builds
+// new items for walls that changed (rows of wall-panel pieces along the
+// wall's run, cut back to the wall's present rectangle) and sweeps away the
+// items no record holds. Cuts during playback are queued and made one a
+// frame. It also builds the floor tiles with their skirts and, with the
+// detailed walls off, a glass box for every wall into the walls effect's
+// renderable, and answers how far a ray on the ground runs before it meets
+// a drawn wall. One instance, made by the first walls effect; a device reset
 // drops its geometry, which the next update builds again.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/D3DResetHandler.h"
+#include "game/presentation/walls/WallItemGrid.h"
+#include "game/presentation/walls/WallPieces.h"
+#include "game/presentation/walls/WallRuns.h"
 
 namespace qvl {
+struct SlicePlane_s;
+class Mesh_c;
 class ConfigVar_c;
+class GameObject_c;
+class Random_c;
 class GeneratedMesh_c;
 class Material_c;
+class Texture_c;
 class RenderableComponent_c;
 class VertexDeclaration_c;
 }  // namespace qvl
 
+// The drawn panels of one run.
+struct WallItem {
+  std::int32_t run = 0;
+  // The hand-off generation that last confirmed the item.
+  std::int32_t generation = 0;
+  // What the item stands for now (class 5: superseded, all zero), the
+  // record's reference rectangle when it was built, and the rectangle its
+  // pieces were placed for or last cut to.
+  WallRect_s shown{};
+  WallRect_s builtReference{};
+  WallRect_s pieceRect{};
+  std::vector<PlacedWallPiece> pieces;
+};
+
+// A queued shrink of an item.
+struct WallCutJob {
+  std::int32_t item = 0;
+  WallRect_s from{};
+  WallRect_s to{};
+  float time = 0.0f;
+  bool debris = false;
+  bool endCaps = false;
+};
+
+struct WallDebris;
+
 class WallRenderer_c final : public qvl::D3DResetHandler_c {
  public:
+  static constexpr std::int32_t kSupersededClass = 5;
+  static constexpr float kMaxRayLength = 1200.0f;
+  static constexpr float kNoHit = 3.4028235e38f;
   // The vertex of the floor and the glass walls (13 floats).
   struct FloorVertex_s {
     float position[3];
@@ -43,6 +86,7 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   static constexpr float kSkirtDepth = -20.0f;
   static constexpr float kTallGlassHeight = 80.0f;
   static constexpr float kLowGlassHeight = 25.0f;
+  static constexpr int kShadingTextureSize = 128;
 
   // The instance, or null before the first walls effect.
   static WallRenderer_c* GetInstance();
@@ -59,6 +103,37 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   void ReleaseGeometry();
   // Builds the floor tiles and the glass walls into the target renderable.
   void BuildFloor();
+  // Takes the changed records: matches them to the items, sweeps the items
+  // no record holds and builds items for the records without one.
+  void Rebuild();
+  // The distance along the ground ray (x and y of the ground plane) to the
+  // first edge of a drawn wall, kNoHit when none is met within the length
+  // (held to 1200) or the direction is zero.
+  float RayCast(const qvl::Point2_s& origin, const qvl::Point2_s& direction, float length) const;
+  // The piece of the kind for the remaining length and the thickness.
+  int PickPiece(qvl::Random_c& random, float length, float thickness, std::int32_t kind) const;
+  // Lays out and places every piece of the item along the rectangle.
+  void PlacePieces(const WallRect_s& rect, WallItem& item);
+  // One piece in the render scene at the position (world), turned by the
+  // yaw about the vertical axis and scaled by half the given scales.
+  PlacedWallPiece PlacePiece(const qvl::Vector3_s& position, float yaw, int piece, float scaleX,
+                             float scaleY, float scaleZ);
+  // Makes the first queued cut and removes it from the queue.
+  void ProcessCutJob();
+  // Slices the item's pieces along every side of to that differs from from.
+  void CutItem(const WallRect_s& from, const WallRect_s& to, WallItem& item, float time,
+               bool debris, bool endCaps);
+  // Slices the item's pieces by the vertical plane through the point whose
+  // normal points to the side that goes.
+  void SlicePieces(WallItem& item, const qvl::Vector3_s& point, const qvl::Vector3_s& normal,
+                   float time, bool debris, bool endCaps);
+  // Spawns the dissolving part of a mesh that a cut took away: the part
+  // beyond the plane (in the mesh's space), or the whole mesh without one.
+  // Only while the match plays and within 1800 ms of the cut.
+  void SpawnEndCap(qvl::Mesh_c* mesh, const qvl::Matrix44_s& world, const qvl::SlicePlane_s* plane,
+                   float time);
+  // The debris of recent cuts, kept by the renderer (never by a world).
+  int GetDebrisCount() const { return static_cast<int>(m_debris.size()); }
 
   void SetActive(bool active) { m_active = active; }
   bool IsActive() const { return m_active; }
@@ -70,6 +145,13 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   int GetRebuildCount() const { return m_rebuilds; }
   qvl::GeneratedMesh_c* GetFloorMesh() const { return m_floorMesh; }
   qvl::GeneratedMesh_c* GetGlassMesh() const { return m_glassMesh; }
+  const std::vector<WallRun>& GetRuns() const { return m_runs; }
+  const std::vector<WallItem>& GetItems() const { return m_items; }
+  const std::vector<WallCutJob>& GetCutQueue() const { return m_cutQueue; }
+  const std::vector<WallPieceDef>& GetPieceDefs() const { return m_pieces; }
+  // Deferred deletion: render objects of destroyed pieces stay in the scene,
+  // hidden, until the next update deletes them.
+  void SetDeferredDeletion(bool deferred) { m_deferredDeletion = deferred; }
 
   void OnLostDevice() override {}
   void OnResetDevice() override { ReleaseGeometry(); }
@@ -82,6 +164,15 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   static void BuildFloorTile(const qvl::Vector3_s& nearCorner, const qvl::Vector3_s& farCorner,
                              qvl::GeneratedMesh_c& mesh, float uvScale, const float offset[2],
                              const float scale[2], int column, int row, int columns, int rows);
+  // The floor shading's 128 x 128 texels (four bytes each, R G B A): white,
+  // R, G and B at most 240 within two texels of a rectangle and at most 150
+  // under it.
+  static std::vector<std::uint8_t> ShadingTexels(const LevelRect_s& level,
+                                                 const std::vector<WallRect_s>& rects);
+  // Remakes the shading texture from the drawn items and hands it to the
+  // "FloorAO" material.
+  void BuildShadingTexture();
+  const std::vector<std::uint8_t>& GetShadingTexels() const { return m_shadingTexels; }
   // One glass wall between the corners: eight bands of rings and a top.
   static void BuildGlassBox(const qvl::Vector3_s& nearCorner, const qvl::Vector3_s& farCorner,
                             qvl::GeneratedMesh_c& mesh);
@@ -92,6 +183,17 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   friend void destroyWallRenderer();
 
   void ReadLevelRect();
+  // Deletes the render objects whose deletion was deferred.
+  void DeleteDeferredObjects();
+  void DestroyItem(WallItem& item);
+  // Leaves a debris object along the cut's outline (world points).
+  void SpawnDebris(float time, const std::vector<qvl::Vector3_s>& outline);
+  // Drops the debris whose effect ended or whose cut is 10 s past.
+  void UpdateDebris(float now);
+  // The list deferred deletions go to, or null while they are not deferred.
+  std::vector<qvl::GameObject_c*>* DeferredList() {
+    return m_deferredDeletion ? &m_deferredObjects : nullptr;
+  }
 
   std::int32_t m_seenGeneration = -1;
   std::uint32_t m_recordsHash = 0;
@@ -102,7 +204,23 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   qvl::GeneratedMesh_c* m_glassMesh = nullptr;
   qvl::ConfigVar_c* m_floorUvScalar = nullptr;
   qvl::ConfigVar_c* m_complexWalls = nullptr;
+  qvl::ConfigVar_c* m_wallBases = nullptr;
   bool m_complexWallsSeen = true;
+  bool m_wallBasesSeen = true;
+  std::int32_t m_levelWidth = 1;
+  std::int32_t m_levelHeight = 1;
+  std::vector<WallRun> m_runs;
+  std::vector<WallItem> m_items;
+  std::vector<WallPieceDef> m_pieces;
+  std::vector<WallCutJob> m_cutQueue;
+  WallItemGrid m_itemGrid;
+  bool m_hasItemGrid = false;
+  std::int32_t m_shadingCountdown = 0;
+  bool m_deferredDeletion = false;
+  std::vector<qvl::GameObject_c*> m_deferredObjects;
+  std::vector<std::unique_ptr<WallDebris>> m_debris;
+  std::vector<std::uint8_t> m_shadingTexels;
+  qvl::Texture_c* m_shadingTexture = nullptr;
   float m_floorColours[3][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
   qvl::Material_c* m_gameFloor = nullptr;
   qvl::VertexDeclaration_c* m_declaration = nullptr;

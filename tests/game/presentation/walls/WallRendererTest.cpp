@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "engine/components/GameObject.h"
+#include "engine/core/config/ConfigSystem.h"
+#include "engine/core/config/ConfigVar.h"
 #include "engine/graphics/GeneratedMesh.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ResourceInterface.h"
@@ -20,6 +24,22 @@ WallRenderRecord wall(std::int32_t minX, std::int32_t maxX, std::int32_t minY, s
   const std::int32_t rect[4] = {minX, maxX, minY, maxY};
   for (int i = 0; i < 4; ++i) r.box[i] = r.parent[i] = r.uncut[i] = rect[i];
   r.heightClass = r.parentHeightClass = r.uncutHeightClass = heightClass;
+  return r;
+}
+
+// A wall cut to current, its reference and base rectangles the given ones.
+WallRenderRecord cutWall(const WallRect_s& current, const WallRect_s& reference,
+                         const WallRect_s& base, float cutTime) {
+  WallRenderRecord r{};
+  const WallRect_s* rects[3] = {&current, &reference, &base};
+  std::int32_t* targets[3] = {r.box, r.parent, r.uncut};
+  std::int32_t* classes[3] = {&r.heightClass, &r.parentHeightClass, &r.uncutHeightClass};
+  for (int k = 0; k < 3; ++k) {
+    const std::int32_t values[4] = {rects[k]->minX, rects[k]->maxX, rects[k]->minY, rects[k]->maxY};
+    for (int i = 0; i < 4; ++i) targets[k][i] = values[i];
+    *classes[k] = rects[k]->heightClass;
+  }
+  std::memcpy(&r.cutTimeBits, &cutTime, sizeof cutTime);
   return r;
 }
 
@@ -43,8 +63,175 @@ class WallRendererTest : public EffectTest {
     walls->AttachRenderable(renderable);
   }
 
+  // Hands the records over (initial or not) and updates the renderer once.
+  WallRenderer_c* handOff(const std::vector<WallRenderRecord>& records, bool initial) {
+    if (!walls) startWalls();
+    publishWallRecords(records.data(), static_cast<int>(records.size()), initial);
+    WallRenderer_c* renderer = WallRenderer_c::GetInstance();
+    renderer->Update(0.0f);
+    return renderer;
+  }
+  static WallRect_s resolvedOf(const WallRenderer_c& renderer, std::size_t run) {
+    return renderer.GetRuns()[run].resolved;
+  }
+  static qvl::Vector3_s scaleOf(const PlacedWallPiece& piece) {
+    return piece.object->GetTransform()->GetScale();
+  }
+  static qvl::Vector3_s positionOf(const PlacedWallPiece& piece) {
+    return piece.object->GetTransform()->GetPosition();
+  }
+
   WallsEffect_c* walls = nullptr;
 };
+
+TEST_F(WallRendererTest, CrossingRectanglesAreTrimmedSoThatTheLargerPieceStaysWhole) {
+  // A long wall along x and a shorter one along y crossing its end.
+  WallRenderer_c* renderer =
+      handOff({wall(0, 300, 0, 10, 2), wall(290, 300, -50, 100, 2)}, true);
+  ASSERT_EQ(renderer->GetRuns().size(), 2u);
+  const WallRect_s a = resolvedOf(*renderer, 0), b = resolvedOf(*renderer, 1);
+  EXPECT_FALSE(wallRectsOverlap(a, b));
+  EXPECT_EQ(wallRectArea(b), 10 * 150) << "the crossing wall stays whole";
+  EXPECT_EQ(a.maxX, 290);
+  EXPECT_EQ(renderer->GetItems().size(), 2u);
+}
+
+TEST_F(WallRendererTest, ARectangleInsideAnotherJoinsItsRunAndDrawsNothing) {
+  WallRenderer_c* renderer = handOff({wall(0, 200, 0, 20, 2), wall(50, 100, 5, 15, 2)}, true);
+  ASSERT_EQ(renderer->GetRuns().size(), 2u);
+  EXPECT_EQ(renderer->GetRuns()[1].parent, 0);
+  ASSERT_EQ(renderer->GetItems().size(), 1u);
+  EXPECT_EQ(renderer->GetItems()[0].run, 0);
+}
+
+TEST_F(WallRendererTest, TheBestTrimmingOfAGroupLeavesNoOverlap) {
+  // A frame of four walls whose corners overlap, with one across the middle.
+  std::vector<WallRect_s> group = {{0, 200, 0, 10, 2},   {0, 200, 190, 200, 2}, {0, 10, 0, 200, 2},
+                                   {190, 200, 0, 200, 2}, {0, 200, 95, 105, 2}};
+  trimOverlappingGroup(group);
+  for (std::size_t i = 0; i < group.size(); ++i)
+    for (std::size_t j = i + 1; j < group.size(); ++j)
+      EXPECT_FALSE(wallRectsOverlap(group[i], group[j])) << i << " " << j;
+}
+
+TEST_F(WallRendererTest, AWallShrinkingDuringPlayGetsANewItemCutToItsRectangle) {
+  const WallRect_s whole{0, 300, 0, 10, 2};
+  WallRenderer_c* renderer = handOff({wall(0, 300, 0, 10, 2)}, true);
+  ASSERT_EQ(renderer->GetItems().size(), 1u);
+  const std::size_t wholePieces = renderer->GetItems()[0].pieces.size();
+  EXPECT_GT(wholePieces, 2u);
+
+  // Blown open at its right end: current 0..180.
+  clock.playbackTime = 2000.0f;
+  handOff({cutWall({0, 180, 0, 10, 2}, whole, whole, 1500.0f)}, false);
+  ASSERT_EQ(renderer->GetItems().size(), 1u) << "the superseded item went";
+  const WallItem& item = renderer->GetItems()[0];
+  EXPECT_EQ(item.shown.maxX, 180);
+  EXPECT_EQ(item.pieceRect.maxX, 180);
+  EXPECT_TRUE(renderer->GetCutQueue().empty()) << "paused: every cut is made at once";
+  EXPECT_EQ(renderer->GetDebrisCount(), 0) << "no debris while paused";
+  for (const PlacedWallPiece& piece : item.pieces) EXPECT_LT(positionOf(piece).x, 180.0f);
+
+  // The same records again keep the item.
+  const int rebuilds = renderer->GetRebuildCount();
+  handOff({cutWall({0, 180, 0, 10, 2}, whole, whole, 1500.0f)}, false);
+  EXPECT_EQ(renderer->GetRebuildCount(), rebuilds);
+}
+
+TEST_F(WallRendererTest, AnEmptyListSweepsEveryItem) {
+  WallRenderer_c* renderer = handOff({wall(0, 300, 0, 10, 2), wall(0, 10, 100, 300, 1)}, true);
+  EXPECT_EQ(renderer->GetItems().size(), 2u);
+  handOff({}, false);
+  EXPECT_TRUE(renderer->GetItems().empty());
+  EXPECT_EQ(renderer->RayCast({-50.0f, 5.0f}, {1.0f, 0.0f}, 500.0f), WallRenderer_c::kNoHit);
+}
+
+TEST_F(WallRendererTest, ComplexWallsOffGivesGlassWallsAndOnPanelsAgain) {
+  WallRenderer_c* renderer = handOff({wall(0, 300, 0, 10, 2)}, true);
+  EXPECT_EQ(renderer->GetItems().size(), 1u);
+  qvl::ConfigVar_c* complex = qvl::ConfigSystem_c::GetInstance()->GetBool("ComplexWalls", "VFX", true, true, true);
+  complex->SetBool(false);
+  renderer->Update(0.0f);
+  EXPECT_TRUE(renderer->GetItems().empty());
+  EXPECT_TRUE(renderer->GetRuns().empty());
+  complex->SetBool(true);
+  // The panels come back once the walls are handed over again from the
+  // start.
+  publishWallRecords(nullptr, 0, false);
+  handOff({wall(0, 300, 0, 10, 2)}, true);
+  EXPECT_EQ(renderer->GetItems().size(), 1u);
+}
+
+TEST_F(WallRendererTest, ARayStopsAtTheFirstDrawnEdgeWithinTwelveHundred) {
+  WallRenderer_c* renderer =
+      handOff({wall(1000, 1010, -100, 100, 2), wall(1300, 1310, -100, 100, 2), wall(0, 500, 200, 210, 2)}, true);
+  const struct {
+    qvl::Point2_s origin, direction;
+    float length, expected;
+  } cases[] = {
+      {{0, 0}, {1, 0}, 5000.0f, 1000.0f},          // 5000 is taken as 1200
+      {{1100, 0}, {1, 0}, 5000.0f, 200.0f},
+      {{1100, 0}, {2, 0}, 100.0f, WallRenderer_c::kNoHit},  // too short
+      {{0, 150}, {1, 0}, 1200.0f, WallRenderer_c::kNoHit},  // parallel and outside
+      {{0, 0}, {0, 0}, 1200.0f, WallRenderer_c::kNoHit},    // no direction
+      {{100, 0}, {0, 3}, 1200.0f, 200.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(renderer->RayCast(c.origin, c.direction, c.length), c.expected)
+        << c.origin.x << "," << c.origin.y;
+}
+
+TEST_F(WallRendererTest, PiecesAreLaidAlongTheRunAndStretchedToItsEnd) {
+  // A 60-unit block, a tall wall 130 long, a low wall 20 thick.
+  WallRenderer_c* renderer =
+      handOff({wall(0, 60, 0, 20, 1), wall(0, 130, 100, 106, 2), wall(200, 220, 0, 100, 1)}, true);
+  const std::vector<WallPieceDef>& defs = renderer->GetPieceDefs();
+  const std::vector<WallItem>& items = renderer->GetItems();
+  ASSERT_EQ(items.size(), 3u);
+  const auto name = [&](const PlacedWallPiece& piece) {
+    return std::string(defs[static_cast<std::size_t>(piece.piece)].name);
+  };
+  ASSERT_EQ(items[0].pieces.size(), 1u) << "blocks have no base";
+  EXPECT_EQ(name(items[0].pieces[0]), "2mBlock_01");
+  EXPECT_FLOAT_EQ(scaleOf(items[0].pieces[0]).x, 0.6f) << "d = 1.2";
+
+  ASSERT_EQ(items[1].pieces.size(), 3u);
+  EXPECT_EQ(name(items[1].pieces[0]), "Base_01");
+  EXPECT_EQ(name(items[1].pieces[1]).substr(0, 7), "3mPanel");
+  EXPECT_EQ(name(items[1].pieces[2]).substr(0, 7), "2mPanel");
+  EXPECT_FLOAT_EQ(scaleOf(items[1].pieces[2]).x, 0.55f) << "d = 1.1";
+  EXPECT_FLOAT_EQ(positionOf(items[1].pieces[2]).x, 75.0f);
+  EXPECT_FLOAT_EQ(positionOf(items[1].pieces[1]).y, 1.5f) << "on the base";
+
+  // Along y: placed at maxX, from minY on.
+  for (const PlacedWallPiece& piece : items[2].pieces) {
+    EXPECT_EQ(defs[static_cast<std::size_t>(piece.piece)].kind, kPieceBlock);
+    EXPECT_FLOAT_EQ(positionOf(piece).x, 220.0f);
+  }
+
+  // The same runs built again get the same pieces.
+  std::vector<int> first;
+  for (const WallItem& item : items)
+    for (const PlacedWallPiece& piece : item.pieces) first.push_back(piece.piece);
+  renderer->Reset();
+  handOff({wall(0, 60, 0, 20, 1), wall(0, 130, 100, 106, 2), wall(200, 220, 0, 100, 1)}, true);
+  std::vector<int> second;
+  for (const WallItem& item : renderer->GetItems())
+    for (const PlacedWallPiece& piece : item.pieces) second.push_back(piece.piece);
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(WallRendererTest, TheShadingIsDarkUnderWallsAndLighterAroundThem) {
+  const WallRenderer_c::LevelRect_s level{0.0f, 0.0f, 1280.0f, 1280.0f};
+  // One texel is 10 units: the wall covers texels 50..60 along x, 50..51 along y.
+  const std::vector<std::uint8_t> texels = WallRenderer_c::ShadingTexels(level, {{500, 600, 500, 510, 2}});
+  const auto at = [&](int x, int y, int c) { return texels[static_cast<std::size_t>((y * 128 + x) * 4 + c)]; };
+  EXPECT_EQ(at(10, 10, 0), 255);
+  EXPECT_EQ(at(55, 50, 1), 150);
+  EXPECT_EQ(at(48, 50, 2), 240);
+  EXPECT_EQ(at(47, 50, 0), 255);
+  EXPECT_EQ(at(55, 50, 3), 255) << "alpha stays";
+}
 
 TEST_F(WallRendererTest, AHandOffRebuildsOnlyWhenTheRecordsChange) {
   startWalls();
