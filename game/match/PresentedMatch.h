@@ -10,6 +10,7 @@
 namespace qvl {
 class Aabb_c;
 }  // namespace qvl
+class Encounter;
 class PlanEditor;
 class Trigger;
 
@@ -84,6 +85,10 @@ class PresentedMatch {
   virtual std::int32_t getMatchType() const = 0;
   // The theme of the match settings, which chooses an online match's style.
   virtual std::int32_t getLevelStyleIndex() const = 0;
+
+  // --- The walls ---------------------------------------------------------------
+  // The encounter shown (its rooms and zones), or null.
+  virtual Encounter* getPresentedEncounter() const = 0;
 
  protected:
   ~PresentedMatch() = default;

@@ -409,6 +409,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool isPlaybackPlaying() const override { return playing; }
   std::int32_t getOpenIMCount() const override { return openIMCount; }
   void setIntroDone() override { introDone = true; }
+  Encounter* getPresentedEncounter() const override { return m_encounter; }
   void setDeviceReset(bool reset) { m_deviceReset = reset; }
   bool getDeviceReset() const { return m_deviceReset; }
   float getCurrentTimeMs() const { return m_currentTimeMs; }

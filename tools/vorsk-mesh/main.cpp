@@ -19,6 +19,10 @@
 //   vorsk-mesh materials <dir>
 //       writes the mesh of the viewer's material sheet and its material
 //       file into the folder
+//   vorsk-mesh wallpanels <dir>
+//       writes the wall renderer's 26 wall-panel meshes with their "_LOD1"
+//       partners, the zones' beacon box and their material files into the
+//       folder
 //   vorsk-mesh check <file.qvlmesh>
 //       loads the mesh, with the ".qvlmtl" file beside it, on the null
 //       device; prints its counts, or the reason it is refused
@@ -49,6 +53,7 @@
 #include "tools/vorsk-mesh/Fixtures.h"
 #include "tools/vorsk-mesh/MaterialSheet.h"
 #include "tools/vorsk-mesh/UnitMeshes.h"
+#include "tools/vorsk-mesh/WallPanels.h"
 
 namespace {
 
@@ -59,6 +64,7 @@ int usage() {
                "       vorsk-mesh arena <dir>\n"
                "       vorsk-mesh units <dir> <biped.hkx>\n"
                "       vorsk-mesh materials <dir>\n"
+               "       vorsk-mesh wallpanels <dir>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
   return 2;
 }
@@ -172,6 +178,7 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "materials") {
     return writeAll(args[1], vorskmesh::materialSheet()) ? 0 : 1;
   }
+  if (args.size() == 2 && args[0] == "wallpanels") return writeAll(args[1], vorskmesh::wallPanelMeshes()) ? 0 : 1;
   if (args.size() == 2 && args[0] == "hier") return writeAll(args[1], vorskmesh::hierFixtures()) ? 0 : 1;
   return usage();
 }

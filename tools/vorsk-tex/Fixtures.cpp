@@ -547,9 +547,45 @@ std::vector<Fixture_s> MakeDefaultTextures() {
       floor.insert(floor.end(), {g, g, static_cast<std::uint8_t>(shade + 4), 0xFF});
     }
   }
+  // The rooms' floors: warmer, finer tiles; their borders: a dark band
+  // with a light stripe along it.
+  Bytes roomFloor;
+  Bytes roomBorder;
+  for (int y = 0; y < kFloor; ++y) {
+    for (int x = 0; x < kFloor; ++x) {
+      const bool joint = x % 8 == 0 || y % 8 == 0;
+      std::uint32_t grain = static_cast<std::uint32_t>(y * kFloor + x) * 0x85EBCA77u;
+      grain ^= grain >> 11;
+      const int shade = (joint ? 138 : 176) + static_cast<int>(grain % 10u);
+      roomFloor.insert(roomFloor.end(), {static_cast<std::uint8_t>(shade - 18),
+                                         static_cast<std::uint8_t>(shade - 4),
+                                         static_cast<std::uint8_t>(shade + 6), 0xFF});
+      const std::uint8_t band = (y / 8) % 4 == 0 ? 0xC8 : 0x46;
+      roomBorder.insert(roomBorder.end(), {band, band, static_cast<std::uint8_t>(band + 10), 0xFF});
+    }
+  }
   return {{"Default.dds", DdsFile(h, checker)},
           {"White.dds", DdsFile(h, white)},
-          {"Environment/GameFloor.dds", DdsFile(Argb32Header(kFloor, kFloor), floor)}};
+          {"Environment/GameFloor.dds", DdsFile(Argb32Header(kFloor, kFloor), floor)},
+          {"Environment/RoomFloor.dds", DdsFile(Argb32Header(kFloor, kFloor), roomFloor)},
+          {"Environment/RoomBorder.dds", DdsFile(Argb32Header(kFloor, kFloor), roomBorder)}};
+}
+
+std::vector<Fixture_s> MakeWallTextures() {
+  // Plasma: bright cyan-white streaks over blue, alpha following the
+  // brightness, in two overlapping waves so that it tiles.
+  constexpr int kSize = 64;
+  constexpr float kTwoPi = 6.2831853f;
+  Bytes plasma;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
+      const float wave = 0.5f + 0.25f * std::sin(kTwoPi * (u + 2.0f * v)) + 0.25f * std::sin(kTwoPi * (3.0f * u - v));
+      const auto level = static_cast<std::uint8_t>(std::lround(255.0f * wave));
+      plasma.insert(plasma.end(), {0xFF, static_cast<std::uint8_t>(128 + level / 2), level, level});
+    }
+  }
+  return {{"Plasma.dds", DdsFile(Argb32Header(kSize, kSize), plasma)}};
 }
 
 // Noise that tiles: every channel of every texel a hash of its place.

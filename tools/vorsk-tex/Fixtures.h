@@ -17,9 +17,14 @@ struct Fixture_s {
 };
 
 std::vector<Fixture_s> MakeTextureFixtures();
-// "Default.dds" (a grey and white checker), "White.dds" and the floor's
-// "Environment/GameFloor.dds" (grey stone slabs).
+// "Default.dds" (a grey and white checker), "White.dds", the floor's
+// "Environment/GameFloor.dds" (grey stone slabs) and the rooms'
+// "Environment/RoomFloor.dds" (finer warm tiles) and
+// "Environment/RoomBorder.dds" (a dark band with light stripes).
 std::vector<Fixture_s> MakeDefaultTextures();
+// The wall panels' "Plasma.dds": streaks of cyan over blue that tile, alpha
+// following the brightness, which a cut-away wall part dissolves in.
+std::vector<Fixture_s> MakeWallTextures();
 // "VfxBase.qvlimg", the effects' image list, and the two images it names in
 // the pack's "Textures/": "VfxSmoke.tga", a soft white 32-bit puff whose
 // alpha fades out from the centre, and "VfxGlow.tga", the same spot in 24

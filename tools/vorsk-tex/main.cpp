@@ -6,7 +6,10 @@
 //       the seeds of the texture fuzz targets into its fuzz_* subfolders
 //   vorsk-tex make-defaults <dir>
 //       writes Default.dds and White.dds, the renderer's default textures,
-//       and Environment/GameFloor.dds, the level floor's texture
+//       Environment/GameFloor.dds, the level floor's texture, and
+//       Environment/RoomFloor.dds and RoomBorder.dds, the rooms' floors
+//   vorsk-tex make-wall-textures <dir>
+//       writes Plasma.dds, the texture cut-away wall parts dissolve in
 //   vorsk-tex make-effect-images <dir>
 //       writes VfxBase.qvlimg, the effects' image list, and its TGA images,
 //       Vfx/noise.dds, the noise the render view's cross-fade dissolves by,
@@ -48,6 +51,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vorsk-tex make-fixtures <dir> [<seeds dir>]\n"
                "       vorsk-tex make-defaults <dir>\n"
+               "       vorsk-tex make-wall-textures <dir>\n"
                "       vorsk-tex make-effect-images <dir>\n"
                "       vorsk-tex make-material-textures <dir>\n"
                "       vorsk-tex make-overlay-sheets <dir> <face.ttf>\n"
@@ -167,6 +171,9 @@ int main(int argc, char** argv) {
     const std::vector<vorsk_tex::Fixture_s> fixtures = vorsk_tex::MakeTextureFixtures();
     if (!writeAll(argv[2], fixtures)) return 1;
     return argc == 4 && !writeSeeds(argv[3], fixtures) ? 1 : 0;
+  }
+  if (command == "make-wall-textures" && argc == 3) {
+    return writeAll(argv[2], vorsk_tex::MakeWallTextures()) ? 0 : 1;
   }
   if (command == "make-defaults" && argc == 3) {
     return writeAll(argv[2], vorsk_tex::MakeDefaultTextures()) ? 0 : 1;

@@ -14,7 +14,7 @@
 #include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VisualEffects.h"
 #include "game/encounter/WallSmoulder.h"
-#include "game/match/VorskManager.h"
+#include "game/match/PresentedMatch.h"
 #include "game/presentation/effects/EffectClock.h"
 #include "game/presentation/effects/GameEffect.h"
 #include "game/presentation/scene/GameRenderView.h"
@@ -30,8 +30,8 @@ constexpr float kDebrisLifeMs = 10000.0f;
 constexpr float kDebrisOffset = 3.0f;
 
 bool matchPlaying() {
-  const VorskManager* manager = VorskManager::getInstance();
-  return manager && manager->playing;
+  const PresentedMatch* match = PresentedMatch::current();
+  return match && match->isPlaybackPlaying();
 }
 
 qvl::Matrix44_s worldMatrixOf(const PlacedWallPiece& piece) {

@@ -81,6 +81,7 @@ bool WallEndCapEffect_c::Setup(qvl::Mesh_c* mesh, const qvl::Matrix44_s& world,
   if (qvl::Object_c* owner = renderable->GetOwner()) {
     m_transform = static_cast<qvl::TransformComponent_c*>(
         owner->AddComponent(qvl::TransformComponent_c::Pool_t::Instance().GetTypeId()));
+    owner->InitialiseComponents();
   }
   if (m_transform) m_transform->SetWorldMatrix(world);
   renderable->AddDrawItems(m_kept->GetDrawItems(), false, kAllLayers);

@@ -23,7 +23,8 @@
 #include "game/encounter/WallGrid.h"
 #include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
+#include "game/encounter/Encounter.h"
+#include "game/match/PresentedMatch.h"
 #include "game/presentation/effects/EffectClock.h"
 #include "game/presentation/walls/WallDebris.h"
 #include "game/presentation/walls/WallRecords.h"
@@ -34,6 +35,8 @@ WallRenderer_c* g_renderer = nullptr;
 
 constexpr const char* kVfx = "VFX";
 constexpr const char* kGameFloor = "Meshes/Environment/GameFloor.qvlmtl";
+constexpr const char* kRoomFloor = "Meshes/Environment/RoomFloor.qvlmtl";
+constexpr const char* kRoomBorder = "Meshes/Environment/RoomBorder.qvlmtl";
 constexpr std::uint32_t kAllLods = 0xFFFFFFFFu;
 constexpr std::uint32_t kLayer1 = 0x10000000u;
 constexpr std::uint32_t kLayer2 = 0x20000000u;
@@ -113,8 +116,8 @@ float cutTimeOf(const WallRenderRecord& record) {
 }
 
 bool matchIsPlaying() {
-  const VorskManager* manager = VorskManager::getInstance();
-  return manager && manager->playing;
+  const PresentedMatch* match = PresentedMatch::current();
+  return match && match->isPlaybackPlaying();
 }
 
 // The parameter along a-b where it crosses c-d, or a negative value when the
@@ -163,11 +166,23 @@ WallRenderer_c::WallRenderer_c() {
     m_complexWalls = config->GetBool("ComplexWalls", kVfx, true, true, true);
     m_wallBases = config->GetBool("WallBases", kVfx, true, true, true);
     m_floorUvScalar = config->GetFloat("FloorUVScalar", kVfx, 600.0f, true, true);
-    config->GetFloat("RoomFloorUVScalar", kVfx, 100.0f, true, true);
+    m_roomFloorUvScalar = config->GetFloat("RoomFloorUVScalar", kVfx, 100.0f, true, true);
   }
   m_complexWallsSeen = !m_complexWalls || m_complexWalls->GetBool();
-  if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance())
+  if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance()) {
     m_gameFloor = resources->GetMaterial(kGameFloor);
+    m_roomFloor = resources->GetMaterial(kRoomFloor);
+    m_roomBorder = resources->GetMaterial(kRoomBorder);
+  }
+  // The shading quad multiplies the floor by its texture.
+  if (qvl::Material_c* floorAO = qvl::VisualEffects_c::FindMaterial("FloorAO")) {
+    qvl::MaterialRenderState& state = floorAO->GetRenderState();
+    state.zWrites = false;
+    state.zEnable = true;
+    state.cullMode = 0;
+    state.alphaBlend = true;
+    floorAO->SetBlendModes(0, 2, 0, 1);
+  }
   m_pieces = wallPieceTable();
   loadWallPieceMeshes(m_pieces);
   sortWallPieceDefs(m_pieces);
@@ -180,7 +195,10 @@ WallRenderer_c::~WallRenderer_c() {
   releaseWallPieceMeshes(m_pieces);
   qvl::releaseAndClear(m_shadingTexture);
   qvl::releaseAndClear(m_gameFloor);
+  qvl::releaseAndClear(m_roomFloor);
+  qvl::releaseAndClear(m_roomBorder);
   qvl::releaseAndClear(m_declaration);
+  qvl::releaseAndClear(m_shadingDeclaration);
 }
 
 void WallRenderer_c::SetFloorColours(const float colours[3][3]) {
@@ -212,7 +230,7 @@ void WallRenderer_c::DeleteDeferredObjects() {
 }
 
 void WallRenderer_c::ReleaseGeometry() {
-  for (qvl::GeneratedMesh_c** mesh : {&m_floorMesh, &m_glassMesh}) {
+  for (qvl::GeneratedMesh_c** mesh : {&m_floorMesh, &m_glassMesh, &m_shadingMesh}) {
     if (!*mesh) continue;
     if (m_target) m_target->RemoveDrawItems((*mesh)->GetName());
     qvl::releaseAndClear(*mesh);
@@ -530,6 +548,7 @@ PlacedWallPiece WallRenderer_c::PlacePiece(const Vector3_s& position, float yaw,
   }
   auto* renderable = static_cast<qvl::RenderableComponent_c*>(
       object->AddComponent(qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId()));
+  object->InitialiseComponents();
   if (renderable) {
     if (def.lod0) addMeshItems(*renderable, *def.lod0, kLayer1);
     if (def.lod1) {
@@ -672,15 +691,70 @@ void WallRenderer_c::BuildShadingTexture() {
   floorAO->SetTexture(0, m_shadingTexture);
 }
 
+void WallRenderer_c::BuildRoomFloor(const float room[4], qvl::GeneratedMesh_c& mesh, float uvScale,
+                                    float mapping) {
+  const float x = room[0], y = room[1], w = room[2], h = room[3];
+  const float values[2] = {mapping, mapping};
+  BuildFloorTile({x + 1.0f, 0.0f, y + 1.0f}, {x + w - 1.0f, 0.0f, y + h - 1.0f}, mesh, uvScale, values,
+                 values, 1, 1, 3, 3);
+}
+
+void WallRenderer_c::BuildRoomBorder(const float room[4], qvl::GeneratedMesh_c& mesh, float uvScale,
+                                     float mapping) {
+  const float x = room[0], y = room[1], w = room[2], h = room[3];
+  const float values[2] = {mapping, mapping};
+  const float strips[4][4] = {{x, y, x + w, y + 1.0f},
+                              {x, y + h - 1.0f, x + w, y + h},
+                              {x, y + 1.0f, x + 1.0f, y + h - 1.0f},
+                              {x + w - 1.0f, y + 1.0f, x + w, y + h - 1.0f}};
+  for (const auto& s : strips)
+    BuildFloorTile({s[0], 0.0f, s[1]}, {s[2], 0.0f, s[3]}, mesh, uvScale, values, values, 1, 1, 3, 3);
+}
+
+void WallRenderer_c::BuildShadingQuad() {
+  struct ShadingVertex_s {
+    float position[3];
+    float texCoord[2];
+    float colour[4];
+  };
+  qvl::Material_c* floorAO = qvl::VisualEffects_c::FindMaterial("FloorAO");
+  qvl::ResourceInterface_c* resources = qvl::GraphicsSystem_c::GetResourceInterface();
+  if (!m_shadingMesh || !floorAO || !resources) return;
+  if (!m_shadingDeclaration) {
+    const qvl::VertexElementRecord_s elements[] = {{qvl::kUsagePosition, 0, qvl::kElementFloat, 3},
+                                                   {qvl::kUsageTexCoord, 0, qvl::kElementFloat, 2},
+                                                   {qvl::kUsageColour, 0, qvl::kElementFloat, 4}};
+    m_shadingDeclaration = resources->GetVertexDeclaration(3, elements);
+  }
+  m_shadingMesh->Begin(true);
+  m_shadingMesh->SetVertexDeclaration(m_shadingDeclaration, false);
+  m_shadingMesh->SetMaterial(floorAO);
+  auto* v = static_cast<ShadingVertex_s*>(m_shadingMesh->Allocate(4, 6));
+  if (v) {
+    const float x0 = m_level.x, y0 = m_level.y, x1 = m_level.x + m_level.width, y1 = m_level.y + m_level.height;
+    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    qvl::Vector4_s bounds[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i] = {{corners[i][0], 0.1f, corners[i][1]}, {corners[i][2], corners[i][3]}, {1, 1, 1, 1}};
+      bounds[i] = {corners[i][0], 0.1f, corners[i][1], 1.0f};
+    }
+    m_shadingMesh->AddQuadIndices(0, 1, 2, 3);
+    m_shadingMesh->AddBoundsPoints(bounds, 4);
+  }
+  m_shadingMesh->End(m_target, false, kAllLods);
+}
+
 void WallRenderer_c::BuildFloor() {
   ReleaseGeometry();
   qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance();
   if (!resources) return;
   m_floorMesh = resources->CreateGeneratedMesh("WallRendererFloor");
+  m_shadingMesh = resources->CreateGeneratedMesh("WallRendererShading");
   m_glassMesh = resources->CreateGeneratedMesh("WallRendererGlass");
   if (!m_floorMesh || !m_glassMesh) return;
   if (!m_declaration) m_declaration = floorDeclaration();
   qvl::VertexDeclaration_c* declaration = m_declaration;
+  BuildShadingQuad();
 
   const std::vector<float> xs = FloorLines(m_level.x, m_level.width);
   const std::vector<float> zs = FloorLines(m_level.y, m_level.height);
@@ -689,18 +763,51 @@ void WallRenderer_c::BuildFloor() {
   const float scale[2] = {1.0f / m_level.width, 1.0f / m_level.height};
   const int columns = static_cast<int>(xs.size()) - 1;
   const int rows = static_cast<int>(zs.size()) - 1;
-  m_floorMesh->Begin(true);
-  m_floorMesh->SetVertexDeclaration(declaration, false);
-  m_floorMesh->SetMaterial(m_gameFloor);
-  for (int i = 0; i < columns; ++i)
-    for (int j = 0; j < rows; ++j)
-      BuildFloorTile({xs[static_cast<std::size_t>(i)], -0.1f, zs[static_cast<std::size_t>(j)]},
-                     {xs[static_cast<std::size_t>(i) + 1], -0.1f, zs[static_cast<std::size_t>(j) + 1]},
-                     *m_floorMesh, uvScale, offset, scale, i, j, columns, rows);
-  m_floorMesh->End(m_target, false, kAllLods);
+  const auto line = [](const std::vector<float>& lines, int i) { return lines[static_cast<std::size_t>(i)]; };
+  // Blocks of at most 200 x 200 units, each a batch of its own, so that
+  // the renderer can cull them apart.
+  bool first = true;
+  const auto batch = [&](qvl::Material_c* material) {
+    m_floorMesh->Begin(first);
+    first = false;
+    m_floorMesh->SetVertexDeclaration(declaration, false);
+    m_floorMesh->SetMaterial(material);
+  };
+  for (int i0 = 0; i0 < columns;) {
+    int i1 = i0 + 1;
+    while (i1 < columns && line(xs, i1 + 1) - line(xs, i0) <= kFloorCell) ++i1;
+    for (int j0 = 0; j0 < rows;) {
+      int j1 = j0 + 1;
+      while (j1 < rows && line(zs, j1 + 1) - line(zs, j0) <= kFloorCell) ++j1;
+      batch(m_gameFloor);
+      for (int i = i0; i < i1; ++i)
+        for (int j = j0; j < j1; ++j)
+          BuildFloorTile({line(xs, i), -0.1f, line(zs, j)}, {line(xs, i + 1), -0.1f, line(zs, j + 1)},
+                         *m_floorMesh, uvScale, offset, scale, i, j, columns, rows);
+      m_floorMesh->End(m_target, false, kAllLods);
+      j0 = j1;
+    }
+    i0 = i1;
+  }
 
+  const PresentedMatch* match = PresentedMatch::current();
+  Encounter* encounter = match ? match->getPresentedEncounter() : nullptr;
+  if (encounter && !encounter->getRooms().empty()) {
+    const float mapping = 1.0f / std::max(m_roomFloorUvScalar ? m_roomFloorUvScalar->GetFloat() : 100.0f, 1.0f);
+    for (const RectF& room : encounter->getRooms()) {
+      const float rect[4] = {room.x, room.y, room.width, room.height};
+      batch(m_roomFloor);
+      BuildRoomFloor(rect, *m_floorMesh, uvScale, mapping);
+      m_floorMesh->End(m_target, false, kAllLods);
+      batch(m_roomBorder);
+      BuildRoomBorder(rect, *m_floorMesh, uvScale, mapping);
+      m_floorMesh->End(m_target, false, kAllLods);
+    }
+  }
+
+  const bool complex = !m_complexWalls || m_complexWalls->GetBool();
   qvl::Material_c* glass = qvl::VisualEffects_c::FindMaterial("WallGlass");
-  if (!glass) return;
+  if (complex || !glass) return;
   m_glassMesh->Begin(true);
   m_glassMesh->SetVertexDeclaration(declaration, false);
   m_glassMesh->SetMaterial(glass);

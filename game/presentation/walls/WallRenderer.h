@@ -145,6 +145,7 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   int GetRebuildCount() const { return m_rebuilds; }
   qvl::GeneratedMesh_c* GetFloorMesh() const { return m_floorMesh; }
   qvl::GeneratedMesh_c* GetGlassMesh() const { return m_glassMesh; }
+  qvl::GeneratedMesh_c* GetShadingMesh() const { return m_shadingMesh; }
   const std::vector<WallRun>& GetRuns() const { return m_runs; }
   const std::vector<WallItem>& GetItems() const { return m_items; }
   const std::vector<WallCutJob>& GetCutQueue() const { return m_cutQueue; }
@@ -173,6 +174,13 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   // "FloorAO" material.
   void BuildShadingTexture();
   const std::vector<std::uint8_t>& GetShadingTexels() const { return m_shadingTexels; }
+  // A room {x, y, width, height}: its floor, one unit in from its edges,
+  // and its border, four strips one unit wide, each into an open mesh whose
+  // material the caller set.
+  static void BuildRoomFloor(const float room[4], qvl::GeneratedMesh_c& mesh, float uvScale,
+                             float mapping);
+  static void BuildRoomBorder(const float room[4], qvl::GeneratedMesh_c& mesh, float uvScale,
+                              float mapping);
   // One glass wall between the corners: eight bands of rings and a top.
   static void BuildGlassBox(const qvl::Vector3_s& nearCorner, const qvl::Vector3_s& farCorner,
                             qvl::GeneratedMesh_c& mesh);
@@ -183,6 +191,7 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   friend void destroyWallRenderer();
 
   void ReadLevelRect();
+  void BuildShadingQuad();
   // Deletes the render objects whose deletion was deferred.
   void DeleteDeferredObjects();
   void DestroyItem(WallItem& item);
@@ -202,6 +211,11 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   qvl::RenderableComponent_c* m_target = nullptr;
   qvl::GeneratedMesh_c* m_floorMesh = nullptr;
   qvl::GeneratedMesh_c* m_glassMesh = nullptr;
+  qvl::GeneratedMesh_c* m_shadingMesh = nullptr;
+  qvl::ConfigVar_c* m_roomFloorUvScalar = nullptr;
+  qvl::Material_c* m_roomFloor = nullptr;
+  qvl::Material_c* m_roomBorder = nullptr;
+  qvl::VertexDeclaration_c* m_shadingDeclaration = nullptr;
   qvl::ConfigVar_c* m_floorUvScalar = nullptr;
   qvl::ConfigVar_c* m_complexWalls = nullptr;
   qvl::ConfigVar_c* m_wallBases = nullptr;

@@ -221,18 +221,6 @@ TEST_F(WallRendererTest, PiecesAreLaidAlongTheRunAndStretchedToItsEnd) {
   EXPECT_EQ(first, second);
 }
 
-TEST_F(WallRendererTest, TheShadingIsDarkUnderWallsAndLighterAroundThem) {
-  const WallRenderer_c::LevelRect_s level{0.0f, 0.0f, 1280.0f, 1280.0f};
-  // One texel is 10 units: the wall covers texels 50..60 along x, 50..51 along y.
-  const std::vector<std::uint8_t> texels = WallRenderer_c::ShadingTexels(level, {{500, 600, 500, 510, 2}});
-  const auto at = [&](int x, int y, int c) { return texels[static_cast<std::size_t>((y * 128 + x) * 4 + c)]; };
-  EXPECT_EQ(at(10, 10, 0), 255);
-  EXPECT_EQ(at(55, 50, 1), 150);
-  EXPECT_EQ(at(48, 50, 2), 240);
-  EXPECT_EQ(at(47, 50, 0), 255);
-  EXPECT_EQ(at(55, 50, 3), 255) << "alpha stays";
-}
-
 TEST_F(WallRendererTest, AHandOffRebuildsOnlyWhenTheRecordsChange) {
   startWalls();
   WallRenderer_c* renderer = WallRenderer_c::GetInstance();

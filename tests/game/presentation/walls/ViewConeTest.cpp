@@ -1,0 +1,141 @@
+#include "game/presentation/walls/VisibilityFan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/math/Random.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Segment {
+  qvl::Point2_s a, b;
+};
+
+void addRect(std::vector<Segment>& segments, float x0, float y0, float x1, float y1) {
+  segments.push_back({{x0, y0}, {x1, y0}});
+  segments.push_back({{x1, y0}, {x1, y1}});
+  segments.push_back({{x1, y1}, {x0, y1}});
+  segments.push_back({{x0, y1}, {x0, y0}});
+}
+
+// The nearest hit of the ray from the origin at the angle, by brute force.
+float nearestHit(const qvl::Point2_s& o, float angle, const std::vector<Segment>& segments) {
+  const double dx = std::cos(static_cast<double>(angle)), dy = std::sin(static_cast<double>(angle));
+  double best = std::numeric_limits<double>::infinity();
+  for (const Segment& s : segments) {
+    const double ex = s.b.x - s.a.x, ey = s.b.y - s.a.y;
+    const double denominator = dx * ey - dy * ex;
+    if (denominator == 0.0) continue;
+    const double qx = s.a.x - o.x, qy = s.a.y - o.y;
+    const double t = (qx * ey - qy * ex) / denominator;
+    const double u = (qx * dy - qy * dx) / denominator;
+    if (t >= 0.0 && u >= -1e-9 && u <= 1.0 + 1e-9) best = std::min(best, t);
+  }
+  return static_cast<float>(best);
+}
+
+float fanDistance(const VisibilityFan_c& fan, float angle) {
+  std::vector<VisibilityFan_c::FanPoint> points;
+  fan.Extract(angle, angle, points);
+  return points.empty() ? -1.0f : points.front().distance;
+}
+
+VisibilityFan_c fanOf(const qvl::Point2_s& origin, const std::vector<Segment>& segments) {
+  VisibilityFan_c fan(origin);
+  for (const Segment& s : segments) fan.AddSegment(s.a, s.b);
+  fan.Finish();
+  return fan;
+}
+
+// Whether a side of the rectangle lies on a line within 10 units of the
+// point: seen edge-on from so near, a side's distance changes so fast with
+// the angle that single precision cannot hold it to 0.01 (and a point
+// inside a wall sees nothing).
+bool edgeOnOrAround(const qvl::Point2_s& p, float x0, float y0, float x1, float y1) {
+  const auto near = [](float a, float b) { return std::fabs(a - b) < 10.0f; };
+  const bool inside = p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+  return inside || near(p.x, x0) || near(p.x, x1) || near(p.y, y0) || near(p.y, y1);
+}
+
+TEST(ViewConeTest, TheFanMatchesARaySweepOverRandomWalls) {
+  qvl::Random_c random(2026, 12);
+  int checked = 0;
+  for (int set = 0; set < 300; ++set) {
+    const qvl::Point2_s origin{500.0f, 400.0f};
+    std::vector<Segment> segments;
+    addRect(segments, -6.0f, -6.0f, 1006.0f, 806.0f);
+    const int walls = random.NextIntBetween(1, 41);
+    for (int w = 0; w < walls; ++w) {
+      const float x = random.NextFloat(950.0f), y = random.NextFloat(750.0f);
+      const bool alongX = random.NextInt(2) == 0;
+      const float length = 20.0f + random.NextFloat(300.0f), thickness = 4.0f + random.NextFloat(20.0f);
+      const float x1 = x + (alongX ? length : thickness), y1 = y + (alongX ? thickness : length);
+      if (edgeOnOrAround(origin, x, y, x1, y1)) continue;
+      addRect(segments, x, y, x1, y1);
+    }
+    const VisibilityFan_c fan = fanOf(origin, segments);
+    for (int k = 0; k < 3600; ++k) {
+      // Step off the exact corners' directions by a hair, where a ray
+      // grazing a corner may be read on either side.
+      const float angle = -kPi + (static_cast<float>(k) + 0.5f) * (2.0f * kPi / 3600.0f);
+      const float expected = nearestHit(origin, angle, segments);
+      const float got = fanDistance(fan, angle);
+      ASSERT_NEAR(got, expected, 0.01f) << "set " << set << " angle " << angle;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 300 * 3600);
+}
+
+TEST(ViewConeTest, TheOpenLevelReachesItsBorder) {
+  std::vector<Segment> segments;
+  addRect(segments, -6.0f, -6.0f, 1006.0f, 806.0f);
+  const VisibilityFan_c fan = fanOf({500.0f, 400.0f}, segments);
+  EXPECT_NEAR(fanDistance(fan, 0.0f), 506.0f, 0.01f);
+  EXPECT_NEAR(fanDistance(fan, kPi / 2.0f), 406.0f, 0.01f);
+  EXPECT_NEAR(fanDistance(fan, kPi - 0.001f), 506.0f, 0.01f);
+}
+
+TEST(ViewConeTest, ASideAcrossTheSeamBehindIsSplitAndStillBlocks) {
+  // A wall side crossing the direction pi (behind, along -x).
+  VisibilityFan_c fan({0.0f, 0.0f});
+  fan.AddSegment({-100.0f, -50.0f}, {-100.0f, 50.0f});
+  fan.Finish();
+  ASSERT_EQ(fan.GetEntries().size(), 2u);
+  EXPECT_FLOAT_EQ(fan.GetEntries()[0].startAngle, -kPi);
+  EXPECT_NEAR(fan.GetEntries()[0].startDistance, 100.0f, 0.01f);
+  EXPECT_NEAR(fanDistance(fan, kPi - 0.1f), 100.0f / std::cos(0.1f), 0.01f);
+  EXPECT_NEAR(fanDistance(fan, -kPi + 0.1f), 100.0f / std::cos(0.1f), 0.01f);
+  // An extraction across the seam comes in two parts.
+  std::vector<VisibilityFan_c::FanPoint> points;
+  fan.Extract(kPi - 0.2f, -kPi + 0.2f, points);
+  EXPECT_EQ(points.size(), 4u);
+}
+
+TEST(ViewConeTest, EqualSidesGoToTheLaterAndCrossingSidesShareTheSpan) {
+  // Two copies of one side: the later in sort order takes its place.
+  VisibilityFan_c same({0.0f, 0.0f});
+  same.AddSegment({100.0f, -50.0f}, {100.0f, 50.0f});
+  same.AddSegment({100.0f, -50.0f}, {100.0f, 50.0f});
+  same.Finish();
+  ASSERT_EQ(same.GetEntries().size(), 1u);
+  EXPECT_EQ(same.GetEntries()[0].id, 1);
+
+  // Two sides crossing in front: each is the nearer on one side of the
+  // crossing.
+  VisibilityFan_c crossing({0.0f, 0.0f});
+  crossing.AddSegment({100.0f, -50.0f}, {150.0f, 50.0f});
+  crossing.AddSegment({150.0f, -50.0f}, {100.0f, 50.0f});
+  crossing.Finish();
+  ASSERT_EQ(crossing.GetEntries().size(), 2u);
+  EXPECT_NE(crossing.GetEntries()[0].id, crossing.GetEntries()[1].id);
+  EXPECT_NEAR(crossing.GetEntries()[0].endAngle, 0.0f, 1e-4f);
+  EXPECT_NEAR(fanDistance(crossing, 0.0f), 125.0f, 0.01f);
+}
+
+}  // namespace
