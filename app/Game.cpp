@@ -67,6 +67,8 @@
 #include "game/online/TelemetrySystem.h"
 #include "game/presentation/cameras/CameraTutorialHook.h"
 #include "game/presentation/cameras/GameCameras.h"
+#include "game/presentation/models/CharacterSceneComponent.h"
+#include "game/presentation/models/CursorSceneComponent.h"
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
 #include "game/presentation/overlays/PlanSceneComponent.h"
 #include "game/presentation/overlays/PlayerGlowSceneComponent.h"
@@ -271,9 +273,9 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   InputController_c::Create()->Init();
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
-  // The scene component pools in the scene's order; the cursor's and the
-  // unit models' classes are not built yet.
-  GameScene_c::Create()->Init({&SceneComponent_c::Pool(), nullptr, nullptr,
+  // The scene component pools in the scene's order.
+  GameScene_c::Create()->Init({&SceneComponent_c::Pool(), &CursorSceneComponent_c::Pool(),
+                               &CharacterSceneComponent_c::Pool(),
                                &PlayerGlowSceneComponent_c::Pool(), &PlanSceneComponent_c::Pool(),
                                &VisualEffectSceneComponent_c::Pool(),
                                &WorldSpaceUIComponent_c::Pool()});

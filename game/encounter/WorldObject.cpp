@@ -7,6 +7,10 @@
 #include "engine/core/io/BinaryWriter.h"
 #include "engine/core/string/NameHash.h"
 #include "game/encounter/WallBlock.h"
+#include "game/encounter/WallGrid.h"
+#include "game/encounter/WallSet.h"
+#include "game/encounter/WorldLookups.h"
+#include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
 
@@ -126,4 +130,12 @@ void WorldObject::moveAttachedSounds() const {
 
 bool WorldObject::isWall() const {
   return qvl::isTypeOf(*getClassIdAddress(), WallBlock::s_classRecord);
+}
+
+bool WorldObject::isInsideGridBounds() const {
+  const WorldState* world = currentMatchWorld();
+  const WallSet* walls = world != nullptr ? world->getWalls() : nullptr;
+  const WallGrid* grid = walls != nullptr ? walls->getGrid() : nullptr;
+  const Vec2 position = getPosition();
+  return grid != nullptr && grid->bounds.containsStrictly(position.x, position.y);
 }

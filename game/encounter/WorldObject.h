@@ -126,6 +126,9 @@ class WorldObject {
 
   // True when the object is a WallBlock or of a class derived from it.
   bool isWall() const;
+  // True when the position lies strictly inside the rectangle of the current
+  // world's wall grid; false without a current world or grid.
+  bool isInsideGridBounds() const;
 
   std::int32_t getType() const { return m_type; }
   void setType(std::int32_t type) { m_type = type; }

@@ -27,6 +27,7 @@ class Player;
 class SpawnerOrder;
 class TAWOrder;
 class Trigger;
+class UnitPresenter;
 class WallSet;
 class WorldObject;
 
@@ -198,6 +199,12 @@ class WorldState {
   // no animated model yet, so there is nothing to stop.
   void freezeUnitAnimations() {}
   void resumeUnitAnimations() {}
+
+  // --- Presentation (UnitPresentation.cpp) -------------------------------------
+  // Once a frame, by the view that shows this world: every unit's model, in
+  // unit order, hidden while the unit stands outside the wall grid's bounds
+  // and has faded in. Nothing while the presenter holds the pass.
+  void syncUnitPresentation(UnitPresenter& presenter);
 
 
   // --- Queries (WorldQueries.cpp) ----------------------------------------------

@@ -49,13 +49,18 @@ struct BoneLine {
   const char* to;
 };
 
+// Which part of the soldier a capsule belongs to.
+enum class Group { kBody, kTeam, kRifle };
+
 // One capsule of the body: from a to b, with the radii across it at a (ru
 // across the axis nearest model x, or z for an axis along x; rv across
-// both), scaled by taper at b, and the bones its vertices may follow.
+// both), scaled by taper at b, the bones its vertices may follow, and its
+// group.
 struct Part {
   Anchor a, b;
   float ru, rv, taper;
   std::array<const char*, 6> bones;
+  Group group = Group::kBody;
 };
 
 // clang-format off
@@ -91,9 +96,11 @@ const Part kParts[] = {
     {{"Bip001 R Thigh", {1, -1.5f, 0}}, {"Bip001 L Thigh", {-1, -1.5f, 0}}, 4.2f, 4.5f, 1.0f,
      {"Bip001 Pelvis", "Bip001 Spine", "Bip001 L Thigh", "Bip001 R Thigh"}},
     {{"Bip001 Spine", {0, 1, 0}}, {"Bip001 Spine3", {0, -1, 0}}, 6.5f, 4.0f, 1.15f,
-     {"Bip001 Pelvis", "Bip001 Spine", "Bip001 Spine1", "Bip001 Spine2", "Bip001 Spine3", "Bip001 Neck"}},
+     {"Bip001 Pelvis", "Bip001 Spine", "Bip001 Spine1", "Bip001 Spine2", "Bip001 Spine3", "Bip001 Neck"},
+     Group::kTeam},
     {{"Bip001 R UpperArm", {1, -0.5f, 0}}, {"Bip001 L UpperArm", {-1, -0.5f, 0}}, 2.8f, 2.6f, 1.0f,
-     {"Bip001 Spine3", "Bip001 Neck", "Bip001 L Clavicle", "Bip001 R Clavicle", "Bip001 L UpperArm", "Bip001 R UpperArm"}},
+     {"Bip001 Spine3", "Bip001 Neck", "Bip001 L Clavicle", "Bip001 R Clavicle", "Bip001 L UpperArm", "Bip001 R UpperArm"},
+     Group::kTeam},
     {{"Bip001 Neck", {0, -1, 0}}, {"Bip001 Head", {0, 0, 0}}, 1.8f, 1.8f, 1.0f,
      {"Bip001 Spine3", "Bip001 Neck", "Bip001 Head"}},
     {{"Bip001 Head", {0, 2.2f, 0.4f}}, {"Bip001 Head", {0, 3.2f, 0.4f}}, 3.2f, 3.6f, 1.0f,
@@ -125,9 +132,12 @@ const Part kParts[] = {
     {{"Bip001 R Hand", {0, 0, 0}}, {"Bip001 R Finger1", {0, 0, 0}}, 1.5f, 0.9f, 1.0f,
      {"Bip001 R Forearm", "Bip001 R Hand"}},
     // The rifle: stock and body, barrel and magazine.
-    {{"Rifle_bone", {0, -0.5f, -10}}, {"Rifle_bone", {0, 0, 12}}, 0.9f, 1.8f, 1.0f, {"Rifle_bone"}},
-    {{"Rifle_bone", {0, 0.5f, 12}}, {"Rifle_muzzle", {0, 0.5f, 0}}, 0.45f, 0.45f, 1.0f, {"Rifle_bone"}},
-    {{"Rifle_bone", {0, -1, 6}}, {"Rifle_bone", {0, -6, 7}}, 0.7f, 1.4f, 1.0f, {"Rifle_bone"}},
+    {{"Rifle_bone", {0, -0.5f, -10}}, {"Rifle_bone", {0, 0, 12}}, 0.9f, 1.8f, 1.0f, {"Rifle_bone"},
+     Group::kRifle},
+    {{"Rifle_bone", {0, 0.5f, 12}}, {"Rifle_muzzle", {0, 0.5f, 0}}, 0.45f, 0.45f, 1.0f, {"Rifle_bone"},
+     Group::kRifle},
+    {{"Rifle_bone", {0, -1, 6}}, {"Rifle_bone", {0, -6, 7}}, 0.7f, 1.4f, 1.0f, {"Rifle_bone"},
+     Group::kRifle},
 };
 // clang-format on
 
@@ -325,7 +335,7 @@ bool makeSoldier(const std::string& skin, const SoldierDetail& detail, MeshTable
   mesh.texCoords.resize(1);
   mesh.influences = kInfluences;
   Builder builder(mesh, detail);
-  for (const Part& part : kParts) {
+  const auto build = [&](const Part& part) {
     const int a = bone(part.a.bone), b = bone(part.b.bone);
     if (a < 0 || b < 0) return false;
     std::vector<Line> near;
@@ -339,9 +349,26 @@ bool makeSoldier(const std::string& skin, const SoldierDetail& detail, MeshTable
     }
     builder.Capsule(rest.Position(a) + part.a.offset, rest.Position(b) + part.b.offset, part.ru,
                     part.rv, part.taper, near);
-  }
-  mesh.subMeshes.push_back({"body", 0, mesh.VertexCount(), 0,
-                            static_cast<std::uint32_t>(mesh.indices.size())});
+    return true;
+  };
+  // The parts of a sub-mesh, in table order, from the end of the last one.
+  const auto subMesh = [&](const char* material, auto wanted) {
+    const std::uint32_t firstVertex = mesh.VertexCount();
+    const auto firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+    for (const Part& part : kParts) {
+      if (wanted(part.group) && !build(part)) return false;
+    }
+    mesh.subMeshes.push_back({material, firstVertex, mesh.VertexCount() - firstVertex, firstIndex,
+                              static_cast<std::uint32_t>(mesh.indices.size()) - firstIndex});
+    return true;
+  };
+  const auto shown = [&](Group group) { return group != Group::kRifle || detail.rifle; };
+  const bool built =
+      detail.teamPart
+          ? subMesh(detail.bodyMaterial, [&](Group g) { return g != Group::kTeam && shown(g); }) &&
+                subMesh(detail.teamMaterial, [](Group g) { return g == Group::kTeam; })
+          : subMesh(detail.bodyMaterial, shown);
+  if (!built) return false;
   mesh.skin = skin;
   out = std::move(mesh);
   return true;

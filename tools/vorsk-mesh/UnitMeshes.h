@@ -15,4 +15,13 @@ namespace vorskmesh {
 // False with the reason in error when the soldier cannot be bound to skin.
 bool unitMeshes(const std::string& skin, std::vector<File>& files, std::string& error);
 
+// The game's soldier bodies, bound to the skeleton of skin, without a weapon
+// (the weapon is a mesh of its own): "Revavar/Revavar_LOD_00.qvlmesh",
+// "_LOD_01" and "_LOD_02", finest first, each with its ".qvlmtl". The torso
+// and shoulders are of material "RevavarTeam", whose emissive colour marks
+// it as the one the game tints with the unit's colour; the rest is
+// "RevavarBody". False
+// with the reason in error when the soldier cannot be bound to skin.
+bool bodyMeshes(const std::string& skin, std::vector<File>& files, std::string& error);
+
 }  // namespace vorskmesh

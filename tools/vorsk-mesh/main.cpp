@@ -16,6 +16,10 @@
 //       writes the skinned soldier of the viewer's units scene at its three
 //       levels of detail, bound to the skeleton of the kit file, and their
 //       material files into the folder
+//   vorsk-mesh bodies <dir> <biped.hkx>
+//       writes the game's unit bodies (each in a folder of its own, at three
+//       levels of detail, without a weapon), bound to the skeleton of the
+//       kit file, and their material files into the folder
 //   vorsk-mesh materials <dir>
 //       writes the mesh of the viewer's material sheet and its material
 //       file into the folder
@@ -63,6 +67,7 @@ int usage() {
                "       vorsk-mesh hier <dir>\n"
                "       vorsk-mesh arena <dir>\n"
                "       vorsk-mesh units <dir> <biped.hkx>\n"
+               "       vorsk-mesh bodies <dir> <biped.hkx>\n"
                "       vorsk-mesh materials <dir>\n"
                "       vorsk-mesh wallpanels <dir>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
@@ -80,6 +85,7 @@ bool writeAll(const std::filesystem::path& dir, const std::vector<vorskmesh::Fil
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   for (const vorskmesh::File& file : files) {
+    std::filesystem::create_directories((dir / file.name).parent_path(), error);
     std::ofstream out(dir / file.name, std::ios::binary | std::ios::trunc);
     out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
     if (!out) {
@@ -114,7 +120,10 @@ int makeFixtures(const std::filesystem::path& tests, const std::filesystem::path
   return written ? 0 : 1;
 }
 
-int units(const std::filesystem::path& dir, const std::filesystem::path& bipedPath) {
+using SkinnedMeshes = bool (*)(const std::string&, std::vector<vorskmesh::File>&, std::string&);
+
+int skinned(const std::filesystem::path& dir, const std::filesystem::path& bipedPath,
+            SkinnedMeshes make) {
   std::string skin;
   if (!readFile(bipedPath, skin) || skin.empty()) {
     std::fprintf(stderr, "vorsk-mesh: %s: cannot be read\n", bipedPath.c_str());
@@ -122,7 +131,7 @@ int units(const std::filesystem::path& dir, const std::filesystem::path& bipedPa
   }
   std::vector<vorskmesh::File> files;
   std::string error;
-  if (!vorskmesh::unitMeshes(skin, files, error)) {
+  if (!make(skin, files, error)) {
     std::fprintf(stderr, "vorsk-mesh: %s: %s\n", bipedPath.c_str(), error.c_str());
     return 1;
   }
@@ -174,7 +183,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "make-fixtures") return makeFixtures(args[1], args[2]);
   if (args.size() == 2 && args[0] == "check") return check(args[1]);
   if (args.size() == 2 && args[0] == "arena") return writeAll(args[1], vorskmesh::arenaMeshes()) ? 0 : 1;
-  if (args.size() == 3 && args[0] == "units") return units(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "units") return skinned(args[1], args[2], vorskmesh::unitMeshes);
+  if (args.size() == 3 && args[0] == "bodies") return skinned(args[1], args[2], vorskmesh::bodyMeshes);
   if (args.size() == 2 && args[0] == "materials") {
     return writeAll(args[1], vorskmesh::materialSheet()) ? 0 : 1;
   }

@@ -1,12 +1,10 @@
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
 
-#include <cstring>
-
 #include "engine/animation/SkeletonComponent.h"
-#include "engine/components/ComponentSystem.h"
 #include "engine/components/TransformComponent.h"
-#include "engine/core/string/HashedName.h"
 #include "engine/graphics/RenderableComponent.h"
+#include "game/presentation/models/CharacterSceneComponent.h"
+#include "game/presentation/models/CursorSceneComponent.h"
 #include "game/presentation/overlays/PlanSceneComponent.h"
 #include "game/presentation/overlays/PlayerGlowSceneComponent.h"
 #include "game/presentation/scene/SceneObject.h"
@@ -14,29 +12,14 @@
 
 namespace {
 
-// The node of a unit's model that follows the object's own transform.
-constexpr std::uint32_t kUnitModelNodeHash = 0xf81b58fb;
-
 int renderableType() {
   return qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId();
-}
-
-// The type id of the pool registered under the name; 0 when there is none.
-int typeIdOfPool(const char* name) {
-  qvl::ComponentSystem_c* components = qvl::ComponentSystem_c::GetInstance();
-  if (components == nullptr) return 0;
-  for (int id = 0; id < components->GetPoolCount(); ++id) {
-    const qvl::ComponentPool_c* pool = components->GetPool(id);
-    if (pool != nullptr && pool->GetName() != nullptr && std::strcmp(pool->GetName(), name) == 0)
-      return pool->GetTypeId();
-  }
-  return 0;
 }
 
 }  // namespace
 
 SceneObject_c* GameSceneObjectKinds_c::CreateCursorObject() {
-  return SceneObject_c::Create({typeIdOfPool("CursorSceneComponent_c"), renderableType()});
+  return SceneObject_c::Create({CursorSceneComponent_c::Pool().GetTypeId(), renderableType()});
 }
 
 SceneObject_c* GameSceneObjectKinds_c::CreateGlowObject(const GlowDesc_s& glow) {
@@ -77,16 +60,25 @@ SceneObject_c* GameSceneObjectKinds_c::CreateUnitModel(Player* unit) {
   return createUnitModel(unit);
 }
 
+void GameSceneObjectKinds_c::SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) {
+  CharacterSceneComponent_c* component = CharacterSceneComponent_c::Of(model);
+  if (component == nullptr) return;
+  component->SetVisible(!hidden);
+  component->SyncToUnit();
+  component->UpdateModel(unit);
+}
+
 SceneObject_c* createUnitModel(Player* unit) {
   if (unit == nullptr) return nullptr;
   SceneObject_c* object =
-      SceneObject_c::Create({typeIdOfPool("CharacterSceneComponent_c"), renderableType(),
+      SceneObject_c::Create({CharacterSceneComponent_c::Pool().GetTypeId(), renderableType(),
                              qvl::SkeletonComponent_c::Pool_t::Instance().GetTypeId()});
   if (object == nullptr) return nullptr;
   object->SetKind(SceneObject_c::kKindUnitModel);
   unit->modelRef().Set(&object->refList());
-  if (qvl::RenderableComponent_c* renderable = object->GetRenderable())
-    renderable->AddNodeTransform(qvl::HashedName_c::FromHash(kUnitModelNodeHash),
-                                 qvl::getRootNodeName());
+  if (CharacterSceneComponent_c* model = CharacterSceneComponent_c::Of(object)) {
+    model->Build(*unit);
+    model->UpdateModel(*unit);
+  }
   return object;
 }

@@ -1,8 +1,8 @@
 // GameSceneObjectKinds_c: the game's factories of the scene objects the
 // render view makes on demand (the world cursor, plan overlays, unit glows
 // and unit models, each a scene object with its component and a
-// renderable), and the hand-over to plans and glows each frame. The cursor
-// and unit-model components are found by their pools' names.
+// renderable), and the hand-over to plans, glows and unit models each
+// frame.
 #pragma once
 
 #include "game/presentation/scene/SceneObjectKinds.h"
@@ -15,8 +15,10 @@ class GameSceneObjectKinds_c : public SceneObjectKinds_c {
   SceneObject_c* CreatePlanObject(Player* unit, Plan* plan, std::uint8_t extra) override;
   void UpdatePlanObject(SceneObject_c* object, Player* unit, Plan* plan) override;
   SceneObject_c* CreateUnitModel(Player* unit) override;
+  void SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) override;
 };
 
-// The unit's model object (kind 2, with a skeleton), which the unit's model
-// reference then points at; null when it cannot be made.
+// The unit's model object (kind 2, with a skeleton), built for the unit and
+// in its colour, which the unit's model reference then points at; null when
+// it cannot be made.
 SceneObject_c* createUnitModel(Player* unit);

@@ -33,9 +33,12 @@
 #include "engine/graphics/VisualEffects.h"
 #include "engine/system/Engine.h"
 #include "engine/ui/ScaleformSystem.h"
+#include "game/encounter/WorldLookups.h"
+#include "game/encounter/WorldState.h"
 #include "game/input/InputController.h"
 #include "game/match/PresentedMatch.h"
 #include "game/presentation/scene/GameScene.h"
+#include "game/presentation/scene/SceneObject.h"
 
 namespace {
 
@@ -317,6 +320,7 @@ void GameRenderView_c::UnloadResources() {
   if (m_styles) m_styles->Stop();
   m_styles.reset();
   m_camera.reset();
+  m_cursorObject.reset();
   for (qvl::Mesh_c*& mesh : m_keptMeshes) qvl::releaseAndClear(mesh);
   qvl::releaseAndClear(m_material2D);
   qvl::releaseAndClear(m_debugFont);
@@ -489,6 +493,7 @@ void GameRenderView_c::SwapMapPreviewTargets() {
 
 void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
   PresentedMatch* match = PresentedMatch::current();
+  if (WorldState* world = currentMatchWorld()) world->syncUnitPresentation(*this);
   PruneSceneObjects();
   EaseColourCorrection();
   if (playbackSeconds < m_lastPlaybackTime ||

@@ -6,7 +6,8 @@
 // end shows behind its menus, optional FXAA, and the 2D pass with the user
 // interface, the debug texts and the screen fade. It also draws the frames
 // shown while long operations block the game loop. It is the match's
-// presentation: made, it attaches itself as the one the match tells.
+// presentation: made, it attaches itself as the one the match tells; and it
+// presents the units of the match's world through their models.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,13 @@
 #include "engine/graphics/RenderView.h"
 #include "engine/graphics/VfxHandle.h"
 #include "game/encounter/PlaneTypes.h"
+#include "game/encounter/UnitPresenter.h"
 #include "game/match/MatchPresentation.h"
 #include "game/presentation/scene/SceneObjectKinds.h"
 #include "game/presentation/scene/ScreenFade.h"
 #include "game/presentation/scene/ViewCameras.h"
 #include "game/presentation/scene/ViewStyles.h"
+#include "game/presentation/scene/WorldCursor.h"
 
 namespace qvl {
 class Camera_c;
@@ -45,7 +48,9 @@ enum CameraType_e : int {
   CAM_KILL = 4,
 };
 
-class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentation {
+class GameRenderView_c final : public qvl::RenderView_c,
+                               public MatchPresentation,
+                               public UnitPresenter {
  public:
   static constexpr float kCrossFadeSeconds = 0.3f;
   static constexpr float kMapPreviewSeconds = 0.25f;
@@ -147,9 +152,16 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   void SetPagesDraw(void (*draw)()) { m_pagesDraw = draw; }
 
   // Whether the world cursor and the player's camera steering are on (off
-  // while a transition runs).
-  void SetCursorEnabled(bool enabled) { m_cursorEnabled = enabled; }
+  // while a transition runs). Off suppresses the cursor's choice of the
+  // window cursor; answers whether the cursor object was enabled before
+  // (false without one).
+  bool SetCursorEnabled(bool enabled);
   bool IsCursorEnabled() const { return m_cursorEnabled; }
+  // Makes and keeps the world cursor (once the game is ready, before
+  // anything raises the camera-input count), which raises the count by 1.
+  void CreateCursorObject();
+  // The world cursor's component, or null without a cursor object.
+  WorldCursor_c* CursorComponent() const;
   // Raised while a planning mode or the main HUD takes the input.
   void AddCameraInput(int delta) { m_cameraInputCount += delta; }
   int GetCameraInputCount() const { return m_cameraInputCount; }
@@ -183,6 +195,11 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   SceneObject_c* UpdateGlowObject(std::uint32_t id, const GlowDesc_s& glow);
   // Stamps the unit's model object, making it first when the unit has none.
   SceneObject_c* SetUnitRenderLayer(Player* unit);
+  // The world's presentation pass: held during a map preview or while the
+  // computer opponent plans; otherwise the unit's model is stamped and
+  // handed to the kinds.
+  bool isUnitPresentationHeld() const override;
+  void showUnitModel(Player& unit, bool hidden) override;
   // Starts the effect in the visual-effects system and gives it an effect
   // object that goes when the effect has ended; out is empty for no effect.
   qvl::VfxHandle_c& SpawnEffect(qvl::VfxHandle_c& out, qvl::VfxInstance_c* effect, int layer);
@@ -287,6 +304,7 @@ class GameRenderView_c final : public qvl::RenderView_c, public MatchPresentatio
   std::unique_ptr<SceneObjectKinds_c> m_sceneObjectKinds;
   std::unique_ptr<ViewStyles_c> m_styles;
   std::unique_ptr<qvl::Camera_c> m_camera;
+  std::unique_ptr<SceneObject_c> m_cursorObject;
   ScreenFade_c m_fade;
 
   qvl::RenderTarget_c* m_mainResolved = nullptr;

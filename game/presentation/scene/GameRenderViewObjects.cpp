@@ -16,6 +16,8 @@
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/VfxInstance.h"
 #include "engine/graphics/VisualEffects.h"
+#include "game/ai/Charon.h"
+#include "game/match/VorskManager.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/SceneComponent.h"
 #include "game/presentation/scene/SceneObject.h"
@@ -89,6 +91,36 @@ SceneObject_c* GameRenderView_c::SetUnitRenderLayer(Player* unit) {
   }
   object->SetRenderLayer(m_frameCounter);
   return object;
+}
+
+bool GameRenderView_c::isUnitPresentationHeld() const {
+  const VorskManager* manager = VorskManager::getInstance();
+  const Charon* planner = manager != nullptr ? manager->getCharon() : nullptr;
+  return IsMapPreview() || (planner != nullptr && !planner->isDone());
+}
+
+void GameRenderView_c::showUnitModel(Player& unit, bool hidden) {
+  SceneObject_c* model = SetUnitRenderLayer(&unit);
+  if (model != nullptr && m_sceneObjectKinds) m_sceneObjectKinds->SyncUnitModel(model, unit, hidden);
+}
+
+void GameRenderView_c::CreateCursorObject() {
+  if (m_cursorObject || !m_sceneObjectKinds) return;
+  m_cursorObject.reset(m_sceneObjectKinds->CreateCursorObject());
+  if (m_cursorObject) AddCameraInput(1);
+}
+
+WorldCursor_c* GameRenderView_c::CursorComponent() const {
+  return m_cursorObject ? dynamic_cast<WorldCursor_c*>(m_cursorObject->GetSceneComponent()) : nullptr;
+}
+
+bool GameRenderView_c::SetCursorEnabled(bool enabled) {
+  m_cursorEnabled = enabled;
+  WorldCursor_c* cursor = CursorComponent();
+  if (cursor == nullptr) return false;
+  const bool wasEnabled = !cursor->IsWindowsCursorSuppressed();
+  cursor->SetWindowsCursorSuppressed(!enabled);
+  return wasEnabled;
 }
 
 qvl::VfxHandle_c& GameRenderView_c::SpawnEffect(qvl::VfxHandle_c& out, qvl::VfxInstance_c* effect,

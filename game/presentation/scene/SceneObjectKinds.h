@@ -44,4 +44,7 @@ class SceneObjectKinds_c {
   virtual void UpdatePlanObject(SceneObject_c* object, Player* unit, Plan* plan) = 0;
   // The unit's model object, which the unit's model reference then points at.
   virtual SceneObject_c* CreateUnitModel(Player* unit) = 0;
+  // The presentation pass's hand-over to a unit's model: its hidden state,
+  // then it follows the unit and takes on the unit's colour and fade.
+  virtual void SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) = 0;
 };

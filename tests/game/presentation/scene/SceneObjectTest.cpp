@@ -46,6 +46,7 @@ class PlainKinds : public SceneObjectKinds_c {
   }
   void UpdatePlanObject(SceneObject_c*, Player*, Plan*) override { ++updates; }
   SceneObject_c* CreateUnitModel(Player*) override { return nullptr; }
+  void SyncUnitModel(SceneObject_c*, Player&, bool) override {}
 
   int made = 0;
   int updates = 0;

@@ -1,0 +1,88 @@
+// CharacterSceneComponent_c: the scene component of a unit's model. It
+// loads the unit's body at three levels of detail, binds it to the model's
+// skeleton, places the model at its unit every frame and tints the body's
+// team-coloured materials with the unit's colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/memory/Vector.h"
+#include "game/encounter/PlaneTypes.h"
+#include "game/presentation/scene/SceneComponent.h"
+
+namespace qvl {
+class Material_c;
+class Mesh_c;
+class SkeletonComponent_c;
+}  // namespace qvl
+class Player;
+class SceneObject_c;
+
+class CharacterSceneComponent_c : public SceneComponent_c {
+ public:
+  using Pool_t = qvl::TComponentPool_c<CharacterSceneComponent_c>;
+  static Pool_t& Pool() { return Pool_t::Instance(); }
+
+  // Mesh slots: the body's three levels, then the weapon's.
+  static constexpr int kMeshSlots = 6;
+  // The level-of-detail bits of a draw item of each level.
+  static constexpr std::uint32_t kLevelBits[3] = {0x10000000u, 0x20000000u, 0x40000000u};
+  // The projected sizes from which the levels 0, 1 and 2 draw.
+  static constexpr float kLodSizes[3] = {200.0f, 100.0f, 0.0f};
+
+  CharacterSceneComponent_c() = default;
+  ~CharacterSceneComponent_c() override = default;
+
+  // The model of a scene object, or null when it carries another component.
+  static CharacterSceneComponent_c* Of(SceneObject_c* object);
+
+  // The scene component's lookups, then the skeleton: a new instance bound
+  // to the renderable, whose levels of detail switch at 200, 100 and 0.
+  void Attach() override;
+  int GetTypeId() const override { return Pool().GetTypeId(); }
+  int GetBaseTypeId() const override { return SceneComponent_c::Pool().GetTypeId(); }
+  // Gives back every mesh.
+  void OnDestroy() override;
+
+  // Loads the unit's body, adds its draw items by level, binds the skeleton
+  // to the finest level's and finds the weapon bone.
+  void Build(const Player& unit);
+  // Follows the unit's colour: the tinted materials glow with half of it.
+  void UpdateModel(const Player& unit);
+  // Places the model at the unit it shows; nothing when the match's world
+  // has no such unit.
+  void SyncToUnit();
+  // The model stands at (p.x + 5, 0, p.y + 5), facing the heading (radians).
+  void Place(Vec2 p, float heading);
+  // Shows or hides the model.
+  void SetVisible(bool visible);
+  bool IsVisible() const;
+
+  // How strongly the tinted materials glow with the unit's colour: 2 until a
+  // visual style gives its own.
+  static void SetCharacterGlow(float glow) { s_characterGlow = glow; }
+  static float GetCharacterGlow() { return s_characterGlow; }
+
+  // The body's mesh path of level 0 for the unit's model class and name.
+  static const char* BodyMeshPath(std::int32_t modelClass, const char* name);
+
+  std::int32_t GetUnitId() const { return m_unitId; }
+  qvl::Mesh_c* GetMesh(int slot) const { return m_meshes[static_cast<std::size_t>(slot)]; }
+  int GetWeaponBone() const { return m_weaponBone; }
+  const Colour4& GetHalfColour() const { return m_halfColour; }
+  const qvl::Vector_c<qvl::Material_c*>& GetTintedMaterials() const { return m_tinted; }
+
+ private:
+  void ReleaseMeshes();
+
+  static inline float s_characterGlow = 2.0f;
+
+  qvl::SkeletonComponent_c* m_skeleton = nullptr;
+  std::int32_t m_unitId = -1;
+  int m_weaponBone = -1;
+  Colour4 m_halfColour{0.0f, 0.0f, 0.0f, 1.0f};
+  Colour4 m_lastColour{0.0f, 0.0f, 0.0f, 1.0f};
+  std::array<qvl::Mesh_c*, kMeshSlots> m_meshes{};
+  qvl::Vector_c<qvl::Material_c*> m_tinted;
+};

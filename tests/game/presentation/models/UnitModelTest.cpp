@@ -1,0 +1,219 @@
+#include "game/presentation/models/CharacterSceneComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Havok.h"
+#include "engine/animation/HavokAnimSystem.h"
+#include "engine/animation/SkeletonComponent.h"
+#include "engine/components/TransformComponent.h"
+#include "engine/core/io/Stream.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderScene.h"
+#include "engine/graphics/RenderableComponent.h"
+#include "game/presentation/overlays/GameSceneObjectKinds.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/presentation/scene/SceneObject.h"
+#include "platform/animkit/AnimKit.h"
+#include "tests/engine/graphics/NullGraphics.h"
+#include "tests/game/support/CombatWorldTestSupport.h"
+#include "tools/vorsk-mesh/UnitMeshes.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A match with its world, the graphics and animation systems on the null
+// device, the soldier's body files under "Meshes/" and the model pools.
+class UnitModelTest : public CombatWorldTest {
+ protected:
+  void SetUp() override {
+    CombatWorldTest::SetUp();
+    graphics = std::make_unique<qvl::NullGraphics>();
+    kit = qvl::Havok_c::Create(new animkit::AnimKit());
+    animation = qvl::HavokAnimSystem_c::Create();
+    std::vector<vorskmesh::File> files;
+    std::string error;
+    ASSERT_TRUE(vorskmesh::bodyMeshes(readFile(VORSK_SOURCE_DIR "/tests/fixtures/anim/biped.hkx"),
+                                      files, error))
+        << error;
+    meshes.CreateDirectory("Revavar");
+    for (const vorskmesh::File& file : files) {
+      qvl::Stream_c* out = meshes.OpenWrite(file.name.c_str(), false, 0);
+      ASSERT_NE(out, nullptr);
+      out->Write(file.bytes.data(), static_cast<std::int32_t>(file.bytes.size()));
+      delete out;
+    }
+    qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
+    if (mounts == nullptr) mounts = qvl::MountManager_c::Create();
+    mounts->Mount("Meshes/", &meshes, true);
+    graphics->components->RegisterPool("SceneComponent_c", &SceneComponent_c::Pool(), 64, false);
+    graphics->components->RegisterPool("CharacterSceneComponent_c",
+                                       &CharacterSceneComponent_c::Pool(), 20, false);
+  }
+  void TearDown() override {
+    qvl::GraphicsSystem_c::GetRenderScene()->DeleteAllObjects();
+    view.reset();
+    models.clear();
+    qvl::MountManager_c::GetInstance()->Unmount("Meshes/");
+    delete animation;
+    kit->Shutdown();
+    delete kit;
+    graphics.reset();
+    CombatWorldTest::TearDown();
+  }
+
+  // A model of its own (not in the render scene) built for the unit.
+  CharacterSceneComponent_c* Model(const Player& unit) {
+    models.emplace_back(
+        SceneObject_c::Create({CharacterSceneComponent_c::Pool().GetTypeId(),
+                               qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId(),
+                               qvl::SkeletonComponent_c::Pool_t::Instance().GetTypeId()}));
+    CharacterSceneComponent_c* model = CharacterSceneComponent_c::Of(models.back().get());
+    if (model != nullptr) {
+      model->Build(unit);
+      model->UpdateModel(unit);
+    }
+    return model;
+  }
+
+  std::unique_ptr<qvl::NullGraphics> graphics;
+  qvl::Havok_c* kit = nullptr;
+  qvl::HavokAnimSystem_c* animation = nullptr;
+  qvl::RamFileSystem_c meshes;
+  std::vector<std::unique_ptr<SceneObject_c>> models;
+  std::unique_ptr<GameRenderView_c> view;
+};
+
+TEST(UnitModelBodyTest, TheBodyFollowsTheModelClassAndTheNameInAnyCase) {
+  struct Case {
+    std::int32_t modelClass;
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {0, "Voriv", "Meshes/Story Characters/Zerizur/Zerizur_LOD_00.qvlmesh"},
+      {6, "zerizur", "Meshes/Story Characters/Zerizur/Zerizur_LOD_00.qvlmesh"},
+      {7, "VUD", "Meshes/Story Characters/VUD/VUD_LOD_00.qvlmesh"},
+      {6, "Somebody", "Meshes/Technician/Technician_LOD_00.qvlmesh"},
+      {7, nullptr, "Meshes/Technician/Technician_LOD_00.qvlmesh"},
+      {2, "Voriv", "Meshes/Revavar/Revavar_LOD_00.qvlmesh"},
+      {5, nullptr, "Meshes/Revavar/Revavar_LOD_00.qvlmesh"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(CharacterSceneComponent_c::BodyMeshPath(c.modelClass, c.name), c.path)
+        << c.modelClass << " " << (c.name ? c.name : "(none)");
+  }
+}
+
+TEST_F(UnitModelTest, ASoldierDrawsItsThreeLevelsAndGlowsInItsUnitsColour) {
+  Player* unit = addUnit(100.0f, 100.0f, 2);
+  unit->unitClass = 2;
+  CharacterSceneComponent_c* model = Model(*unit);
+  ASSERT_NE(model, nullptr);
+  for (int slot = 0; slot < CharacterSceneComponent_c::kMeshSlots; ++slot)
+    EXPECT_EQ(model->GetMesh(slot) != nullptr, slot < 3) << slot;
+  int perLevel[3] = {0, 0, 0};
+  for (const qvl::DrawItem_c& item : model->GetRenderable()->GetDrawItems()) {
+    const std::uint32_t level = item.flags & qvl::RenderableComponent_c::kLodBits;
+    for (int l = 0; l < 3; ++l) perLevel[l] += level == CharacterSceneComponent_c::kLevelBits[l];
+  }
+  EXPECT_GT(perLevel[0], 0);
+  EXPECT_EQ(perLevel[1], perLevel[0]);
+  EXPECT_EQ(perLevel[2], perLevel[0]);
+  EXPECT_EQ(perLevel[0] * 3, model->GetRenderable()->GetDrawItems().Count());
+  EXPECT_GE(model->GetWeaponBone(), 0);
+
+  // Only the team part is tinted, at each level: its emissive colour is the
+  // unit's colour x 0.5 x the character glow.
+  ASSERT_EQ(model->GetTintedMaterials().Count(), 3);
+  const Colour4 colour = manager->getUnitColour(*unit);
+  const float* emissive = model->GetTintedMaterials()[0]->GetRenderState().emissiveColour;
+  EXPECT_FLOAT_EQ(emissive[0], colour.r);
+  EXPECT_FLOAT_EQ(emissive[1], colour.g);
+  EXPECT_FLOAT_EQ(emissive[2], colour.b);
+  EXPECT_FLOAT_EQ(emissive[3], 1.0f);
+  CharacterSceneComponent_c::SetCharacterGlow(1.0f);
+  model->UpdateModel(*unit);
+  EXPECT_FLOAT_EQ(emissive[0], colour.r * 0.5f);
+  CharacterSceneComponent_c::SetCharacterGlow(2.0f);
+
+  // Every model tints its own copy of the material.
+  Player* other = addUnit(200.0f, 100.0f, 1);
+  CharacterSceneComponent_c* second = Model(*other);
+  ASSERT_EQ(second->GetTintedMaterials().Count(), 3);
+  for (qvl::Material_c* mine : model->GetTintedMaterials())
+    for (qvl::Material_c* theirs : second->GetTintedMaterials()) EXPECT_NE(mine, theirs);
+}
+
+TEST_F(UnitModelTest, AModelStandsAtItsUnitAndFacesItsHeading) {
+  Player* unit = addUnit(300.0f, 120.0f, 1);
+  unit->setHeading(90.0f);  // facing +x on the ground
+  CharacterSceneComponent_c* model = Model(*unit);
+  ASSERT_NE(model, nullptr);
+  model->SyncToUnit();
+  const qvl::Matrix44_s& placed = model->GetTransform()->GetWorldMatrix();
+  const RectF& box = unit->getBox();
+  EXPECT_FLOAT_EQ(placed.m[3][0], 300.0f - box.width / 2.0f + 5.0f);
+  EXPECT_FLOAT_EQ(placed.m[3][1], 0.0f);
+  EXPECT_FLOAT_EQ(placed.m[3][2], 120.0f - box.height / 2.0f + 5.0f);
+  // The body's forward axis, +z, turns onto the unit's facing.
+  EXPECT_NEAR(placed.m[2][0], 1.0f, 1e-5f);
+  EXPECT_NEAR(placed.m[2][2], 0.0f, 1e-5f);
+  unit->setHeading(180.0f);  // facing +y on the ground, +z in the world
+  model->SyncToUnit();
+  EXPECT_NEAR(model->GetTransform()->GetWorldMatrix().m[2][2], 1.0f, 1e-5f);
+
+  // A unit the world no longer holds leaves the model where it is.
+  world().getUnits().clear();
+  unit->setPosition(0.0f, 0.0f);
+  model->SyncToUnit();
+  EXPECT_NEAR(model->GetTransform()->GetWorldMatrix().m[3][0], 300.0f - box.width / 2.0f + 5.0f,
+              1e-4f);
+  world().addUnit(unit);
+}
+
+TEST_F(UnitModelTest, ThePresentationPassShowsEveryUnitAndChangesNoSimulatedState) {
+  world().getWalls()->buildGrid(0.0f, 0.0f, 400.0f, 400.0f, world());
+  Player* inside = addUnit(100.0f, 100.0f, 1);
+  Player* outside = addUnit(600.0f, 100.0f, 2);
+  inside->setFade(1.0f);
+  outside->setFade(1.0f);
+  view = std::make_unique<GameRenderView_c>();
+  view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
+  const std::uint64_t before = world().simulationHash();
+
+  for (int frame = 0; frame < 2; ++frame) view->Update(0.016f, 0.0f);
+
+  EXPECT_EQ(world().simulationHash(), before);
+  auto* insideModel = CharacterSceneComponent_c::Of(
+      static_cast<SceneObject_c*>(inside->modelRef().GetTarget()));
+  auto* outsideModel = CharacterSceneComponent_c::Of(
+      static_cast<SceneObject_c*>(outside->modelRef().GetTarget()));
+  ASSERT_NE(insideModel, nullptr);
+  ASSERT_NE(outsideModel, nullptr);
+  EXPECT_EQ(qvl::GraphicsSystem_c::GetRenderScene()->GetObjects().Count(), 2)
+      << "one model per unit, made once";
+  EXPECT_TRUE(insideModel->IsVisible());
+  EXPECT_FALSE(outsideModel->IsVisible()) << "outside the grid once faded in";
+  EXPECT_EQ(insideModel->GetUnitId(), inside->getId());
+  // Fading in, a unit outside the grid still shows.
+  outside->setFade(0.5f);
+  view->Update(0.016f, 0.0f);
+  EXPECT_TRUE(outsideModel->IsVisible());
+}
+
+}  // namespace
