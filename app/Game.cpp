@@ -359,6 +359,12 @@ void Game::postInit() {
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->LoadResources();
   m_initialised = true;
   GameScene_c::SetGameReady(true);
+  // The world cursor, made once the game is ready, chooses the window's
+  // cursor through the game.
+  CursorSceneComponent_c::SetWindowCursorHook([](const char* file) {
+    if (Game* game = Game::getInstance()) game->setWindowCursor(file);
+  });
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->CreateCursorObject();
 }
 
 void Game::update() {
@@ -396,8 +402,11 @@ void Game::applyControlsStrings() {
 }
 
 void Game::setWindowCursor(const char* file) {
+  if (file == nullptr || m_cursorFile == file) return;
+  m_cursorFile = file;
+  // A cursor file that does not load shows the system's arrow.
   qvl::Win7WindowSystem_c* window = qvl::Win7WindowSystem_c::GetInstance();
-  if (file && window && window->SetCursorFromFile(file)) m_cursorFile = file;
+  if (window && !window->SetCursorFromFile(file)) window->SetArrowCursor();
 }
 
 void Game::getClientSize(float out[2]) const {
@@ -619,6 +628,7 @@ void Game::unmountScriptPacks() {
 }
 
 void Game::shutdown() {
+  CursorSceneComponent_c::SetWindowCursorHook(nullptr);
   removeFriendsListListener();
   MissionManager_c::Destroy();
   SoundManager_c::Destroy();

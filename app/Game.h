@@ -54,7 +54,9 @@ class Game {
 
   // Enables "Controls" for pad prompts, else "Controls_key".
   void applyControlsStrings();
-  // Loads the cursor file and makes it the window's cursor when it loads.
+  // Remembers the cursor file and makes it the window's cursor, the
+  // system's arrow when it does not load; the file shown already changes
+  // nothing.
   void setWindowCursor(const char* file);
   const std::string& getWindowCursor() const { return m_cursorFile; }
   // The engine window's client width and height.

@@ -64,6 +64,55 @@ def slider():
     return outline(pixels), (c, c)
 
 
+def aim():
+    """A crosshair inside a ring, for aiming."""
+    pixels, hotspot = crosshair()
+    pixels = [[CLEAR if p == BLACK else p for p in row] for row in pixels]
+    c = 15
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if 7.5 <= math.hypot(x - c, y - c) <= 8.5:
+                pixels[y][x] = WHITE
+    return outline(pixels), hotspot
+
+
+def check():
+    """A tick mark, for checking a line of sight."""
+    pixels = [[CLEAR] * SIZE for _ in range(SIZE)]
+    for d in range(7):
+        for w in range(3):
+            pixels[15 + d + w - 1][6 + d] = WHITE
+    for d in range(14):
+        for w in range(3):
+            pixels[21 - d + w - 1][12 + d] = WHITE
+    return outline(pixels), (15, 15)
+
+
+def sweep():
+    """An open arc with a centre dot, for sweeping a sector."""
+    pixels = [[CLEAR] * SIZE for _ in range(SIZE)]
+    c = 15
+    for y in range(SIZE):
+        for x in range(SIZE):
+            r = math.hypot(x - c, y - c)
+            a = math.degrees(math.atan2(c - y, x - c))
+            if (10.0 <= r <= 12.0 and 30 <= a <= 150) or r <= 1.5:
+                pixels[y][x] = WHITE
+    return outline(pixels), (c, c)
+
+
+def focus():
+    """Four corner brackets around the centre, for focusing the view."""
+    pixels = [[CLEAR] * SIZE for _ in range(SIZE)]
+    lo, hi = 5, 25
+    for d in range(6):
+        for (x, y) in ((lo + d, lo), (lo, lo + d), (hi - d, lo), (hi, lo + d),
+                       (lo + d, hi), (lo, hi - d), (hi - d, hi), (hi, hi - d)):
+            pixels[y][x] = WHITE
+    pixels[15][15] = WHITE
+    return outline(pixels), (15, 15)
+
+
 def outline(pixels):
     """Puts a black pixel next to every white one that borders a clear one."""
     out = [row[:] for row in pixels]
@@ -98,7 +147,8 @@ def main():
     folder = os.path.join("data", "WinCursors")
     os.makedirs(folder, exist_ok=True)
     for name, draw in (("MousePointer", arrow), ("CrossHair", crosshair), ("KillCam", ring),
-                       ("SlideCursor", slider)):
+                       ("SlideCursor", slider), ("Aim", aim), ("Check", check),
+                       ("Sweep", sweep), ("Focus", focus)):
         pixels, hotspot = draw()
         with open(os.path.join(folder, name + ".cur"), "wb") as f:
             f.write(cursor_file(pixels, hotspot))

@@ -194,6 +194,10 @@ void Win7WindowSystem_c::ApplyCursorVisibility() {
   m_window->SetCursorVisible(m_cursorVisible && m_alwaysShowCursor && !m_cursorAutoHidden);
 }
 
+void Win7WindowSystem_c::SetArrowCursor() {
+  m_window->SetArrowCursor();
+}
+
 bool Win7WindowSystem_c::SetCursorFromFile(const char* path) {
   MountManager_c* mounts = MountManager_c::GetInstance();
   if (!path || !mounts) return false;

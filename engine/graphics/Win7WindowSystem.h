@@ -124,6 +124,8 @@ class Win7WindowSystem_c : public TEngineSystem_c<Win7WindowSystem_c> {
   // over the window. False, logged, when the file is missing, not a cursor
   // file or refused by the platform: the cursor before it stays.
   bool SetCursorFromFile(const char* path);
+  // The system's arrow as the cursor over the window.
+  void SetArrowCursor();
   // Width over height of the primary display's first mode of the largest
   // width (of its desktop mode when it lists none; 0 when that has no
   // height), computed once unless refresh asks again.

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
+#include "game/encounter/PlaneTypes.h"
+
 namespace qvl {
 class Aabb_c;
 }  // namespace qvl
 class Encounter;
 class PlanEditor;
+class Player;
 class Trigger;
 
 class PresentedMatch {
@@ -89,6 +92,17 @@ class PresentedMatch {
   // --- The walls ---------------------------------------------------------------
   // The encounter shown (its rooms and zones), or null.
   virtual Encounter* getPresentedEncounter() const = 0;
+  // --- Unit models and the world cursor -----------------------------------------
+  // The unit's colour (RGBA), as the match colours it.
+  virtual Colour4 getUnitColour(const Player& unit) const = 0;
+  // Whether the computer opponent's planner is busy (the units are not
+  // presented meanwhile).
+  virtual bool isPlannerBusy() const = 0;
+  // Whether a match is loaded (the in-match flag).
+  virtual bool isInMatch() const = 0;
+  // Whether the slide flag is set (the plain mode's cursor becomes the
+  // slide cursor).
+  virtual bool isSlideShown() const = 0;
 
  protected:
   ~PresentedMatch() = default;

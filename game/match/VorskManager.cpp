@@ -559,6 +559,10 @@ WorldState* VorskManager::adoptCurrentWorld(WorldState* world) {
   return std::exchange(m_currentWorld, world);
 }
 
+bool VorskManager::isPlannerBusy() const {
+  return m_opponentState != nullptr && !m_opponentState->isDone();
+}
+
 void VorskManager::setSessionFlag(bool flag) {
   m_frontEndFlag = flag;
   if (!flag && m_opponentState) m_opponentState->clearSessionCounter();

@@ -262,6 +262,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // The opponent's primed turn arrived while its notice could not show.
   bool primedNoticePending = false;
   bool inGamePause = false;
+  // Set by the input modes while a unit is slid along its path.
+  bool slideShown = false;
   bool resultsShown = false;
   std::int32_t openIMCount = 0;
   // Above 0 the next in-game message waits.
@@ -410,6 +412,9 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::int32_t getOpenIMCount() const override { return openIMCount; }
   void setIntroDone() override { introDone = true; }
   Encounter* getPresentedEncounter() const override { return m_encounter; }
+  bool isPlannerBusy() const override;
+  bool isInMatch() const override { return m_frontEndFlag; }
+  bool isSlideShown() const override { return slideShown; }
   void setDeviceReset(bool reset) { m_deviceReset = reset; }
   bool getDeviceReset() const { return m_deviceReset; }
   float getCurrentTimeMs() const { return m_currentTimeMs; }
@@ -590,7 +595,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   Colour4 getUnitClassColour(const Player* unit) const;
   // The unit's class colour, except for units of class 6, which the visual
   // style can give the spectator's or side 2's colour.
-  Colour4 getUnitColour(const Player& unit) const;
+  Colour4 getUnitColour(const Player& unit) const override;
   // Side 2's colour for a unit of another side's class 4, else side 1's.
   Colour4 getPlanColour(const Player* unit) const;
   // The chosen team colours (alpha 1), which applyTeamColours makes the draw colours.

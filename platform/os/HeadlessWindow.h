@@ -43,6 +43,9 @@ class HeadlessWindow : public Window {
   void WarpCursor(int x, int y) override;
   // Without a screen there is no cursor to draw: any image is taken.
   bool SetColourCursor(const std::uint8_t*, int, int, int, int) override { return true; }
+  void SetArrowCursor() override { ++m_arrowCursors; }
+  // How many times the system arrow was asked for.
+  int GetArrowCursorCount() const { return m_arrowCursors; }
   void SetScreenSaverEnabled(bool enabled) override { m_screenSaver = enabled; }
   bool IsScreenSaverEnabled() const { return m_screenSaver; }
 
@@ -68,6 +71,7 @@ class HeadlessWindow : public Window {
   int m_minWidth = 0;
   int m_minHeight = 0;
   int m_display = 0;
+  int m_arrowCursors = 0;
   VideoMode_s m_desktop = {1920, 1080, 60};
   std::vector<VideoMode_s> m_modes;
   std::deque<WindowEvent_s> m_events;

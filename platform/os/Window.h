@@ -95,6 +95,8 @@ class Window {
   // the platform refuses it, and the cursor before it stays.
   virtual bool SetColourCursor(const std::uint8_t* rgba, int width, int height, int hotX,
                                int hotY) = 0;
+  // Makes the system's arrow the cursor over the window.
+  virtual void SetArrowCursor() = 0;
   virtual void SetScreenSaverEnabled(bool enabled) = 0;
 
   // A message box over the window, or on standard error without one.

@@ -18,7 +18,7 @@
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/SkinMesh.h"
 #include "game/encounter/WorldLookups.h"
-#include "game/match/VorskManager.h"
+#include "game/match/PresentedMatch.h"
 #include "game/presentation/scene/SceneObject.h"
 #include "game/units/Player.h"
 
@@ -28,6 +28,10 @@ constexpr float kPi = 3.14159265358979f;
 // The node the weapon hangs from, which follows the model's root.
 constexpr std::uint32_t kAttachmentNodeHash = 0xf81b58fb;
 constexpr const char* kWeaponBone = "Rifle_bone";
+// How far a unit's fade runs on per model update.
+constexpr float kFadeStep = 0.08f;
+// Below this opacity the model is not drawn at all.
+constexpr float kShownOpacity = 0.001f;
 
 struct BodyRow_s {
   const char* name;
@@ -62,8 +66,8 @@ std::string levelPath(const char* levelZero, int level) {
 }
 
 Colour4 unitColourOf(const Player& unit) {
-  const VorskManager* manager = VorskManager::getInstance();
-  return manager != nullptr ? manager->getUnitColour(unit) : Colour4{0.0f, 0.0f, 0.0f, 1.0f};
+  const PresentedMatch* match = PresentedMatch::current();
+  return match != nullptr ? match->getUnitColour(unit) : Colour4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 bool sameColour(const Colour4& a, const Colour4& b) {
@@ -147,14 +151,17 @@ void CharacterSceneComponent_c::Build(const Player& unit) {
   qvl::SkeletonInstance_c* instance = m_skeleton != nullptr ? m_skeleton->GetInstance() : nullptr;
   if (skinned != nullptr && skinned->GetSkeleton() != nullptr && instance != nullptr) {
     instance->BindSkeleton(skinned->GetSkeleton());
+    // The renderable takes the bone palette the binding has just sized.
+    renderable->SetSkeleton(m_skeleton);
     m_weaponBone = skinned->GetSkeleton()->FindBone(kWeaponBone);
   }
   renderable->AddNodeTransform(qvl::HashedName_c::FromHash(kAttachmentNodeHash),
                                qvl::getRootNodeName());
 }
 
-void CharacterSceneComponent_c::UpdateModel(const Player& unit) {
+void CharacterSceneComponent_c::UpdateModel(Player& unit) {
   const Colour4 colour = unitColourOf(unit);
+  const bool hadUnit = m_unitId != -1;
   if (unit.getId() != m_unitId || !sameColour(colour, m_lastColour)) {
     m_unitId = unit.getId();
     m_lastColour = colour;
@@ -164,6 +171,41 @@ void CharacterSceneComponent_c::UpdateModel(const Player& unit) {
   for (qvl::Material_c* material : m_tinted)
     material->SetEmissiveColour(m_halfColour.r * glow, m_halfColour.g * glow,
                                 m_halfColour.b * glow, 1.0f);
+  if (!hadUnit) return;
+
+  // A killed unit's body stays where its blood is; one that left play (an
+  // escape, a rescue, a hide) leaves no death mark and is hidden.
+  if (unit.alive == 0 && unit.deathEffectId == -1) {
+    m_leftPlay = true;
+    ApplyVisibility();
+    return;
+  }
+  if (unit.getFade() < 1.0f) {
+    const float fade = std::min(unit.getFade() + kFadeStep, 1.0f);
+    unit.setFade(fade);
+    SetOpacity(unit.isInsideGridBounds() ? fade : 1.0f - fade);
+  }
+}
+
+void CharacterSceneComponent_c::SetOpacity(float opacity) {
+  if (opacity == m_opacity) return;
+  qvl::RenderableComponent_c* renderable = GetRenderable();
+  if (opacity < kShownOpacity && m_opacity >= kShownOpacity) m_transparentHidden = true;
+  if (opacity >= kShownOpacity && m_opacity < kShownOpacity) m_transparentHidden = false;
+  m_opacity = opacity;
+  if (renderable == nullptr) return;
+  ApplyVisibility();
+  for (qvl::DrawItem_c& item : renderable->GetDrawItems()) {
+    if (!(item.flags & qvl::Mesh_c::kFlagShadowCasters)) continue;
+    item.flags = opacity >= 1.0f ? item.flags | qvl::DrawItem_c::kFlagEnabled
+                                 : item.flags & ~qvl::DrawItem_c::kFlagEnabled;
+  }
+  renderable->RequestRefresh();
+  for (const qvl::DrawItem_c& item : renderable->GetDrawItems()) {
+    if (item.material == nullptr || (item.flags & qvl::Mesh_c::kFlagShadowCasters)) continue;
+    const float* diffuse = item.material->GetRenderState().diffuseColour;
+    item.material->SetDiffuseColour(diffuse[0], diffuse[1], diffuse[2], opacity);
+  }
 }
 
 void CharacterSceneComponent_c::SyncToUnit() {
@@ -186,8 +228,14 @@ void CharacterSceneComponent_c::Place(Vec2 p, float heading) {
 }
 
 void CharacterSceneComponent_c::SetVisible(bool visible) {
+  m_hidden = !visible;
+  ApplyVisibility();
+}
+
+void CharacterSceneComponent_c::ApplyVisibility() {
   qvl::RenderableComponent_c* renderable = GetRenderable();
   if (renderable == nullptr) return;
+  const bool visible = !m_hidden && !m_transparentHidden && !m_leftPlay;
   const std::uint32_t flags = renderable->GetItemFlags();
   renderable->SetItemFlags(visible ? flags | qvl::DrawItem_c::kFlagEnabled
                                    : flags & ~qvl::DrawItem_c::kFlagEnabled);

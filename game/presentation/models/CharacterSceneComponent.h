@@ -1,7 +1,8 @@
 // CharacterSceneComponent_c: the scene component of a unit's model. It
 // loads the unit's body at three levels of detail, binds it to the model's
-// skeleton, places the model at its unit every frame and tints the body's
-// team-coloured materials with the unit's colour.
+// skeleton, places the model at its unit every frame, tints the body's
+// team-coloured materials with the unit's colour and fades the model in (or,
+// outside the level's grid, out) as the unit's visibility changes.
 #pragma once
 
 #include <array>
@@ -49,13 +50,23 @@ class CharacterSceneComponent_c : public SceneComponent_c {
   // to the finest level's and finds the weapon bone.
   void Build(const Player& unit);
   // Follows the unit's colour: the tinted materials glow with half of it.
-  void UpdateModel(const Player& unit);
+  // From the second update on, a unit that left play without being killed
+  // is hidden; otherwise the unit's fade runs on by 0.08 an update towards
+  // 1, and the model's opacity follows it (inside the grid) or its
+  // complement (outside). The fade is view state of the unit.
+  void UpdateModel(Player& unit);
+  // Every material's diffuse alpha; below 0.001 the model is hidden, and
+  // below 1 its shadow casters are off.
+  void SetOpacity(float opacity);
+  float GetOpacity() const { return m_opacity; }
   // Places the model at the unit it shows; nothing when the match's world
   // has no such unit.
   void SyncToUnit();
   // The model stands at (p.x + 5, 0, p.y + 5), facing the heading (radians).
   void Place(Vec2 p, float heading);
-  // Shows or hides the model.
+  // Shows or hides the model (the presentation pass's hidden state); it
+  // shows only while neither this, its opacity nor its unit's leaving play
+  // hides it.
   void SetVisible(bool visible);
   bool IsVisible() const;
 
@@ -75,6 +86,7 @@ class CharacterSceneComponent_c : public SceneComponent_c {
 
  private:
   void ReleaseMeshes();
+  void ApplyVisibility();
 
   static inline float s_characterGlow = 2.0f;
 
@@ -83,6 +95,10 @@ class CharacterSceneComponent_c : public SceneComponent_c {
   int m_weaponBone = -1;
   Colour4 m_halfColour{0.0f, 0.0f, 0.0f, 1.0f};
   Colour4 m_lastColour{0.0f, 0.0f, 0.0f, 1.0f};
+  float m_opacity = 0.0f;
+  bool m_hidden = false;
+  bool m_transparentHidden = false;
+  bool m_leftPlay = false;
   std::array<qvl::Mesh_c*, kMeshSlots> m_meshes{};
   qvl::Vector_c<qvl::Material_c*> m_tinted;
 };

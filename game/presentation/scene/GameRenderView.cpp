@@ -760,6 +760,7 @@ void GameRenderView_c::Render2D() {
     if (g2d) g2d->Flush();
     return;
   }
+  if (m_cameraInputCount > 0) UpdateCursor();
   if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->DrawFrame();
   if (m_pagesDraw) m_pagesDraw();
   DrawDebugTexts();
@@ -768,6 +769,15 @@ void GameRenderView_c::Render2D() {
   qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
   if (graphics && graphics->GetDebugMenu()) graphics->GetDebugMenu()->Draw();
   if (g2d) g2d->Flush();
+}
+
+void GameRenderView_c::UpdateCursor() {
+  WorldCursor_c* cursor = CursorComponent();
+  if (cursor == nullptr) return;
+  const PresentedMatch* match = PresentedMatch::current();
+  const bool pauseMenu = match != nullptr && match->isInGamePauseShown();
+  if (!pauseMenu && PollIntroCamera()) cursor->SetPosition(m_cursorPosition[0], m_cursorPosition[1]);
+  if (match == nullptr || !match->isInMatch()) cursor->SetWindowsCursorSuppressed(true);
 }
 
 void GameRenderView_c::RenderLoadingFrame() {

@@ -162,6 +162,11 @@ class GameRenderView_c final : public qvl::RenderView_c,
   void CreateCursorObject();
   // The world cursor's component, or null without a cursor object.
   WorldCursor_c* CursorComponent() const;
+  // Where the input modes put the world cursor (screen pixels).
+  void SetCursorPosition(float x, float y) {
+    m_cursorPosition[0] = x;
+    m_cursorPosition[1] = y;
+  }
   // Raised while a planning mode or the main HUD takes the input.
   void AddCameraInput(int delta) { m_cameraInputCount += delta; }
   int GetCameraInputCount() const { return m_cameraInputCount; }
@@ -295,6 +300,10 @@ class GameRenderView_c final : public qvl::RenderView_c,
   void DrawCrossFade();
   void DrawDebugTexts();
   void DrawFadeQuad();
+  // The 2D pass's cursor step, while the camera input is taken: the cursor
+  // follows its position unless the pause menu is up or the intro camera
+  // runs; outside a match it then stops choosing the window cursor.
+  void UpdateCursor();
 
   // The viewport the conversions use: the render interface's current one,
   // else the screen.
@@ -343,6 +352,7 @@ class GameRenderView_c final : public qvl::RenderView_c,
   WallEdgeSink* m_wallSink = nullptr;
   int m_screenPoint[2] = {0, 0};
   float m_lastMouse[2] = {0.0f, 0.0f};
+  float m_cursorPosition[2] = {0.0f, 0.0f};
   int m_cameraType = CAM_NONE;
   float m_characterGlow = 2.0f;
 };

@@ -16,8 +16,7 @@
 #include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/VfxInstance.h"
 #include "engine/graphics/VisualEffects.h"
-#include "game/ai/Charon.h"
-#include "game/match/VorskManager.h"
+#include "game/match/PresentedMatch.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/SceneComponent.h"
 #include "game/presentation/scene/SceneObject.h"
@@ -94,9 +93,8 @@ SceneObject_c* GameRenderView_c::SetUnitRenderLayer(Player* unit) {
 }
 
 bool GameRenderView_c::isUnitPresentationHeld() const {
-  const VorskManager* manager = VorskManager::getInstance();
-  const Charon* planner = manager != nullptr ? manager->getCharon() : nullptr;
-  return IsMapPreview() || (planner != nullptr && !planner->isDone());
+  const PresentedMatch* match = PresentedMatch::current();
+  return match != nullptr && (match->isMapPreviewShown() || match->isPlannerBusy());
 }
 
 void GameRenderView_c::showUnitModel(Player& unit, bool hidden) {

@@ -251,6 +251,14 @@ bool SdlWindow::SetColourCursor(const std::uint8_t* rgba, int width, int height,
   return true;
 }
 
+void SdlWindow::SetArrowCursor() {
+  SDL_Cursor* cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (!cursor) return;
+  SDL_SetCursor(cursor);
+  if (m_cursor) SDL_FreeCursor(m_cursor);
+  m_cursor = cursor;
+}
+
 void SdlWindow::SetScreenSaverEnabled(bool enabled) {
   if (enabled) {
     SDL_EnableScreenSaver();

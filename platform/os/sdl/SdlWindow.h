@@ -45,6 +45,7 @@ class SdlWindow : public Window {
   bool IsCursorVisible() const override;
   void SetCursorConfined(bool confined) override;
   void WarpCursor(int x, int y) override;
+  void SetArrowCursor() override;
   bool SetColourCursor(const std::uint8_t* rgba, int width, int height, int hotX,
                        int hotY) override;
   void SetScreenSaverEnabled(bool enabled) override;

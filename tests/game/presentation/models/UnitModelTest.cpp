@@ -1,4 +1,5 @@
 #include "game/presentation/models/CharacterSceneComponent.h"
+#include "game/presentation/models/CursorSceneComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ class UnitModelTest : public CombatWorldTest {
   }
 
   // A model of its own (not in the render scene) built for the unit.
-  CharacterSceneComponent_c* Model(const Player& unit) {
+  CharacterSceneComponent_c* Model(Player& unit) {
     models.emplace_back(
         SceneObject_c::Create({CharacterSceneComponent_c::Pool().GetTypeId(),
                                qvl::RenderableComponent_c::Pool_t::Instance().GetTypeId(),
@@ -186,6 +187,43 @@ TEST_F(UnitModelTest, AModelStandsAtItsUnitAndFacesItsHeading) {
   world().addUnit(unit);
 }
 
+TEST_F(UnitModelTest, AModelFadesInWithItsUnitAndHidesBelowAThousandthOpacity) {
+  world().getWalls()->buildGrid(0.0f, 0.0f, 400.0f, 400.0f, world());
+  Player* unit = addUnit(100.0f, 100.0f, 1);
+  unit->setFade(0.0f);
+  CharacterSceneComponent_c* model = Model(*unit);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(unit->getFade(), 0.0f) << "the factory's update does not fade";
+  int updates = 0;
+  while (unit->getFade() < 1.0f && updates < 100) {
+    model->UpdateModel(*unit);
+    ++updates;
+  }
+  EXPECT_EQ(updates, 13);
+  EXPECT_EQ(model->GetOpacity(), 1.0f);
+  const qvl::Material_c* tinted = model->GetTintedMaterials()[0];
+  EXPECT_EQ(tinted->GetRenderState().diffuseColour[3], 1.0f);
+
+  model->SetOpacity(0.0005f);
+  EXPECT_FALSE(model->IsVisible());
+  EXPECT_FLOAT_EQ(tinted->GetRenderState().diffuseColour[3], 0.0005f);
+  model->SetOpacity(1.0f);
+  EXPECT_TRUE(model->IsVisible());
+  // The same opacity again changes nothing, not even a material set by hand.
+  model->GetTintedMaterials()[0]->SetDiffuseColour(1.0f, 1.0f, 1.0f, 0.5f);
+  model->SetOpacity(1.0f);
+  EXPECT_EQ(tinted->GetRenderState().diffuseColour[3], 0.5f);
+
+  // A unit that left play without being killed is hidden; a killed one is not.
+  unit->alive = 0;
+  unit->deathEffectId = 9;
+  model->UpdateModel(*unit);
+  EXPECT_TRUE(model->IsVisible());
+  unit->deathEffectId = -1;
+  model->UpdateModel(*unit);
+  EXPECT_FALSE(model->IsVisible());
+}
+
 TEST_F(UnitModelTest, ThePresentationPassShowsEveryUnitAndChangesNoSimulatedState) {
   world().getWalls()->buildGrid(0.0f, 0.0f, 400.0f, 400.0f, world());
   Player* inside = addUnit(100.0f, 100.0f, 1);
@@ -214,6 +252,62 @@ TEST_F(UnitModelTest, ThePresentationPassShowsEveryUnitAndChangesNoSimulatedStat
   outside->setFade(0.5f);
   view->Update(0.016f, 0.0f);
   EXPECT_TRUE(outsideModel->IsVisible());
+}
+
+TEST(WorldCursorTest, TheWindowCursorFollowsTheModeAndIsThePointerUnderThePauseMenu) {
+  struct Case {
+    bool inMatch, pauseMenu, killCamera;
+    int mode;
+    bool slide;
+    const char* file;
+  };
+  const Case cases[] = {
+      {false, false, false, 2, false, "WinCursors/MousePointer.cur"},
+      {true, true, true, 2, false, "WinCursors/MousePointer.cur"},
+      {true, true, false, 6, false, "WinCursors/MousePointer.cur"},
+      {true, false, true, 2, false, "WinCursors/KillCam.cur"},
+      {true, false, false, 0, true, "WinCursors/SlideCursor.cur"},
+      {true, false, false, 0, false, "WinCursors/CrossHair.cur"},
+      {true, false, false, 2, true, "WinCursors/Aim.cur"},
+      {true, false, false, 3, false, "WinCursors/Check.cur"},
+      {true, false, false, 4, false, "WinCursors/Sweep.cur"},
+      {true, false, false, 6, false, "WinCursors/Focus.cur"},
+      {true, false, false, 5, false, "WinCursors/CrossHair.cur"},
+      {true, false, false, -1, false, "WinCursors/CrossHair.cur"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(CursorSceneComponent_c::ChooseWindowCursor(c.inMatch, c.pauseMenu, c.killCamera,
+                                                            c.mode, c.slide),
+                 c.file)
+        << c.inMatch << c.pauseMenu << c.killCamera << " mode " << c.mode;
+  }
+}
+
+TEST_F(UnitModelTest, TheCursorChoosesTheWindowCursorUntilCameraControlIsOff) {
+  graphics->components->RegisterPool("CursorSceneComponent_c", &CursorSceneComponent_c::Pool(), 1,
+                                     false);
+  static std::vector<std::string> shown;
+  shown.clear();
+  CursorSceneComponent_c::SetWindowCursorHook([](const char* file) { shown.emplace_back(file); });
+  view = std::make_unique<GameRenderView_c>();
+  EXPECT_FALSE(view->SetCursorEnabled(false)) << "no cursor object yet";
+  view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
+  view->CreateCursorObject();
+  EXPECT_EQ(view->GetCameraInputCount(), 1);
+  WorldCursor_c* cursor = view->CursorComponent();
+  ASSERT_NE(cursor, nullptr);
+
+  manager->inGamePause = true;
+  cursor->SetPosition(10.0f, 20.0f);
+  EXPECT_TRUE(view->SetCursorEnabled(false));
+  cursor->SetPosition(30.0f, 40.0f);
+  EXPECT_FALSE(view->SetCursorEnabled(true));
+  manager->inGamePause = false;
+  cursor->SetPosition(50.0f, 60.0f);
+  CursorSceneComponent_c::SetWindowCursorHook(nullptr);
+  // The match flag is clear here: the plain pointer, and nothing while off.
+  EXPECT_EQ(shown, (std::vector<std::string>{"WinCursors/MousePointer.cur",
+                                             "WinCursors/MousePointer.cur"}));
 }
 
 }  // namespace
