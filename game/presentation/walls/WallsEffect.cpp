@@ -9,6 +9,16 @@ WallsEffect_c::WallsEffect_c(const float floorColours[3][3]) {
 }
 
 WallsEffect_c::~WallsEffect_c() {
+  // The renderable may be gone by now: the renderer forgets it first.
+  if (WallRenderer_c* renderer = WallRenderer_c::GetInstance()) {
+    renderer->SetTargetRenderable(nullptr);
+    renderer->Reset();
+  }
+}
+
+void WallsEffect_c::OnKill() {
+  // Killed, the effect still has its renderable (its scene object goes
+  // after it): the renderer takes its draw items off it and forgets it.
   if (WallRenderer_c* renderer = WallRenderer_c::GetInstance()) {
     renderer->Reset();
     renderer->SetTargetRenderable(nullptr);
