@@ -42,42 +42,18 @@ function mainIsCount(%text)
    return true;
 }
 
-// The value of "key=" among the arguments, or %default.
-function mainArgument(%key, %default)
-{
-   %prefix = %key @ "=";
-   %value = %default;
-   for (%i = 1; %i < $Game::argc; %i++)
-   {
-      %arg = $Game::argv[%i];
-      if (strpos(%arg, %prefix) == 0)
-         %value = getSubStr(%arg, strlen(%prefix), strlen(%arg) - strlen(%prefix));
-   }
-   return %value;
-}
-
-function mainHasSwitch(%switch)
-{
-   for (%i = 1; %i < $Game::argc; %i++)
-   {
-      if ($Game::argv[%i] $= %switch)
-         return true;
-   }
-   return false;
-}
-
 // Reads and checks the arguments into $Main::*; false (after the usage) when
 // one is refused. The seed and turns default to the preset's.
 function mainReadArguments()
 {
-   $Main::child = mainHasSwitch("-aiProcess");
-   $Main::preset = mainArgument("preset", "standard");
-   $Main::seed = mainArgument("seed", "");
-   $Main::turns = mainArgument("turns", "");
-   $Main::aiProcess = mainArgument("aiProcess", "0");
-   $Main::port = mainArgument("AIPort", "28650");
-   $Main::hashLog = mainArgument("hashLog", "");
-   $Main::watched = mainArgument("GfxDevice", "null") $= "gl";
+   $Main::child = programHasSwitch("-aiProcess");
+   $Main::preset = programArgument("preset", "standard");
+   $Main::seed = programArgument("seed", "");
+   $Main::turns = programArgument("turns", "");
+   $Main::aiProcess = programArgument("aiProcess", "0");
+   $Main::port = programArgument("AIPort", "28650");
+   $Main::hashLog = programArgument("hashLog", "");
+   $Main::watched = programArgument("GfxDevice", "null") $= "gl";
    if (strpos(" " @ $Main::presets @ " ", " " @ $Main::preset @ " ") < 0 || $Main::preset $= "")
       return mainUsage("unknown preset: " @ $Main::preset);
    if ($Main::seed !$= "" && !mainIsCount($Main::seed))
@@ -93,6 +69,7 @@ function mainReadArguments()
 
 function mainStart()
 {
+   exec("scripts/arguments.cs");
    if (!mainReadArguments())
       return;
 

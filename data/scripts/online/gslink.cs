@@ -19,26 +19,12 @@ $GS::connecting = 0;
 $GS::uploadCount = 0;
 $GS::uploading = 0;
 
-// The value of "key=" among the program's arguments, or %default.
-function gsArgument(%key, %default)
-{
-   %prefix = %key @ "=";
-   %value = %default;
-   for (%i = 1; %i < $Game::argc; %i++)
-   {
-      %arg = $Game::argv[%i];
-      if (strpos(%arg, %prefix) == 0)
-         %value = getSubStr(%arg, strlen(%prefix), strlen(%arg) - strlen(%prefix));
-   }
-   return %value;
-}
-
 function gsAddress()
 {
    %port = $pref::altServerPortToUse;
    if (%port $= "" || %port <= 0)
       %port = 28021;
-   return gsArgument("GameServer", "127.0.0.1:" @ %port);
+   return programArgument("GameServer", "127.0.0.1:" @ %port);
 }
 
 // A field as it travels: backslash, TAB and newline escaped.

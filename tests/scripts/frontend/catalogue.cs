@@ -5,6 +5,7 @@
 
 exec("tests/scripts/lib/checks.cs");
 
+check(exec("data/scripts/arguments.cs"), "the arguments load");
 check(exec("data/scripts/online/gslink.cs"), "the link loads");
 check(exec("data/scripts/online/gsstatus.cs"), "the statuses load");
 check(exec("data/scripts/online/gscommands.cs"), "the commands load");

@@ -4,6 +4,7 @@
 // Every step prints one "client:" line; the driver compares them.
 
 exec("tests/scripts/lib/checks.cs");
+exec("data/scripts/arguments.cs");
 exec("data/scripts/online/gslink.cs");
 exec("data/scripts/online/gsstatus.cs");
 exec("data/scripts/online/gscommands.cs");
