@@ -15,22 +15,11 @@ work=$3
 
 . "$(dirname "$0")/../../lib/virtual_screen.sh"
 . "$(dirname "$0")/../../lib/system_libraries.sh"
+. "$(dirname "$0")/../../lib/viewer_window.sh"
 rm -rf "$work"
 mkdir -p "$work"
 out="$work/calls.txt"
-keep_system_libraries "$view" "$work"
-
-LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$view" hud --window --print-calls > "$out" 2>&1 &
-pid=$!
-fail() {
-  echo "hud_x11: $*"
-  cat "$out"
-  kill -KILL "$pid" 2> /dev/null
-  exit 1
-}
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^vorsk-view$' | head -n 1)
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window"
+open_viewer_window hud_x11 "$view" "$work" "$out" hud --window --print-calls
 sleep 1.5
 
 # The pointer goes to the point, then the left button stays down and up

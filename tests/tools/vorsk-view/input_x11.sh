@@ -12,22 +12,11 @@ work=$3
 
 . "$(dirname "$0")/../../lib/virtual_screen.sh"
 . "$(dirname "$0")/../../lib/system_libraries.sh"
+. "$(dirname "$0")/../../lib/viewer_window.sh"
 rm -rf "$work"
 mkdir -p "$work"
 out="$work/events.txt"
-keep_system_libraries "$view" "$work"
-
-LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$view" input --window --print-events > "$out" 2>&1 &
-pid=$!
-fail() {
-  echo "input_x11: $*"
-  cat "$out"
-  kill -KILL "$pid" 2> /dev/null
-  exit 1
-}
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^vorsk-view$' | head -n 1)
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window"
+open_viewer_window input_x11 "$view" "$work" "$out" input --window --print-events
 xdotool mousemove --window "$window" 100 120
 sleep 0.5
 
