@@ -21,35 +21,9 @@
 #include "game/presentation/overlays/WorldSpaceUIComponent.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/SceneComponent.h"
-#include "game/presentation/scene/ViewCameras.h"
 #include "tests/engine/graphics/NullGraphics.h"
+#include "tests/game/presentation/IdleCameras.h"
 #include "tests/game/support/MatchTestSupport.h"
-
-// Cameras that hold the camera of the frame and, when given one, a
-// controller.
-class HeldCameras final : public ViewCameras_c {
- public:
-  void SetController(CameraControllerBase_c*) override {}
-  void BlendToController(CameraControllerBase_c*, float) override {}
-  CameraControllerBase_c* GetController() const override { return controller; }
-  void Update(float) override {}
-  const CameraState_s& GetState() const override { return state; }
-  void UpdateWheelZoom(bool) override {}
-  void SetCameraBounds(const qvl::Vector3_s&, const qvl::Vector3_s&) override {}
-  void PanCamera(float, float, float) override {}
-  void SetCameraPanEnabled(bool) override {}
-  void ResetCamera() override {}
-  // No intro camera runs.
-  void RestartIntroCamera() override {}
-  bool HasIntroCamera() const override { return false; }
-  bool IsIntroCameraFinished() const override { return false; }
-  void EndIntroCamera() override {}
-  void SkipIntroCamera() override {}
-  void UpdateIntroCamera(bool) override {}
-
-  CameraState_s state;
-  CameraControllerBase_c* controller = nullptr;
-};
 
 class OverlayTest : public MatchTest {
  protected:
@@ -66,7 +40,7 @@ class OverlayTest : public MatchTest {
     components->RegisterPool("WorldSpaceUIComponent_c", &WorldSpaceUIComponent_c::Pool(), 16,
                              false);
     view = std::make_unique<GameRenderView_c>();
-    auto held = std::make_unique<HeldCameras>();
+    auto held = std::make_unique<IdleCameras>();
     cameras = held.get();
     view->SetCameras(std::move(held));
     setCameraHeight(500.0f);
@@ -120,5 +94,5 @@ class OverlayTest : public MatchTest {
   qvl::VisualEffects_c* effects = nullptr;
   std::vector<std::unique_ptr<qvl::Object_c>> holders;
   std::unique_ptr<GameRenderView_c> view;
-  HeldCameras* cameras = nullptr;
+  IdleCameras* cameras = nullptr;
 };

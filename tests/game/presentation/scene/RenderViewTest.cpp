@@ -17,6 +17,7 @@
 #include "game/match/MatchPresentation.h"
 #include "game/presentation/scene/GameScene.h"
 #include "tests/engine/graphics/NullGraphics.h"
+#include "tests/game/presentation/IdleCameras.h"
 
 namespace {
 
@@ -27,29 +28,15 @@ struct CallLog {
   std::vector<std::string> calls;
 };
 
-class LoggedCameras : public ViewCameras_c {
+class LoggedCameras : public IdleCameras {
  public:
-  explicit LoggedCameras(CallLog& log) : m_log(log) { m_state.fov = 0.9f; }
-  void SetController(CameraControllerBase_c*) override {}
-  void BlendToController(CameraControllerBase_c*, float) override {}
-  CameraControllerBase_c* GetController() const override { return nullptr; }
+  explicit LoggedCameras(CallLog& log) : m_log(log) { state.fov = 0.9f; }
   void Update(float) override { m_log.calls.push_back("cameras"); }
-  const CameraState_s& GetState() const override { return m_state; }
   void UpdateWheelZoom(bool) override { m_log.calls.push_back("wheel zoom"); }
-  void SetCameraBounds(const qvl::Vector3_s&, const qvl::Vector3_s&) override {}
-  void PanCamera(float, float, float) override {}
-  void SetCameraPanEnabled(bool) override {}
-  void ResetCamera() override {}
-  void RestartIntroCamera() override {}
-  bool HasIntroCamera() const override { return false; }
-  bool IsIntroCameraFinished() const override { return false; }
-  void EndIntroCamera() override {}
-  void SkipIntroCamera() override {}
   void UpdateIntroCamera(bool) override { m_log.calls.push_back("intro camera"); }
 
  private:
   CallLog& m_log;
-  CameraState_s m_state;
 };
 
 class LoggedStyles : public ViewStyles_c {
