@@ -29,6 +29,7 @@
 #include "game/ui/FrontEndTextRenderer.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/UISound.h"
+#include "game/ui/menus/FrontEndScreens.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "platform/script/ConsoleVariables.h"
 
@@ -57,6 +58,7 @@ std::unique_ptr<PageRenderer_c> makeRenderer() {
     text->SetFont(kFontName, kFrontEndInputGroup);
     return text;
   }
+  registerFrontEndScreens();
   return std::make_unique<FrontEndScreenRenderer_c>();
 }
 
@@ -139,6 +141,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   mGameList->LoadGameList();
   mRenderer = makeRenderer();
   registerMultiplayerPages(*this);
+  ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }
 
 FrontEndManager_c::~FrontEndManager_c() {
@@ -148,6 +151,7 @@ FrontEndManager_c::~FrontEndManager_c() {
     if (qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance())
       network->SetLocalNameChangedCallback(nullptr);
   }
+  ListMenuInterface::SetPlayerInfoSource(nullptr);
   // The pages go before the list and the renderer they may reach.
   ClosePages();
   if (g_frontEnd == this) g_frontEnd = nullptr;
@@ -345,6 +349,19 @@ void FrontEndManager_c::OnFileReceived(const char* fileName) {
     mFriendsFileLoaded = true;
   }
   if (FrontEndPage_c* page = GetCurrentPage()) page->OnFileReceived(fileName);
+}
+
+ListMenuInterface::PlayerInfo_s FrontEndManager_c::ListMenuPlayerInfo() const {
+  ListMenuInterface::PlayerInfo_s info;
+  qvl::NetworkManager_c* network = qvl::NetworkManager_c::GetInstance();
+  info.validLogin = network != nullptr;
+  if (network) info.playerName = qvl::getSteamPersonaName(network->GetLocalUserId());
+  if (mGameList) {
+    for (const MPGameRecord& game : mGameList->Games()) info.openGames += game.HasOpenSeat();
+  }
+  info.profileAvailable = !mMyStats.unavailable;
+  for (int i = 0; i < 5; ++i) info.profile[i] = mMyStats.values[i];
+  return info;
 }
 
 std::string FrontEndManager_c::GetPlayerName(const char* keyText) const {

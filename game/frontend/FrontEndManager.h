@@ -18,6 +18,7 @@
 #include "game/online/GameListNotices.h"
 #include "game/ui/PageManager.h"
 #include "game/ui/menus/FileListTable.h"
+#include "game/ui/menus/ListMenuInterface.h"
 
 class MPGameList_c;
 class OverlayPageManager_c;
@@ -112,6 +113,9 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   // The display name of the user of the key text (16 hex digits): the text
   // itself for 0, the persona name of a store id.
   std::string GetPlayerName(const char* keyText) const;
+  // The player's name, open games and record as the multiplayer menu shows
+  // them.
+  ListMenuInterface::PlayerInfo_s ListMenuPlayerInfo() const;
 
   // The notices the overlay shows, handed to its current page.
   void NotifyGameAccepted(std::int32_t gameId, const std::string& playerKey,

@@ -4,6 +4,8 @@
 
 #include "game/ui/HJMenuInterface.h"
 #include "game/ui/hud/ProcessingScreenInterface.h"
+#include "game/ui/movies/FrontEndMovie.h"
+#include "game/ui/movies/FrontEndMovies.h"
 #include "game/ui/movies/HUDMovies.h"
 #include "platform/uikit/MovieScript.h"
 #include "platform/uikit/Widget.h"
@@ -12,46 +14,6 @@ namespace {
 
 constexpr float kStageWidth = 960;
 constexpr float kStageHeight = 544;
-
-// The menu stage: it fades in and out and says when each has finished.
-class MenuMovie : public uikit::MovieScript {
- public:
-  static constexpr float kFadeSeconds = 0.25f;
-
- protected:
-  void Build(uikit::DisplayNode& root) override {
-    m_root = &root;
-    AddMethod("PlayInterfaceIntro", [this](const uikit::Value*, unsigned) {
-      Start(1);
-      return uikit::Value();
-    });
-    AddMethod("PlayInterfaceOutro", [this](const uikit::Value*, unsigned) {
-      Start(-1);
-      return uikit::Value();
-    });
-  }
-  void Tick(float seconds) override {
-    if (m_fade == 0) return;
-    m_elapsed += seconds;
-    const float done = m_elapsed >= kFadeSeconds ? 1.0f : m_elapsed / kFadeSeconds;
-    m_root->cxform.mul[3] = m_fade > 0 ? done : 1.0f - done;
-    if (done < 1.0f) return;
-    const int fade = m_fade;
-    m_fade = 0;
-    Call(fade > 0 ? "IntroDone" : "OutroDone");
-  }
-
- private:
-  void Start(int fade) {
-    m_fade = fade;
-    m_elapsed = 0;
-    m_root->cxform.mul[3] = fade > 0 ? 0.0f : 1.0f;
-  }
-
-  uikit::DisplayNode* m_root = nullptr;
-  int m_fade = 0;
-  float m_elapsed = 0;
-};
 
 // The processing screen: a bar in the middle of the stage and the
 // deliberating text above it.
@@ -104,11 +66,12 @@ void add(uikit::MovieRegistry& registry, const char* path) {
 }  // namespace
 
 void registerScreenMovies(uikit::MovieRegistry& registry) {
-  add<MenuMovie>(registry, HJMenuInterface::kMoviePath);
+  registerFrontEndMovie<FrontEndMovie>(registry, HJMenuInterface::kMoviePath);
   add<ProcessingMovie>(registry, ProcessingScreenInterface_c::kMoviePath);
   registerMainHUDMovie(registry);
   registerControlWheelMovie(registry);
   registerHintBarMovie(registry);
   registerMPIndicatorMovie(registry);
   registerOverlayMessageMovie(registry);
+  registerFrontEndMovies(registry);
 }

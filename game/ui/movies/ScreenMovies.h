@@ -2,7 +2,8 @@
 // movie is an empty stage whose intro and outro are quarter-second fades,
 // ending with the "IntroDone" and "OutroDone" calls. The processing movie
 // is a centred bar with the deliberating text. The HUD's other movies
-// (HUDMovies.h) are registered with them.
+// (HUDMovies.h) and the front end's (FrontEndMovies.h) are registered with
+// them.
 #pragma once
 
 #include "platform/uikit/MovieRegistry.h"

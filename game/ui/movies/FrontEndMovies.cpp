@@ -1,0 +1,5 @@
+#include "game/ui/movies/FrontEndMovies.h"
+
+void registerFrontEndMovies(uikit::MovieRegistry& registry) {
+  registerListMenuMovie(registry);
+}

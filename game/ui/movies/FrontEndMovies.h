@@ -1,0 +1,9 @@
+// Our movies of the front end's screens, each registered under the path its
+// screen loads; registerFrontEndMovies registers them all.
+#pragma once
+
+#include "platform/uikit/MovieRegistry.h"
+
+void registerFrontEndMovies(uikit::MovieRegistry& registry);
+
+void registerListMenuMovie(uikit::MovieRegistry& registry);

@@ -1,0 +1,101 @@
+// Our front-end movies behind the real screens: the methods the screens
+// invoke are there, and the player's clicks and keys reach the pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/string/NameHash.h"
+#include "engine/ui/ScaleformSystem.h"
+#include "game/ui/MenuPage.h"
+#include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/movies/ScreenMovies.h"
+#include "platform/uikit/Kit.h"
+#include "platform/uikit/Widget.h"
+
+namespace {
+
+using uikit::Event;
+using uikit::Value;
+
+class RecordingPage : public MenuPage_c {
+ public:
+  RecordingPage() : MenuPage_c(nullptr) {}
+  void OnEnter() override {}
+  void OnLeave() override {}
+  void OnBack() override { ++backs; }
+  void Add(const char* name, std::int32_t instance, const char* label) {
+    AddItem(qvl::hashString(name), instance, label, [this, name](std::uint32_t, double value) {
+      activated.push_back(std::string(name) + " " + std::to_string(static_cast<int>(value)));
+    });
+  }
+  std::vector<std::string> activated;
+  int backs = 0;
+};
+
+class FrontEndMoviesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerScreenMovies(m_registry);
+    m_ui = qvl::ScaleformSystem_c::Create(new uikit::Kit(m_registry));
+  }
+  void TearDown() override {
+    for (std::uint32_t handle : m_handles) m_ui->ReleaseHandle(handle);
+    delete m_ui;
+  }
+  template <typename T>
+  T* Make(const char* name) {
+    T* screen = nullptr;
+    m_handles.push_back(m_ui->CreateInterface(name, &screen));
+    EXPECT_TRUE(screen->Load(nullptr)) << name;
+    m_ui->Update(0.016f);
+    return screen;
+  }
+  static uikit::Point CentreOf(uikit::Movie& movie, const std::string& path) {
+    Value value;
+    EXPECT_TRUE(movie.GetVariable(path, value)) << path;
+    auto* node = dynamic_cast<uikit::DisplayNode*>(value.GetObject().get());
+    if (!node) {
+      ADD_FAILURE() << path << " is no display node";
+      return {};
+    }
+    return node->WorldMatrix().Apply({node->width / 2, node->height / 2});
+  }
+  static void Click(uikit::Movie& movie, const std::string& path) {
+    const uikit::Point at = CentreOf(movie, path);
+    movie.HandleEvent(Event::Mouse(Event::kMouseMove, at.x, at.y));
+    movie.HandleEvent(Event::Mouse(Event::kMouseDown, at.x, at.y));
+    movie.HandleEvent(Event::Mouse(Event::kMouseUp, at.x, at.y));
+  }
+  static void Key(uikit::Movie& movie, std::uint32_t code) {
+    movie.HandleEvent(Event::Key(Event::kKeyDown, code));
+    movie.HandleEvent(Event::Key(Event::kKeyUp, code));
+  }
+
+  uikit::MovieRegistry m_registry;
+  qvl::ScaleformSystem_c* m_ui = nullptr;
+  std::vector<std::uint32_t> m_handles;
+};
+
+TEST_F(FrontEndMoviesTest, TheListMenusRowsKeysAndBackButtonReachThePage) {
+  auto* menu = Make<ListMenuInterface>(ListMenuInterface::kInterfaceName);
+  RecordingPage page;
+  page.Add("CAMPAIGN", 0, "Campaign");
+  page.Add("LOAD", 4, "Load");
+  menu->BindPage(0x12345678u, &page);
+  uikit::Movie& movie = *menu->GetMovie();
+  Click(movie, "root.panel.rows.row1");
+  Key(movie, 1003);  // up from the row clicked
+  Key(movie, 1001);
+  Click(movie, "root.panel.back");
+  Key(movie, 1002);
+  EXPECT_EQ(page.activated, (std::vector<std::string>{"LOAD 4", "CAMPAIGN 0"}));
+  EXPECT_EQ(page.backs, 2);
+
+  // The main menu has no back button.
+  menu->BindPage(0x5040BCD7u, &page);
+  Key(movie, 1002);
+  EXPECT_EQ(page.backs, 2);
+}
+
+}  // namespace
