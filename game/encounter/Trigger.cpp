@@ -238,7 +238,8 @@ Trigger::Trigger(const Trigger& other)
       ended(other.ended),
       endTime(other.endTime),
       brightnessCurve(other.brightnessCurve),
-      flashTicker(other.flashTicker) {
+      flashTicker(other.flashTicker),
+      walls(other.walls) {
   TickerSet::addRef(flashTicker);
 }
 

@@ -137,6 +137,14 @@ class Trigger {
   // reference count with the trigger's copies.
   TickerInstance* flashTicker = nullptr;
 
+  // What the zone display keeps on the zone, never hashed or stored: whether
+  // the zone is drawn with walls, and the order that links the zone to the
+  // plan element the player hovers or selects (its type code, -1 for none).
+  bool walls = true;
+  std::int32_t linkedOrderType = -1;
+  std::uint8_t hoveredLink = 0;
+  std::uint8_t selectedLink = 0;
+
  private:
   void parseName(bool notLive);
   void releaseManagerReferences();

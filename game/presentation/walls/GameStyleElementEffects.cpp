@@ -1,6 +1,7 @@
 #include "game/presentation/walls/GameStyleElementEffects.h"
 
 #include "game/presentation/walls/WallsEffect.h"
+#include "game/presentation/walls/ZoneDisplayEffect.h"
 
 qvl::VfxInstance_c* GameStyleElementEffects_c::CreateSkyDome(const char* /*path*/) {
   return nullptr;
@@ -15,5 +16,5 @@ qvl::VfxInstance_c* GameStyleElementEffects_c::CreatePlinth(const StyleMeshItem_
 }
 
 qvl::VfxInstance_c* GameStyleElementEffects_c::CreateZoneDisplay() {
-  return nullptr;
+  return createZoneDisplay();
 }

@@ -754,6 +754,8 @@ void WallRenderer_c::BuildFloor() {
   if (!m_floorMesh || !m_glassMesh) return;
   if (!m_declaration) m_declaration = floorDeclaration();
   qvl::VertexDeclaration_c* declaration = m_declaration;
+  // The quad multiplies the floor by the shading texture: it needs one.
+  if (!m_shadingTexture) BuildShadingTexture();
   BuildShadingQuad();
 
   const std::vector<float> xs = FloorLines(m_level.x, m_level.width);
