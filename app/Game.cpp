@@ -55,6 +55,7 @@
 #include "game/campaign/AwardManager.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/campaign/GameRecordsSystem.h"
+#include "game/campaign/HJMission.h"
 #include "game/campaign/MissionManager.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/StatReportSystem.h"
@@ -68,7 +69,9 @@
 #include "game/presentation/cameras/CameraTutorialHook.h"
 #include "game/presentation/cameras/GameCameras.h"
 #include "game/presentation/models/CharacterSceneComponent.h"
+#include "game/presentation/effects/SpaceBlastEffect.h"
 #include "game/presentation/models/CursorSceneComponent.h"
+#include "game/presentation/models/UnitModelHooks.h"
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
 #include "game/presentation/overlays/PlanSceneComponent.h"
 #include "game/presentation/overlays/PlayerGlowSceneComponent.h"
@@ -141,6 +144,24 @@ void logMissingPacks(const std::string& missing) {
 bool commandLineHas(const char* name) {
   qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
   return config && config->FindVariable(name, qvl::getCommandLineArgsNamespace()) != nullptr;
+}
+
+// What the unit models ask of the campaign (the technicians' uniform) and
+// the effect they spawn when a unit leaves play.
+void connectUnitModels() {
+  UnitModelHooks_s& hooks = unitModelHooks();
+  hooks.technicianVariant = [] {
+    const MissionManager_c* missions = MissionManager_c::GetInstance();
+    const HJMission* mission = missions != nullptr ? missions->GetCurrentMission() : nullptr;
+    return mission != nullptr ? mission->technician : 0;
+  };
+  hooks.spawnHighlightBox = [](const qvl::Vector3_s& boxMin, const qvl::Vector3_s& boxMax,
+                               const float colour[4], bool reverse) {
+    GameRenderView_c* view = GameRenderView_c::GetInstance();
+    if (view == nullptr) return;
+    qvl::VfxHandle_c blast;
+    view->SpawnEffect(blast, new SpaceBlastEffect_c(boxMin, boxMax, colour, reverse), -1);
+  };
 }
 
 // What the plan overlays ask of the HUD and the tutorial, and the rings they
@@ -306,6 +327,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   // seen: in a window.
   if (windowed) attachWorldEffects();
   connectPlanOverlays();
+  connectUnitModels();
   noteStartupPhase("game systems");
 
   initOnlineServices();
@@ -637,6 +659,7 @@ void Game::shutdown() {
   TutorialManager_c::Destroy();
   detachWorldEffects();
   planOverlayHooks() = PlanOverlayHooks_s{};
+  unitModelHooks() = UnitModelHooks_s{};
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
   GameScene_c::Destroy();
   GameScene_c::SetGameReady(false);

@@ -73,7 +73,10 @@ void VorskManager::deleteNamedObjects() {
 }
 
 void VorskManager::clearMatch(int keepTutorial) {
-  if (MatchPresentation* view = MatchPresentation::attached()) view->endStyleAndIntro();
+  if (MatchPresentation* view = MatchPresentation::attached()) {
+    view->endStyleAndIntro();
+    view->releaseMatchMeshes();
+  }
   ++m_clearCount;
   m_currentTimeMs = 0.0f;
   flushDeletedObjects();

@@ -31,6 +31,9 @@ class MatchPresentation : public WallEdgeSink {
   virtual bool pollIntroCamera() = 0;
   // When a match is cleared: the intro camera and the visual style end.
   virtual void endStyleAndIntro() = 0;
+  // When a match is cleared: the meshes kept loaded across the match's unit
+  // models (the weapons) are let go.
+  virtual void releaseMatchMeshes() = 0;
   // Whether the player steers the camera (off while a transition runs).
   virtual void setCameraControl(bool enabled) = 0;
   virtual bool isKillCameraShown() const = 0;

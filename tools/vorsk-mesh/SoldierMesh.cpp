@@ -347,8 +347,11 @@ bool makeSoldier(const std::string& skin, const SoldierDetail& detail, MeshTable
         if (line.bone == index) near.push_back(line);
       }
     }
-    builder.Capsule(rest.Position(a) + part.a.offset, rest.Position(b) + part.b.offset, part.ru,
-                    part.rv, part.taper, near);
+    const bool isHead = std::string(part.a.bone) == "Bip001 Head";
+    const float scale =
+        part.group == Group::kRifle ? 1.0f : (isHead ? detail.head : detail.girth);
+    builder.Capsule(rest.Position(a) + part.a.offset, rest.Position(b) + part.b.offset,
+                    part.ru * scale, part.rv * scale, part.taper, near);
     return true;
   };
   // The parts of a sub-mesh, in table order, from the end of the last one.

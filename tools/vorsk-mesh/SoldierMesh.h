@@ -23,6 +23,10 @@ struct SoldierDetail {
   // Whether the torso and shoulders are a sub-mesh of their own, of the
   // team material, after the rest of the body.
   bool teamPart = false;
+  // The body's build: the radii of every limb and of the torso are scaled
+  // by girth, the head's by head.
+  float girth = 1.0f;
+  float head = 1.0f;
   const char* bodyMaterial = "body";
   const char* teamMaterial = "team";
 };

@@ -15,13 +15,17 @@ namespace vorskmesh {
 // False with the reason in error when the soldier cannot be bound to skin.
 bool unitMeshes(const std::string& skin, std::vector<File>& files, std::string& error);
 
-// The game's soldier bodies, bound to the skeleton of skin, without a weapon
-// (the weapon is a mesh of its own): "Revavar/Revavar_LOD_00.qvlmesh",
-// "_LOD_01" and "_LOD_02", finest first, each with its ".qvlmtl". The torso
-// and shoulders are of material "RevavarTeam", whose emissive colour marks
-// it as the one the game tints with the unit's colour; the rest is
-// "RevavarBody". False
-// with the reason in error when the soldier cannot be bound to skin.
+// The game's unit bodies, bound to the skeleton of skin, without a weapon
+// (the weapon is a mesh of its own), each at three levels of detail,
+// "_LOD_00", "_LOD_01" and "_LOD_02", finest first, each with its
+// ".qvlmtl": the soldier "Revavar/Revavar", the technician
+// "Technician/Technician" (its uniform textured with
+// "Meshes/Technician/Technician-DM.dds") and the story characters
+// "Story Characters/<name>/<name>" for "Reroduz", "Zerizur", "Riziv", "VUD"
+// and "Dared", each of its own build and colours. The torso and shoulders
+// are of material "<name>Team", whose emissive colour marks it as the one
+// the game tints with the unit's colour; the rest is "<name>Body". False
+// with the reason in error when a body cannot be bound to skin.
 bool bodyMeshes(const std::string& skin, std::vector<File>& files, std::string& error);
 
 }  // namespace vorskmesh

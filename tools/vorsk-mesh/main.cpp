@@ -20,6 +20,10 @@
 //       writes the game's unit bodies (each in a folder of its own, at three
 //       levels of detail, without a weapon), bound to the skeleton of the
 //       kit file, and their material files into the folder
+//   vorsk-mesh weapons <dir>
+//       writes the game's weapon meshes at three levels of detail and the
+//       grenade and rocket projectiles, with their material files, into the
+//       folder's "Weapons" folder
 //   vorsk-mesh materials <dir>
 //       writes the mesh of the viewer's material sheet and its material
 //       file into the folder
@@ -58,6 +62,7 @@
 #include "tools/vorsk-mesh/MaterialSheet.h"
 #include "tools/vorsk-mesh/UnitMeshes.h"
 #include "tools/vorsk-mesh/WallPanels.h"
+#include "tools/vorsk-mesh/WeaponMeshes.h"
 
 namespace {
 
@@ -68,6 +73,7 @@ int usage() {
                "       vorsk-mesh arena <dir>\n"
                "       vorsk-mesh units <dir> <biped.hkx>\n"
                "       vorsk-mesh bodies <dir> <biped.hkx>\n"
+               "       vorsk-mesh weapons <dir>\n"
                "       vorsk-mesh materials <dir>\n"
                "       vorsk-mesh wallpanels <dir>\n"
                "       vorsk-mesh check <file.qvlmesh>\n");
@@ -185,6 +191,7 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "arena") return writeAll(args[1], vorskmesh::arenaMeshes()) ? 0 : 1;
   if (args.size() == 3 && args[0] == "units") return skinned(args[1], args[2], vorskmesh::unitMeshes);
   if (args.size() == 3 && args[0] == "bodies") return skinned(args[1], args[2], vorskmesh::bodyMeshes);
+  if (args.size() == 2 && args[0] == "weapons") return writeAll(args[1], vorskmesh::weaponMeshes()) ? 0 : 1;
   if (args.size() == 2 && args[0] == "materials") {
     return writeAll(args[1], vorskmesh::materialSheet()) ? 0 : 1;
   }

@@ -718,4 +718,30 @@ std::vector<Fixture_s> MakeMaterialTextures() {
           {"LightMap.dds", lightMap}};
 }
 
+std::vector<Fixture_s> MakeTechnicianTextures() {
+  constexpr int kSize = 64;
+  struct Cloth {
+    const char* name;
+    float r, g, b;
+  };
+  const Cloth kCloths[] = {{"Technician-DM.dds", 0.78f, 0.74f, 0.62f},
+                           {"TechnicianV2-DM.dds", 0.30f, 0.42f, 0.62f},
+                           {"TechnicianV3-DM.dds", 0.62f, 0.30f, 0.26f},
+                           {"TechnicianV4-DM.dds", 0.34f, 0.52f, 0.32f},
+                           {"TechnicianV5-DM.dds", 0.70f, 0.56f, 0.24f},
+                           {"TechnicianV6-DM.dds", 0.40f, 0.40f, 0.44f}};
+  std::vector<Fixture_s> textures;
+  for (const Cloth& cloth : kCloths) {
+    // Darker seams every eighth of the way round and along each limb.
+    textures.push_back({cloth.name, MipMappedDds(kSize, [cloth](float u, float v) {
+                          const float seam =
+                              (static_cast<int>(u * 64.0f) % 8 == 0 || static_cast<int>(v * 64.0f) % 16 == 0)
+                                  ? 0.7f
+                                  : 1.0f;
+                          return Colour{cloth.r * seam, cloth.g * seam, cloth.b * seam, 1.0f};
+                        })});
+  }
+  return textures;
+}
+
 }  // namespace vorsk_tex

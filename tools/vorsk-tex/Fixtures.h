@@ -40,6 +40,10 @@ std::vector<Fixture_s> MakeEffectImages();
 // of sky over a tiled ground) and "LightMap.dds" (warm bands of light and
 // shade).
 std::vector<Fixture_s> MakeMaterialTextures();
+// The technicians' uniforms: "Technician-DM.dds" and the mission variants
+// "TechnicianV2-DM.dds" to "TechnicianV6-DM.dds", each a different cloth
+// colour with the same seams.
+std::vector<Fixture_s> MakeTechnicianTextures();
 
 // A DDS file of one level of 32-bit texels, given in blue, green, red,
 // alpha order from the top row.

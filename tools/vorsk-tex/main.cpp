@@ -14,6 +14,8 @@
 //       writes VfxBase.qvlimg, the effects' image list, and its TGA images,
 //       Vfx/noise.dds, the noise the render view's cross-fade dissolves by,
 //       and the explosions' sprite sheets
+//   vorsk-tex make-technician-textures <dir>
+//       writes the technicians' uniform textures into the folder
 //   vorsk-tex make-material-textures <dir>
 //       writes the textures of the viewer's material sheet
 //   vorsk-tex make-overlay-sheets <dir> <face.ttf>
@@ -53,6 +55,7 @@ int usage() {
                "       vorsk-tex make-defaults <dir>\n"
                "       vorsk-tex make-wall-textures <dir>\n"
                "       vorsk-tex make-effect-images <dir>\n"
+               "       vorsk-tex make-technician-textures <dir>\n"
                "       vorsk-tex make-material-textures <dir>\n"
                "       vorsk-tex make-overlay-sheets <dir> <face.ttf>\n"
                "       vorsk-tex info <file>\n");
@@ -180,6 +183,9 @@ int main(int argc, char** argv) {
   }
   if (command == "make-effect-images" && argc == 3) {
     return writeAll(argv[2], vorsk_tex::MakeEffectImages()) ? 0 : 1;
+  }
+  if (command == "make-technician-textures" && argc == 3) {
+    return writeAll(argv[2], vorsk_tex::MakeTechnicianTextures()) ? 0 : 1;
   }
   if (command == "make-material-textures" && argc == 3) {
     return writeAll(argv[2], vorsk_tex::MakeMaterialTextures()) ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/animation/Skeleton.h"
@@ -16,11 +17,19 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderableComponent.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/SkinMesh.h"
+#include "engine/graphics/Texture.h"
+#include "game/encounter/Geometry.h"
 #include "game/encounter/WorldLookups.h"
 #include "game/match/PresentedMatch.h"
+#include "game/presentation/models/UnitModelHooks.h"
+#include "game/presentation/models/WeaponMeshCache.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/SceneObject.h"
 #include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 
 namespace {
 
@@ -32,6 +41,23 @@ constexpr const char* kWeaponBone = "Rifle_bone";
 constexpr float kFadeStep = 0.08f;
 // Below this opacity the model is not drawn at all.
 constexpr float kShownOpacity = 0.001f;
+// The muzzle lies this far ahead of the attachment node.
+constexpr float kMuzzleReach = 17.0f;
+// Without a view, the tinted materials glow as before any visual style.
+constexpr float kDefaultCharacterGlow = 2.0f;
+
+struct WeaponRow_s {
+  const char* weaponType;
+  const char* mesh;
+};
+
+// The weapon meshes by the unit type's weapon; any other weapon, or none,
+// carries the assault rifle.
+constexpr WeaponRow_s kWeapons[] = {
+    {"rocket", "RocketLauncher"}, {"grenade", "GrenadeLauncher"}, {"Sniper", "Sniper"},
+    {"ShotGun", "Shotgun"},       {"empty", nullptr},
+};
+constexpr const char* kDefaultWeapon = "AssaultRifle";
 
 struct BodyRow_s {
   const char* name;
@@ -74,12 +100,28 @@ bool sameColour(const Colour4& a, const Colour4& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+float characterGlow() {
+  const GameRenderView_c* view = GameRenderView_c::GetInstance();
+  return view != nullptr ? view->GetCharacterGlow() : kDefaultCharacterGlow;
+}
+
+// The technician uniform variant of the current mission, or 0.
+std::int32_t missionTechnicianVariant() {
+  const UnitModelHooks_s& hooks = unitModelHooks();
+  return hooks.technicianVariant != nullptr ? hooks.technicianVariant() : 0;
+}
+
 float squaredLength(const float colour[4]) {
   return colour[0] * colour[0] + colour[1] * colour[1] + colour[2] * colour[2] +
          colour[3] * colour[3];
 }
 
 }  // namespace
+
+UnitModelHooks_s& unitModelHooks() {
+  static UnitModelHooks_s hooks;
+  return hooks;
+}
 
 CharacterSceneComponent_c* CharacterSceneComponent_c::Of(SceneObject_c* object) {
   if (object == nullptr) return nullptr;
@@ -121,12 +163,36 @@ const char* CharacterSceneComponent_c::BodyMeshPath(std::int32_t modelClass, con
   return kTechnicianBody;
 }
 
+const char* CharacterSceneComponent_c::WeaponName(const char* weaponType) {
+  if (weaponType == nullptr) return kDefaultWeapon;
+  for (const WeaponRow_s& row : kWeapons)
+    if (qvl::stringCompareNoCase(weaponType, row.weaponType) == 0) return row.mesh;
+  return kDefaultWeapon;
+}
+
+const char* CharacterSceneComponent_c::TechnicianTexture(std::int32_t variant,
+                                                          char (&buffer)[64]) {
+  if (variant < 2 || variant > 6) return nullptr;
+  std::snprintf(buffer, sizeof(buffer), "Meshes/Technician/TechnicianV%i-DM.dds",
+                static_cast<int>(variant));
+  return buffer;
+}
+
 void CharacterSceneComponent_c::Build(const Player& unit) {
   ReleaseMeshes();
   m_tinted.Clear();
+  m_attachment = nullptr;
   qvl::RenderableComponent_c* renderable = GetRenderable();
   const bool canLoad = qvl::ResourceSystem_c::GetInstance() != nullptr;
   const char* body = BodyMeshPath(unit.unitClass, unit.nameTag);
+  // A technician of a mission with a uniform variant wears it.
+  qvl::Texture_c* uniform = nullptr;
+  char uniformPath[64];
+  if (body == kTechnicianBody) {
+    const char* path = TechnicianTexture(missionTechnicianVariant(), uniformPath);
+    qvl::ResourceInterface_c* resources = qvl::GraphicsSystem_c::GetResourceInterface();
+    if (path != nullptr && resources != nullptr) uniform = resources->LoadTexture(path, false);
+  }
   // The bodies are skinned: loaded as such, they bring their skeleton.
   for (int level = 0; level < 3; ++level) {
     qvl::Mesh_c* mesh =
@@ -135,17 +201,26 @@ void CharacterSceneComponent_c::Build(const Player& unit) {
     if (mesh == nullptr || renderable == nullptr) continue;
     renderable->AddDrawItems(mesh->GetDrawItems(), true, kLevelBits[level]);
   }
-  if (renderable == nullptr) return;
+  if (renderable == nullptr) {
+    qvl::releaseAndClear(uniform);
+    return;
+  }
 
   // The tinted materials are the renderable's own copies whose emissive
-  // colour is not zero (the shadow casters draw with the shared materials).
+  // colour is not zero (the shadow casters draw with the shared materials);
+  // the textured others take the uniform variant.
   for (const qvl::DrawItem_c& item : renderable->GetDrawItems()) {
     if (item.flags & qvl::Mesh_c::kFlagShadowCasters) continue;
     qvl::Material_c* material = item.material;
     if (material == nullptr || std::find(m_tinted.begin(), m_tinted.end(), material) != m_tinted.end())
       continue;
-    if (squaredLength(material->GetRenderState().emissiveColour) > 0.0f) m_tinted.PushBack(material);
+    if (squaredLength(material->GetRenderState().emissiveColour) > 0.0f) {
+      m_tinted.PushBack(material);
+    } else if (uniform != nullptr && material->GetTexture(0) != nullptr) {
+      material->SetTexture(0, uniform);
+    }
   }
+  qvl::releaseAndClear(uniform);
 
   auto* skinned = dynamic_cast<qvl::SkinMesh_c*>(m_meshes[0]);
   qvl::SkeletonInstance_c* instance = m_skeleton != nullptr ? m_skeleton->GetInstance() : nullptr;
@@ -155,8 +230,29 @@ void CharacterSceneComponent_c::Build(const Player& unit) {
     renderable->SetSkeleton(m_skeleton);
     m_weaponBone = skinned->GetSkeleton()->FindBone(kWeaponBone);
   }
-  renderable->AddNodeTransform(qvl::HashedName_c::FromHash(kAttachmentNodeHash),
-                               qvl::getRootNodeName());
+  m_attachment = renderable->AddNodeTransform(qvl::HashedName_c::FromHash(kAttachmentNodeHash),
+                                              qvl::getRootNodeName());
+  BuildWeapon(unit);
+}
+
+void CharacterSceneComponent_c::BuildWeapon(const Player& unit) {
+  const PlayerData* type = unit.getPlayerData();
+  const char* weapon = WeaponName(type != nullptr ? type->weaponType : nullptr);
+  if (weapon == nullptr || qvl::ResourceSystem_c::GetInstance() == nullptr) return;
+  qvl::RenderableComponent_c* renderable = GetRenderable();
+  for (int level = 0; level < 3; ++level) {
+    char path[256];
+    std::snprintf(path, sizeof(path), "Meshes/Weapons/%s_LOD%i.qvlmesh", weapon, level);
+    qvl::Mesh_c* mesh = qvl::loadResource<qvl::Mesh_c>(path);
+    addToWeaponMeshCache(mesh);
+    m_meshes[static_cast<std::size_t>(3 + level)] = mesh;
+    if (mesh == nullptr) continue;
+    // The weapon's items hang from the attachment node.
+    for (qvl::DrawItem_c item : mesh->GetDrawItems()) {
+      item.nodeName = qvl::HashedName_c::FromHash(kAttachmentNodeHash);
+      renderable->AddDrawItem(item, true, kLevelBits[0] << level);
+    }
+  }
 }
 
 void CharacterSceneComponent_c::UpdateModel(Player& unit) {
@@ -167,7 +263,7 @@ void CharacterSceneComponent_c::UpdateModel(Player& unit) {
     m_lastColour = colour;
   }
   m_halfColour = {colour.r * 0.5f, colour.g * 0.5f, colour.b * 0.5f, m_halfColour.a};
-  const float glow = s_characterGlow;
+  const float glow = characterGlow();
   for (qvl::Material_c* material : m_tinted)
     material->SetEmissiveColour(m_halfColour.r * glow, m_halfColour.g * glow,
                                 m_halfColour.b * glow, 1.0f);
@@ -225,6 +321,81 @@ void CharacterSceneComponent_c::Place(Vec2 p, float heading) {
   // ground, which a turn by pi - h about the vertical brings +z to.
   const float half = (kPi - heading) / 2.0f;
   transform->SetRotation({0.0f, std::sin(half), 0.0f, std::cos(half)});
+  UpdateAttachment();
+}
+
+void CharacterSceneComponent_c::UpdateAttachment() {
+  if (m_attachment == nullptr || findUnitInCurrentWorld(m_unitId) == nullptr) return;
+  qvl::SkeletonInstance_c* instance = m_skeleton != nullptr ? m_skeleton->GetInstance() : nullptr;
+  qvl::TransformComponent_c* transform = GetTransform();
+  if (instance == nullptr || transform == nullptr || m_weaponBone < 0 ||
+      m_weaponBone >= instance->GetModelMatrices().Count())
+    return;
+  // The bone's frame in the world: its axes turned by the model, its origin
+  // placed by it.
+  const qvl::Matrix44_s& bone = instance->GetModelMatrices()[m_weaponBone];
+  const qvl::Matrix44_s& world = transform->GetWorldMatrix();
+  const auto axis = [&](int row) {
+    qvl::Vector3_s out;
+    out.x = bone.m[row][0] * world.m[0][0] + bone.m[row][1] * world.m[1][0] + bone.m[row][2] * world.m[2][0];
+    out.y = bone.m[row][0] * world.m[0][1] + bone.m[row][1] * world.m[1][1] + bone.m[row][2] * world.m[2][1];
+    out.z = bone.m[row][0] * world.m[0][2] + bone.m[row][1] * world.m[1][2] + bone.m[row][2] * world.m[2][2];
+    return out;
+  };
+  const qvl::Vector3_s x = axis(0), y = axis(1), z = axis(2);
+  const qvl::Vector3_s origin = instance->TransformPoint(m_weaponBone, {0.0f, 0.0f, 0.0f});
+  const qvl::Vector3_s q{
+      origin.x * world.m[0][0] + origin.y * world.m[1][0] + origin.z * world.m[2][0] + world.m[3][0],
+      origin.x * world.m[0][1] + origin.y * world.m[1][1] + origin.z * world.m[2][1] + world.m[3][1],
+      origin.x * world.m[0][2] + origin.y * world.m[1][2] + origin.z * world.m[2][2] + world.m[3][2]};
+  // The weapon's x runs along the bone's z, its y along the bone's y and its
+  // z back along the bone's x, the barrel's way.
+  qvl::Matrix44_s attachment{};
+  const qvl::Vector3_s rows[3] = {z, y, {-x.x, -x.y, -x.z}};
+  for (int row = 0; row < 3; ++row) {
+    attachment.m[row][0] = rows[row].x;
+    attachment.m[row][1] = rows[row].y;
+    attachment.m[row][2] = rows[row].z;
+  }
+  attachment.m[3][0] = q.x;
+  attachment.m[3][1] = q.y;
+  attachment.m[3][2] = q.z;
+  attachment.m[3][3] = 1.0f;
+  m_attachment->SetWorldMatrix(attachment);
+}
+
+bool CharacterSceneComponent_c::GetMuzzlePoint(qvl::Vector3_s& out) const {
+  const WorldObject* unit = findUnitInCurrentWorld(m_unitId);
+  if (unit == nullptr) return false;
+  if (IsVisible() && m_attachment != nullptr) {
+    const qvl::Matrix44_s& m = m_attachment->GetWorldMatrix();
+    out = {m.m[3][0] - kMuzzleReach * m.m[2][0], m.m[3][1] - kMuzzleReach * m.m[2][1],
+           m.m[3][2] - kMuzzleReach * m.m[2][2]};
+    return true;
+  }
+  const Vec2 p = unit->getPosition();
+  const Vec2 d = headingToVector(unit->getHeading());
+  out = {p.x + kMuzzleReach * d.x, 37.0f, p.y + kMuzzleReach * d.y};
+  return true;
+}
+
+void CharacterSceneComponent_c::SpawnHighlightBox(int reverse) {
+  qvl::RenderableComponent_c* renderable = GetRenderable();
+  const WorldObject* unit = findUnitInCurrentWorld(m_unitId);
+  if (renderable == nullptr || unit == nullptr) return;
+  const float colour[4] = {std::min(m_halfColour.r * 3.0f, 1.0f),
+                           std::min(m_halfColour.g * 3.0f, 1.0f),
+                           std::min(m_halfColour.b * 3.0f, 1.0f), 1.0f};
+  renderable->UpdateLocalBounds();
+  const qvl::Aabb_c& bounds = renderable->GetLocalBounds();
+  const float w = (bounds.m_max.x - bounds.m_min.x) / 2.0f;
+  const float d = (bounds.m_max.z - bounds.m_min.z) / 2.0f;
+  const float shrink = 0.75f * std::max(w, d);
+  const float halfX = std::max(0.0f, w - shrink), halfZ = std::max(0.0f, d - shrink);
+  const Vec2 at = unit->getPosition();
+  if (unitModelHooks().spawnHighlightBox != nullptr)
+    unitModelHooks().spawnHighlightBox({at.x - halfX, 0.0f, at.y - halfZ},
+                                       {at.x + halfX, 0.0f, at.y + halfZ}, colour, reverse != 0);
 }
 
 void CharacterSceneComponent_c::SetVisible(bool visible) {

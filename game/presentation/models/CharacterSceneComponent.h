@@ -1,13 +1,16 @@
 // CharacterSceneComponent_c: the scene component of a unit's model. It
-// loads the unit's body at three levels of detail, binds it to the model's
-// skeleton, places the model at its unit every frame, tints the body's
-// team-coloured materials with the unit's colour and fades the model in (or,
-// outside the level's grid, out) as the unit's visibility changes.
+// loads the unit's body and weapon at three levels of detail, binds the body
+// to the model's skeleton, hangs the weapon from the node that follows the
+// skeleton's weapon bone, places the model at its unit every frame, tints
+// the body's team-coloured materials with the unit's colour, fades the model
+// in (or, outside the level's grid, out) as the unit's visibility changes,
+// and tells the effects where the weapon's muzzle is.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "engine/core/math/MathTypes.h"
 #include "engine/core/memory/Vector.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/presentation/scene/SceneComponent.h"
@@ -16,6 +19,7 @@ namespace qvl {
 class Material_c;
 class Mesh_c;
 class SkeletonComponent_c;
+class TransformComponent_c;
 }  // namespace qvl
 class Player;
 class SceneObject_c;
@@ -47,7 +51,9 @@ class CharacterSceneComponent_c : public SceneComponent_c {
   void OnDestroy() override;
 
   // Loads the unit's body, adds its draw items by level, binds the skeleton
-  // to the finest level's and finds the weapon bone.
+  // to the finest level's and finds the weapon bone; a technician of a
+  // mission with a uniform variant wears it; then the unit type's weapon,
+  // whose items follow the attachment node.
   void Build(const Player& unit);
   // Follows the unit's colour: the tinted materials glow with half of it.
   // From the second update on, a unit that left play without being killed
@@ -62,35 +68,49 @@ class CharacterSceneComponent_c : public SceneComponent_c {
   // Places the model at the unit it shows; nothing when the match's world
   // has no such unit.
   void SyncToUnit();
-  // The model stands at (p.x + 5, 0, p.y + 5), facing the heading (radians).
+  // The model stands at (p.x + 5, 0, p.y + 5), facing the heading (radians);
+  // the weapon follows.
   void Place(Vec2 p, float heading);
+  // Moves the attachment node onto the weapon bone of the model's current
+  // pose; nothing without the unit or the bone.
+  void UpdateAttachment();
+  // Where the weapon's muzzle is: 17 units ahead of the attachment node
+  // while the model shows; otherwise 17 units ahead of the unit along its
+  // heading, at height 37. False when the match's world has no such unit.
+  bool GetMuzzlePoint(qvl::Vector3_s& out) const;
+  // The column of light of a unit leaving play, around the model's box
+  // shrunk by three quarters of its larger half side, in the unit's colour
+  // made brighter; reverse runs it backwards. Nothing without a renderable
+  // or the unit; the effect lives on its own.
+  void SpawnHighlightBox(int reverse);
   // Shows or hides the model (the presentation pass's hidden state); it
   // shows only while neither this, its opacity nor its unit's leaving play
   // hides it.
   void SetVisible(bool visible);
   bool IsVisible() const;
 
-  // How strongly the tinted materials glow with the unit's colour: 2 until a
-  // visual style gives its own.
-  static void SetCharacterGlow(float glow) { s_characterGlow = glow; }
-  static float GetCharacterGlow() { return s_characterGlow; }
-
   // The body's mesh path of level 0 for the unit's model class and name.
   static const char* BodyMeshPath(std::int32_t modelClass, const char* name);
+  // The weapon's mesh name for the unit type's weapon, null for "empty".
+  static const char* WeaponName(const char* weaponType);
+  // The technician's uniform of the mission's variant number: the texture's
+  // path for 2 to 6, else null.
+  static const char* TechnicianTexture(std::int32_t variant, char (&buffer)[64]);
 
   std::int32_t GetUnitId() const { return m_unitId; }
   qvl::Mesh_c* GetMesh(int slot) const { return m_meshes[static_cast<std::size_t>(slot)]; }
   int GetWeaponBone() const { return m_weaponBone; }
   const Colour4& GetHalfColour() const { return m_halfColour; }
   const qvl::Vector_c<qvl::Material_c*>& GetTintedMaterials() const { return m_tinted; }
+  qvl::TransformComponent_c* GetAttachment() const { return m_attachment; }
 
  private:
   void ReleaseMeshes();
   void ApplyVisibility();
-
-  static inline float s_characterGlow = 2.0f;
+  void BuildWeapon(const Player& unit);
 
   qvl::SkeletonComponent_c* m_skeleton = nullptr;
+  qvl::TransformComponent_c* m_attachment = nullptr;
   std::int32_t m_unitId = -1;
   int m_weaponBone = -1;
   Colour4 m_halfColour{0.0f, 0.0f, 0.0f, 1.0f};

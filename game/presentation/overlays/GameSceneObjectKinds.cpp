@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderableComponent.h"
 #include "game/presentation/models/CharacterSceneComponent.h"
 #include "game/presentation/models/CursorSceneComponent.h"
+#include "game/presentation/models/WeaponMeshCache.h"
 #include "game/presentation/overlays/PlanSceneComponent.h"
 #include "game/presentation/overlays/PlayerGlowSceneComponent.h"
 #include "game/presentation/scene/SceneObject.h"
@@ -82,3 +83,5 @@ SceneObject_c* createUnitModel(Player* unit) {
   }
   return object;
 }
+
+void GameSceneObjectKinds_c::ReleaseKeptMeshes() { releaseHandleArray(); }

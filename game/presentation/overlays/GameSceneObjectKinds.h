@@ -16,6 +16,8 @@ class GameSceneObjectKinds_c : public SceneObjectKinds_c {
   void UpdatePlanObject(SceneObject_c* object, Player* unit, Plan* plan) override;
   SceneObject_c* CreateUnitModel(Player* unit) override;
   void SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) override;
+  // The weapon mesh cache.
+  void ReleaseKeptMeshes() override;
 };
 
 // The unit's model object (kind 2, with a skeleton), built for the unit and

@@ -255,6 +255,9 @@ class GameRenderView_c final : public qvl::RenderView_c,
   void startIntroCamera() override { RestartIntroCamera(); }
   bool pollIntroCamera() override { return PollIntroCamera(); }
   void endStyleAndIntro() override { EndStyleAndIntro(false); }
+  void releaseMatchMeshes() override {
+    if (m_sceneObjectKinds) m_sceneObjectKinds->ReleaseKeptMeshes();
+  }
   void setCameraControl(bool enabled) override { SetCursorEnabled(enabled); }
   bool isKillCameraShown() const override { return m_cameraType == CAM_KILL; }
   std::uint32_t visualStyleHash() const override { return GetVisualStyleNameHash(); }

@@ -47,4 +47,7 @@ class SceneObjectKinds_c {
   // The presentation pass's hand-over to a unit's model: its hidden state,
   // then it follows the unit and takes on the unit's colour and fade.
   virtual void SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) = 0;
+  // Lets go of the meshes the unit models keep loaded from one model to the
+  // next (none by default); called when a match is cleared.
+  virtual void ReleaseKeptMeshes() {}
 };

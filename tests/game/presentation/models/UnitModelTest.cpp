@@ -1,5 +1,7 @@
 #include "game/presentation/models/CharacterSceneComponent.h"
 #include "game/presentation/models/CursorSceneComponent.h"
+#include "game/presentation/models/UnitModelHooks.h"
+#include "game/presentation/models/WeaponMeshCache.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +15,24 @@
 #include "engine/animation/Havok.h"
 #include "engine/animation/HavokAnimSystem.h"
 #include "engine/animation/SkeletonComponent.h"
+#include "engine/animation/SkeletonInstance.h"
 #include "engine/components/TransformComponent.h"
 #include "engine/core/io/Stream.h"
 #include "engine/files/MountManager.h"
 #include "engine/files/RamFileSystem.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/RenderableComponent.h"
 #include "game/presentation/overlays/GameSceneObjectKinds.h"
 #include "game/presentation/scene/GameRenderView.h"
+#include "game/encounter/Geometry.h"
 #include "game/presentation/scene/SceneObject.h"
 #include "platform/animkit/AnimKit.h"
 #include "tests/engine/graphics/NullGraphics.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 #include "tools/vorsk-mesh/UnitMeshes.h"
+#include "tools/vorsk-mesh/WeaponMeshes.h"
 
 namespace {
 
@@ -51,8 +57,13 @@ class UnitModelTest : public CombatWorldTest {
     ASSERT_TRUE(vorskmesh::bodyMeshes(readFile(VORSK_SOURCE_DIR "/tests/fixtures/anim/biped.hkx"),
                                       files, error))
         << error;
-    meshes.CreateDirectory("Revavar");
+    const std::vector<vorskmesh::File> weapons = vorskmesh::weaponMeshes();
+    files.insert(files.end(), weapons.begin(), weapons.end());
     for (const vorskmesh::File& file : files) {
+      // Every folder on the way to the file.
+      for (std::size_t slash = file.name.find('/'); slash != std::string::npos;
+           slash = file.name.find('/', slash + 1))
+        meshes.CreateDirectory(file.name.substr(0, slash).c_str());
       qvl::Stream_c* out = meshes.OpenWrite(file.name.c_str(), false, 0);
       ASSERT_NE(out, nullptr);
       out->Write(file.bytes.data(), static_cast<std::int32_t>(file.bytes.size()));
@@ -66,6 +77,7 @@ class UnitModelTest : public CombatWorldTest {
                                        &CharacterSceneComponent_c::Pool(), 20, false);
   }
   void TearDown() override {
+    releaseHandleArray();
     qvl::GraphicsSystem_c::GetRenderScene()->DeleteAllObjects();
     view.reset();
     models.clear();
@@ -125,8 +137,9 @@ TEST_F(UnitModelTest, ASoldierDrawsItsThreeLevelsAndGlowsInItsUnitsColour) {
   unit->unitClass = 2;
   CharacterSceneComponent_c* model = Model(*unit);
   ASSERT_NE(model, nullptr);
+  // The body's three levels and the assault rifle's.
   for (int slot = 0; slot < CharacterSceneComponent_c::kMeshSlots; ++slot)
-    EXPECT_EQ(model->GetMesh(slot) != nullptr, slot < 3) << slot;
+    EXPECT_NE(model->GetMesh(slot), nullptr) << slot;
   int perLevel[3] = {0, 0, 0};
   for (const qvl::DrawItem_c& item : model->GetRenderable()->GetDrawItems()) {
     const std::uint32_t level = item.flags & qvl::RenderableComponent_c::kLodBits;
@@ -147,10 +160,11 @@ TEST_F(UnitModelTest, ASoldierDrawsItsThreeLevelsAndGlowsInItsUnitsColour) {
   EXPECT_FLOAT_EQ(emissive[1], colour.g);
   EXPECT_FLOAT_EQ(emissive[2], colour.b);
   EXPECT_FLOAT_EQ(emissive[3], 1.0f);
-  CharacterSceneComponent_c::SetCharacterGlow(1.0f);
+  view = std::make_unique<GameRenderView_c>();
+  view->SetCharacterGlow(1.0f);
   model->UpdateModel(*unit);
   EXPECT_FLOAT_EQ(emissive[0], colour.r * 0.5f);
-  CharacterSceneComponent_c::SetCharacterGlow(2.0f);
+  view.reset();
 
   // Every model tints its own copy of the material.
   Player* other = addUnit(200.0f, 100.0f, 1);
@@ -158,6 +172,139 @@ TEST_F(UnitModelTest, ASoldierDrawsItsThreeLevelsAndGlowsInItsUnitsColour) {
   ASSERT_EQ(second->GetTintedMaterials().Count(), 3);
   for (qvl::Material_c* mine : model->GetTintedMaterials())
     for (qvl::Material_c* theirs : second->GetTintedMaterials()) EXPECT_NE(mine, theirs);
+}
+
+TEST(UnitModelWeaponTest, TheWeaponFollowsTheUnitTypesWeaponInAnyCaseAndTheVariantItsMission) {
+  struct Case {
+    const char* weaponType;
+    const char* mesh;
+  };
+  const Case cases[] = {
+      {"rocket", "RocketLauncher"}, {"Grenade", "GrenadeLauncher"}, {"sniper", "Sniper"},
+      {"ShotGun", "Shotgun"},       {"EMPTY", nullptr},             {"machinegun", "AssaultRifle"},
+      {nullptr, "AssaultRifle"},
+  };
+  for (const Case& c : cases) {
+    const char* mesh = CharacterSceneComponent_c::WeaponName(c.weaponType);
+    EXPECT_STREQ(mesh == nullptr ? "(none)" : mesh, c.mesh == nullptr ? "(none)" : c.mesh)
+        << (c.weaponType ? c.weaponType : "(no type)");
+  }
+  char buffer[64];
+  EXPECT_EQ(CharacterSceneComponent_c::TechnicianTexture(1, buffer), nullptr);
+  EXPECT_STREQ(CharacterSceneComponent_c::TechnicianTexture(2, buffer),
+               "Meshes/Technician/TechnicianV2-DM.dds");
+  EXPECT_STREQ(CharacterSceneComponent_c::TechnicianTexture(6, buffer),
+               "Meshes/Technician/TechnicianV6-DM.dds");
+  EXPECT_EQ(CharacterSceneComponent_c::TechnicianTexture(7, buffer), nullptr);
+}
+
+TEST_F(UnitModelTest, StoryCharactersAndTechniciansWearTheirOwnBodies) {
+  struct Case {
+    std::int32_t modelClass;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, "Voriv"}, Case{6, "Reroduz"}, Case{7, "riziv"}, Case{0, "VUD"},
+                        Case{6, "Dared"}, Case{7, "Somebody"}}) {
+    Player* unit = addUnit(100.0f, 100.0f, 1);
+    unit->unitClass = c.modelClass;
+    unit->nameTag = c.name;
+    CharacterSceneComponent_c* model = Model(*unit);
+    ASSERT_NE(model, nullptr);
+    for (int level = 0; level < 3; ++level) EXPECT_NE(model->GetMesh(level), nullptr) << c.name;
+    EXPECT_EQ(model->GetTintedMaterials().Count(), 3) << c.name;
+    EXPECT_GE(model->GetWeaponBone(), 0) << c.name;
+  }
+}
+
+TEST_F(UnitModelTest, TheWeaponHangsFromTheAttachmentAndStaysCachedOnce) {
+  data->weaponType = StringTable::insert("rocket");
+  Player* first = addUnit(100.0f, 100.0f, 1);
+  Player* second = addUnit(200.0f, 100.0f, 2);
+  CharacterSceneComponent_c* model = Model(*first);
+  Model(*second);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->GetAttachment(), nullptr);
+  for (int slot = 3; slot < CharacterSceneComponent_c::kMeshSlots; ++slot) {
+    ASSERT_NE(model->GetMesh(slot), nullptr) << slot;
+    EXPECT_TRUE(weaponMeshCacheHolds(model->GetMesh(slot)));
+  }
+  EXPECT_EQ(weaponMeshCacheCount(), 3) << "two rocket launchers, one entry per level";
+  int weaponItems = 0;
+  for (const qvl::DrawItem_c& item : model->GetRenderable()->GetDrawItems()) {
+    if (item.transform != model->GetAttachment() ||
+        (item.flags & qvl::Mesh_c::kFlagShadowCasters) != 0)
+      continue;
+    ++weaponItems;
+    EXPECT_NE(item.flags & qvl::RenderableComponent_c::kLodBits, 0u);
+  }
+  EXPECT_EQ(weaponItems, 3) << "one item at each level";
+
+  releaseHandleArray();
+  EXPECT_EQ(weaponMeshCacheCount(), 0);
+  data->weaponType = StringTable::insert("empty");
+  Player* unarmed = addUnit(300.0f, 100.0f, 1);
+  CharacterSceneComponent_c* bare = Model(*unarmed);
+  for (int slot = 3; slot < CharacterSceneComponent_c::kMeshSlots; ++slot)
+    EXPECT_EQ(bare->GetMesh(slot), nullptr) << slot;
+  EXPECT_EQ(weaponMeshCacheCount(), 0);
+  data->weaponType = nullptr;
+}
+
+TEST_F(UnitModelTest, TheMuzzleIsAheadOfTheWeaponAndOfAHiddenUnit) {
+  Player* unit = addUnit(300.0f, 120.0f, 1);
+  unit->setFade(1.0f);
+  unit->setHeading(90.0f);  // facing +x on the ground
+  CharacterSceneComponent_c* model = Model(*unit);
+  ASSERT_NE(model, nullptr);
+  model->SetOpacity(1.0f);
+  // The reference pose.
+  auto* skeleton = static_cast<qvl::SkeletonComponent_c*>(models.back()->FindComponent(
+      qvl::SkeletonComponent_c::Pool_t::Instance().GetTypeId()));
+  ASSERT_NE(skeleton, nullptr);
+  skeleton->GetInstance()->UpdateBoneMatrices();
+  model->SyncToUnit();
+  qvl::Vector3_s muzzle;
+  ASSERT_TRUE(model->GetMuzzlePoint(muzzle));
+  const qvl::Matrix44_s& attachment = model->GetAttachment()->GetWorldMatrix();
+  EXPECT_NEAR(muzzle.x, attachment.m[3][0] - 17.0f * attachment.m[2][0], 1e-3f);
+  EXPECT_NEAR(muzzle.y, attachment.m[3][1] - 17.0f * attachment.m[2][1], 1e-3f);
+  EXPECT_GT(muzzle.x, attachment.m[3][0] + 10.0f) << "the barrel points the unit's way";
+  EXPECT_GT(muzzle.y, 20.0f) << "held up, not on the floor";
+
+  model->SetVisible(false);
+  ASSERT_TRUE(model->GetMuzzlePoint(muzzle));
+  const Vec2 ahead = headingToVector(90.0f);
+  EXPECT_FLOAT_EQ(muzzle.x, 300.0f + 17.0f * ahead.x);
+  EXPECT_FLOAT_EQ(muzzle.y, 37.0f);
+  EXPECT_FLOAT_EQ(muzzle.z, 120.0f + 17.0f * ahead.y);
+
+  world().getUnits().clear();
+  EXPECT_FALSE(model->GetMuzzlePoint(muzzle));
+  world().addUnit(unit);
+}
+
+TEST_F(UnitModelTest, AUnitLeavingPlayGetsAColumnOfLightAroundItsModel) {
+  static std::vector<std::vector<float>> spawned;
+  spawned.clear();
+  unitModelHooks().spawnHighlightBox = [](const qvl::Vector3_s& lo, const qvl::Vector3_s& hi,
+                                          const float colour[4], bool reverse) {
+    spawned.push_back({lo.x, lo.z, hi.x, hi.z, colour[0], colour[1], colour[2], colour[3],
+                       reverse ? 1.0f : 0.0f});
+  };
+  Player* unit = addUnit(300.0f, 120.0f, 1);
+  CharacterSceneComponent_c* model = Model(*unit);
+  ASSERT_NE(model, nullptr);
+  model->SpawnHighlightBox(1);
+  unitModelHooks() = UnitModelHooks_s{};
+  ASSERT_EQ(spawned.size(), 1u);
+  const std::vector<float>& box = spawned[0];
+  EXPECT_FLOAT_EQ((box[0] + box[2]) / 2.0f, 300.0f) << "centred on the unit";
+  EXPECT_FLOAT_EQ((box[1] + box[3]) / 2.0f, 120.0f);
+  EXPECT_LE(box[0], box[2]);
+  const Colour4& half = model->GetHalfColour();
+  EXPECT_FLOAT_EQ(box[4], std::min(half.r * 3.0f, 1.0f));
+  EXPECT_FLOAT_EQ(box[7], 1.0f);
+  EXPECT_EQ(box[8], 1.0f);
 }
 
 TEST_F(UnitModelTest, AModelStandsAtItsUnitAndFacesItsHeading) {
