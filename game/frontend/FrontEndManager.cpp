@@ -299,11 +299,8 @@ void FrontEndManager_c::OnLoggedOut() {
 }
 
 void FrontEndManager_c::OnMyStats(const char* data) {
-  MyStats_s record;
-  std::int32_t* v = record.values;
-  std::sscanf(data, "%d\t%d\t%d\t%d\t%d\t%d\t%f\t%f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-              &record.rating, &record.ratingChange);
-  record.unavailable = 0;
+  const ProfileRecord record(data ? data : "");
+  const std::int32_t* v = record.values;
   mMyStats = record;
   qvl::LeaderboardsManager_c* leaderboards = qvl::LeaderboardsManager_c::GetInstance();
   if (leaderboards && (v[1] > 0 || v[2] > 0 || v[3] > 0)) {

@@ -19,6 +19,7 @@
 #include "game/ui/PageManager.h"
 #include "game/ui/menus/FileListTable.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/ProfileRecord.h"
 
 class MPGameList_c;
 class OverlayPageManager_c;
@@ -53,15 +54,9 @@ inline constexpr std::uint32_t kSkirmishComplete = 0x4B35A405u;     // "Skirmish
 inline constexpr std::uint32_t kTurnNotifications = 0x78F3F932u;    // the overlay's page
 }  // namespace frontend_page
 
-// The player's own record on the game server: level, wins, losses, draws,
-// rank and games played, the rating and its last change, and whether no
-// record has arrived yet.
-struct MyStats_s {
-  std::int32_t values[6] = {};
-  float rating = 0.0f;
-  float ratingChange = 0.0f;
-  std::int32_t unavailable = 1;
-};
+// The player's own record on the game server, flagged unavailable until
+// the first arrives.
+using MyStats_s = ProfileRecord;
 
 class FrontEndManager_c : public PageManager_c, public GameListNotices {
  public:

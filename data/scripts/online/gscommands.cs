@@ -164,6 +164,12 @@ function sendFriendsListToServer()
    return gsUpload("vorsk/friends.txt", "friends.txt");
 }
 
+// The file the terms screen shows: the terms text the game server sent.
+function getClientEulaFilename()
+{
+   return "memory:vorsk/eula.txt";
+}
+
 function onEulaDeclined()
 {
    gsDisconnect();

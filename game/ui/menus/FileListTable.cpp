@@ -1,12 +1,19 @@
 #include "game/ui/menus/FileListTable.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 namespace {
 
-std::int32_t number(const std::string& text) {
-  return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+// A decimal number as strtol reads one (blanks and a sign first, digits up
+// to the first other character); 0 for no digits or a number beyond 32 bits.
+std::int32_t number(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() ? value : 0;
 }
 
 }  // namespace
@@ -23,16 +30,17 @@ std::vector<FileListRecord> readFileListTable(std::string_view text) {
       header = false;
       continue;
     }
-    std::vector<std::string> columns;
-    for (std::size_t start = 0;;) {
+    std::string_view columns[8];
+    std::size_t found = 0;
+    for (std::size_t start = 0; found < 8;) {
       const std::size_t tab = line.find('\t', start);
-      columns.emplace_back(line.substr(start, tab - start));
+      columns[found++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
       if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
-    if (columns.size() < 8) continue;
+    if (found < 8) continue;
     FileListRecord record;
-    record.name = columns[0];
+    record.name = std::string(columns[0]);
     record.flagA = number(columns[1]) != 0;
     record.flagB = number(columns[2]) != 0;
     record.valueC = number(columns[3]);
@@ -40,7 +48,7 @@ std::vector<FileListRecord> readFileListTable(std::string_view text) {
     record.valueE = number(columns[5]);
     record.valueF = number(columns[6]);
     record.valueG = number(columns[7]);
-    table.push_back(record);
+    table.push_back(std::move(record));
   }
   return table;
 }

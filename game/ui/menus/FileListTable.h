@@ -1,7 +1,8 @@
 // The table of the friends file the game server sends ("vorsk/flist.txt"):
 // a header line, then one line per friend of eight TAB-separated columns
 // (the friend's id, online, in this game, persona state and four further
-// values). Shorter lines are skipped.
+// values). Shorter lines are skipped; a number that is not one, or lies
+// beyond 32 bits, reads as 0.
 #pragma once
 
 #include <cstdint>

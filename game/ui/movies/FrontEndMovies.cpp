@@ -2,4 +2,6 @@
 
 void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerListMenuMovie(registry);
+  registerEulaMovie(registry);
+  registerSaveSpinnerMovie(registry);
 }

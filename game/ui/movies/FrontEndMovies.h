@@ -7,3 +7,5 @@
 void registerFrontEndMovies(uikit::MovieRegistry& registry);
 
 void registerListMenuMovie(uikit::MovieRegistry& registry);
+void registerEulaMovie(uikit::MovieRegistry& registry);
+void registerSaveSpinnerMovie(uikit::MovieRegistry& registry);

@@ -2,13 +2,18 @@
 // invoke are there, and the player's clicks and keys reach the pages.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/LoadSaveInterface.h"
+#include "game/ui/menus/MPEulaInterface.h"
+#include "game/ui/menus/MPEulaScreen.h"
 #include "game/ui/movies/ScreenMovies.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/Widget.h"
@@ -40,7 +45,9 @@ class FrontEndMoviesTest : public ::testing::Test {
     m_ui = qvl::ScaleformSystem_c::Create(new uikit::Kit(m_registry));
   }
   void TearDown() override {
+    if (MPEulaInterface_c* prompt = MPEulaInterface_c::Find()) prompt->Close(false);
     for (std::uint32_t handle : m_handles) m_ui->ReleaseHandle(handle);
+    destroyInterfaceLayerManager();
     delete m_ui;
   }
   template <typename T>
@@ -96,6 +103,38 @@ TEST_F(FrontEndMoviesTest, TheListMenusRowsKeysAndBackButtonReachThePage) {
   menu->BindPage(0x5040BCD7u, &page);
   Key(movie, 1002);
   EXPECT_EQ(page.backs, 2);
+}
+
+struct Answer : EulaListener_c {
+  explicit Answer(int* into) : into(into) {}
+  void OnEulaAnswered(bool accepted) override { *into = accepted ? 1 : 0; }
+  int* into;
+};
+
+TEST_F(FrontEndMoviesTest, TheTermsAreAnsweredWithTheirButtonsAfterTheFades) {
+  for (const char* button : {"root.panel.accept", "root.panel.decline"}) {
+    int answer = -1;
+    MPEulaInterface_c::GetInstance()->Open(std::make_unique<Answer>(&answer));
+    MPEulaScreen_c* screen = MPEulaInterface_c::Find()->GetScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int frame = 0; frame < 20; ++frame) m_ui->Update(0.05f);
+    EXPECT_TRUE(screen->AcceptsInput());
+    Click(*screen->GetMovie(), button);
+    for (int frame = 0; frame < 20 && answer < 0; ++frame) m_ui->Update(0.05f);
+    EXPECT_EQ(answer, std::string(button) == "root.panel.accept" ? 1 : 0) << button;
+    m_ui->Update(0.05f);
+  }
+}
+
+TEST_F(FrontEndMoviesTest, EveryMethodTheSmallScreensInvokeIsInTheirMovies) {
+  auto* spinner = Make<LoadSaveInterface_c>("LoadSaveInterface_c");
+  EXPECT_NE(spinner->GetMovie(), nullptr);
+  MPEulaInterface_c::GetInstance()->Open(nullptr);
+  uikit::Movie* terms = MPEulaInterface_c::Find()->GetScreen()->GetMovie();
+  ASSERT_NE(terms, nullptr);
+  for (const char* method : {"setEULABodyText", "setAcceptCB", "setDeclineCB", "SetEULAStrings",
+                             "PlayInterfaceIntro", "PlayInterfaceOutro"})
+    EXPECT_TRUE(terms->Invoke(std::string("root.") + method, nullptr, 0)) << method;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ check(exec("data/scripts/online/gscommands.cs"), "the commands load");
              "IsWaitingForOpponentTurn GetCurrentMt GetCurrentMtTurn SetCurrMtOppUserId " @
              "GetCurrMtOppUserId setOpponentName createGame_Submit createGame_SubmitSpecial " @
              "getMatchmakingStatus setCampStatus sendFileToGS sendFriendsListToServer " @
-             "onEulaDeclined";
+             "onEulaDeclined getClientEulaFilename";
 for (%i = 0; %i < getWordCount($GS::displayTypes); %i++)
    %catalogue = %catalogue SPC "createGame_Gen" @ getWord($GS::displayTypes, %i) @ "Enc";
 for (%i = 0; %i < getWordCount($GS::serverTypes); %i++)
