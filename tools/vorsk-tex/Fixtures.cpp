@@ -571,6 +571,46 @@ std::vector<Fixture_s> MakeDefaultTextures() {
           {"Environment/RoomBorder.dds", DdsFile(Argb32Header(kFloor, kFloor), roomBorder)}};
 }
 
+// The zone beacons' signs: an atlas of 2 x 4 cells, each a dark disc with a
+// white rim and a white symbol (0 an exclamation mark, 1 a cross, 2 a dot,
+// 3 a square, 4 a triangle, 5 a plus, 6 a target, 7 an arrow down).
+constexpr int kSignCell = 64;
+
+bool SignSymbol(int cell, float x, float y) {
+  const float r = std::sqrt(x * x + y * y);
+  const float ax = std::fabs(x), ay = std::fabs(y);
+  switch (cell) {
+    case 0: return (ax < 0.1f && y > -0.5f && y < 0.2f) || std::sqrt(x * x + (y - 0.42f) * (y - 0.42f)) < 0.11f;
+    case 1: return std::fabs(ax - ay) < 0.14f && ax < 0.45f;
+    case 2: return r < 0.3f;
+    case 3: return ax < 0.38f && ay < 0.38f && (ax > 0.24f || ay > 0.24f);
+    case 4: return y > -0.35f && y < 0.45f && ax < (y + 0.35f) * 0.6f && !(ax < (y + 0.15f) * 0.35f && y < 0.35f);
+    case 5: return (ax < 0.1f && ay < 0.45f) || (ay < 0.1f && ax < 0.45f);
+    case 6: return r < 0.12f || (r > 0.3f && r < 0.42f);
+    default: return (ax < 0.1f && y > -0.5f && y < 0.1f) || (y > 0.05f && y < 0.5f && ax < (0.5f - y) * 0.9f);
+  }
+}
+
+Bytes TriggerSignPixels() {
+  Bytes pixels;
+  for (int py = 0; py < 4 * kSignCell; ++py) {
+    for (int px = 0; px < 2 * kSignCell; ++px) {
+      const int cell = (py / kSignCell) * 2 + px / kSignCell;
+      // (x, y) in -1..1 across the cell, y up.
+      const float x = 2.0f * (static_cast<float>(px % kSignCell) + 0.5f) / kSignCell - 1.0f;
+      const float y = 1.0f - 2.0f * (static_cast<float>(py % kSignCell) + 0.5f) / kSignCell;
+      const float r = std::sqrt(x * x + y * y);
+      std::uint8_t grey = 0x20, alpha = 0;
+      if (r < 0.95f) {
+        alpha = 0xD8;
+        if (r > 0.8f || SignSymbol(cell, x, y)) grey = 0xFF;
+      }
+      pixels.insert(pixels.end(), {grey, grey, grey, alpha});
+    }
+  }
+  return pixels;
+}
+
 std::vector<Fixture_s> MakeWallTextures() {
   // Plasma: bright cyan-white streaks over blue, alpha following the
   // brightness, in two overlapping waves so that it tiles.
@@ -585,7 +625,8 @@ std::vector<Fixture_s> MakeWallTextures() {
       plasma.insert(plasma.end(), {0xFF, static_cast<std::uint8_t>(128 + level / 2), level, level});
     }
   }
-  return {{"Plasma.dds", DdsFile(Argb32Header(kSize, kSize), plasma)}};
+  return {{"Plasma.dds", DdsFile(Argb32Header(kSize, kSize), plasma)},
+          {"TriggerSigns.dds", DdsFile(Argb32Header(2 * kSignCell, 4 * kSignCell), TriggerSignPixels())}};
 }
 
 // Noise that tiles: every channel of every texel a hash of its place.

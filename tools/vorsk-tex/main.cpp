@@ -9,7 +9,8 @@
 //       Environment/GameFloor.dds, the level floor's texture, and
 //       Environment/RoomFloor.dds and RoomBorder.dds, the rooms' floors
 //   vorsk-tex make-wall-textures <dir>
-//       writes Plasma.dds, the texture cut-away wall parts dissolve in
+//       writes Plasma.dds, the texture cut-away wall parts dissolve in, and
+//       TriggerSigns.dds, the atlas of the zone beacons' signs
 //   vorsk-tex make-effect-images <dir>
 //       writes VfxBase.qvlimg, the effects' image list, and its TGA images,
 //       Vfx/noise.dds, the noise the render view's cross-fade dissolves by,

@@ -22,6 +22,8 @@
 #include "game/presentation/overlays/OverlayPrimitives.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/ViewCameras.h"
+#include "game/presentation/walls/ZoneBeaconEffect.h"
+#include "game/presentation/effects/GameEffect.h"
 #include "game/units/Player.h"
 
 namespace {
@@ -147,6 +149,13 @@ ZoneDisplayEffect_c::ZoneDisplayEffect_c() {
 ZoneDisplayEffect_c::~ZoneDisplayEffect_c() { OnKill(); }
 
 void ZoneDisplayEffect_c::OnKill() {
+  // The beacons go with the display.
+  for (const std::unique_ptr<qvl::VfxHandle_c>& handle : m_beacons) {
+    qvl::VfxInstance_c* beacon = handle->Get();
+    handle->Set(nullptr);
+    if (beacon) beacon->Kill();
+  }
+  m_beacons.clear();
   m_mesh.Unload();
   qvl::releaseAndClear(m_declaration);
   qvl::releaseAndClear(m_outlineDeclaration);
@@ -161,6 +170,52 @@ bool ZoneDisplayEffect_c::WantsWalls(const Trigger& zone, std::int32_t matchType
   if (zone.walls || zone.tripWire) return true;
   if (matchType == kOnlineMatch) return zone.targetBox && !zone.boxFlag;
   return (zone.targetBox && matchType == kCampaignMission) || zone.triggerEvent;
+}
+
+bool ZoneDisplayEffect_c::HasBeacon(const Trigger& zone, std::int32_t matchType) {
+  if (zone.tripWire) return true;
+  if (matchType == kOnlineMatch) return zone.targetBox && !zone.boxFlag;
+  return (zone.targetBox && matchType == kCampaignMission) || zone.triggerEvent;
+}
+
+ZoneBeaconEffect_c* ZoneDisplayEffect_c::GetBeacon(std::int32_t index) const {
+  if (index < 0 || index >= GetBeaconCount()) return nullptr;
+  return static_cast<ZoneBeaconEffect_c*>(m_beacons[static_cast<std::size_t>(index)]->Get());
+}
+
+ZoneBeaconEffect_c* ZoneDisplayEffect_c::FindOrCreateBeacon(Trigger& zone) {
+  for (std::int32_t i = 0; i < GetBeaconCount(); ++i) {
+    ZoneBeaconEffect_c* beacon = GetBeacon(i);
+    if (beacon && beacon->GetTrigger() == &zone && (!zone.tripWire || beacon->GetEnd() == 1)) return beacon;
+  }
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (!view || !isZoneAlive(zone)) return nullptr;
+  ZoneBeaconEffect_c* last = nullptr;
+  for (std::uint8_t end = 0; end < (zone.tripWire ? 2 : 1); ++end) {
+    auto handle = std::make_unique<qvl::VfxHandle_c>();
+    auto* beacon = new ZoneBeaconEffect_c(&zone, end);
+    view->SpawnEffect(*handle, beacon, kEffectLayer);
+    if (handle->Get() != beacon) continue;
+    beacon->SetUp();
+    m_beacons.push_back(std::move(handle));
+    last = beacon;
+  }
+  return last;
+}
+
+void ZoneDisplayEffect_c::DropLostBeacons() {
+  for (std::size_t i = 0; i < m_beacons.size();) {
+    ZoneBeaconEffect_c* beacon = static_cast<ZoneBeaconEffect_c*>(m_beacons[i]->Get());
+    if (beacon && beacon->GetTrigger() && isZoneAlive(*beacon->GetTrigger())) {
+      ++i;
+      continue;
+    }
+    m_beacons[i]->Set(nullptr);
+    if (beacon) beacon->Release();
+    // The last handle moves into the freed place.
+    m_beacons[i] = std::move(m_beacons.back());
+    m_beacons.pop_back();
+  }
 }
 
 ZoneDisplayEffect_c::ZoneLook_s ZoneDisplayEffect_c::LookOf(const Trigger& zone, const ZoneContext_s& context) {
@@ -282,6 +337,7 @@ void ZoneDisplayEffect_c::Update(float dt) {
 
 void ZoneDisplayEffect_c::RebuildZones() {
   ++m_rebuilds;
+  DropLostBeacons();
   m_mesh.Begin(true);
   VorskManager* match = VorskManager::getInstance();
   Encounter* encounter = match ? match->getEncounter() : nullptr;
@@ -294,6 +350,10 @@ void ZoneDisplayEffect_c::RebuildZones() {
       if (!zone) continue;
       zone->hoveredLink = 0;
       zone->selectedLink = 0;
+      if (HasBeacon(*zone, match->getMatchType())) {
+        const ZoneBeaconEffect_c* beacon = FindOrCreateBeacon(*zone);
+        if (beacon && !beacon->IsTooLarge()) continue;
+      }
       if (!isZoneShown(*zone)) continue;
       if (isLinked(*zone) && zone != selectedZone && !planNamesZone(selectedPlan, *zone, *match)) continue;
       drawn.push_back(zone);

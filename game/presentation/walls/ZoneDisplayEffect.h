@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/graphics/GeneratedMesh.h"
+#include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VfxInstance.h"
 #include "game/encounter/PlaneTypes.h"
 
@@ -23,6 +26,7 @@ class VertexDeclaration_c;
 }  // namespace qvl
 class PlanSelection;
 class Trigger;
+class ZoneBeaconEffect_c;
 
 class ZoneDisplayEffect_c final : public qvl::VfxInstance_c {
  public:
@@ -81,15 +85,25 @@ class ZoneDisplayEffect_c final : public qvl::VfxInstance_c {
   std::int32_t GetRebuildCount() const { return m_rebuilds; }
   // Builds the mesh from the shown zones.
   void RebuildZones();
+  // The display's live beacon of the zone, else new ones (two for a
+  // tripwire, the second returned); null when none can be shown.
+  ZoneBeaconEffect_c* FindOrCreateBeacon(Trigger& zone);
+  std::int32_t GetBeaconCount() const { return static_cast<std::int32_t>(m_beacons.size()); }
+  ZoneBeaconEffect_c* GetBeacon(std::int32_t index) const;
 
   // 1 until 375 ms before the end of the turn, 0 from 125 ms before it.
   static float EndOfTurnFactor(float time, float turnLength);
   // Whether the zone is drawn with walls in this match type.
   static bool WantsWalls(const Trigger& zone, std::int32_t matchType);
+  // Whether the zone gets a beacon in this match type: tripwires, target
+  // boxes of campaign missions and of online matches (those without their
+  // second word), and event zones outside online matches.
+  static bool HasBeacon(const Trigger& zone, std::int32_t matchType);
   static ZoneLook_s LookOf(const Trigger& zone, const ZoneContext_s& context);
 
  private:
   ZoneContext_s CurrentContext() const;
+  void DropLostBeacons();
   void DrawZone(const ZoneLook_s& look);
 
   qvl::GeneratedMesh_c m_mesh;
@@ -103,6 +117,9 @@ class ZoneDisplayEffect_c final : public qvl::VfxInstance_c {
   std::int32_t m_selected = 0;
   bool m_refresh = false;
   std::int32_t m_rebuilds = 0;
+  // Each handle stays where it was made: the effect system keeps a list of
+  // the handles that point at an effect.
+  std::vector<std::unique_ptr<qvl::VfxHandle_c>> m_beacons;
 };
 
 // The display for the match scene's style, or null while the front end

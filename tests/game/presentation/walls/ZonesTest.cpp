@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
 #include "engine/graphics/VfxHandle.h"
+#include "game/encounter/TripWire.h"
 #include "game/encounter/Trigger.h"
 #include "game/orders/EngagementOrders.h"
 #include "game/orders/OrderStack.h"
@@ -12,7 +15,10 @@
 #include "game/orders/PlanSelection.h"
 #include "game/orders/WaypointEdge.h"
 #include "game/presentation/effects/EffectClock.h"
+#include "game/presentation/effects/GameEffect.h"
+#include "game/presentation/walls/ZoneBeaconEffect.h"
 #include "tests/game/presentation/overlays/OverlayTestSupport.h"
+#include "tools/vorsk-mesh/WallPanels.h"
 
 namespace {
 
@@ -131,10 +137,20 @@ TEST(ZonesTest, ALinkedZoneIsDimmerUnlessItsOrderIsSelected) {
   EXPECT_FLOAT_EQ(ZoneDisplayEffect_c::LookOf(linked, lit()).fillMode, 0.0f) << "a target zone shows no stripes";
 }
 
+// The display in a match, with the beacon box vorsk-mesh makes mounted
+// from memory where the beacons look for it.
 class ZoneDisplayTest : public OverlayTest {
  protected:
   void SetUp() override {
     OverlayTest::SetUp();
+    meshes.CreateDirectory("Meshes");
+    meshes.CreateDirectory("Meshes/WallPanels");
+    for (const vorskmesh::File& file : vorskmesh::wallPanelMeshes()) {
+      std::unique_ptr<qvl::Stream_c> out(meshes.OpenWrite(("Meshes/WallPanels/" + file.name).c_str(), false, 0));
+      ASSERT_NE(out, nullptr);
+      out->Write(file.bytes.data(), static_cast<std::int32_t>(file.bytes.size()));
+    }
+    qvl::MountManager_c::GetInstance()->Mount("/", &meshes, true);
     setEffectClock(manager);
     display = new ZoneDisplayEffect_c();
     effects->StartInstance(handle, display, 0);
@@ -145,9 +161,25 @@ class ZoneDisplayTest : public OverlayTest {
     if (qvl::VfxInstance_c* effect = handle.Get()) effect->Kill();
     handle.Set(nullptr);
     setEffectClock(nullptr);
+    qvl::MountManager_c::GetInstance()->RemoveFileSystem(&meshes);
     OverlayTest::TearDown();
   }
 
+  // A beacon drawn through a renderable of its own, set up.
+  ZoneBeaconEffect_c* beaconOf(Trigger* zone, std::uint8_t end, qvl::VfxHandle_c& out) {
+    auto* beacon = new ZoneBeaconEffect_c(zone, end);
+    effects->StartInstance(out, beacon, 0);
+    beacon->AttachRenderable(makeComponent<SceneComponent_c>()->GetRenderable());
+    beacon->SetUp();
+    return beacon;
+  }
+  Trigger* armedTripwire(float x, float y, float w, float h) {
+    Trigger* wire = addTrigger("tripWire01", x, y, w, h);
+    world().getObjects().push_back(new TripWire(wire));
+    return wire;
+  }
+
+  qvl::RamFileSystem_c meshes;
   qvl::VfxHandle_c handle;
   ZoneDisplayEffect_c* display = nullptr;
 };
@@ -226,6 +258,76 @@ TEST_F(ZoneDisplayTest, TheSelectedEdgesLastStackLinksTheZoneItsOrderNames) {
   EXPECT_EQ(yard->hoveredLink, 1);
   EXPECT_EQ(yard->selectedLink, 0);
   element.clear();
+}
+
+TEST_F(ZoneDisplayTest, ATripwireGivesTwoBeaconsAndOnlyTheSecondDrawsTheLine) {
+  Trigger* wire = armedTripwire(100, 200, 200, 20);
+  ZoneBeaconEffect_c* found = display->FindOrCreateBeacon(*wire);
+  ASSERT_EQ(display->GetBeaconCount(), 2);
+  EXPECT_EQ(found, display->GetBeacon(1));
+  EXPECT_EQ(found->GetEnd(), 1);
+  EXPECT_EQ(display->FindOrCreateBeacon(*wire), found) << "found again, not made again";
+  EXPECT_EQ(display->GetBeaconCount(), 2);
+
+  qvl::VfxHandle_c first, second;
+  const ZoneBeaconEffect_c* atB = beaconOf(wire, 0, first);
+  const ZoneBeaconEffect_c* atA = beaconOf(wire, 1, second);
+  EXPECT_TRUE(drawn(&atB->GetExtras(), "GlowLine").empty());
+  const std::vector<OverlayVertex_s> line = drawn(&atA->GetExtras(), "GlowLine");
+  ASSERT_FALSE(line.empty());
+  // The wire runs along x: the boxes, 0.3 of the 20-unit box, stand 3 in
+  // from either end, the line at half their height.
+  EXPECT_FLOAT_EQ(atB->GetBoxTransform().GetPosition().x, 297.0f);
+  EXPECT_FLOAT_EQ(atA->GetBoxTransform().GetPosition().x, 103.0f);
+  EXPECT_FLOAT_EQ(atA->GetBoxTransform().GetPosition().z, 210.0f);
+  for (const OverlayVertex_s& v : line) EXPECT_FLOAT_EQ(v.position[1], 3.0f);
+
+  world().getObjects().clear();  // the wire is gone: so are its beacons
+  display->RebuildZones();
+  EXPECT_EQ(display->GetBeaconCount(), 0);
+  first.Get()->Kill();
+  second.Get()->Kill();
+}
+
+TEST_F(ZoneDisplayTest, AZoneMuchLargerThanTheBoxKeepsASmallBoxAndIsDrawnFlatToo) {
+  const struct {
+    float size;
+    bool tooLarge;
+    float scale;
+  } cases[] = {{40.0f, true, 0.4f}, {30.0f, false, 1.5f}, {10.0f, false, 0.5f}};
+  for (const auto& c : cases) {
+    Trigger* box = addTrigger("targetBox 1", 0, 0, c.size, c.size);
+    qvl::VfxHandle_c out;
+    const ZoneBeaconEffect_c* beacon = beaconOf(box, 0, out);
+    EXPECT_EQ(beacon->IsTooLarge(), c.tooLarge) << c.size;
+    EXPECT_FLOAT_EQ(beacon->GetScaleX(), c.scale) << c.size;
+    EXPECT_FLOAT_EQ(beacon->GetScaleZ(), c.scale) << c.size;
+    EXPECT_FLOAT_EQ(beacon->GetSignSize(), 16.0f) << "no icon layout yet";
+    EXPECT_FALSE(drawn(&beacon->GetExtras(), "TriggerCone").empty());
+    EXPECT_EQ(drawn(&beacon->GetExtras(), "TriggerSign").size(), 4u);
+    out.Get()->Kill();
+  }
+}
+
+TEST_F(ZoneDisplayTest, SwitchingABeaconsZoneOffAndOnFlashesTheRingsBothTimes) {
+  Trigger* event = addTrigger("triggerEvent_2", 0, 0, 30, 30);
+  qvl::VfxHandle_c out;
+  ZoneBeaconEffect_c* beacon = beaconOf(event, 0, out);
+  const auto effectCount = [&] { return effects->GetInstances().Count(); };
+  const auto before = effectCount();
+  beacon->Update(0.1f);
+  EXPECT_EQ(effectCount(), before + 2) << "shown: two rings";
+  beacon->Update(0.1f);
+  EXPECT_EQ(effectCount(), before + 2);
+  event->startTime = 1.0e6f;  // not shown now
+  beacon->Update(0.1f);
+  EXPECT_EQ(effectCount(), before + 4);
+  EXPECT_FALSE(isEffectVisible(*beacon));
+  event->startTime = 0.0f;
+  beacon->Update(0.1f);
+  EXPECT_EQ(effectCount(), before + 6);
+  EXPECT_TRUE(isEffectVisible(*beacon));
+  out.Get()->Kill();
 }
 
 }  // namespace
