@@ -523,6 +523,9 @@ void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
   if (qvl::VisualEffects_c* effects = qvl::VisualEffects_c::GetInstance()) {
     effects->SetTime(m_lastPlaybackTime);
     effects->SetCamera(camera.up, camera.direction, camera.position);
+    // Every effect ticks by the frame's time, shows or hides itself by the
+    // match time, and the ones that ended are deleted.
+    effects->Update(m_clampedFrameTime);
   }
   UpdateCamera();
 

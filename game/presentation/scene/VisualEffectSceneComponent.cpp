@@ -1,5 +1,6 @@
 #include "game/presentation/scene/VisualEffectSceneComponent.h"
 
+#include "engine/graphics/RenderableComponent.h"
 #include "engine/graphics/VfxInstance.h"
 #include "game/presentation/scene/SceneObject.h"
 
@@ -18,6 +19,9 @@ void VisualEffectSceneComponent_c::SetEffect(const qvl::VfxHandle_c& handle) {
 
 void VisualEffectSceneComponent_c::Update(float /*dt*/) {
   if (!m_effect.IsEmpty()) return;
+  // The object goes at the next prune; until then it draws nothing of the
+  // effect that ended (a seek may end it just before a frame).
+  if (qvl::RenderableComponent_c* renderable = GetRenderable()) renderable->ClearDrawItems();
   if (auto* object = static_cast<SceneObject_c*>(GetOwner())) object->SetAutoRemove(true);
 }
 

@@ -1,7 +1,8 @@
 // VisualEffectSceneComponent_c: the scene component of an effect's scene
 // object. It holds a handle to the effect, which draws through the owner's
 // renderable; once the effect has ended (the handle reads empty) the
-// component reports itself finished and marks its object for removal.
+// component reports itself finished, empties its renderable and marks its
+// object for removal.
 // Destroying the component ends the effect with it.
 #pragma once
 

@@ -60,6 +60,30 @@ class EndlessEffect : public qvl::VfxInstance_c {
   bool started = false;
 };
 
+// An effect that builds one item with its renderable hidden, as the game's
+// effects do in Start, and shows it from its first tick.
+class ShowingEffect : public qvl::VfxInstance_c {
+ public:
+  void Start() override {
+    qvl::RenderableComponent_c* renderable = GetRenderable();
+    if (renderable == nullptr) return;
+    renderable->ClearDrawItems();
+    qvl::DrawItem_c item;
+    item.boundsMin = {0.0f, 0.0f, 0.0f};
+    item.boundsMax = {10.0f, 10.0f, 10.0f};
+    renderable->AddDrawItem(item, false, qvl::RenderableComponent_c::kLevel0);
+    renderable->SetItemFlags(renderable->GetItemFlags() & ~qvl::DrawItem_c::kFlagEnabled);
+  }
+  void Update(float /*dt*/) override {
+    ++updates;
+    qvl::RenderableComponent_c* renderable = GetRenderable();
+    renderable->SetItemFlags(renderable->GetItemFlags() | qvl::DrawItem_c::kFlagEnabled);
+  }
+  void OnRelease() override { Kill(); }
+  void OnKill() override {}
+  int updates = 0;
+};
+
 class SceneObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,9 +176,39 @@ TEST_F(SceneObjectTest, EffectObjectsGoWithTheirEffectNotByTheirStamp) {
   endUpdate();
   EXPECT_EQ(scene()->FindObject(id), nullptr);
 
-  qvl::VfxHandle_c none(effect);
+  // The ended effect is gone by now: a live one shows that spawning nothing
+  // empties the handle.
+  qvl::VfxHandle_c none;
+  effects->StartInstance(none, new EndlessEffect(), 0);
   view->SpawnEffect(none, nullptr, -1);
   EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST_F(SceneObjectTest, AnEffectIsTickedEveryFrameAndItsEndedObjectDrawsNothing) {
+  auto* effect = new ShowingEffect();
+  qvl::VfxHandle_c handle;
+  view->SpawnEffect(handle, effect, 4);
+  const std::uint32_t id = effect->GetSerial();
+  auto* object = static_cast<SceneObject_c*>(scene()->FindObject(id));
+  ASSERT_NE(object, nullptr);
+  qvl::RenderableComponent_c* renderable = object->GetRenderable();
+  ASSERT_EQ(effect->GetRenderable(), renderable);
+  // Built hidden, as the effects build themselves, until a frame ticks it.
+  ASSERT_EQ(renderable->GetDrawItems().Count(), 1);
+  EXPECT_EQ(renderable->GetItemFlags() & qvl::DrawItem_c::kFlagEnabled, 0u);
+  endUpdate();
+  endUpdate();
+  EXPECT_EQ(effect->updates, 2);
+  EXPECT_NE(renderable->GetItemFlags() & qvl::DrawItem_c::kFlagEnabled, 0u);
+
+  // A seek ends it between frames: the frame after draws nothing of it, and
+  // the prune after that takes the object.
+  effect->Kill();
+  view->Update(0.0f, playback);
+  EXPECT_EQ(scene()->FindObject(id), object);
+  EXPECT_EQ(renderable->GetDrawItems().Count(), 0);
+  endUpdate();
+  EXPECT_EQ(scene()->FindObject(id), nullptr);
 }
 
 TEST_F(SceneObjectTest, APickReportsTheNearerOfTwoHitsAndOnlyTheKindsOfTheMask) {
