@@ -151,7 +151,6 @@ void Explosion::hashSimulationState(SimulationHasher& hasher) const {
   hasher.addFloat(m_origin.x);
   hasher.addFloat(m_origin.y);
   hasher.addFloat(m_startTime);
-  hasher.addI32(m_killCount);
   hasher.addI32(m_kind);
   hasher.addI32(m_value);
 }

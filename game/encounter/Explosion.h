@@ -35,7 +35,8 @@ class Explosion : public WorldObject {
   // along, as the world shown next makes its own.
   ~Explosion() override;
 
-  // The simulated fields, in order, into the world's state hash.
+  // The simulated fields, in order, into the world's state hash (the kill
+  // count is not one).
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Asks for its effect once the world plays live, then grows.
@@ -70,6 +71,8 @@ class Explosion : public WorldObject {
   float m_growthPhase = 0.0f;
   Vec2 m_origin;
   float m_startTime = 0.0f;
+  // Enemies it killed while watched live: a statistic of the watched playback,
+  // counted only then and so kept out of the state hash.
   std::int32_t m_killCount = 0;
   std::int32_t m_kind = 0;
   std::int32_t m_value = 0;

@@ -51,9 +51,14 @@ void VorskManager::tick() {
 
   if (playing) {
     if (m_singlePlayer || playbackTime < turnEndTime) {
+      // The tick played here is seen and heard: its sounds, effects and
+      // statistics happen now, and never in a seek's or a planner's run.
+      const bool wasLive = livePlayback;
+      livePlayback = true;
       trackFirstPlayback = true;
       step(1, false);
       trackFirstPlayback = false;
+      livePlayback = wasLive;
       if (playbackTime == turnEndTime) Con::executef("rachedEndOfTurnInPlayback");
       if (m_pauseRequested) {
         m_pauseRequested = false;

@@ -43,6 +43,9 @@ void VorskManager::goToTime(float t) {
   if (!(t >= 0.0f) || std::isinf(t)) t = 0.0f;
   pause();
   if (m_currentWorld == nullptr) return;
+  // A seek runs through its ticks unseen, even when a live tick asked for it.
+  const bool wasLive = livePlayback;
+  livePlayback = false;
   if (t < playbackTime && m_planEditor != nullptr) {
     const WorldObject* selected = m_planEditor->getSelectedUnit();
     if (selected != nullptr && selected->getTeam() != activeTeam) m_planEditor->clearSelection();
@@ -80,6 +83,7 @@ void VorskManager::goToTime(float t) {
     }
     step(ticksIn(remaining), false);
   }
+  livePlayback = wasLive;
   if (m_currentWorld == nullptr) return;
 
   if (turnStartTime <= playbackTime && playbackTime < turnStartTime + kTickMs &&
