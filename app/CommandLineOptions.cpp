@@ -60,6 +60,10 @@ const CommandLineEntry_s kCommandLineEntries[] = {
     {Group::Setting, "GameServer", "HOST:PORT",
      "our game server (default 127.0.0.1 and the\n"
      "preferences' port, 28021)"},
+    {Group::Setting, "FrontEnd", "0|1",
+     "1 opens on the splash and the menus (the default\n"
+     "with GfxDevice=gl, no entry script and no match\n"
+     "argument); 0 plays the match"},
     {Group::Setting, "FakePSNUsername", "NAME", "the player's name (default: $USERNAME)"},
     {Group::Setting, "Demo", "TEXT", "the text the scripts read as the demo mode"},
 
@@ -145,6 +149,27 @@ bool hasSwitch(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i)
     if (argv[i] && std::strcmp(argv[i], name) == 0) return true;
   return false;
+}
+
+bool frontEndRequested(int argc, char** argv) {
+  const char* frontEnd = nullptr;
+  bool windowed = false;
+  bool matchArgument = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i] ? argv[i] : "";
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    const std::string_view key = argument.substr(0, equals);
+    const std::string_view value = argument.substr(equals + 1);
+    if (key == "FrontEnd") frontEnd = argv[i] + equals + 1;
+    if (key == "GfxDevice") windowed = value == "gl";
+    for (const char* name : {"preset", "seed", "turns", "aiProcess", "hashLog"})
+      if (key == name) matchArgument = true;
+  }
+  if (frontEnd) return std::strcmp(frontEnd, "1") == 0;
+  const bool entryScript = argc > 1 && argv[1] && *argv[1] && argv[1][0] != '-' &&
+                           !std::strchr(argv[1], '=');
+  return windowed && !entryScript && !matchArgument;
 }
 
 CommandLineCheck_s checkCommandLine(int argc, char** argv) {

@@ -52,6 +52,11 @@ std::string unknownSettingWarning(const char* argument);
 
 bool hasSwitch(int argc, char** argv, const char* name);
 
+// Whether the program runs its front end: "FrontEnd=0|1" says so (the last
+// one given); without it, when the program has a window ("GfxDevice=gl")
+// and neither an entry script nor a match argument is given.
+bool frontEndRequested(int argc, char** argv);
+
 void printUsage(std::FILE* out);
 // The line that follows a refusal on stderr, pointing at the help.
 void printUsageHint(std::FILE* out);

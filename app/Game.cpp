@@ -104,7 +104,8 @@ Game* g_game = nullptr;
 struct RecordsToken_s {};
 RecordsToken_s* g_recordsToken = nullptr;
 
-// No job of this program is queued on these, so both stay idle.
+// The deferred start-up work counts on the first; no job is queued on the
+// second, so it stays idle.
 qvl::JobCounter_c g_backgroundJobs;
 qvl::JobCounter_c g_otherBackgroundJobs;
 
@@ -480,6 +481,16 @@ void Game::onSelectClick() {
       tutorial->GetCurrentStepType() == kStepTypeIgnoringSelectClick)
     return;
   controller->SetMode(InputController_c::kModeCommandWheel, 0.0f);
+}
+
+void Game::startDeferredJobs() {
+  if (m_deferredJobsStarted) return;
+  m_deferredJobsStarted = true;
+  qvl::JobManager_c* jobs = qvl::JobManager_c::GetInstance();
+  // The online service starts with the program and has nothing left to do
+  // here; the job keeps the place the listeners wait on.
+  const auto onlineStartup = [](void*, void*) {};
+  if (jobs) jobs->AddJob(0, onlineStartup, nullptr, nullptr, &g_backgroundJobs, "OnlineStartup");
 }
 
 bool Game::isBackgroundIdle() const {

@@ -77,6 +77,10 @@ class Game {
   // runs.
   void onSelectClick();
   bool isBackgroundIdle() const;
+  // The start-up work the splash page defers until the player presses
+  // start: the online start-up, a job of the background counter the front
+  // end's network listeners wait for. Only the first call queues it.
+  void startDeferredJobs();
   // Waits for both background job counters, then has the game view reset
   // its camera.
   void waitForBackgroundJobs();
@@ -114,6 +118,7 @@ class Game {
   float m_clientHeight = 0.0f;
   bool m_initialised = false;
   bool m_gamepadControls = false;
+  bool m_deferredJobsStarted = false;
   qvl::PackFile_c* m_mainPack = nullptr;
   qvl::PackFile_c* m_scriptPack = nullptr;
   qvl::PackFile_c* m_initEncPack = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "app/CommandLineOptions.h"
 #include "app/ConsoleRegistration.h"
 #include "app/DataFolders.h"
 #include "app/Game.h"
@@ -481,6 +482,7 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   script::InitInterpreter();
   MissionManager_c::Create();
 
+  Con::setBoolVariable("Game::frontEnd", frontEndRequested(argc, argv));
   std::string refusal;
   const std::string entry = chooseEntryScript(argc, argv, &refusal);
   if (entry.empty()) {
@@ -544,12 +546,20 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     return false;
   }
 
-  createFrontEnd();
+  createFrontEnd(Con::getBoolVariable("Game::frontEnd"));
   if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance()) {
     frontEnd->SetOnlineStartupQuery([] {
       const Game* game = Game::getInstance();
       return !game || game->isBackgroundIdle();
     });
+    frontEnd->SetGameStartHooks(
+        [] {
+          const Game* game = Game::getInstance();
+          return !game || game->isInitialised();
+        },
+        [] {
+          if (Game* game = Game::getInstance()) game->startDeferredJobs();
+        });
   }
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->SetPagesDraw(&drawFrontEnd);
   // A mission made current hands its turn limit to the match and counts its start.

@@ -13,11 +13,12 @@ std::unique_ptr<OverlayPageManager_c> g_overlay;
 
 }  // namespace
 
-void createFrontEnd() {
+void createFrontEnd(bool frontEndRun) {
   if (!g_manager) g_manager = std::make_unique<FrontEndManager_c>();
   if (!g_overlay) g_overlay = std::make_unique<OverlayPageManager_c>(g_manager.get());
   if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->CreateConfirmDialog();
-  g_manager->GotoPage(frontend_page::kStartUp);
+  // The headless match shows no page, so it prints what it always has.
+  if (frontEndRun) g_manager->GotoPage(frontend_page::kStartUp);
   g_overlay->GotoPage(frontend_page::kTurnNotifications);
 }
 

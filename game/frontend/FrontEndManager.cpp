@@ -21,6 +21,7 @@
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/frontend/OverlayPageManager.h"
+#include "game/frontend/pages/MainPages.h"
 #include "game/frontend/pages/MultiplayerPages.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
@@ -140,6 +141,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   mGameList->SetNotices(this, &m_noticeState);
   mGameList->LoadGameList();
   mRenderer = makeRenderer();
+  registerMainPages(*this);
   registerMultiplayerPages(*this);
   ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }

@@ -71,7 +71,7 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   static FrontEndManager_c* GetInstance();
 
   // Loads the game list, makes the renderer and registers the page groups
-  // built so far: the multiplayer section.
+  // built so far: the main pages and the multiplayer section.
   FrontEndManager_c();
   ~FrontEndManager_c() override;
 
@@ -80,6 +80,17 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   // Whether the game's start-up jobs of the online service have finished;
   // until then no network listener is installed. Finished when unset.
   void SetOnlineStartupQuery(std::function<bool()> query) { m_onlineStartup = std::move(query); }
+  // The game's start as the splash page sees it: whether the game has
+  // finished initialising (true when unset), and starting the game's
+  // deferred start-up work (nothing when unset).
+  void SetGameStartHooks(std::function<bool()> initialised, std::function<void()> deferredJobs) {
+    m_gameInitialised = std::move(initialised);
+    m_startDeferredJobs = std::move(deferredJobs);
+  }
+  bool IsGameInitialised() const { return !m_gameInitialised || m_gameInitialised(); }
+  void StartDeferredJobs() {
+    if (m_startDeferredJobs) m_startDeferredJobs();
+  }
 
   bool IsInMatch() const;
   void SetEulaState(std::int32_t state) { mEulaState = state; }
@@ -177,13 +188,16 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
 
   TurnNoticeState m_noticeState;
   std::function<bool()> m_onlineStartup;
+  std::function<bool()> m_gameInitialised;
+  std::function<void()> m_startDeferredJobs;
 };
 
 // The front end's lifetime, from the game: made once at start-up (the
-// manager, then the overlay, the confirm dialog, and both first pages),
+// manager, then the overlay, the confirm dialog, the overlay's page and, in
+// a run of the front end, the start-up page),
 // updated every frame, drawn in the 2D pass (the overlay first) and
 // destroyed at shutdown.
-void createFrontEnd();
+void createFrontEnd(bool frontEndRun = false);
 void updateFrontEnd();
 void drawFrontEnd();
 void destroyFrontEnd();

@@ -1,0 +1,148 @@
+#include "game/frontend/pages/InSimulationPage.h"
+
+#include <string>
+
+#include "game/campaign/SpecialSkirmishList.h"
+#include "game/frontend/FrontEndManager.h"
+#include "game/match/GameTypes.h"
+#include "game/match/VorskManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/HUDManager.h"
+#include "game/ui/PageContexts.h"
+#include "platform/script/Console.h"
+#include "platform/os/DebugLog.h"
+#include "platform/script/ConsoleVariables.h"
+
+namespace {
+
+constexpr std::int32_t kSkirmish = 0;
+
+const char* flagText(bool flag) {
+  return flag ? "1" : "0";
+}
+
+// The special skirmish of a 1-based number, or null (logged) when the list
+// has no such entry.
+SpecialSkirmishEntry* specialEntry(std::int32_t number) {
+  SpecialSkirmishList_c* list = getSpecialSkirmishList();
+  SpecialSkirmishEntry* entry = list && number > 0 ? list->GetEntry(number - 1) : nullptr;
+  if (!entry) os::debugLogLine("special skirmish %d is not in the list: no match starts", number);
+  return entry;
+}
+
+}  // namespace
+
+InSimulationPage::InSimulationPage(FrontEndManager_c* owner) : MenuPage_c(owner), m_frontEnd(owner) {}
+
+InSimulationPage::~InSimulationPage() = default;
+
+void InSimulationPage::OnEnter() {
+  MenuPage_c::OnEnter();
+  VorskManager* match = VorskManager::getInstance();
+  const bool running = match && match->inMatch;
+  if (!running) {
+    HUDManager_c* hud = getHUDManager();
+    if (!hud->IsCreated()) hud->CreateInterfaces();
+    hud->ShowMainHUD(false);
+    hud->ResetOverlay();
+  }
+  if (match) match->setSessionFlag(false);
+  m_started = false;
+  m_customMatch = false;
+  m_frontEnd->ClearDeferredFile();
+  if (running) return;
+  Con::executef("triggerEncProgressBarOn");
+  if (match) match->randomSkirmish = false;
+  m_specialNumber = 0;
+  ReadContext();
+  if (SoundManager_c* sounds = SoundManager_c::GetInstance()) {
+    sounds->AdvancePlaylist();
+    sounds->PlayPlaylistMusic(5000, 3000);
+  }
+}
+
+void InSimulationPage::ReadContext() {
+  VorskManager* match = VorskManager::getInstance();
+  PageContext_c* context = GetOwner()->GetPendingContext();
+  if (auto* instant = dynamic_cast<InstantSkirmishContext_c*>(context)) {
+    if (match) {
+      match->setMatchType(kSkirmish);
+      match->randomSkirmish = true;
+    }
+    m_restart = instant->restart;
+    MatchSettings* settings = match ? match->getMatchSettings() : nullptr;
+    if (!m_restart && settings) settings->levelGen.randomise(resolveGameMode(settings->options));
+    return;
+  }
+  auto* skirmish = dynamic_cast<MatchSettingsContext_c*>(context);
+  if (!skirmish) return;
+  if (match) match->setMatchType(kSkirmish);
+  m_specialNumber = skirmish->specialIndex;
+  if (m_specialNumber != 0) {
+    if (SpecialSkirmishEntry* entry = specialEntry(m_specialNumber)) {
+      const MatchGameOptions& options = skirmish->settings.options;
+      entry->turns = options.cycles;
+      entry->aiStyle = options.aiStyle;
+      entry->theme = skirmish->settings.theme;
+      entry->visibility = !options.darkMode;
+    }
+    if (match) match->randomSkirmish = true;
+  } else {
+    m_customMatch = true;
+  }
+  MatchSettings* settings = match ? match->getMatchSettings() : nullptr;
+  if (!settings) {
+    m_settings = std::make_unique<MatchSettings>();
+    settings = m_settings.get();
+  }
+  settings->copyFrom(skirmish->settings);
+  settings->flushChangeFlags();
+}
+
+void InSimulationPage::Update() {
+  MenuPage_c::Update();
+  VorskManager* match = VorskManager::getInstance();
+  if (!m_started && match && match->getTransitionState() == kTransitionIdle && !match->inMatch) {
+    match->setSessionFlag(true);
+    StartMatch();
+    m_started = true;
+  }
+  while (m_frontEnd->HasDeferredFile()) {
+    m_frontEnd->ClearDeferredFile();
+    OnFileReceived(m_frontEnd->GetDeferredFileName().c_str());
+  }
+}
+
+void InSimulationPage::StartMatch() {
+  VorskManager* match = VorskManager::getInstance();
+  if (match->getMatchType() == kSkirmish) StartSkirmish();
+}
+
+void InSimulationPage::StartSkirmish() {
+  VorskManager* match = VorskManager::getInstance();
+  MatchSettings* settings = match->getMatchSettings();
+  if (!settings) {
+    settings = m_settings.get();
+    if (!settings) {
+      m_settings = std::make_unique<MatchSettings>();
+      settings = m_settings.get();
+    }
+  }
+  const std::string difficulty = std::to_string(settings->options.aiDifficulty);
+  if (m_specialNumber != 0) {
+    const SpecialSkirmishEntry* entry = specialEntry(m_specialNumber);
+    if (!entry) return;
+    Con::executef("startSinglePlayerSpecial", entry->encounterName, std::to_string(entry->turns),
+                  flagText(entry->bases), flagText(entry->visibility), difficulty,
+                  std::to_string(entry->aiStyle));
+  } else if (m_customMatch) {
+    // The scripts reach the settings by name only while the call runs.
+    const bool registered = settings->registerObject(kSettingsObjectName);
+    Con::executef("PlayCustomSPMatch", kSettingsObjectName);
+    if (registered) settings->unregisterObject();
+  } else {
+    Con::setVariable("$pref::focusTesting", "0");
+    Con::executef("playRandomSPMatch", flagText(m_restart), difficulty);
+  }
+  match->inMatch = true;
+}

@@ -1,0 +1,48 @@
+// InSimulationPage: the page current while a match runs. Entering it with
+// the context of a skirmish prepares that skirmish; once the match manager's
+// turn transition is idle it starts the match, once per entry, through the
+// script function of its kind: "PlayCustomSPMatch" with the settings,
+// "startSinglePlayerSpecial" with an entry of the special skirmish list, or
+// "playRandomSPMatch". Entering it while a match runs starts nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "game/match/MatchSettings.h"
+#include "game/ui/MenuPage.h"
+
+class FrontEndManager_c;
+
+class InSimulationPage : public MenuPage_c {
+ public:
+  // The turn transition's idle state: only then does a match start.
+  static constexpr std::uint32_t kTransitionIdle = 16;
+  // The name the custom settings have while "PlayCustomSPMatch" runs.
+  static constexpr const char* kSettingsObjectName = "CustomMatchSettings";
+
+  explicit InSimulationPage(FrontEndManager_c* owner);
+  ~InSimulationPage() override;
+
+  void OnEnter() override;
+  void OnLeave() override {}
+  void Update() override;
+
+  bool IsStarted() const { return m_started; }
+  bool IsCustomMatch() const { return m_customMatch; }
+  std::int32_t GetSpecialNumber() const { return m_specialNumber; }
+
+ private:
+  void ReadContext();
+  void StartMatch();
+  void StartSkirmish();
+
+  FrontEndManager_c* m_frontEnd;
+  bool m_started = false;
+  bool m_customMatch = false;
+  bool m_restart = false;
+  // 1-based entry of the special skirmish list; 0 for none.
+  std::int32_t m_specialNumber = 0;
+  // The settings of a custom match, while the page has one.
+  std::unique_ptr<MatchSettings> m_settings;
+};
