@@ -67,12 +67,9 @@ function mainReadArguments()
    return true;
 }
 
-function mainStart()
+// The scripts every match needs, with the match manager "Match".
+function mainLoadMatchScripts()
 {
-   exec("scripts/arguments.cs");
-   if (!mainReadArguments())
-      return;
-
    exec("scripts/match/callbacks.cs");
    exec("scripts/match/report.cs");
    exec("scripts/match/endconditions.cs");
@@ -96,6 +93,15 @@ function mainStart()
    };
    exec("units/playerdata.cs");
    exec("ai/aitypes.cs");
+}
+
+function mainStart()
+{
+   exec("scripts/arguments.cs");
+   if (!mainReadArguments())
+      return;
+
+   mainLoadMatchScripts();
    exec("presets/" @ $Main::preset @ ".cs");
    if ($Main::seed $= "")
       $Main::seed = $Preset::seed;
@@ -110,4 +116,24 @@ function mainStart()
       matchStart();
 }
 
-mainStart();
+// The front end (FrontEnd=1, the default in a window without match
+// arguments): the menus start the matches through the front-end scripts.
+function frontEndStart()
+{
+   exec("scripts/arguments.cs");
+   $Main::child = 0;
+   $Main::aiProcess = 0;
+   $Main::port = 28650;
+   $Main::hashLog = "";
+   $Main::watched = programArgument("GfxDevice", "null") $= "gl";
+   mainLoadMatchScripts();
+   exec("presets/standard.cs");
+   exec("scripts/frontend/frontend.cs");
+   if ($Main::watched)
+      $timeAdvance = 0;
+}
+
+if ($Game::frontEnd)
+   frontEndStart();
+else
+   mainStart();

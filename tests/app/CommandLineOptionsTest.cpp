@@ -76,3 +76,32 @@ TEST(CommandLineOptions, TheHelpListsEveryEntryOfTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineOptions, TheFrontEndRunsInAWindowWithoutAnEntryScriptOrAMatchArgument) {
+  const struct {
+    std::vector<const char*> arguments;
+    bool frontEnd;
+  } cases[] = {
+      {{}, false},
+      {{"GfxDevice=gl"}, true},
+      {{"GfxDevice=null"}, false},
+      {{"GfxDevice=gl", "preset=duel"}, false},
+      {{"GfxDevice=gl", "seed=3"}, false},
+      {{"GfxDevice=gl", "hashLog=h.txt"}, false},
+      {{"play.cs", "GfxDevice=gl"}, false},
+      {{"GfxDevice=gl", "-noscaleform"}, true},
+      {{"GfxDevice=gl", "FrontEnd=0"}, false},
+      {{"FrontEnd=1", "-noscaleform"}, true},
+      {{"FrontEnd=1", "preset=duel"}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("vorsk")};
+    for (const char* argument : c.arguments) argv.push_back(const_cast<char*>(argument));
+    EXPECT_EQ(frontEndRequested(static_cast<int>(argv.size()), argv.data()), c.frontEnd)
+        << (c.arguments.empty() ? "" : c.arguments[0]);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The front-end scripts start a custom skirmish from its settings: the
+// level's size, the squads, the turn limit and the computer opponent's type
+// and depth reach the match as the headless match reads them. Run as the
+// program's entry script from the source folder.
+
+exec("tests/scripts/lib/checks.cs");
+
+check(exec("data/scripts/arguments.cs"), "the arguments load");
+check(exec("data/scripts/frontend/frontend.cs"), "the front-end scripts load");
+check(isFunction("MessageBoxOK"), "MessageBoxOK is defined");
+check(isFunction("PlayCustomSPMatch"), "PlayCustomSPMatch is defined");
+
+// The match's own start only notes that it was asked.
+$Started = 0;
+function matchStart()
+{
+   $Started++;
+}
+
+%settings = StoreRandomSkirmishMapSettings(1600, 900, 77, 3);
+check(isObject(%settings), "the settings are made");
+PlayCustomSPMatch(%settings);
+checkEq($Started, 1, "the match starts once");
+checkEq($Preset::width, 1600, "the level's width");
+checkEq($Preset::height, 900, "the level's height");
+checkEq($Main::seed, 77, "the level's seed");
+checkEq($Preset::squad1, %settings.GetSquad1MGCount() SPC %settings.GetSquad1SGCount() SPC
+        %settings.GetSquad1SnCount() SPC %settings.GetSquad1RoCount() SPC
+        %settings.GetSquad1GrCount(), "side 1's squad");
+checkEq($Main::turns, %settings.GetTurnLimit(), "the turn limit");
+checkEq($Preset::ai1, "Hunter", "side 1 is planned by the computer");
+
+// The opponent's type by style, its depth by difficulty.
+checkEq(frontEndAIType(0) SPC frontEndAIType(1) SPC frontEndAIType(2) SPC frontEndAIType(3),
+        "Hunter Careful Hunter Careful", "the AI styles");
+checkEq(frontEndPlannerLevel(0) SPC frontEndPlannerLevel(1) SPC frontEndPlannerLevel(2),
+        "1 2 3", "the AI difficulties");
+
+PlayCustomSPMatch("NoSuchSettings");
+checkEq($Started, 1, "settings that do not exist start nothing");
+
+finishChecks("skirmish start");
