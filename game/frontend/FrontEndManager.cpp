@@ -23,6 +23,7 @@
 #include "game/frontend/OverlayPageManager.h"
 #include "game/frontend/pages/MainPages.h"
 #include "game/frontend/pages/MultiplayerPages.h"
+#include "game/frontend/pages/OptionsPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -142,6 +143,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   mGameList->LoadGameList();
   mRenderer = makeRenderer();
   registerMainPages(*this);
+  registerOptionsPage(*this);
   registerMultiplayerPages(*this);
   ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }
