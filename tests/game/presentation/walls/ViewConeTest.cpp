@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "engine/core/math/Random.h"
+#include "engine/graphics/VfxHandle.h"
+#include "game/orders/PlanEditor.h"
+#include "game/presentation/walls/PlayerViewEffect.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
+#include "tests/game/presentation/overlays/OverlayTestSupport.h"
 
 namespace {
 
@@ -136,6 +142,108 @@ TEST(ViewConeTest, EqualSidesGoToTheLaterAndCrossingSidesShareTheSpan) {
   EXPECT_NE(crossing.GetEntries()[0].id, crossing.GetEntries()[1].id);
   EXPECT_NEAR(crossing.GetEntries()[0].endAngle, 0.0f, 1e-4f);
   EXPECT_NEAR(fanDistance(crossing, 0.0f), 125.0f, 0.01f);
+}
+
+WallRenderRecord wallRecord(std::int32_t minX, std::int32_t maxX, std::int32_t minY, std::int32_t maxY,
+                            std::int32_t heightClass) {
+  WallRenderRecord r{};
+  const std::int32_t box[4] = {minX, maxX, minY, maxY};
+  for (int i = 0; i < 4; ++i) r.box[i] = r.parent[i] = r.uncut[i] = box[i];
+  r.heightClass = r.parentHeightClass = r.uncutHeightClass = heightClass;
+  return r;
+}
+
+TEST(ViewConeTest, TheConesFanReachesTheGrownLevelAndLowWallsBlockOnlyADuckedUnit) {
+  const PlayerViewEffect_c::Level_s level{0.0f, 0.0f, 1000.0f, 800.0f};
+  const std::vector<WallRenderRecord> walls = {wallRecord(600, 620, 300, 500, 1), wallRecord(200, 220, 300, 500, 2)};
+  const auto standing = PlayerViewEffect_c::BuildFan({500.0f, 400.0f}, level, walls, false);
+  EXPECT_NEAR(fanDistance(*standing, 0.0f), 100.0f + 406.0f, 0.01f) << "over the low wall to the grown border";
+  EXPECT_NEAR(fanDistance(*standing, kPi / 2.0f), 406.0f, 0.01f);
+  EXPECT_NEAR(fanDistance(*standing, kPi - 0.001f), 280.0f, 0.01f) << "the tall wall blocks";
+  const auto ducked = PlayerViewEffect_c::BuildFan({500.0f, 400.0f}, level, walls, true);
+  EXPECT_NEAR(fanDistance(*ducked, 0.0f), 100.0f, 0.01f);
+
+  EXPECT_FLOAT_EQ(PlayerViewEffect_c::FillAlpha(100.0f), 0.25f);
+  EXPECT_FLOAT_EQ(PlayerViewEffect_c::FillAlpha(400.0f), 0.325f);
+  EXPECT_FLOAT_EQ(PlayerViewEffect_c::FillAlpha(900.0f), 0.40f);
+}
+
+// A selected unit of the match among the level's walls, with its cone.
+class PlayerViewTest : public OverlayTest {
+ protected:
+  void SetUp() override {
+    OverlayTest::SetUp();
+    data.visAngle = 90.0f;
+    data.maxRange = 1000.0f;
+    unit = new Player(&data, "");
+    unit->setId(7);
+    unit->setTeam(1);
+    unit->setPosition(500.0f, 400.0f);
+    world().addUnit(unit);
+    world().getWalls()->buildGrid(0.0f, 0.0f, 1000.0f, 800.0f, world());
+    PlanEditor::Selection selection;
+    selection.unit = unit;
+    VorskManager::getPlanEditor()->select(selection);
+  }
+  void TearDown() override {
+    if (qvl::VfxInstance_c* effect = handle.Get()) effect->Kill();
+    handle.Set(nullptr);
+    OverlayTest::TearDown();
+  }
+  PlayerViewEffect_c* spawn() {
+    auto* cone = new PlayerViewEffect_c(*unit, PlayerViewEffect_c::kPresentView);
+    effects->StartInstance(handle, cone, 0);
+    cone->AttachRenderable(makeComponent<SceneComponent_c>()->GetRenderable());
+    return cone;
+  }
+  // The widest angle of the fill's points about the unit, either side of
+  // its heading.
+  float fillHalfWidth(const PlayerViewEffect_c& cone) const {
+    float widest = 0.0f;
+    const float heading = cone.GetCone().heading;
+    for (const OverlayVertex_s& v : drawn(&cone.GetMesh(), "PlayerView")) {
+      const float dx = v.position[0] - 500.0f, dz = v.position[2] - 400.0f;
+      if (dx * dx + dz * dz < 1.0f) continue;
+      float off = std::atan2(dz, dx) - heading;
+      off = std::fabs(std::remainder(off, 2.0f * kPi));
+      widest = std::max(widest, off);
+    }
+    return widest;
+  }
+
+  PlayerData data;
+  Player* unit = nullptr;
+  qvl::VfxHandle_c handle;
+};
+
+TEST_F(PlayerViewTest, TheConeGrowsInFromANarrowWedgeAndFadesOutOnceReleased) {
+  PlayerViewEffect_c* cone = spawn();
+  cone->Update(0.016f);
+  EXPECT_FLOAT_EQ(cone->GetFade(), 0.085f) << "from the least fade, 0.01";
+  const float narrow = fillHalfWidth(*cone);
+  EXPECT_GT(narrow, 0.0f);
+  EXPECT_LT(narrow, 0.02f) << "smoothstep of the fade";
+  for (int i = 0; i < 20; ++i) cone->Update(0.016f);
+  EXPECT_FLOAT_EQ(cone->GetFade(), 1.0f);
+  EXPECT_NEAR(fillHalfWidth(*cone), kPi / 4.0f, 1e-3f) << "half of the 90 degrees";
+
+  cone->Release();
+  int frames = 0;
+  while (!cone->IsDead() && frames < 30) {
+    cone->Update(0.016f);
+    ++frames;
+  }
+  EXPECT_TRUE(cone->IsDead());
+  EXPECT_EQ(frames, 14) << "0.075 a frame";
+}
+
+TEST_F(PlayerViewTest, AConeWhoseUnitIsNoLongerSelectedLetsGo) {
+  PlayerViewEffect_c* cone = spawn();
+  cone->Update(0.016f);
+  EXPECT_FALSE(cone->IsReleased());
+  VorskManager::getPlanEditor()->clearSelection();
+  cone->Update(0.016f);
+  EXPECT_TRUE(cone->IsReleased());
 }
 
 }  // namespace
