@@ -1,5 +1,180 @@
 #include "game/input/InputController.h"
 
-void InputController_c::SetMode(int mode, float /*blend*/) {
-  m_mode = mode;
+#include "engine/input/InputInterfaceSystem.h"
+#include "engine/input/InputSystem.h"
+#include "game/input/InMatchActions.h"
+
+namespace {
+
+// Slot 5 of the table stays empty.
+constexpr int kEmptySlot = 5;
+
+bool isEmptySlot(int index) {
+  return index == kEmptySlot || index < 0 || index >= InputController_c::kModeCount;
+}
+
+}  // namespace
+
+InputController_c::InputController_c() {
+  for (int index = 0; index < kModeCount; ++index)
+    if (!isEmptySlot(index)) InstallMode(index, std::make_unique<ActionMode>());
+  const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+  buildInMatchActionSet(m_actionSet, input == nullptr || input->confirmButtonLayout);
+  m_releaseTime = Now();
+}
+
+InputController_c::~InputController_c() {
+  qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
+  if (system != nullptr) {
+    if (m_initialised) system->SetActionSet(nullptr, 0);
+    qvl::InputInterfaceSystem_c::RemoveCallersOf(this, qvl::InputInterfaceSystem_c::kNoLevel);
+    for (const std::unique_ptr<ActionMode>& mode : m_modes)
+      if (mode)
+        qvl::InputInterfaceSystem_c::RemoveCallersOf(mode.get(),
+                                                     qvl::InputInterfaceSystem_c::kNoLevel);
+  }
+}
+
+void InputController_c::SetHost(InputControllerHost* host) {
+  m_host = host != nullptr ? host : &m_headlessHost;
+}
+
+void InputController_c::InstallMode(int index, std::unique_ptr<ActionMode> mode) {
+  if (isEmptySlot(index) || !mode) return;
+  if (m_modes[index])
+    qvl::InputInterfaceSystem_c::RemoveCallersOf(m_modes[index].get(),
+                                                 qvl::InputInterfaceSystem_c::kNoLevel);
+  m_modes[index] = std::move(mode);
+  m_modes[index]->setModeNumber(index);
+  qvl::InputInterfaceSystem_c::DisableCallersOf(m_modes[index].get());
+}
+
+ActionMode* InputController_c::GetModeAt(int index) const {
+  return isEmptySlot(index) ? nullptr : m_modes[index].get();
+}
+
+ActionMode* InputController_c::GetCurrentMode() const {
+  return m_outsideMode != nullptr ? m_outsideMode : GetModeAt(m_currentMode);
+}
+
+void InputController_c::Init(ModeInstaller installModes) {
+  if (m_initialised) return;
+  m_initialised = true;
+  // The controller's handlers go first, so that they see each event before
+  // the modes' ones.
+  RegisterInputHandlers();
+  if (installModes != nullptr) installModes(*this);
+  for (const std::unique_ptr<ActionMode>& mode : m_modes)
+    if (mode) qvl::InputInterfaceSystem_c::DisableCallersOf(mode.get());
+  m_currentMode = kModeIdle;
+  m_previousMode = kNoMode;
+  if (ActionMode* mode = GetModeAt(m_currentMode)) mode->enter(kNoMode);
+}
+
+void InputController_c::RegisterInputHandlers() {
+  qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
+  if (system != nullptr) {
+    system->SetActionSet(&m_actionSet, kInMatchActionCount);
+    const auto onAction = [&](int action, int trigger, int userValue,
+                              void (InputController_c::*handler)(const qvl::InputInformation_c*)) {
+      if (auto* caller = system->AddCaller(this, handler, kMatchLevel, qvl::INPUT_DEVICE_ACTION,
+                                           action, trigger, false, 0, userValue))
+        caller->enabled = true;
+    };
+    onAction(ACTION_HOLD, qvl::INPUT_RELEASED, 0, &InputController_c::OnHoldAction);
+  }
+  registerKeyGlyphLabels();
+}
+
+void InputController_c::SetMode(int mode, float delayMs) {
+  if (m_host->isInMapPreview()) {
+    mode = kModeIdle;
+  } else if (mode == kModePath && m_noCameraRedirect) {
+    mode = kModeWait;
+    m_noCameraRedirect = false;
+  }
+  if (mode == kNoMode || isEmptySlot(mode)) return;
+  if (mode == m_currentMode && mode != kModeTurnReplay) return;
+  if (mode >= 0 && mode <= kModeCommit && mode != kModeReview && m_host->isInTutorial() &&
+      m_host->isContextBlocked(mode))
+    return;
+  ReleaseButtons();
+  if (delayMs > 0.0f) {
+    m_pendingMode = mode;
+    m_pendingDelay = delayMs;
+    return;
+  }
+  if (ActionMode* current = GetModeAt(m_currentMode)) current->exit(mode);
+  m_pendingDelay = -1.0f;
+  m_previousMode = m_currentMode;
+  m_currentMode = mode;
+  m_pendingMode = kNoMode;
+  if (ActionMode* next = GetModeAt(m_currentMode)) next->enter(m_previousMode);
+}
+
+void InputController_c::ReleaseButtons() {
+  if (!m_buttons.anyHeld()) return;
+  m_buttons = InputButtonState{};
+  playbackStarted = false;
+  m_releaseTime = Now();
+  m_releaseTimer = 0.0f;
+  if (ActionMode* mode = GetCurrentMode()) mode->refreshHints();
+  m_host->enableTimeBar();
+  m_host->requestRefresh();
+  if (m_currentMode == kModeCommandWheel) m_host->showCommandWheel();
+  if (m_currentMode != kModeWait) m_host->setCameraControl(true);
+}
+
+void InputController_c::OnHoldAction(const qvl::InputInformation_c*) {
+  if (m_buttons.anyHeld()) {
+    ReleaseButtons();
+    return;
+  }
+  if (ActionMode* mode = GetCurrentMode()) mode->hideInterface();
+  m_host->requestRefresh();
+}
+
+bool InputController_c::IsWorldPointerBlocked() const {
+  return m_buttons.flags[5] || m_host->isKillCameraShown() || m_currentMode == kModeWait ||
+         m_host->isCommandWheelShown() || uiCapture;
+}
+
+bool InputController_c::IsInPlacementMode() const {
+  switch (m_currentMode) {
+    case kModePath:
+    case kModeAim:
+    case kModeCheck:
+    case kModeSweep:
+    case kModeFocus:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InputController_c::IsOutsidePlaybackModes() const {
+  const int mode = m_currentMode;
+  return !(mode == kModeKillCamera || mode == kModeTurnReplay || mode == kModePlayback ||
+           (mode >= kModeBid && mode <= 17));
+}
+
+void InputController_c::RefreshMode() {
+  if (ActionMode* mode = GetCurrentMode()) mode->refreshHints();
+}
+
+void InputController_c::Update() {
+  ++m_updates;
+  const std::uint32_t now = Now();
+  const float deltaMs =
+      m_frameTimeSet ? static_cast<float>(static_cast<std::int32_t>(now - m_frameTime)) : 0.0f;
+  m_frameTime = now;
+  m_frameTimeSet = true;
+  m_frameDelta = deltaMs * 0.001f;
+
+  if (ActionMode* mode = GetCurrentMode()) mode->update();
+
+  if (m_pendingMode != kNoMode) {
+    m_pendingDelay -= deltaMs;
+    if (m_pendingDelay <= 0.0f) SetMode(m_pendingMode, m_pendingDelay);
+  }
 }

@@ -1,40 +1,117 @@
-// InputController_c: the game's in-match input controller with its table of
-// modes. No modes are built yet; it keeps the current mode number and the
-// flags the overlays read.
+// InputController_c: the game's one owner of world input during a match. It
+// owns the table of the 23 action modes and switches between them, owns the
+// action set with the game's keyboard, mouse and pad bindings, turns input
+// events into calls on the current mode, and keeps the held-input flags and
+// the state the overlays read. What it needs of the match, the HUD, the view
+// and the tutorial it asks its host.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/memory/Singleton.h"
+#include "engine/input/InputActionSet.h"
 #include "game/input/ActionMode.h"
+#include "game/input/InputControllerHost.h"
+
+namespace qvl {
+class InputInformation_c;
+}
+
+// The ten held-input flags a mode's hold sets; ReleaseButtons clears them.
+struct InputButtonState {
+  static constexpr int kFlags = 10;
+  bool flags[kFlags] = {};
+  bool anyHeld() const {
+    for (bool flag : flags)
+      if (flag) return true;
+    return false;
+  }
+};
 
 class InputController_c : public qvl::TSingleton_c<InputController_c> {
  public:
-  // Numbers in the mode table of the modes the program switches to.
-  enum Mode_e { kModeCommandWheel = 1, kModeKillCamera = 8 };
+  static constexpr int kModeCount = 23;
+  // Numbers in the mode table.
+  enum Mode_e {
+    kModePath = 0,
+    kModeCommandWheel = 1,
+    kModeAim = 2,
+    kModeCheck = 3,
+    kModeSweep = 4,
+    kModeFocus = 6,
+    kModeWait = 7,
+    kModeKillCamera = 8,
+    kModeReview = 9,
+    kModeTurnReplay = 10,
+    kModePlayback = 11,
+    kModeCommit = 12,
+    kModeBid = 13,
+    kModeIdle = 22,
+    kNoMode = ActionMode::kNoMode,
+  };
+  // The input level of the controller's handlers and of the menu backdrop's.
+  static constexpr int kMatchLevel = 2;
+  static constexpr int kBackdropLevel = 1;
 
   using TSingleton_c::Instance;
 
-  void Init() {}
+  // Registers the handlers and the glyph labels, has the installer put the
+  // action modes into the table, disables every mode's bindings and enters
+  // the idle mode.
+  using ModeInstaller = void (*)(InputController_c& controller);
+  void Init(ModeInstaller installModes = nullptr);
+  // The host the controller asks; null gives back the headless one.
+  void SetHost(InputControllerHost* host);
+  InputControllerHost& GetHost() const { return *m_host; }
+  // Puts a mode into the table (its number set, its inputs registered);
+  // slot 5 stays empty. Every other slot starts with a mode that does
+  // nothing.
+  void InstallMode(int index, std::unique_ptr<ActionMode> mode);
+  ActionMode* GetModeAt(int index) const;
+  qvl::InputActionSet_c& GetActionSet() { return m_actionSet; }
+
   // Runs after every event dispatch.
-  void Update() { ++m_updates; }
-  // Has the current mode refresh itself.
-  void RefreshMode() {}
-  void SetMode(int mode, float blend);
-  int GetMode() const { return m_mode; }
+  void Update();
+  // Has the current mode refresh its hints.
+  void RefreshMode();
+
+  // Switches to the mode, at once or after the delay (ms).
+  void SetMode(int mode, float delayMs);
+  int GetMode() const { return m_currentMode; }
+  int GetPreviousMode() const { return m_previousMode; }
+  int GetPendingMode() const { return m_pendingMode; }
+  float GetPendingDelay() const { return m_pendingDelay; }
+  // Clears the held-input flags when one is set, and puts back what they
+  // held off.
+  void ReleaseButtons();
+  InputButtonState& GetButtonState() { return m_buttons; }
+  const InputButtonState& GetButtonState() const { return m_buttons; }
+  bool playbackStarted = false;
+  // The hold action: the current mode's interface toggle with no held
+  // input, else ReleaseButtons.
+  void OnHoldAction(const qvl::InputInformation_c* event);
+
+  bool IsWorldPointerBlocked() const;
+  bool IsInPlacementMode() const;
+  bool IsOutsidePlaybackModes() const;
+
   bool MouseMovedSincePress() const { return false; }
   int GetUpdateCount() const { return m_updates; }
   // The unit command of the second action item, for the selected unit. No
   // command wheel is built yet, so only the request is counted.
   void RunUnitCommandItem() { ++m_unitCommandRequests; }
   int GetUnitCommandRequests() const { return m_unitCommandRequests; }
-  // No pointer device is read yet, so the mouse is never the pointer.
-  bool IsMouseThePointer() const { return false; }
+  // Whether the mouse last moved the pointer (not the pad).
+  bool IsMouseThePointer() const { return m_mouseCursor; }
   // How much in-match input is taken: 0 none (a transition runs), 1 the map
   // preview's, 2 all.
   void SetAcceptanceLevel(int level) { m_acceptanceLevel = level; }
   int GetAcceptanceLevel() const { return m_acceptanceLevel; }
-  // The current mode's HUD hooks; null while no mode is built.
-  ActionMode* GetCurrentMode() const { return m_currentMode; }
-  void SetCurrentMode(ActionMode* mode) { m_currentMode = mode; }
+  // The current mode; an outside mode set with SetCurrentMode stands in for
+  // it (the viewer's HUD, which has no match).
+  ActionMode* GetCurrentMode() const;
+  void SetCurrentMode(ActionMode* mode) { m_outsideMode = mode; }
   // The HUD's playback controls; no playback mode is built yet, so each
   // only counts the request.
   void TogglePlayback() { ++m_playbackRequests[0]; }
@@ -54,8 +131,8 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   float GetWidestZoom() const { return m_zoomLimits[1]; }
   // The screen point the pointer is put back to.
   void SetScreenPoint(int x, int y) {
-    m_screenPoint[0] = x;
-    m_screenPoint[1] = y;
+    m_pointer[0] = static_cast<float>(x);
+    m_pointer[1] = static_cast<float>(y);
   }
 
   // What the overlays read of the controller. The modes that set these are
@@ -73,8 +150,8 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   };
   OverlayRecord_s& GetOverlay() { return m_overlay; }
   const OverlayRecord_s& GetOverlay() const { return m_overlay; }
-  // The redirect of the no-camera mode: the selected waypoint follows the
-  // pointer while it is set.
+  // The redirect of the no-camera mode: a request for the path mode enters
+  // the wait mode once while it is set.
   bool GetNoCameraModeRedirect() const { return m_noCameraRedirect; }
   void SetNoCameraModeRedirect(bool redirect) { m_noCameraRedirect = redirect; }
   // An order is being dragged, and the point it was taken at (x, y, z).
@@ -83,18 +160,40 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // The mouse previews of the overlays are held back (with the match's own
   // flag).
   bool previewSuppress = false;
+  // Screens, turn-flow modes and tutorial steps own the pointer.
+  bool uiCapture = false;
 
  private:
   friend class qvl::TSingleton_c<InputController_c>;
-  InputController_c() = default;
+  InputController_c();
+  ~InputController_c();
 
-  int m_mode = 0;
-  ActionMode* m_currentMode = nullptr;
+  void RegisterInputHandlers();
+  std::uint32_t Now() const { return m_host->nowMs(); }
+
+  InputControllerHost m_headlessHost;
+  InputControllerHost* m_host = &m_headlessHost;
+  qvl::InputActionSet_c m_actionSet;
+  std::unique_ptr<ActionMode> m_modes[kModeCount];
+  ActionMode* m_outsideMode = nullptr;
+  int m_currentMode = kModeIdle;
+  int m_previousMode = kNoMode;
+  int m_pendingMode = kNoMode;
+  float m_pendingDelay = -1.0f;
+  InputButtonState m_buttons;
+  std::uint32_t m_releaseTime = 0;
+  float m_releaseTimer = 0.0f;
+  std::uint32_t m_frameTime = 0;
+  float m_frameDelta = 0.0f;
+  bool m_frameTimeSet = false;
+  bool m_initialised = false;
+
   int m_playbackRequests[5] = {0, 0, 0, 0, 0};
   int m_updates = 0;
   int m_unitCommandRequests = 0;
   int m_acceptanceLevel = 2;
-  int m_screenPoint[2] = {0, 0};
+  float m_pointer[2] = {0.0f, 0.0f};
+  bool m_mouseCursor = false;
   float m_zoomLimits[2] = {150.0f, 1500.0f};
   OverlayRecord_s m_overlay;
   bool m_noCameraRedirect = false;

@@ -63,10 +63,10 @@ void note(bool print, const char* line) {
 class HUDFakes_c : public CommandWheelAction {
  public:
   explicit HUDFakes_c(bool print) : m_print(print) {}
-  void OnCommandButton() override { note(m_print, "mode command"); }
-  void OnLockButton() override { note(m_print, "mode lock"); }
-  void OnConfirmButton() override { note(m_print, "mode confirm"); }
-  void OnUndoButton() override { note(m_print, "mode undo"); }
+  void onCommandButton() override { note(m_print, "mode command"); }
+  void onLockButton() override { note(m_print, "mode lock"); }
+  void onConfirmButton() override { note(m_print, "mode confirm"); }
+  void onUndoButton() override { note(m_print, "mode undo"); }
   void OnOverlayAnswer(bool answer) override { note(m_print, answer ? "mode overlay yes" : "mode overlay no"); }
   void selectCommand(int segment) override {
     char line[32];

@@ -73,7 +73,7 @@ bool ControlWheelInterface_c::HandleCallback(std::uint32_t hash, const uikit::Va
       return true;
     case kPlayAudio: OnPlaySoundCallback(args, count); return true;
     case kCentrePress:
-      if (m_action) m_action->OnConfirmButton();
+      if (m_action) m_action->onConfirmButton();
       return true;
     default: return false;
   }

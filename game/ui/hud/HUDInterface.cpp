@@ -234,10 +234,10 @@ bool HUDInterface_c::HandleCallback(std::uint32_t hash, const uikit::Value*, uns
     case kUndoButton: {
       ActionMode* mode = currentMode();
       if (!mode || hud->IsShowingIM()) return true;
-      if (hash == kCommandButton) mode->OnCommandButton();
-      if (hash == kLockButton) mode->OnLockButton();
-      if (hash == kConfirmButton) mode->OnConfirmButton();
-      if (hash == kUndoButton) mode->OnUndoButton();
+      if (hash == kCommandButton) mode->onCommandButton();
+      if (hash == kLockButton) mode->onLockButton();
+      if (hash == kConfirmButton) mode->onConfirmButton();
+      if (hash == kUndoButton) mode->onUndoButton();
       return true;
     }
     case kCheckDragEnable: {

@@ -127,10 +127,10 @@ TEST_F(HUDMoviesTest, EveryMethodTheScreensInvokeIsInTheirMovies) {
 
 TEST_F(HUDMoviesTest, TheMainHUDsButtonsReachTheMatchTheControllerAndTheMode) {
   struct Mode : ActionMode {
-    void OnCommandButton() override { pressed.push_back("command"); }
-    void OnLockButton() override { pressed.push_back("lock"); }
-    void OnConfirmButton() override { pressed.push_back("confirm"); }
-    void OnUndoButton() override { pressed.push_back("undo"); }
+    void onCommandButton() override { pressed.push_back("command"); }
+    void onLockButton() override { pressed.push_back("lock"); }
+    void onConfirmButton() override { pressed.push_back("confirm"); }
+    void onUndoButton() override { pressed.push_back("undo"); }
     std::vector<std::string> pressed;
   } mode;
   m_input->SetCurrentMode(&mode);

@@ -170,7 +170,7 @@ TEST(HUDManagerTest, TheScriptsShowAndHideAMessageAndGoOnAfterTheOpeningMessages
   InputController_c* input = InputController_c::Create();
   const char* after[] = {"ims_ShowAfterIMsOverlay"};
   Con::execute(1, after);
-  EXPECT_EQ(input->GetMode(), 0) << "the start sequence runs";
+  EXPECT_EQ(input->GetMode(), InputController_c::kModeIdle) << "the start sequence runs";
   match.manager->startSequenceDone = true;
   Con::execute(1, after);
   EXPECT_EQ(input->GetMode(), 15);

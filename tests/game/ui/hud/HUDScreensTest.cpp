@@ -93,7 +93,7 @@ TEST_F(HUDScreensTest, CollapsingTwiceShowsOnceAndTheButtonModesAreNumbered) {
 
 TEST_F(HUDScreensTest, TheHUDsButtonsReachTheModeAndTheInputController) {
   struct Mode : ActionMode {
-    void OnConfirmButton() override { ++confirms; }
+    void onConfirmButton() override { ++confirms; }
     int confirms = 0;
   } mode;
   InputController_c* input = InputController_c::Create();
