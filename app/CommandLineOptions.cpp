@@ -38,6 +38,11 @@ const CommandLineEntry_s kCommandLineEntries[] = {
     {Group::MatchArgument, "AIPort", "N", "the port of that link (default 28650)"},
     {Group::MatchArgument, "hashLog", "FILE", "write the state hash of every tick to FILE"},
 
+    {Group::MissionArgument, "mission", "ID", "the campaign mission to play (M01 to M04)"},
+    {Group::MissionArgument, "autoplay", "1",
+     "the computer plays side 1 too (a mission is played\n"
+     "by hand only through the front end)"},
+
     {Group::Setting, "GfxDevice", "null|gl",
      "null draws nothing (the default); gl opens a window\n"
      "and draws through OpenGL"},
@@ -98,6 +103,7 @@ const struct {
 } kGroupTitles[] = {
     {Group::Option, "Options"},
     {Group::MatchArgument, "Match arguments (of the main job, data/main.cs)"},
+    {Group::MissionArgument, "Mission arguments (of missions/playmission.cs)"},
     {Group::Setting, "Settings"},
     {Group::Environment, "Environment"},
     {Group::ExitCode, "Exit codes"},
@@ -111,7 +117,8 @@ bool isSwitch(const char* argument) {
 }
 
 bool takesValue(const CommandLineEntry_s& entry) {
-  return entry.group == Group::MatchArgument || entry.group == Group::Setting;
+  return entry.group == Group::MatchArgument || entry.group == Group::MissionArgument ||
+         entry.group == Group::Setting;
 }
 
 // The number of single-character edits from one name to the other, letter

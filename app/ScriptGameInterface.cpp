@@ -481,6 +481,14 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   Sim::init();
   script::InitInterpreter();
   MissionManager_c::Create();
+  // A mission made current hands its turn limit to the match and counts its
+  // start, from the entry script's first line on.
+  if (MissionManager_c* missions = MissionManager_c::GetInstance()) {
+    missions->SetMissionStartedHook([](HJMission& mission) {
+      if (VorskManager* match = VorskManager::getInstance()) match->setGameTurnLimit(mission.getTurnLimit());
+      MissionManager_c::CountMissionStart(mission);
+    });
+  }
 
   Con::setBoolVariable("Game::frontEnd", frontEndRequested(argc, argv));
   std::string refusal;
@@ -562,13 +570,6 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
         });
   }
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->SetPagesDraw(&drawFrontEnd);
-  // A mission made current hands its turn limit to the match and counts its start.
-  if (MissionManager_c* missions = MissionManager_c::GetInstance()) {
-    missions->SetMissionStartedHook([](HJMission& mission) {
-      if (VorskManager* match = VorskManager::getInstance()) match->setGameTurnLimit(mission.getTurnLimit());
-      MissionManager_c::CountMissionStart(mission);
-    });
-  }
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ApplyDisplayAndLanguage();
   Game* game = Game::getInstance();
   if (game) {

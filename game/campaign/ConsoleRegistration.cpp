@@ -10,6 +10,7 @@ void registerGameCampaignEntries() {
   registerIMSequence();
   registerHJMission();
   registerMissionFunctions();
+  registerStatisticFunctions();
 }
 
 }  // namespace Con

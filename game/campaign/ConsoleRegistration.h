@@ -12,6 +12,7 @@ void registerQVLHJSaveGame();
 void registerIMSequence();
 void registerHJMission();
 void registerMissionFunctions();
+void registerStatisticFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

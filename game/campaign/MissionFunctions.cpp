@@ -135,7 +135,7 @@ CONSOLE_FUNCTION(missions_UnloadData, void, 1, 1, "()") {
 }
 
 CONSOLE_FUNCTION(missions_NotifyMissionResult, void, 2, 2, "(win)") {
-  if (MissionManager_c* manager = missions()) manager->SetMissionResult(Con::toBool(argv[1]) ? 2 : 1);
+  if (MissionManager_c* manager = missions()) manager->RecordMissionResult(Con::toBool(argv[1]));
 }
 
 CONSOLE_FUNCTION(missions_SetIMSequencePlayed, void, 3, 3, "(index, played)") {
@@ -155,6 +155,13 @@ CONSOLE_FUNCTION(missions_IsIMSequencePlayable, bool, 2, 2, "(index)") {
   if (!manager) return false;
   const HJMission* mission = manager->GetCurrentMission();
   return manager->GetIMState().isSequencePlayable(mission ? mission->messages : nullptr, Con::toInt(argv[1]));
+}
+
+// The best medal 0..3 of campaign play, or of any play (replays too).
+CONSOLE_FUNCTION(missions_GetMedal, std::int32_t, 3, 3, "(missionObject, anyPlay)") {
+  const MissionManager_c* manager = missions();
+  const HJMission* mission = missionArgument(argv[1]);
+  return manager && mission ? manager->GetMedal(*mission, Con::toBool(argv[2])) : 0;
 }
 
 CONSOLE_GROUP_END(Missions);

@@ -105,6 +105,15 @@ void MissionManager_c::CountMissionStart(const HJMission& mission) {
     statistics->AddToStatistic(column, 1.0);
 }
 
+void MissionManager_c::RecordMissionResult(bool won) {
+  m_missionResult = won ? 2 : 1;
+  const HJMission* mission = m_currentMission.get();
+  qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance();
+  if (!mission || !statistics) return;
+  if (const std::uint32_t column = getMissionStatHash(mission->GetMissionIdHash(), won ? 1 : 2))
+    statistics->AddToStatistic(column, 1.0);
+}
+
 void MissionManager_c::RestartCurrentMission() {
   m_imState.reset();
   m_missionResult = 0;

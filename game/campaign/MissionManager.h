@@ -126,6 +126,9 @@ class MissionManager_c : public qvl::TSingleton_c<MissionManager_c> {
   // 0 none, 1 lost, 2 won.
   std::int32_t GetMissionResult() const { return m_missionResult; }
   void SetMissionResult(std::int32_t result) { m_missionResult = result; }
+  // The result of the current mission (2 won, 1 lost), counted once in its
+  // times won or lost.
+  void RecordMissionResult(bool won);
 
   bool GetGameEnded() const { return m_gameEnded; }
   void SetGameEnded(bool ended) { m_gameEnded = ended; }

@@ -415,6 +415,23 @@ CONSOLE_FUNCTION(savegame_Load, void, 1, 1, "") {
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->LoadPrefsFile(nullptr);
 }
 
+// What leaving a match does: the preferences are saved when a statistic
+// changed since the last save (a mission's start counts one, so its result
+// and progress are kept with it).
+CONSOLE_FUNCTION(savegame_SaveIfChanged, void, 1, 1, "") {
+  QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
+  const StatReportSystem_c* reporter = getStatReportSystem();
+  if (prefs && reporter && reporter->GetStatisticsChanged()) prefs->SavePrefsFile(false);
+}
+
+// True while a load or save of the preferences has not been carried through:
+// a script that loaded them waits for this before it reads them.
+CONSOLE_FUNCTION(savegame_IsBusy, bool, 1, 1, "") {
+  const QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
+  const qvl::SaveGame_c* store = qvl::SaveGame_c::GetInstance();
+  return (store && store->IsBusy()) || (prefs && prefs->NeedsStep());
+}
+
 CONSOLE_FUNCTION(savegame_Reset, void, 1, 1, "") {
   if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ResetToDefaults();
 }

@@ -7,8 +7,11 @@
 // --- Callbacks with behaviour --------------------------------------------------
 
 // A unit died. Kills seen while a turn is watched live go to the kill list the
-// report prints; planner evaluations and run-throughs call this too, and are
-// not listed.
+// report prints, and to $Report::deathHook(victim, victim side, victim type,
+// killer side) when a script named one; planner evaluations and run-throughs
+// call this too, and are not listed.
+$Report::deathHook = "";
+
 function onPlayerKilled(%victim, %killer, %weapon, %victimSide, %killerSide, %replayed,
                         %victimName, %killerName, %victimType, %killerType, %victimSideUnit,
                         %killerSideUnit, %boxes)
@@ -34,6 +37,8 @@ function onPlayerKilled(%victim, %killer, %weapon, %victimSide, %killerSide, %re
    }
    $Report::killLine[$Report::killLines] = %line;
    $Report::killLines++;
+   if ($Report::deathHook !$= "")
+      call($Report::deathHook, %victim, %victimSide, %victimType, %killerSide);
 }
 
 // True when the text is a whole decimal integer, with an optional sign.

@@ -11,6 +11,14 @@
 //    live from T_N to the boundary pause (or the end of the match); a seek to
 //    T_N and back must give the same state hash.
 
+// A script that plays the match for more than its report (a campaign
+// mission) names its functions here: $Match::turnStartHook(turn) before a
+// turn is planned, $Match::turnEndHook(turn) after its report, and
+// $Match::endHook(outcome) after the result, in place of the exit.
+$Match::turnStartHook = "";
+$Match::turnEndHook = "";
+$Match::endHook = "";
+
 // --- Planning one side ---------------------------------------------------------
 
 // A run that takes this many steps more than its total counts as failed.
@@ -109,6 +117,8 @@ function matchFail(%exitCode, %step, %error)
 function matchTurn(%n)
 {
    $Match::turn = %n;
+   if ($Match::turnStartHook !$= "")
+      call($Match::turnStartHook, %n + 1);
    $Match::turnStartMs = getRealTime();
    matchPlan(matchTurnFile(%n), matchFile(%n, "s2"), $Preset::ai2, 2, "matchSide2Planned");
 }
@@ -242,6 +252,8 @@ function matchCheckTurn()
    $Match::simMs += %simMs;
    reportTurn(%n + 1, %h);
    reportTiming(%n + 1, $Match::plan2Ms, $Match::plan1Ms, %simMs, $Match::length);
+   if ($Match::turnEndHook !$= "")
+      call($Match::turnEndHook, %n + 1);
 
    if ($Judge::over)
       return matchEnd(judgeResult());
@@ -255,6 +267,8 @@ function matchEnd(%outcome)
    reportResult(%outcome, $Match::turn + 1);
    reportMatchTiming(getRealTime() - $Match::startMs, $Match::planMs, $Match::simMs,
                      Match.playbackTime);
+   if ($Match::endHook !$= "")
+      return call($Match::endHook, %outcome);
    matchFinish(0);
 }
 

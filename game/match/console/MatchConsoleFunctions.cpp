@@ -32,6 +32,22 @@ const char* isJorixPlaying(int, const char**) {
   return Con::getBoolArg(manager() && manager()->playing);
 }
 
+// The kind of match: 0 skirmish, 1 campaign mission, 2 tutorial, 3 online.
+const char* getMatchType(int, const char**) {
+  return Con::getIntArg(manager() ? manager()->getMatchType() : 0);
+}
+
+// (type): set by whoever starts a match, before it starts.
+const char* setMatchType(int, const char** argv) {
+  const std::int32_t type = Con::toInt(argv[1]);
+  if (type < 0 || type > 3) {
+    logConsoleRefusal(argv[0], std::string("no such match type: ") + argv[1]);
+    return "";
+  }
+  if (VorskManager* m = manager()) m->setMatchType(type);
+  return "";
+}
+
 const char* isEditingTerrain(int, const char**) {
   return Con::getBoolArg(manager() && manager()->isEditingTerrain());
 }
@@ -92,6 +108,8 @@ const ConsoleRow kMatchRows[] = {
     {"canAutosave", 0, "()", &canAutosave},
     {"isJorixPlaying", 0, "()", &isJorixPlaying},
     {"isEditingTerrain", 0, "()", &isEditingTerrain},
+    {"getMatchType", 0, "()", &getMatchType},
+    {"setMatchType", 1, "(type)", &setMatchType},
     {"StoreRandomSkirmishMapSettings", 4, "(width, height, seed, roomBias)",
      &storeRandomSkirmishMapSettings},
     {"getNTriggersWithPrefix", 1, "prefix", &getNTriggersWithPrefix},
