@@ -24,6 +24,9 @@ packages=(
   # the screenshot and window tests run under a virtual X server; the window
   # tests drive it with xdotool and close windows through Xlib
   xvfb xauth xdotool libx11-dev
+  # the window's message boxes draw their text in X core fonts, and their
+  # test finds a box with xwininfo
+  xfonts-base x11-utils
   # vorsk-font rasterises the program's bitmap fonts from DejaVu
   libfreetype-dev fonts-dejavu-core
   # the script benchmarks time the same programs under Lua 5.4 (benchmarks only)

@@ -2,11 +2,14 @@
 
 #include <errno.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace os {
 
 namespace {
+
+std::atomic<MessageBoxPresenter> g_presenter{nullptr};
 
 MessageBoxResult firstButton(MessageBoxButtons buttons) {
   switch (buttons) {
@@ -24,9 +27,16 @@ MessageBoxResult firstButton(MessageBoxButtons buttons) {
 
 }  // namespace
 
+void setMessageBoxPresenter(MessageBoxPresenter presenter) {
+  g_presenter.store(presenter);
+}
+
 MessageBoxResult showMessageBox(const char* caption, const char* text, MessageBoxButtons buttons,
                                 MessageBoxResult unshownAnswer) {
-  (void)buttons;
+  MessageBoxResult answer = unshownAnswer;
+  if (const MessageBoxPresenter presenter = g_presenter.load();
+      presenter && presenter(caption ? caption : "", text ? text : "", buttons, answer))
+    return answer;
   // Without a desktop the box is a line on stderr under the program's name.
   std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, caption ? caption : "",
                text ? text : "");

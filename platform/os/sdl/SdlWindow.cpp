@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
+#include <vector>
+
+#include "platform/os/MessageBox.h"
 
 namespace os {
 
@@ -61,7 +65,62 @@ SdlWindow* SdlWindow::Create(std::string& error) {
   return new SdlWindow();
 }
 
+namespace {
+
+// The window that message boxes belong to while it is open.
+std::atomic<SDL_Window*> g_boxParent{nullptr};
+
+struct BoxButton_s {
+  MessageBoxResult result;
+  const char* label;
+};
+
+// The buttons of a box, the default (Return) first and the cancelling one
+// (Escape) last.
+std::vector<BoxButton_s> boxButtons(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::Ok:
+      return {{MessageBoxResult::Ok, "OK"}};
+    case MessageBoxButtons::OkCancel:
+      return {{MessageBoxResult::Ok, "OK"}, {MessageBoxResult::Cancel, "Cancel"}};
+    case MessageBoxButtons::YesNo:
+      return {{MessageBoxResult::Yes, "Yes"}, {MessageBoxResult::No, "No"}};
+    case MessageBoxButtons::YesNoCancel:
+      return {{MessageBoxResult::Yes, "Yes"}, {MessageBoxResult::No, "No"}, {MessageBoxResult::Cancel, "Cancel"}};
+    case MessageBoxButtons::RetryCancel:
+      return {{MessageBoxResult::Retry, "Retry"}, {MessageBoxResult::Cancel, "Cancel"}};
+  }
+  return {{MessageBoxResult::Ok, "OK"}};
+}
+
+bool showSdlMessageBox(const char* caption, const char* text, MessageBoxButtons buttons, MessageBoxResult& answer) {
+  SDL_Window* parent = g_boxParent.load();
+  if (!parent) return false;
+  const std::vector<BoxButton_s> choices = boxButtons(buttons);
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i + 1 == choices.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, static_cast<int>(i), choices[i].label});
+  }
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, parent, caption, text, static_cast<int>(data.size()),
+                                  data.data(), nullptr};
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  // Closing the box without a button takes the caller's answer.
+  if (pressed >= 0 && static_cast<std::size_t>(pressed) < choices.size())
+    answer = choices[static_cast<std::size_t>(pressed)].result;
+  return true;
+}
+
+}  // namespace
+
 SdlWindow::~SdlWindow() {
+  if (m_window && g_boxParent.load() == m_window) {
+    g_boxParent.store(nullptr);
+    setMessageBoxPresenter(nullptr);
+  }
   // Freeing the installed cursor puts the system's default back.
   if (m_cursor) SDL_FreeCursor(m_cursor);
   if (m_window) SDL_DestroyWindow(m_window);
@@ -86,6 +145,8 @@ bool SdlWindow::Open(const char* title, int clientWidth, int clientHeight, int x
   if (!m_window) m_window = SDL_CreateWindow(title, x, y, clientWidth, clientHeight, flags);
   if (!m_window) return false;
   Place(x, y, clientWidth, clientHeight);
+  g_boxParent.store(m_window);
+  setMessageBoxPresenter(&showSdlMessageBox);
   return true;
 }
 

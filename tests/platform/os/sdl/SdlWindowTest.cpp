@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "platform/os/MessageBox.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "tests/platform/gfx/support/SystemLeaks.h"
 
@@ -85,6 +87,47 @@ TEST_F(SdlWindowTest, SdlEventsBecomeWindowEvents) {
   ASSERT_TRUE(window->PollEvent(event));
   EXPECT_EQ(event.kind, os::WindowEvent_s::Quit);
   EXPECT_FALSE(window->PollEvent(event));
+}
+
+// The open window presents the boxes; a driver that cannot show one (the
+// offscreen one) leaves the caller's answer, as does a closed window.
+TEST_F(SdlWindowTest, ABoxThatCannotBeShownTakesTheCallersAnswer) {
+  if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen") GTEST_SKIP() << "a shown box waits for a click";
+  EXPECT_EQ(os::showMessageBox("Saving", "Try again?", os::MessageBoxButtons::YesNo, os::MessageBoxResult::No),
+            os::MessageBoxResult::No);
+  window.reset();
+  EXPECT_EQ(os::showMessageBox("Saving", "Go on?", os::MessageBoxButtons::OkCancel, os::MessageBoxResult::Cancel),
+            os::MessageBoxResult::Cancel);
+}
+
+// On an X display (xvfb-run with SDL_VIDEODRIVER=x11) the open window's box
+// is shown with its buttons and answers the one pressed: Return presses the
+// first, Escape the last, which is the one that changes nothing.
+TEST_F(SdlWindowTest, AShownBoxAnswersTheKeyPressed) {
+  if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "no X display";
+  const struct {
+    const char* title;
+    const char* key;
+    os::MessageBoxButtons buttons;
+    os::MessageBoxResult want;
+  } cases[] = {
+      {"Saving one", "Return", os::MessageBoxButtons::YesNo, os::MessageBoxResult::Yes},
+      {"Saving two", "Escape", os::MessageBoxButtons::YesNo, os::MessageBoxResult::No},
+      {"Saving three", "Escape", os::MessageBoxButtons::YesNoCancel, os::MessageBoxResult::Cancel},
+      {"Saving four", "Return", os::MessageBoxButtons::RetryCancel, os::MessageBoxResult::Retry},
+  };
+  for (const auto& c : cases) {
+    // The box's window has a name and no class, which xdotool's search
+    // passes over: xwininfo finds it.
+    const std::string press = std::string("for i in $(seq 150); do w=$(xwininfo -root -tree | ") +
+                              "awk '/\"" + c.title + "\"/ {print $1; exit}'); " +
+                              "[ -n \"$w\" ] && exec xdotool key --window \"$w\" " + c.key +
+                              "; sleep 0.2; done; exit 1";
+    std::thread presser([&press] { EXPECT_EQ(std::system(press.c_str()), 0) << press; });
+    EXPECT_EQ(os::showMessageBox(c.title, "Try again?", c.buttons, os::MessageBoxResult::Ok), c.want)
+        << c.title;
+    presser.join();
+  }
 }
 
 }  // namespace
