@@ -129,6 +129,11 @@ function frontEndStart()
    mainLoadMatchScripts();
    exec("presets/standard.cs");
    exec("scripts/frontend/frontend.cs");
+   // The campaign: the missions' scripts the pages start, and the
+   // preferences with the campaign's progress, which the start-up page waits
+   // for (the headless match neither reads nor writes them).
+   exec("scripts/campaign/missions.cs");
+   savegame_Load();
    if ($Main::watched)
       $timeAdvance = 0;
 }

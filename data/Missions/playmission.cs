@@ -20,22 +20,9 @@ function playMissionUsage(%why)
    quit();
 }
 
-// The value of "key=" among the arguments, or %default.
-function playMissionArgument(%key, %default)
-{
-   %prefix = %key @ "=";
-   %value = %default;
-   for (%i = 1; %i < $Game::argc; %i++)
-   {
-      %arg = $Game::argv[%i];
-      if (strpos(%arg, %prefix) == 0)
-         %value = getSubStr(%arg, strlen(%prefix), strlen(%arg) - strlen(%prefix));
-   }
-   return %value;
-}
-
 function playMissionStart()
 {
+   exec("scripts/arguments.cs");
    $Main::child = 0;
    $Main::aiProcess = 0;
    $Main::port = 28650;
@@ -60,10 +47,10 @@ function playMissionStart()
    exec("ai/aitypes.cs");
    exec("scripts/campaign/missions.cs");
 
-   $PlayMission::id = playMissionArgument("mission", "");
+   $PlayMission::id = programArgument("mission", "");
    if (missionsFind($PlayMission::id) $= "" || $PlayMission::id $= "")
       return playMissionUsage("no such mission: " @ $PlayMission::id);
-   if (playMissionArgument("autoplay", "0") !$= "1")
+   if (programArgument("autoplay", "0") !$= "1")
       return playMissionUsage("a mission is played by hand only through the front end: give autoplay=1");
 
    // The campaign's entry loads the preferences and waits for them.
