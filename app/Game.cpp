@@ -49,6 +49,7 @@
 #include "engine/system/Win7Engine.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/match/modes/ActionModeInstaller.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/movies/FontMovies.h"
 #include "game/ui/movies/ScreenMovies.h"
@@ -292,7 +293,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::HavokAnimSystem_c::Create();
   noteStartupPhase("input, audio, animation");
 
-  InputController_c::Create()->Init();
+  InputController_c::Create()->Init(&installActionModes);
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
   // The scene component pools in the scene's order.

@@ -27,11 +27,12 @@ set(VORSK_DEVICE_AREAS online input animation graphics audio ui)
 # read nothing of it, so they sit below it.
 # The presentation's floors: the scene (the view and its scene objects) at the
 # bottom, the cameras, unit models, styles, overlays and effects above it, the
-# walls above the effects; the telemetry recorder apart.
+# walls above the effects; the telemetry recorder apart. The action modes play
+# the match by hand through the plan editor, the cameras and the HUD, on top.
 set(VORSK_GAME_FLOORS input sound sim ai levelgen match match/diagnostics
     presentation/telemetry presentation/scene presentation/cameras presentation/models
     presentation/styles presentation/overlays presentation/effects presentation/walls
-    campaign online ui frontend match/console)
+    campaign online ui frontend match/console match/modes)
 set(VORSK_GAME_APART presentation/telemetry)
 # Folders of game/ that are one floor: "folder=floor".
 set(VORSK_GAME_ROOMS encounter=sim units=sim orders=sim)

@@ -732,6 +732,22 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   void clearSnapshots() { m_snapshots.clear(); }
 
   bool isGameOver() const { return m_gameOver; }
+  // What the input modes read and set of the planning state: the turn is
+  // primed, planning is on, the front end holds the input, hovering is
+  // suspended, the selected waypoint's handle is under the pointer, and the
+  // frames left before the HUD is refreshed.
+  bool isTurnPrimed() const { return m_turnPrimed; }
+  void setTurnPrimed(bool primed) { m_turnPrimed = primed; }
+  bool isInPlanningPhase() const { return m_inPlanningPhase; }
+  void setInPlanningPhase(bool planning) { m_inPlanningPhase = planning; }
+  bool isFrontEndBusy() const { return m_frontEndBusy; }
+  bool isHoverSuspended() const { return m_hoverSuspended; }
+  bool isWaypointHandleHot() const { return m_waypointHandleHot; }
+  void setWaypointHandleHot(bool hot) { m_waypointHandleHot = hot; }
+  void setHudRefreshCountdown(std::int32_t frames) { m_hudRefreshCountdown = frames; }
+  void tickHudRefreshCountdown() {
+    if (m_hudRefreshCountdown > 0) --m_hudRefreshCountdown;
+  }
   bool isGameSurrendered() const { return m_gameSurrendered; }
   std::int32_t getScoreTotal() const { return m_scoreTotal; }
   void setGameOver(bool over) { m_gameOver = over; }
