@@ -8,6 +8,8 @@ namespace {
 
 // Slot 5 of the table stays empty.
 constexpr int kEmptySlot = 5;
+// How long the zoom hint stays before the mode's hints come back.
+constexpr std::uint32_t kZoomHintMs = 4000;
 
 bool isEmptySlot(int index) {
   return index == kEmptySlot || index < 0 || index >= InputController_c::kModeCount;
@@ -82,6 +84,10 @@ void InputController_c::RegisterInputHandlers() {
         caller->enabled = true;
     };
     onAction(ACTION_HOLD, qvl::INPUT_RELEASED, 0, &InputController_c::OnHoldAction);
+    onAction(ACTION_ZOOM_OUT, qvl::INPUT_PRESSED, -1, &InputController_c::OnZoomKeyDown);
+    onAction(ACTION_ZOOM_IN, qvl::INPUT_PRESSED, +1, &InputController_c::OnZoomKeyDown);
+    onAction(ACTION_ZOOM_OUT, qvl::INPUT_RELEASED, -1, &InputController_c::OnZoomKeyUp);
+    onAction(ACTION_ZOOM_IN, qvl::INPUT_RELEASED, +1, &InputController_c::OnZoomKeyUp);
   }
   registerKeyGlyphLabels();
 }
@@ -134,6 +140,27 @@ void InputController_c::OnHoldAction(const qvl::InputInformation_c*) {
   m_host->requestRefresh();
 }
 
+bool InputController_c::InputLevelIsZero() const {
+  const qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
+  return system != nullptr && system->activeLevel == 0;
+}
+
+void InputController_c::SetDragging(bool dragging) {
+  if (dragging) ReleaseButtons();
+  if (!dragging && m_currentMode == kModeWait) return;
+  m_dragging = dragging;
+  m_host->setMainHUDAcceptsInput(!dragging);
+}
+
+GroundPoint InputController_c::GetCursorPoint() const {
+  GroundPoint point;
+  float x, y;
+  m_host->viewCursor(x, y);
+  m_host->screenToGround(x, y, point);
+  point.z = 0.0f;
+  return point;
+}
+
 bool InputController_c::IsWorldPointerBlocked() const {
   return m_buttons.flags[5] || m_host->isKillCameraShown() || m_currentMode == kModeWait ||
          m_host->isCommandWheelShown() || uiCapture;
@@ -170,6 +197,19 @@ void InputController_c::Update() {
   m_frameTime = now;
   m_frameTimeSet = true;
   m_frameDelta = deltaMs * 0.001f;
+
+  const bool blocked =
+      m_host->isShowingInGameMessage() || m_host->isInGamePause() || InputLevelIsZero();
+  if (blocked) {
+    m_keyZoomRunning = false;
+    m_zoomKeysHeld[0] = m_zoomKeysHeld[1] = false;
+  }
+  UpdateZoom(blocked);
+
+  if (m_zoomHintShown && now - m_zoomHintTime > kZoomHintMs) {
+    m_zoomHintShown = false;
+    if (ActionMode* mode = GetCurrentMode()) mode->refreshHints();
+  }
 
   if (ActionMode* mode = GetCurrentMode()) mode->update();
 

@@ -121,14 +121,41 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   void RestartTurn() { ++m_playbackRequests[4]; }
   // 0 toggle, 1 eject, 2 enter, 3 auto bid, 4 restart.
   int GetPlaybackRequests(int kind) const { return m_playbackRequests[kind]; }
-  // The top-down camera's closest and widest distance, which it hands over
-  // when it is made.
-  void SetZoomLimits(float closest, float widest) {
-    m_zoomLimits[0] = closest;
-    m_zoomLimits[1] = widest;
-  }
-  float GetClosestZoom() const { return m_zoomLimits[0]; }
-  float GetWidestZoom() const { return m_zoomLimits[1]; }
+  // Zoom and framing of the top-down camera. The camera hands over its
+  // nearest and farthest distance when it is made; the five presets run
+  // from the farthest (0) to the nearest (4), all 500 until then.
+  static constexpr int kZoomPresetCount = 5;
+  void SetZoomRange(float nearest, float farthest);
+  float GetFarthestZoom() const { return m_zoomPresets[0]; }
+  float GetNearestZoom() const { return m_zoomPresets[kZoomPresetCount - 1]; }
+  float ZoomPreset(int index) const { return m_zoomPresets[index]; }
+  float NextZoomPresetIn(float distance) const;
+  float NextZoomPresetOut(float distance) const;
+  void ZoomOutToAtLeast(float fraction);
+  void ZoomInToAtMost(float fraction);
+  void UpdateCloseZoomFlag(float distance);
+  // The zoom keys (the event's second user value: -1 out, +1 in).
+  void OnZoomKeyDown(const qvl::InputInformation_c* event);
+  void OnZoomKeyUp(const qvl::InputInformation_c* event);
+  void FrameUnits(bool teamOnly, bool unitsOnly, bool setPitch);
+  void FramePlan();
+  // Points the camera at the box between the corners (x, y on the ground).
+  void FrameBounds(const GroundPoint& low, const GroundPoint& high);
+  void UpdateEditLock();
+  bool IsEditLocked() const { return m_editLock; }
+  float GetZoomSpeed() const { return m_zoomSpeed; }
+
+  // An order handle or a unit is being dragged; starting runs
+  // ReleaseButtons, and the main HUD takes no input meanwhile.
+  void SetDragging(bool dragging);
+  bool IsDragging() const { return m_dragging; }
+  // A popup is up.
+  bool IsModal() const { return m_host->isModalUp(); }
+  // The right button pans the camera by grabbing the ground.
+  bool IsCameraPanning() const { return m_rightDrag; }
+  // The ground point under the view cursor.
+  GroundPoint GetCursorPoint() const;
+
   // The screen point the pointer is put back to.
   void SetScreenPoint(int x, int y) {
     m_pointer[0] = static_cast<float>(x);
@@ -170,6 +197,9 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
 
   void RegisterInputHandlers();
   std::uint32_t Now() const { return m_host->nowMs(); }
+  bool InputLevelIsZero() const;
+  bool IsZoomBlocked() const;
+  void UpdateZoom(bool blocked);
 
   InputControllerHost m_headlessHost;
   InputControllerHost* m_host = &m_headlessHost;
@@ -194,7 +224,26 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   int m_acceptanceLevel = 2;
   float m_pointer[2] = {0.0f, 0.0f};
   bool m_mouseCursor = false;
-  float m_zoomLimits[2] = {150.0f, 1500.0f};
+  float m_zoomPresets[kZoomPresetCount] = {500.0f, 500.0f, 500.0f, 500.0f, 500.0f};
+  bool m_keyZoomRunning = false;
+  bool m_zoomHintShown = false;
+  std::uint32_t m_keyZoomStart = 0;
+  float m_zoomSpeed = 0.0f;
+  float m_zoomDirection = 0.0f;
+  std::uint32_t m_zoomHintTime = 0;
+  // Zoom-out (0) and zoom-in (1) key: held, last release, long presses.
+  bool m_zoomKeysHeld[2] = {false, false};
+  std::uint32_t m_zoomKeyRelease[2] = {0, 0};
+  bool m_zoomKeyReleaseSet[2] = {false, false};
+  int m_longZoomCounts[2] = {0, 0};
+  std::uint32_t m_bothKeysTime = 0;
+  bool m_bothKeysTimeSet = false;
+  bool m_editLock = false;
+  bool m_dragging = false;
+  bool m_dragMoved = false;
+  bool m_grabPanned = false;
+  bool m_rightDrag = false;
+  float m_dragStart[2] = {0.0f, 0.0f};
   OverlayRecord_s m_overlay;
   bool m_noCameraRedirect = false;
 };

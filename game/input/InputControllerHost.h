@@ -6,12 +6,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/thread/TimeHelpers.h"
 #include "game/input/ActionMode.h"
 
 class InputControllerHost {
  public:
+  // A unit as the framing sees it: where it is shown (its last known place
+  // where the match hides it), its team, whether it is in play, carries the
+  // out-of-turn flag or has a plan with a progress record, when it left
+  // play (ms of playback, -1 never), and the points of its remaining plan.
+  struct FramedUnit_s {
+    GroundPoint position;
+    int team = 0;
+    bool inPlay = true;
+    bool outOfTurn = false;
+    bool hasPlan = true;
+    int leftPlayMs = -1;
+    std::vector<GroundPoint> planPoints;
+  };
+
   virtual ~InputControllerHost() = default;
 
   // The performance clock in ms, which times presses, zoom taps and delayed
@@ -42,9 +57,64 @@ class InputControllerHost {
   virtual void showCommandWheel() {}
   virtual void enableTimeBar() {}
 
+  // Playback of the match.
+  virtual bool isPlaybackRunning() const { return false; }
+  virtual int playbackMs() const { return 0; }
+  // The encounter's turn length (5000 ms without one).
+  virtual int turnLengthMs() const { return 5000; }
+  // The team whose turn is planned here.
+  virtual int activeTeam() const { return 1; }
+  // The game zone's rectangle (x, y, width, height); false without one.
+  virtual bool gameZone(float& x, float& y, float& width, float& height) const {
+    (void)x, (void)y, (void)width, (void)height;
+    return false;
+  }
+  // The units of the current world in list order, and the index of the
+  // selected one among them (-1 none).
+  virtual std::vector<FramedUnit_s> framedUnits(int& selected) const {
+    selected = -1;
+    return {};
+  }
+  // The plan editor has a selected edge; the zone picker holds a pick.
+  virtual bool hasSelectedEdge() const { return false; }
+  virtual bool isZonePickerActive() const { return false; }
+  // A popup is up (the match's modal count is above 0).
+  virtual bool isModalUp() const { return false; }
+
+  // The tutorial's zoom gates and its events.
+  virtual bool isZoomInAllowed() const { return true; }
+  virtual bool isZoomOutAllowed() const { return true; }
+  virtual void postTutorialEvent(int type) { (void)type; }
+
+  // The HUD's close-zoom flag and hint bar (a text id for the display time,
+  // in the list).
+  virtual void setCloseZoom(bool close) { (void)close; }
+  virtual void showHint(std::uint32_t textId, float seconds, int list) {
+    (void)textId, (void)seconds, (void)list;
+  }
+  // The main HUD takes input.
+  virtual void setMainHUDAcceptsInput(bool accepts) { (void)accepts; }
+
+  virtual void playSound(const char* name) { (void)name; }
+
+  // The top-down camera, when the view shows it: its distance (its zoom),
+  // target (x, height, z), pitch and the angle value that fits a size.
+  virtual bool hasTopDownCamera() const { return false; }
+  virtual float cameraDistance() const { return 0.0f; }
+  virtual void setCameraDistance(float distance) { (void)distance; }
+  virtual void cameraTarget(float& x, float& y, float& z) const { x = y = z = 0.0f; }
+  virtual void setCameraTarget(float x, float y, float z, bool wrap, bool snap) {
+    (void)x, (void)y, (void)z, (void)wrap, (void)snap;
+  }
+  virtual void setCameraPitch(float radians) { (void)radians; }
+  virtual float cameraAngle() const { return 0.0f; }
+
   // The game view.
   virtual bool isKillCameraShown() const { return false; }
   virtual void setCameraControl(bool enabled) { (void)enabled; }
+  // The view cursor, the screen point the modes and the picking use.
+  virtual void viewCursor(float& x, float& y) const { x = y = 0.0f; }
+  virtual void setViewCursor(float x, float y) { (void)x, (void)y; }
   // The ground point under a screen point; false without a view.
   virtual bool screenToGround(float x, float y, GroundPoint& ground) const {
     (void)x, (void)y, (void)ground;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/encounter/Trigger.h"
+#include "game/input/CameraFit.h"
 #include "game/input/InputController.h"
 #include "game/match/PresentedMatch.h"
 #include "game/orders/PlanEditor.h"
@@ -33,11 +34,9 @@ TopDownCameraController_c::TopDownCameraController_c() {
     const RectF& rect = zone->rect;
     target.x = rect.x + rect.width / 2.0f;
     target.z = (2.0f * rect.y + rect.height) * 0.58f;
-    // The field of view in degrees, handed to tan as if in radians: about
-    // 1.119 x the height with the default field of view, which frames the
-    // level well.
-    const float degrees = GetDescription().fov * 57.29578f;
-    m_maximumDistance = std::fabs(1.25f * rect.height / std::tan(degrees));
+    // About 1.119 x the height with the default field of view, which frames
+    // the level well; framing the whole zone gives this distance too.
+    m_maximumDistance = cameraFitDistance(1.25f * rect.height, GetDescription().fov);
   }
   m_minimumDistance = 150.0f;
   // A zone that gives no usable distance (no height, or tan at a pole).
@@ -47,7 +46,7 @@ TopDownCameraController_c::TopDownCameraController_c() {
   SetPitch(kPitch, false);
   SetDistance(m_maximumDistance);
   if (InputController_c* input = InputController_c::Instance())
-    input->SetZoomLimits(m_minimumDistance, m_maximumDistance);
+    input->SetZoomRange(m_minimumDistance, m_maximumDistance);
   SetSnapAlways(false);
 }
 

@@ -163,8 +163,8 @@ void PlayerGlowSceneComponent_c::Render() {
   // The zoom range the input controller took from the top-down camera.
   const TopDownCameraController_c* topDown = liveTopDownController();
   const InputController_c* limits = InputController_c::Instance();
-  const float closest = limits != nullptr ? limits->GetClosestZoom() : 150.0f;
-  const float widest = limits != nullptr ? limits->GetWidestZoom() : 1500.0f;
+  const float closest = limits != nullptr ? limits->GetNearestZoom() : 150.0f;
+  const float widest = limits != nullptr ? limits->GetFarthestZoom() : 1500.0f;
   const float zoom = topDown != nullptr ? topDown->GetSoftenedDistance().GetCurrent() : 0.0f;
   if (topDown != nullptr) {
     const float f = glowRingAlpha(zoom, closest, widest);
