@@ -2,6 +2,8 @@
 
 #include "engine/core/string/NameHash.h"
 #include "game/ui/FrontEndScreenRenderer.h"
+#include "game/ui/menus/BasicTextInterface.h"
+#include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/ListMenuInterface.h"
 
 namespace {
@@ -15,5 +17,9 @@ void add(const char* interfaceName) {
 }  // namespace
 
 void registerFrontEndScreens() {
+  FrontEndScreenRenderer_c::RegisterScreen(FrontEndScreenRenderer_c::kBackgroundKey,
+                                           FrontEndScreenRenderer_c::Factory<CommonBGInterface>());
+  // A page without a screen of its own has key 0.
+  FrontEndScreenRenderer_c::RegisterScreen(0, FrontEndScreenRenderer_c::Factory<BasicTextInterface>());
   add<ListMenuInterface>(ListMenuInterface::kInterfaceName);
 }

@@ -84,6 +84,7 @@ void QVLConfirmDialogInterface_c::SetupInput() {
   SetTouchInput(true, true, 4);
   SetPadInput(true, true);
   SetKeyboardInput(true);
+  SetInputGroup(0);
   const std::uint32_t map[][2] = {{30, 1005}, {31, 1006}, {36, 1001}, {37, 1002},
                                   {39, 1007}, {45, 1005}, {46, 1006}};
   for (const auto& entry : map) SetInputMapping(4, entry[0], entry[1]);

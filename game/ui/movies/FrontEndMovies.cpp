@@ -4,4 +4,7 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerListMenuMovie(registry);
   registerEulaMovie(registry);
   registerSaveSpinnerMovie(registry);
+  registerBasicTextListMovie(registry);
+  registerBackgroundMovies(registry);
+  registerConfirmDialogMovie(registry);
 }

@@ -9,3 +9,6 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry);
 void registerListMenuMovie(uikit::MovieRegistry& registry);
 void registerEulaMovie(uikit::MovieRegistry& registry);
 void registerSaveSpinnerMovie(uikit::MovieRegistry& registry);
+void registerBasicTextListMovie(uikit::MovieRegistry& registry);
+void registerBackgroundMovies(uikit::MovieRegistry& registry);
+void registerConfirmDialogMovie(uikit::MovieRegistry& registry);

@@ -49,6 +49,33 @@ void CallButton::Activate(uikit::Movie& movie) {
   movie.RaiseCall(m_call, m_args.data(), static_cast<unsigned>(m_args.size()));
 }
 
+EntryField::EntryField(std::string name, float width, float height, std::string callName,
+                       std::vector<uikit::Value> args, bool masked)
+    : TextEntry(std::move(name), width, height, ""),
+      m_call(std::move(callName)),
+      m_args(std::move(args)),
+      m_masked(masked) {}
+
+void EntryField::SetEntered(std::string text) {
+  m_text = std::move(text);
+  SetText(m_masked ? std::string(m_text.size(), '*') : m_text);
+}
+
+bool EntryField::OnKey(uikit::Movie& movie, const uikit::Event& event) {
+  // The kit edits the label: it edits the real text, then the label shows
+  // it (masked or not).
+  SetText(m_text);
+  const bool used = TextEntry::OnKey(movie, event);
+  SetEntered(GetText());
+  return used;
+}
+
+void EntryField::Activate(uikit::Movie& movie) {
+  std::vector<uikit::Value> args = m_args;
+  args.emplace_back(m_text);
+  movie.RaiseCall(m_call, args.data(), static_cast<unsigned>(args.size()));
+}
+
 std::shared_ptr<uikit::DisplayNode> makeText(const std::string& name, const std::string& text,
                                              float x, float y, float width, float height,
                                              float size, uikit::TextAlign align,

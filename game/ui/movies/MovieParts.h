@@ -55,6 +55,29 @@ class CallButton : public uikit::Button {
   std::function<void()> m_click;
 };
 
+// A line of text typed in that raises its call with the arguments it was
+// given and the text after them when confirmed. A masked field shows one
+// "*" per character.
+class EntryField : public uikit::TextEntry {
+ public:
+  EntryField(std::string name, float width, float height, std::string callName,
+             std::vector<uikit::Value> args, bool masked);
+  const std::string& GetEntered() const { return m_text; }
+  void SetEntered(std::string text);
+  bool OnKey(uikit::Movie& movie, const uikit::Event& event) override;
+  // A click only gives the field the focus; the confirm key sends it.
+  void OnPointer(uikit::Movie&, uikit::Point, std::uint32_t) override {}
+
+ protected:
+  void Activate(uikit::Movie& movie) override;
+
+ private:
+  std::string m_call;
+  std::vector<uikit::Value> m_args;
+  bool m_masked;
+  std::string m_text;
+};
+
 // A text field at (x, y).
 std::shared_ptr<uikit::DisplayNode> makeText(const std::string& name, const std::string& text,
                                              float x, float y, float width, float height,

@@ -9,7 +9,10 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/MenuPage.h"
+#include "engine/core/memory/Ref.h"
 #include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/menus/BasicTextInterface.h"
+#include "game/ui/menus/QVLConfirmDialogInterface.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/LoadSaveInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
@@ -103,6 +106,59 @@ TEST_F(FrontEndMoviesTest, TheListMenusRowsKeysAndBackButtonReachThePage) {
   menu->BindPage(0x5040BCD7u, &page);
   Key(movie, 1002);
   EXPECT_EQ(page.backs, 2);
+}
+
+TEST_F(FrontEndMoviesTest, TheConfirmDialogsButtonsAndBackKeyAnswerTheBox) {
+  auto* dialog = Make<QVLConfirmDialogInterface_c>("QVLConfirmDialogInterface_c");
+  uikit::Movie& movie = *dialog->GetMovie();
+  int owner = 0;
+  qvl::RefList_c owners(&owner);
+  std::vector<std::string> answers;
+  const auto ask = [&] {
+    MessageBoxRequest request;
+    request.buttonCount = 2;
+    request.captions[0].literal = "Yes";
+    request.captions[1].literal = "No";
+    request.buttonResults[0] = 11;
+    request.buttonResults[1] = 22;
+    request.defaultResult = 22;
+    dialog->StartBox(request, new MessageBoxCallback(owners, [&](bool cancelled, std::int32_t result) {
+                       answers.push_back(cancelled ? "cancel" : std::to_string(result));
+                     }));
+    for (int frame = 0; frame < 10; ++frame) m_ui->Update(0.05f);
+  };
+  ask();
+  Click(movie, "root.box.button0");
+  for (int frame = 0; frame < 10; ++frame) m_ui->Update(0.05f);
+  ask();
+  Key(movie, 1001);  // the default button has the focus
+  for (int frame = 0; frame < 10; ++frame) m_ui->Update(0.05f);
+  ask();
+  Key(movie, 1002);
+  for (int frame = 0; frame < 10; ++frame) m_ui->Update(0.05f);
+  EXPECT_EQ(answers, (std::vector<std::string>{"11", "22", "cancel"}));
+  EXPECT_FALSE(dialog->IsVisible());
+  owners.Clear();
+}
+
+TEST_F(FrontEndMoviesTest, TheBasicTextListsPasswordIsMaskedAndSubmittedWhole) {
+  auto* screen = Make<BasicTextInterface>(BasicTextInterface::kInterfaceName);
+  RecordingPage page;
+  page.Add("password", 0, "Password");
+  page.Add("LOGIN", 0, "Log in");
+  qvl::String_c typed;
+  page.SetTextTarget(&typed);
+  screen->BindPage(0x1234, &page);
+  uikit::Movie& movie = *screen->GetMovie();
+  Click(movie, "root.panel.rows.field0");
+  for (std::uint32_t key : {'A', 'B', '1'}) Key(movie, key);
+  Value label;
+  ASSERT_TRUE(movie.GetVariable("root.panel.rows.field0.label", label));
+  EXPECT_EQ(dynamic_cast<uikit::DisplayNode*>(label.GetObject().get())->text, "***");
+  Key(movie, 1001);
+  EXPECT_STREQ(typed.Data(), "ab1");
+  Click(movie, "root.panel.rows.button1");
+  EXPECT_EQ(page.activated, (std::vector<std::string>{"password 0", "LOGIN 0"}));
 }
 
 struct Answer : EulaListener_c {
