@@ -20,7 +20,7 @@ FUZZ_PLAY_RUNS ?= 2000
 
 ifeq ($(SANITIZE),1)
 BUILD      ?= build-asan
-CMAKE_ARGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVORSK_SANITIZE=ON
+CMAKE_ARGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DVORSK_SANITIZE=ON
 else
 BUILD      ?= build
 CMAKE_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -90,7 +90,7 @@ check-release: deps
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVORSK_FUZZ=ON -DVORSK_TESTS=OFF -DVORSK_BENCH=OFF > /dev/null
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVORSK_FUZZ=ON -DVORSK_TESTS=OFF -DVORSK_BENCH=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_PLAY_RUNS) $(JOBS) "$(FUZZ_PLAYING)"
 

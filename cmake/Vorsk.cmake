@@ -23,6 +23,15 @@ if(VORSK_HAVE_LLD)
   target_link_options(vorsk_options INTERFACE -fuse-ld=lld)
 endif()
 
+# The default build keeps all its debug information, but in .dwo files beside
+# the objects: the compiler writes a third less and the linker copies none of
+# it into the many test programs. The sanitizer and fuzz builds keep line
+# tables only (the Makefile's -g1), which their reports need and which their
+# symbolizer reads; it reads no .dwo files.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  target_compile_options(vorsk_options INTERFACE -gsplit-dwarf)
+endif()
+
 # Undefined behaviour stops the program at its first report, so that a test
 # or a fuzz run fails on it. GCC leaves a float cast out of range out of
 # "undefined"; it is asked for by name.
