@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/DataFolders.h"
+#include "app/GameInputHost.h"
 #include "app/NameTables.h"
 #include "app/PlatformBackends.h"
 #include "app/StartupPhases.h"
@@ -293,7 +294,9 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   qvl::HavokAnimSystem_c::Create();
   noteStartupPhase("input, audio, animation");
 
-  InputController_c::Create()->Init(&installActionModes);
+  static GameInputHost inputHost;
+  InputController_c::Create()->SetHost(&inputHost);
+  InputController_c::Instance()->Init(&installActionModes);
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
   // The scene component pools in the scene's order.

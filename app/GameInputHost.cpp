@@ -1,0 +1,259 @@
+#include "app/GameInputHost.h"
+
+#include "engine/core/string/NameHash.h"
+#include "game/campaign/TutorialManager.h"
+#include "game/encounter/Trigger.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/VorskManager.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
+#include "game/orders/PlanEditor.h"
+#include "game/orders/PlanProgress.h"
+#include "game/orders/PlanSelection.h"
+#include "game/orders/Waypoint.h"
+#include "game/presentation/cameras/TopDownCameraController.h"
+#include "game/presentation/scene/GameRenderView.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/HUDManager.h"
+#include "game/ui/hud/HintStringList.h"
+#include "game/units/Player.h"
+
+namespace {
+
+VorskManager* match() {
+  return VorskManager::getInstance();
+}
+
+TutorialManager_c* runningTutorial() {
+  TutorialManager_c* tutorial = getTutorialManager();
+  return tutorial != nullptr && tutorial->IsInTutorial() ? tutorial : nullptr;
+}
+
+GameRenderView_c* view() {
+  return GameRenderView_c::GetInstance();
+}
+
+// The view's camera controller when it is the top-down one and the view
+// shows the top-down camera.
+TopDownCameraController_c* topDown() {
+  GameRenderView_c* gameView = view();
+  if (gameView == nullptr || gameView->GetCameraType() != CAM_TOP_DOWN) return nullptr;
+  return asTopDownCameraController(gameView->GetCameraController());
+}
+
+}  // namespace
+
+bool GameInputHost::isInMapPreview() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->isInMapPreview;
+}
+
+void GameInputHost::requestRefresh() {
+  if (VorskManager* manager = match()) manager->needsRedraw = true;
+}
+
+bool GameInputHost::isInGamePause() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->inGamePause;
+}
+
+bool GameInputHost::isInTutorial() const {
+  return runningTutorial() != nullptr;
+}
+
+bool GameInputHost::isContextBlocked(int context) const {
+  const TutorialManager_c* tutorial = runningTutorial();
+  return tutorial != nullptr && tutorial->IsContextBlocked(context);
+}
+
+bool GameInputHost::isShowingInGameMessage() const {
+  return getHUDManager()->IsShowingIM();
+}
+
+bool GameInputHost::isCommandWheelShown() const {
+  return getHUDManager()->IsCommandWheelShown();
+}
+
+void GameInputHost::showCommandWheel() {
+  getHUDManager()->SetCommandWheelShown(true);
+}
+
+void GameInputHost::enableTimeBar() {
+  getHUDManager()->EnableTimeBar(true);
+}
+
+bool GameInputHost::isPlaybackRunning() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->playing;
+}
+
+int GameInputHost::playbackMs() const {
+  const VorskManager* manager = match();
+  return manager != nullptr ? static_cast<int>(manager->getCurrentTimeMs()) : 0;
+}
+
+int GameInputHost::turnLengthMs() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->getCurrentWorld() != nullptr
+             ? static_cast<int>(manager->getTurnLength() * 1000.0f)
+             : 5000;
+}
+
+int GameInputHost::activeTeam() const {
+  const VorskManager* manager = match();
+  return manager != nullptr ? manager->activeTeam : 1;
+}
+
+bool GameInputHost::gameZone(float& x, float& y, float& width, float& height) const {
+  const VorskManager* manager = match();
+  const Trigger* zone = manager != nullptr ? manager->getGameZone() : nullptr;
+  if (zone == nullptr) return false;
+  x = zone->rect.x;
+  y = zone->rect.y;
+  width = zone->rect.width;
+  height = zone->rect.height;
+  return true;
+}
+
+std::vector<InputControllerHost::FramedUnit_s> GameInputHost::framedUnits(int& selected) const {
+  selected = -1;
+  std::vector<FramedUnit_s> units;
+  const VorskManager* manager = match();
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  if (world == nullptr) return units;
+  PlanEditor* editor = VorskManager::getPlanEditor();
+  const Player* chosen = editor != nullptr ? editor->getSelectedPlayer() : nullptr;
+  for (WorldObject* object : world->getUnits()) {
+    auto* unit = static_cast<Player*>(object);
+    FramedUnit_s framed;
+    const Vec2 at = unit->getPosition();
+    framed.position = {at.x, at.y, 0.0f};
+    framed.team = unit->getTeam();
+    framed.inPlay = unit->alive != 0;
+    Plan* plan = unit->getFirstPlan();
+    PlanProgress* progress = unit->getFirstPlanProgress();
+    framed.hasPlan = plan != nullptr && progress != nullptr;
+    if (framed.hasPlan) {
+      for (std::int32_t i = std::max(progress->edgeIndex, 0); i < plan->edges.Count(); ++i) {
+        PlanEdge* edge = plan->edges[i];
+        if (edge == nullptr || edge->kind != PlanEdge::kWaypointKind) continue;
+        const Waypoint& start = edge->getStartWaypoint();
+        framed.planPoints.push_back({start.x, start.y, 0.0f});
+      }
+    }
+    if (unit == chosen) selected = static_cast<int>(units.size());
+    units.push_back(std::move(framed));
+  }
+  return units;
+}
+
+bool GameInputHost::hasSelectedEdge() const {
+  const PlanEditor* editor = VorskManager::getPlanEditor();
+  return editor != nullptr && editor->getCurrent().getEdge() != nullptr;
+}
+
+bool GameInputHost::isModalUp() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->getOpenDialogCount() > 0;
+}
+
+bool GameInputHost::isZoomInAllowed() const {
+  const TutorialManager_c* tutorial = runningTutorial();
+  return tutorial == nullptr || tutorial->IsZoomInAllowed();
+}
+
+bool GameInputHost::isZoomOutAllowed() const {
+  const TutorialManager_c* tutorial = runningTutorial();
+  return tutorial == nullptr || tutorial->IsZoomOutAllowed();
+}
+
+void GameInputHost::postTutorialEvent(int type) {
+  if (TutorialManager_c* tutorial = runningTutorial()) tutorial->PostEventType(type);
+}
+
+void GameInputHost::setCloseZoom(bool close) {
+  getHUDManager()->SetCloseZoom(close);
+}
+
+void GameInputHost::showHint(std::uint32_t textId, float seconds, int list) {
+  HintStringList hints;
+  hints.displayTime = seconds;
+  hints.addTextId(textId);
+  (void)list;
+  getHUDManager()->SetHintStrings(hints, true);
+}
+
+void GameInputHost::setMainHUDAcceptsInput(bool accepts) {
+  getHUDManager()->SetMainHUDActive(accepts);
+}
+
+void GameInputHost::playSound(const char* name) {
+  SoundManager_c* sound = SoundManager_c::GetInstance();
+  if (sound == nullptr) return;
+  PlayRecord_s record;
+  record.effectId = qvl::hashString(name);
+  sound->PlayEffect(record);
+}
+
+bool GameInputHost::hasTopDownCamera() const {
+  return topDown() != nullptr;
+}
+
+float GameInputHost::cameraDistance() const {
+  const TopDownCameraController_c* camera = topDown();
+  return camera != nullptr ? camera->GetDistance() : 0.0f;
+}
+
+void GameInputHost::setCameraDistance(float distance) {
+  if (TopDownCameraController_c* camera = topDown()) camera->SetDistance(distance);
+}
+
+void GameInputHost::cameraTarget(float& x, float& y, float& z) const {
+  x = y = z = 0.0f;
+  if (const TopDownCameraController_c* camera = topDown()) {
+    const CameraTarget_s target = camera->GetTarget();
+    x = target.x;
+    y = target.y;
+    z = target.z;
+  }
+}
+
+void GameInputHost::setCameraTarget(float x, float y, float z, bool wrap, bool snap) {
+  if (TopDownCameraController_c* camera = topDown()) camera->SetTarget({x, y, z}, snap, wrap);
+}
+
+void GameInputHost::setCameraPitch(float radians) {
+  if (TopDownCameraController_c* camera = topDown()) camera->SetPitch(radians, false);
+}
+
+float GameInputHost::cameraAngle() const {
+  const TopDownCameraController_c* camera = topDown();
+  return camera != nullptr ? camera->GetDescription().fov : 0.0f;
+}
+
+bool GameInputHost::isKillCameraShown() const {
+  const GameRenderView_c* gameView = view();
+  return gameView != nullptr && gameView->GetCameraType() == CAM_KILL;
+}
+
+void GameInputHost::setCameraControl(bool enabled) {
+  if (GameRenderView_c* gameView = view()) gameView->setCameraControl(enabled);
+}
+
+void GameInputHost::viewCursor(float& x, float& y) const {
+  const GameRenderView_c* gameView = view();
+  x = gameView != nullptr ? static_cast<float>(gameView->GetScreenPointX()) : 0.0f;
+  y = gameView != nullptr ? static_cast<float>(gameView->GetScreenPointY()) : 0.0f;
+}
+
+void GameInputHost::setViewCursor(float x, float y) {
+  if (GameRenderView_c* gameView = view())
+    gameView->SetScreenPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+bool GameInputHost::screenToGround(float x, float y, GroundPoint& ground) const {
+  const GameRenderView_c* gameView = view();
+  if (gameView == nullptr) return false;
+  ground.z = 0.0f;
+  return gameView->ScreenToWorld(x, y, ground.x, ground.y, true);
+}
