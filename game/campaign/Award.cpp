@@ -52,6 +52,7 @@ AwardStatisticGroup_c::AwardStatisticGroup_c(std::uint32_t id, std::int32_t trop
   if (!statistics) return;
   for (const Goal_s& goal : m_goals) {
     statistics->AddListener(goal.statisticId, this, &AwardStatisticGroup_c::OnStatisticChanged);
+    m_goalStatistics.push_back(statistics->FindStatistic(goal.statisticId));
   }
 }
 
@@ -63,11 +64,12 @@ AwardStatisticGroup_c::~AwardStatisticGroup_c() {
 
 void AwardStatisticGroup_c::OnStatisticChanged(const Statistic_c* statistic) {
   if (IsAchieved()) return;
-  StatisticsManager_c* statistics = StatisticsManager_c::GetInstance();
   bool all = true;
-  for (Goal_s& goal : m_goals) {
+  for (std::size_t i = 0; i < m_goals.size(); ++i) {
+    Goal_s& goal = m_goals[i];
     if (!goal.reached) {
-      const double current = statistics ? statistics->GetStatistic(goal.statisticId) : 0.0;
+      const Statistic_c* watched = i < m_goalStatistics.size() ? m_goalStatistics[i] : nullptr;
+      const double current = watched ? watched->GetValue() : 0.0;
       goal.reached = awardGoalMet(current, goal.initialValue, goal.goalValue) ||
                      (goal.statisticId == statistic->GetId() &&
                       awardGoalMet(statistic->GetValue(), goal.initialValue, goal.goalValue));

@@ -82,6 +82,9 @@ class AwardStatisticGroup_c : public Award_c {
   void OnStatisticChanged(const Statistic_c* statistic);
 
   std::vector<Goal_s> m_goals;
+  // Each goal's statistic (null for one the file does not define), read in
+  // the listener, which runs inside the statistics manager's lock.
+  std::vector<const Statistic_c*> m_goalStatistics;
 };
 
 }  // namespace qvl

@@ -1,8 +1,6 @@
 #include "game/campaign/StatReportSystem.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
@@ -30,7 +28,9 @@ constexpr std::uint32_t kReported[] = {
 StatReportSystem_c* StatReportSystem_c::Create() {
   StatReportSystem_c* reporter = new StatReportSystem_c();
   if (qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance()) {
-    statistics->AddListenerToAll(reporter, &StatReportSystem_c::OnStatisticChanged);
+    reporter->m_changesAtClear = statistics->GetChangeCount();
+    for (const std::uint32_t id : kReported)
+      statistics->AddListener(id, reporter, &StatReportSystem_c::OnReportedStatisticChanged);
   }
   reporter->Register(false);
   return reporter;
@@ -46,17 +46,20 @@ void StatReportSystem_c::Shutdown() {
   }
 }
 
-bool StatReportSystem_c::IsReported(std::uint32_t id) {
-  return std::find(std::begin(kReported), std::end(kReported), id) != std::end(kReported);
+bool StatReportSystem_c::GetStatisticsChanged() const {
+  const qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance();
+  return statistics && statistics->GetChangeCount() != m_changesAtClear.load();
 }
 
-void StatReportSystem_c::OnStatisticChanged(const qvl::Statistic_c* statistic) {
-  if (IsReported(statistic->GetId())) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%g", statistic->GetValue());
-    Con::executef("commandToServer", "ReportStat", statistic->GetName(), value);
-  }
-  m_statisticsChanged = true;
+void StatReportSystem_c::ClearStatisticsChanged() {
+  if (const qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance())
+    m_changesAtClear = statistics->GetChangeCount();
+}
+
+void StatReportSystem_c::OnReportedStatisticChanged(const qvl::Statistic_c* statistic) {
+  char value[32];
+  std::snprintf(value, sizeof value, "%g", statistic->GetValue());
+  Con::executef("commandToServer", "ReportStat", statistic->GetName(), value);
 }
 
 StatReportSystem_c* getStatReportSystem() {

@@ -1,9 +1,10 @@
-// The statistics reporter: it listens to every statistic, notes that the
-// statistics changed since the preferences were last saved, and tells the
-// game server the new values of the statistics it reports ("commandToServer"
-// "ReportStat" with the statistic's name and its value as "%g").
+// The statistics reporter: it tells the game server the new values of the
+// statistics it reports ("commandToServer" "ReportStat" with the statistic's
+// name and its value as "%g"), and answers whether any statistic changed
+// since the preferences were last saved.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/core/thread/EngineSystem.h"
@@ -21,18 +22,18 @@ class StatReportSystem_c : public qvl::TEngineSystem_c<StatReportSystem_c> {
   // Leaves every statistic.
   void Shutdown() override;
 
-  void OnStatisticChanged(const qvl::Statistic_c* statistic);
-  // Set by every change; cleared when the preferences have been saved.
-  bool GetStatisticsChanged() const { return m_statisticsChanged; }
-  void ClearStatisticsChanged() { m_statisticsChanged = false; }
-
-  // Whether the game server is told of changes of the statistic.
-  static bool IsReported(std::uint32_t id);
+  // A reported statistic's new value goes to the game server.
+  void OnReportedStatisticChanged(const qvl::Statistic_c* statistic);
+  // Whether a statistic changed since the preferences were last saved (the
+  // statistics manager counts the changes; the save's completion clears
+  // this, on the save job's thread).
+  bool GetStatisticsChanged() const;
+  void ClearStatisticsChanged();
 
  private:
   StatReportSystem_c() = default;
 
-  bool m_statisticsChanged = false;
+  std::atomic<std::uint64_t> m_changesAtClear{0};
 };
 
 StatReportSystem_c* getStatReportSystem();

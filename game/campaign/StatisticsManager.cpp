@@ -72,6 +72,7 @@ bool StatisticsManager_c::ParseStatistics(const char* text, const char* fileName
 }
 
 void StatisticsManager_c::Changed(Statistic_c* statistic) {
+  m_changes.fetch_add(1, std::memory_order_relaxed);
   // By index: a listener may add listeners to the statistic it hears.
   for (std::size_t i = 0; i < statistic->m_listeners.size(); ++i) {
     statistic->m_listeners[i].call(statistic);

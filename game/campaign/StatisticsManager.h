@@ -4,6 +4,7 @@
 // the manager's re-entrant lock, so a listener may read other statistics.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -68,6 +69,8 @@ class StatisticsManager_c : public TEngineSystem_c<StatisticsManager_c> {
   bool SetStatisticIfLower(std::uint32_t id, double value);
   // The value, or 0 for an id that names no statistic.
   double GetStatistic(std::uint32_t id);
+  // How many changes the three operations above have made, from any thread.
+  std::uint64_t GetChangeCount() const { return m_changes.load(std::memory_order_relaxed); }
   Statistic_c* FindStatistic(std::uint32_t id);
   int GetCount();
 
@@ -109,6 +112,7 @@ class StatisticsManager_c : public TEngineSystem_c<StatisticsManager_c> {
 
   THashTable_c<std::uint32_t, Statistic_c*, PreHashedKeyHash_s> m_table;
   CriticalSection_c m_lock;
+  std::atomic<std::uint64_t> m_changes{0};
 };
 
 }  // namespace qvl
