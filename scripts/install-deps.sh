@@ -13,6 +13,8 @@ packages=(
   # the same default clang version.
   clang libclang-rt-dev
   zlib1g-dev libsqlite3-dev libtinyxml-dev nettle-dev libpng-dev
+  # the game server writes, and the profile page reads, the player-statistics JSON
+  libjsoncpp-dev
   # glslang-tools checks the GLSL shaders under data/Shaders.
   glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev

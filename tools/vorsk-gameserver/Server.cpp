@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <json/json.h>
+
 #include "engine/core/string/NameHash.h"
 #include "platform/online/KeyFiles.h"
 #include "tools/vorsk-gameserver/LineCodec.h"
@@ -45,6 +47,10 @@ constexpr const char* kQuickWait = "MTQuickWait0AKbNi";
 constexpr int kTickMs = 32;
 constexpr const char* kGameTypes[] = {"Extermination", "Secure2", "Disputed", "HostageCamp",
                                       "Charge"};
+// The replay lists' channels.
+constexpr const char* kReplayChannels[] = {"mine", "friends", "faves", "top", "all", "search"};
+// The server path the game's telemetry files go up under.
+constexpr const char* kTelemetryPrefix = "vorsk/grandServer/rec/telem";
 
 void log(const char* format, const std::string& a = "", const std::string& b = "") {
   std::fprintf(stderr, "vorsk-gameserver: ");
@@ -276,8 +282,14 @@ bool Server::HandleCommand(Session& session, const std::vector<std::string>& fie
   } else if (name == "ChangeSteamUsername" && fields.size() == 2) {
     Change();
     m_store.SetName(session.key, fields[1].substr(0, 64));
+  } else if (name == "GetPlayerStats" && fields.size() >= 2) {
+    SendPlayerStats(session, fields[1]);
   } else if (name == "GetPlayerStats" || name == "GetMyStats") {
     SendStats(session);
+  } else if (name == "GetReplays") {
+    SendReplays(session, fields);
+  } else if (name == "DownloadMTForReplay" && hasId) {
+    SendReplay(session, id);
   } else if (name == "RequestFriends") {
     SendFriends(session);
   } else if (name == "ToggleFavouriteMatch" && hasId) {
@@ -323,6 +335,8 @@ void Server::HandleUpload(Session& session, Upload upload) {
     HandleTurn(session, upload.bytes);
   } else if (upload.name == "friends.txt") {
     HandleFriends(session, upload.bytes);
+  } else if (upload.name.rfind(kTelemetryPrefix, 0) == 0) {
+    HandleTelemetry(session, upload);
   } else {
     Status(session, "UploadRefused", upload.name);
   }
@@ -612,6 +626,24 @@ void Server::SendMatch(Session& session, std::int64_t id) {
   File(session, "vorsk/recChooseMT.enc", withName(*match, header));
 }
 
+void Server::SendReplay(Session& session, std::int64_t id) {
+  // Every finished game of two players can be watched by anyone; its last
+  // match file holds the whole match. A viewer outside the game sees it as
+  // side 1 does.
+  std::optional<Game> game = m_store.FindGame(id);
+  std::optional<std::string> match = game && game->state == "over" && game->seats[1] != "Open"
+                                         ? m_store.FindMatch(id, game->turn)
+                                         : std::nullopt;
+  if (!match) {
+    Status(session, "ReplayRefused", std::to_string(id));
+    return;
+  }
+  const int seat = std::max(game->SeatOf(session.key), 0);
+  const std::string header =
+      matchHeader(id, seat + 1, game->seats[1 - seat], game->turn, game->type);
+  File(session, "vorsk/recMTReplay.enc", withName(*match, header));
+}
+
 void Server::SendActiveGames(Session& session) {
   const std::vector<Game> games = m_store.GamesOf(session.key);
   std::string text = "ActiveGames|1|" + std::to_string(games.size());
@@ -735,6 +767,91 @@ void Server::SendStats(Session& session) {
                 player->wins, player->losses, player->draws, m_store.RankOf(*player),
                 player->played, player->rating, player->lastChange);
   Status(session, "SetMyStats", data);
+}
+
+void Server::SendPlayerStats(Session& session, const std::string& key) {
+  if (!isKey(key)) {
+    Status(session, "PlayerStatsRefused", key.substr(0, 16));
+    return;
+  }
+  // The player's own claims, each as a string member under its name, and
+  // the player's key as "Name".
+  Json::Value document(Json::objectValue);
+  for (const auto& [name, value] : m_store.Statistics(key)) document[name] = value;
+  document["Name"] = key;
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  File(session, "vorsk/playerStats.txt", Json::writeString(writer, document));
+}
+
+void Server::SendReplays(Session& session, const std::vector<std::string>& fields) {
+  // channel, game type ("0" for all), "date" or "rank", search id, first
+  // row, row count.
+  std::int64_t first = 0, count = 0;
+  const char* const* channel =
+      fields.size() == 7 ? std::find(std::begin(kReplayChannels), std::end(kReplayChannels),
+                                     fields[1])
+                         : std::end(kReplayChannels);
+  if (channel == std::end(kReplayChannels) || (fields[2] != "0" && !isGameType(fields[2])) ||
+      (fields[3] != "date" && fields[3] != "rank") || !readNumber(fields[5], first) ||
+      !readNumber(fields[6], count)) {
+    Status(session, "ReplaysRefused", "arguments");
+    return;
+  }
+  ReplayQuery query;
+  query.channel = *channel;
+  query.type = fields[2] == "0" ? "" : fields[2];
+  query.byRank = fields[3] == "rank";
+  // A code that is no game's reads as -1 and finds nothing.
+  if (!readNumber(fields[4], query.searchId)) query.searchId = -1;
+  query.first = static_cast<int>(first);
+  query.count = static_cast<int>(std::min<std::int64_t>(count, kMaxListRows));
+  const auto replays = m_store.Replays(session.key, query);
+  // A header line, then per game: the two players' keys and levels, the
+  // id, type, visibility, date, outcome (1 the first won, -1 the second, 0
+  // a draw, 2 none agreed), favourite, arena, and the two names.
+  std::string text = "Replays|1|" + std::to_string(replays.size()) + "\n";
+  for (const auto& [game, favourite] : replays) {
+    std::string outcome = "2";
+    if (game.gaveUp[0] != game.gaveUp[1]) {
+      outcome = game.gaveUp[0] ? "-1" : "1";
+    } else {
+      const std::optional<Result> side1 = m_store.FindResult(game.id, 0);
+      const std::optional<Result> side2 = m_store.FindResult(game.id, 1);
+      if (side1 && side2 && side1->turn == side2->turn && side1->hash == side2->hash &&
+          side1->outcome == -side2->outcome)
+        outcome = std::to_string(side1->outcome);
+    }
+    std::vector<std::string> columns;
+    for (int seat = 0; seat < 2; ++seat) {
+      const std::optional<Player> player = m_store.FindPlayer(game.seats[seat]);
+      columns.push_back(game.seats[seat]);
+      columns.push_back(std::to_string(1 + (player ? player->played : 0) / 5));
+    }
+    columns.insert(columns.end(),
+                   {std::to_string(game.id), game.type, "1",
+                    std::to_string(static_cast<std::int32_t>(game.lastActivity)), outcome,
+                    favourite ? "1" : "0", "0", DisplayName(game.seats[0]),
+                    DisplayName(game.seats[1])});
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      // A name cannot shift the columns.
+      for (char& c : columns[i]) {
+        if (c == '\t' || c == '\n') c = ' ';
+      }
+      text += (i ? "\t" : "") + columns[i];
+    }
+    text += "\n";
+  }
+  File(session, "vorsk/replays.txt", text);
+}
+
+void Server::HandleTelemetry(Session& session, const Upload& upload) {
+  if (upload.bytes.size() > kMaxTelemetry) {
+    Status(session, "UploadRefused", upload.name);
+    return;
+  }
+  Change();
+  m_store.PutTelemetry(session.key, upload.name, upload.bytes, kKeptTelemetry);
 }
 
 void Server::Status(Session& session, const std::string& name, const std::string& data) {

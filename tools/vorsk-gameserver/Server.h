@@ -24,6 +24,8 @@ constexpr int kMaxListRows = 100;
 constexpr int kMaxLoginFailures = 4;
 constexpr std::size_t kMaxFriends = 500;
 constexpr int kMaxStatistics = 256;
+constexpr std::size_t kMaxTelemetry = 64 << 10;
+constexpr int kKeptTelemetry = 16;
 
 class Server {
  public:
@@ -79,6 +81,10 @@ class Server {
   void SendActiveGames(Session& session);
   void SendOpenGames(Session& session, const std::vector<std::string>& fields);
   void SendStats(Session& session);
+  void SendPlayerStats(Session& session, const std::string& key);
+  void SendReplays(Session& session, const std::vector<std::string>& fields);
+  void SendReplay(Session& session, std::int64_t id);
+  void HandleTelemetry(Session& session, const Upload& upload);
   void SendRankings(Session& session);
   void HandleQuickMatch(Session& session, const std::vector<std::string>& fields);
   void HandleFriends(Session& session, const std::string& bytes);

@@ -73,7 +73,10 @@ bool Store::Open(const std::string& path, std::string& error) {
       Exec("CREATE TABLE IF NOT EXISTS favourites (owner TEXT NOT NULL, game INTEGER NOT NULL, "
            "PRIMARY KEY (owner, game))") &&
       Exec("CREATE TABLE IF NOT EXISTS statistics (owner TEXT NOT NULL, name TEXT NOT NULL, "
-           "value TEXT NOT NULL, PRIMARY KEY (owner, name))");
+           "value TEXT NOT NULL, PRIMARY KEY (owner, name))") &&
+      Exec("CREATE TABLE IF NOT EXISTS telemetry (id INTEGER PRIMARY KEY AUTOINCREMENT, owner "
+           "TEXT NOT NULL, name TEXT NOT NULL, bytes BLOB NOT NULL)") &&
+      Exec("CREATE INDEX IF NOT EXISTS telemetry_owner ON telemetry (owner, id)");
   if (!ok) error = sqlite3_errmsg(m_db);
   return ok;
 }
@@ -276,6 +279,41 @@ void Store::SaveGame(const Game& game) {
   sqlite3_step(s);
 }
 
+std::vector<std::pair<Game, bool>> Store::Replays(const std::string& viewer,
+                                                  const ReplayQuery& query) {
+  // The statement is put together from fixed pieces only; every value the
+  // client sent is a bound parameter.
+  std::string sql = std::string("SELECT ") + kGameColumns +
+                    ", (SELECT COUNT(*) FROM favourites WHERE owner = ?1 AND game = games.id) "
+                    "FROM games LEFT JOIN players AS p1 ON p1.key = seat1 LEFT JOIN players AS "
+                    "p2 ON p2.key = seat2 WHERE state = 'over' AND seat2 != 'Open' AND (?2 = '' "
+                    "OR type = ?2)";
+  if (query.channel == "mine") {
+    sql += " AND (seat1 = ?1 OR seat2 = ?1)";
+  } else if (query.channel == "friends") {
+    sql += " AND (seat1 IN (SELECT friend FROM friends WHERE owner = ?1) OR seat2 IN (SELECT "
+           "friend FROM friends WHERE owner = ?1))";
+  } else if (query.channel == "faves") {
+    sql += " AND id IN (SELECT game FROM favourites WHERE owner = ?1)";
+  } else if (query.channel == "search") {
+    sql += " AND id = ?3";
+  }
+  const bool byRank = query.byRank || query.channel == "top";
+  sql += byRank ? " ORDER BY IFNULL(p1.rating, 1500) + IFNULL(p2.rating, 1500) DESC, id DESC"
+                : " ORDER BY last_activity DESC, id DESC";
+  sql += " LIMIT ?4 OFFSET ?5";
+  sqlite3_stmt* s = Statement(sql.c_str());
+  bindText(s, 1, viewer);
+  bindText(s, 2, query.type);
+  sqlite3_bind_int64(s, 3, query.searchId);
+  sqlite3_bind_int(s, 4, query.count);
+  sqlite3_bind_int(s, 5, query.first);
+  std::vector<std::pair<Game, bool>> replays;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    replays.emplace_back(ReadGame(s), sqlite3_column_int(s, 13) != 0);
+  return replays;
+}
+
 bool Store::HasTurn(std::int64_t game, int turn, int seat) {
   sqlite3_stmt* s = Statement("SELECT 1 FROM turns WHERE game = ?1 AND turn = ?2 AND seat = ?3");
   sqlite3_bind_int64(s, 1, game);
@@ -396,6 +434,21 @@ std::vector<std::pair<std::string, std::string>> Store::Statistics(const std::st
   std::vector<std::pair<std::string, std::string>> statistics;
   while (sqlite3_step(s) == SQLITE_ROW) statistics.emplace_back(columnText(s, 0), columnText(s, 1));
   return statistics;
+}
+
+void Store::PutTelemetry(const std::string& owner, const std::string& name,
+                         const std::string& bytes, int keep) {
+  sqlite3_stmt* s = Statement("INSERT INTO telemetry (owner, name, bytes) VALUES (?1, ?2, ?3)");
+  bindText(s, 1, owner);
+  bindText(s, 2, name);
+  bindBlob(s, 3, bytes);
+  sqlite3_step(s);
+  sqlite3_stmt* trim = Statement(
+      "DELETE FROM telemetry WHERE owner = ?1 AND id NOT IN (SELECT id FROM telemetry WHERE "
+      "owner = ?1 ORDER BY id DESC LIMIT ?2)");
+  bindText(trim, 1, owner);
+  sqlite3_bind_int(trim, 2, keep);
+  sqlite3_step(trim);
 }
 
 }  // namespace gameserver

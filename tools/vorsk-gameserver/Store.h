@@ -1,7 +1,7 @@
 // The game server's durable state in SQLite: players, games with their two
 // seats, each seat's turn files by (game, turn, seat), each turn's match
-// file, the reported results, and each player's friends, favourite games and
-// reported statistics. Every statement is prepared once and takes its values as bound
+// file, the reported results, and each player's friends, favourite games,
+// reported statistics and telemetry files. Every statement is prepared once and takes its values as bound
 // parameters. Changes are grouped: Begin opens a transaction that Commit
 // ends, with the WAL journal and synchronous=FULL, so that what a commit
 // returned survives a crash of the process or the machine.
@@ -49,6 +49,20 @@ struct Game {
   }
 };
 
+// Which finished games a replay list shows.
+struct ReplayQuery {
+  // "mine", "friends", "faves", "top", "all" or "search".
+  std::string channel;
+  // A game type, or empty for all.
+  std::string type;
+  // By the two players' ratings, best first, rather than newest first.
+  bool byRank = false;
+  // The one game the search channel shows.
+  std::int64_t searchId = 0;
+  int first = 0;
+  int count = 0;
+};
+
 // One seat's report of how a game ended: outcome 1 won, 0 drawn, -1 lost, at
 // the turn, with the state hash the seat's match ended on.
 struct Result {
@@ -89,6 +103,9 @@ class Store {
   // how many there are.
   std::vector<Game> OpenGames(const std::string& exclude, int first, int count, int& total);
   void SaveGame(const Game& game);
+  // Finished games of two players for the viewer's replay list, and which
+  // of them are the viewer's favourites.
+  std::vector<std::pair<Game, bool>> Replays(const std::string& viewer, const ReplayQuery& query);
 
   bool HasTurn(std::int64_t game, int turn, int seat);
   void PutTurn(std::int64_t game, int turn, int seat, const std::string& bytes);
@@ -109,6 +126,9 @@ class Store {
   bool PutStatistic(const std::string& owner, const std::string& name, const std::string& value,
                     int limit);
   std::vector<std::pair<std::string, std::string>> Statistics(const std::string& owner);
+  // Keeps a telemetry file the player uploaded, and only its newest keep.
+  void PutTelemetry(const std::string& owner, const std::string& name, const std::string& bytes,
+                    int keep);
 
  private:
   bool Exec(const char* sql);

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+#include <json/json.h>
+#include <sqlite3.h>
 #include <zlib.h>
 
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -430,7 +433,7 @@ TEST_F(GameServerTest, OnlyResultsBothSeatsAgreeOnChangeTheRecords) {
   bo->Line({"ReportMTResult", disputed, "3", "1", "beef"});
   EXPECT_EQ(bo->Await("ResultCounted").data, disputed + "\tdisputed");
 
-  ana->Line({"GetPlayerStats", key(kAna)});
+  ana->Line({"GetMyStats"});
   EXPECT_EQ(ana->Await("SetMyStats").data, "1\t1\t0\t0\t1\t1\t1516.000000\t16.000000");
   ana->Line({"GetRankingsInfo"});
   const std::string rankings = ana->Await("vorsk/rankings.txt").data;
@@ -439,7 +442,7 @@ TEST_F(GameServerTest, OnlyResultsBothSeatsAgreeOnChangeTheRecords) {
       << rankings;
   EXPECT_NE(rankings.find("3\t" + key(kBo) + "\t1484\t0 - 1 - 0\t1\r\n"), std::string::npos);
   // Behind ana and cy, who has played nothing.
-  bo->Line({"GetPlayerStats", key(kBo)});
+  bo->Line({"GetMyStats"});
   EXPECT_EQ(bo->Await("SetMyStats").data, "1\t0\t1\t0\t3\t1\t1484.000000\t-16.000000");
 }
 
@@ -529,3 +532,151 @@ TEST_F(GameServerTest, TheEulaHashIsTakenAsASignedOrAnUnsignedWord) {
 }
 
 }  // namespace
+
+// The rows of a replay list after its header line, each split at TAB.
+std::vector<std::vector<std::string>> replayRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::vector<std::string> columns(1);
+    for (char c : line) {
+      if (c == '\t') {
+        columns.emplace_back();
+      } else {
+        columns.back() += c;
+      }
+    }
+    rows.push_back(columns);
+  }
+  return rows;
+}
+
+TEST_F(GameServerTest, FinishedGamesOfTwoPlayersAreListedAsReplaysThatAnyoneMayWatch) {
+  auto ana = LoggedIn(kAna);
+  auto bo = LoggedIn(kBo);
+  auto cy = LoggedIn(kCy);
+  const std::string surrendered = Create(*ana, key(kBo));
+  ana->Line({"giveUp", surrendered});
+  EXPECT_EQ(bo->Await("MTGameSurrendered").data.substr(0, surrendered.size()), surrendered);
+  const std::string won = Create(*ana, key(kBo));
+  ana->Line({"ReportMTResult", won, "3", "1", "cafe"});
+  bo->Line({"ReportMTResult", won, "3", "-1", "cafe"});
+  EXPECT_EQ(bo->Await("ResultCounted").data, won + "\tagreed");
+  const std::string playing = Create(*ana, key(kBo));
+  const std::string unanswered = Create(*ana, "Open");
+  ana->Line({"giveUp", unanswered});
+  ana->Line({"ToggleFavouriteMatch", won});
+  EXPECT_EQ(ana->Await("Favourite").data, won + " 1");
+
+  auto replays = [&](Client& client, const std::string& channel, const std::string& type,
+                     const std::string& search) {
+    client.Line({"GetReplays", channel, type, "date", search, "0", "30"});
+    const Message list = client.Await("vorsk/replays.txt");
+    EXPECT_EQ(list.data.substr(0, 10), "Replays|1|") << channel;
+    return replayRows(list.data);
+  };
+  // Newest first; only finished games of two players.
+  const auto all = replays(*cy, "all", "0", "0");
+  ASSERT_EQ(all.size(), 2u);
+  ASSERT_EQ(all[0].size(), 13u);
+  EXPECT_EQ(all[0][4], won);
+  EXPECT_EQ(all[0][8], "1") << "the first player won";
+  EXPECT_EQ(all[0][9], "0") << "not cy's favourite";
+  EXPECT_EQ(all[1][4], surrendered);
+  EXPECT_EQ(all[1][8], "-1") << "the first player gave up";
+  EXPECT_EQ(all[1][0], key(kAna));
+  EXPECT_EQ(all[1][2], key(kBo));
+  EXPECT_EQ(all[1][5], "Charge");
+  EXPECT_EQ(all[1][1], "1");
+
+  const struct {
+    Client* viewer;
+    const char* channel;
+    const char* type;
+    std::string search;
+    std::vector<std::string> ids;
+  } lists[] = {
+      {cy.get(), "mine", "0", "0", {}},
+      {bo.get(), "mine", "0", "0", {won, surrendered}},
+      {ana.get(), "faves", "0", "0", {won}},
+      {cy.get(), "search", "0", surrendered, {surrendered}},
+      {cy.get(), "search", "0", playing, {}},
+      {cy.get(), "search", "0", "-1", {}},
+      {cy.get(), "all", "Secure2", "0", {}},
+      {cy.get(), "all", "Charge", "0", {won, surrendered}},
+  };
+  for (const auto& list : lists) {
+    std::vector<std::string> ids;
+    for (const auto& row : replays(*list.viewer, list.channel, list.type, list.search))
+      ids.push_back(row[4]);
+    EXPECT_EQ(ids, list.ids) << list.channel << " " << list.type << " " << list.search;
+  }
+  EXPECT_EQ(replays(*ana, "faves", "0", "0")[0][9], "1");
+
+  cy->Line({"GetReplays", "everything", "0", "date", "0", "0", "30"});
+  EXPECT_EQ(cy->Await("ReplaysRefused").name, "ReplaysRefused");
+  cy->Line({"DownloadMTForReplay", won});
+  const Message replay = cy->Await("vorsk/recMTReplay.enc");
+  ASSERT_EQ(replay.kind, "FILE");
+  MPGameList_c header;
+  ASSERT_TRUE(header.ParseGameHeader(
+      replay.data.substr(5, static_cast<unsigned char>(replay.data[4]))));
+  EXPECT_EQ(header.Games()[0].mGameId, std::stoi(won));
+  for (const std::string& id : {playing, unanswered}) {
+    cy->Line({"DownloadMTForReplay", id});
+    EXPECT_EQ(cy->Await("ReplayRefused").data, id) << "a game still played, or of one player";
+  }
+}
+
+TEST_F(GameServerTest, APlayersStatisticsComeAsAJsonDocumentOfItsOwnClaims) {
+  auto ana = LoggedIn(kAna);
+  auto bo = LoggedIn(kBo);
+  ana->Line({"ReportStat", "Wins_0KVwR4", "42"});
+  ana->Line({"ReportStat", "Kills", "7"});
+  ana->Line({"NoSuchCommand"});
+  ASSERT_EQ(ana->Await("UnknownCommand").name, "UnknownCommand") << "both reports are in";
+  bo->Line({"GetPlayerStats", key(kAna)});
+  const Message stats = bo->Await("vorsk/playerStats.txt");
+  Json::Value document;
+  std::istringstream in(stats.data);
+  std::string errors;
+  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &document, &errors)) << errors;
+  ASSERT_TRUE(document.isObject());
+  EXPECT_EQ(document["Name"].asString(), key(kAna));
+  EXPECT_EQ(document["Wins_0KVwR4"].asString(), "42");
+  EXPECT_EQ(document["Kills"].asString(), "7");
+  EXPECT_EQ(document.size(), 3u);
+  bo->Line({"GetPlayerStats", "robert'); --"});
+  EXPECT_EQ(bo->Await("PlayerStatsRefused").kind, "STATUS");
+}
+
+TEST_F(GameServerTest, APlayerKeepsItsSixteenNewestTelemetryFilesOfAtMost64KiB) {
+  {
+    auto ana = LoggedIn(kAna);
+    for (int i = 0; i < 18; ++i)
+      ana->Put("vorsk/grandServer/rec/telemTelemetry" + std::to_string(i) + ".txt",
+               "telemetry " + std::to_string(i));
+    ana->Put("vorsk/grandServer/rec/telemTelemetryBig.txt", std::string((64 << 10) + 1, 'x'));
+    EXPECT_EQ(ana->Await("UploadRefused").data, "vorsk/grandServer/rec/telemTelemetryBig.txt");
+  }
+  Stop(SIGTERM);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((folder / "data" / "gameserver.db").c_str(), &db, SQLITE_OPEN_READONLY,
+                            nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* names = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM telemetry WHERE owner = ?1 ORDER BY id", -1, &names,
+                     nullptr);
+  const std::string owner = key(kAna);
+  sqlite3_bind_text(names, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<std::string> kept;
+  while (sqlite3_step(names) == SQLITE_ROW)
+    kept.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+  sqlite3_finalize(names);
+  sqlite3_close(db);
+  ASSERT_EQ(kept.size(), 16u);
+  EXPECT_EQ(kept.front(), "vorsk/grandServer/rec/telemTelemetry2.txt");
+  EXPECT_EQ(kept.back(), "vorsk/grandServer/rec/telemTelemetry17.txt");
+}
