@@ -580,7 +580,7 @@ bool SignSymbol(int cell, float x, float y) {
   const float r = std::sqrt(x * x + y * y);
   const float ax = std::fabs(x), ay = std::fabs(y);
   switch (cell) {
-    case 0: return (ax < 0.1f && y > -0.5f && y < 0.2f) || std::sqrt(x * x + (y - 0.42f) * (y - 0.42f)) < 0.11f;
+    case 0: return (ax < 0.1f && y > -0.2f && y < 0.5f) || std::sqrt(x * x + (y + 0.42f) * (y + 0.42f)) < 0.11f;
     case 1: return std::fabs(ax - ay) < 0.14f && ax < 0.45f;
     case 2: return r < 0.3f;
     case 3: return ax < 0.38f && ay < 0.38f && (ax > 0.24f || ay > 0.24f);

@@ -99,6 +99,8 @@ void ZoneBeaconEffect_c::SetUp() {
     }
   }
   Rebuild();
+  // Hidden until its first update says whether its zone is shown.
+  setEffectVisible(*this, false);
 }
 
 qvl::Vector3_s ZoneBeaconEffect_c::BoxPoint(float up) const {
@@ -114,7 +116,7 @@ qvl::Vector3_s ZoneBeaconEffect_c::BeaconPoint() const { return BoxPoint(1.75f *
 
 void ZoneBeaconEffect_c::Rebuild() {
   qvl::RenderableComponent_c* renderable = GetRenderable();
-  if (!renderable || !m_trigger || !isZoneAlive(*m_trigger)) return;
+  if (!renderable || !isZoneAlive(m_trigger)) return;
   const RectF& r = m_rect;
   qvl::Vector3_s position{r.x + r.width / 2.0f, 0.0f, r.y + r.height / 2.0f};
   qvl::Vector3_s scale{m_scaleX, (m_scaleX + m_scaleZ) / 2.0f, m_scaleZ};
@@ -267,8 +269,8 @@ void ZoneBeaconEffect_c::SpawnRings() const {
 }
 
 void ZoneBeaconEffect_c::Update(float /*dt*/) {
-  if (!m_trigger || !isZoneAlive(*m_trigger)) {
-    Release();
+  if (IsReleased() || !isZoneAlive(m_trigger)) {
+    Kill();
     return;
   }
   const RectF& now = m_trigger->rect;

@@ -5,8 +5,8 @@
 // each end of its wire, the second joined to the first by a glowing line.
 // When the zone starts or stops being shown, two spawn rings flash on the
 // ground under the beacon. The zone display makes the beacons and keeps
-// their handles; a beacon goes as soon as it is released or its zone is no
-// longer alive.
+// their handles; a beacon goes at its first update after it was released or
+// its zone stopped being alive.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,9 @@ class ZoneBeaconEffect_c final : public qvl::VfxInstance_c {
   void SetUp();
   void Rebuild();
   void Update(float dt) override;
-  void OnRelease() override { Kill(); }
+  // A released beacon goes at its next update: releasing it from another
+  // effect's update never ends an effect other than the one updated.
+  void OnRelease() override {}
   void OnKill() override {}
 
   // The point above the box where the sign stands, in world space.

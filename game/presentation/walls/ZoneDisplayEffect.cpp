@@ -91,21 +91,21 @@ bool isZoneShown(Trigger& zone) {
   return true;
 }
 
-bool isZoneAlive(const Trigger& zone) {
+bool isZoneAlive(const Trigger* zone) {
   const VorskManager* match = VorskManager::getInstance();
-  if (!match) return false;
-  if (zone.tripWire) {
-    const WorldState* world = match->getCurrentWorld();
-    if (!world) return false;
-    for (const WorldObject* object : world->getObjects())
-      if (object && object->getType() == kTypeTripWire && static_cast<const TripWire*>(object)->getTrigger() == &zone)
-        return true;
-    return false;
-  }
-  const Encounter* encounter = match->getEncounter();
-  if (!encounter) return false;
+  const Encounter* encounter = match ? match->getEncounter() : nullptr;
+  if (!zone || !encounter) return false;
+  // A zone of an encounter that was replaced is gone: it is only compared,
+  // never read, until it is found in the list.
   const std::vector<Trigger*>& triggers = encounter->getTriggers();
-  return std::find(triggers.begin(), triggers.end(), &zone) != triggers.end();
+  if (std::find(triggers.begin(), triggers.end(), zone) == triggers.end()) return false;
+  if (!zone->tripWire) return true;
+  const WorldState* world = match->getCurrentWorld();
+  if (!world) return false;
+  for (const WorldObject* object : world->getObjects())
+    if (object && object->getType() == kTypeTripWire && static_cast<const TripWire*>(object)->getTrigger() == zone)
+      return true;
+  return false;
 }
 
 bool linkOrderZones(const PlanSelection& element, bool hovered) {
@@ -149,11 +149,11 @@ ZoneDisplayEffect_c::ZoneDisplayEffect_c() {
 ZoneDisplayEffect_c::~ZoneDisplayEffect_c() { OnKill(); }
 
 void ZoneDisplayEffect_c::OnKill() {
-  // The beacons go with the display.
+  // The beacons go with the display, each at its next update.
   for (const std::unique_ptr<qvl::VfxHandle_c>& handle : m_beacons) {
     qvl::VfxInstance_c* beacon = handle->Get();
     handle->Set(nullptr);
-    if (beacon) beacon->Kill();
+    if (beacon) beacon->Release();
   }
   m_beacons.clear();
   m_mesh.Unload();
@@ -189,7 +189,7 @@ ZoneBeaconEffect_c* ZoneDisplayEffect_c::FindOrCreateBeacon(Trigger& zone) {
     if (beacon && beacon->GetTrigger() == &zone && (!zone.tripWire || beacon->GetEnd() == 1)) return beacon;
   }
   GameRenderView_c* view = GameRenderView_c::GetInstance();
-  if (!view || !isZoneAlive(zone)) return nullptr;
+  if (!view || !isZoneAlive(&zone)) return nullptr;
   ZoneBeaconEffect_c* last = nullptr;
   for (std::uint8_t end = 0; end < (zone.tripWire ? 2 : 1); ++end) {
     auto handle = std::make_unique<qvl::VfxHandle_c>();
@@ -206,7 +206,7 @@ ZoneBeaconEffect_c* ZoneDisplayEffect_c::FindOrCreateBeacon(Trigger& zone) {
 void ZoneDisplayEffect_c::DropLostBeacons() {
   for (std::size_t i = 0; i < m_beacons.size();) {
     ZoneBeaconEffect_c* beacon = static_cast<ZoneBeaconEffect_c*>(m_beacons[i]->Get());
-    if (beacon && beacon->GetTrigger() && isZoneAlive(*beacon->GetTrigger())) {
+    if (beacon && isZoneAlive(beacon->GetTrigger())) {
       ++i;
       continue;
     }

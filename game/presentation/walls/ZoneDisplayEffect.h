@@ -129,9 +129,10 @@ ZoneDisplayEffect_c* createZoneDisplay();
 // or once it ended, only when its colours say it is drawn, and in a campaign
 // mission not an event zone that has fired in the current world.
 bool isZoneShown(Trigger& zone);
-// A tripwire while the current world holds its wire; any other zone while it
-// is in the encounter's list.
-bool isZoneAlive(const Trigger& zone);
+// A zone while it is in the encounter's list, a tripwire only while the
+// current world holds its wire too. The zone may be one that was deleted
+// with its encounter: it is read only once it is found in the list.
+bool isZoneAlive(const Trigger* zone);
 // For a plan element on an edge: the first ignore-zone or target-zone order
 // of the edge's last stack that names a zone links that zone (its order type
 // and its hovered or selected byte); false when none does.

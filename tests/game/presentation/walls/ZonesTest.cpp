@@ -285,6 +285,12 @@ TEST_F(ZoneDisplayTest, ATripwireGivesTwoBeaconsAndOnlyTheSecondDrawsTheLine) {
   world().getObjects().clear();  // the wire is gone: so are its beacons
   display->RebuildZones();
   EXPECT_EQ(display->GetBeaconCount(), 0);
+  // Released by the display, the beacon ends itself at its own update, so
+  // that no effect ends another while the effects are updated.
+  EXPECT_TRUE(found->IsReleased());
+  EXPECT_FALSE(found->IsDead());
+  found->Update(0.1f);
+  EXPECT_TRUE(found->IsDead());
   first.Get()->Kill();
   second.Get()->Kill();
 }
