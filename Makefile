@@ -99,8 +99,9 @@ fuzz: deps
 # screenshot tests draw it. Look at them before they are committed. A golden
 # is named after its scene, optionally followed by "-" and one option word:
 # "arena-deferred" is drawn by `vorsk-view arena --deferred`. The duel's
-# stills ("duel-1" to "duel-3") are drawn by the program itself, as the test
-# presentation.duel_frames draws them.
+# stills ("duel-1" to "duel-3") and the zones' ("zones-1" to "zones-3") are
+# drawn by the program itself, as the tests presentation.duel_frames and
+# presentation.zones_frames draw them.
 GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
   units-slice
 goldens: build
@@ -112,6 +113,7 @@ goldens: build
 	  echo "goldens: tests/fixtures/gfx/golden/$$golden.png"; \
 	done
 	@tests/scripts/presentation/duel_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
+	@tests/scripts/presentation/zones_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

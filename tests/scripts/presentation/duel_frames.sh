@@ -1,7 +1,8 @@
 #!/bin/sh
 # The duel's stills, drawn by the program in a window on a virtual X screen
 # (duel_frames.cs plays the duel's first two turns as the main job does and
-# writes a still at each of three playback times).
+# writes a still at each of three playback times). With FRAMES=zones the
+# stills are those of zones_frames.cs ("zones-1" to "zones-3").
 #   duel_frames.sh check <vorsk> <compare_frame> <golden folder>
 #       each still is its golden within the screenshot tests' tolerance; a
 #       difference leaves the still and a difference image in the build
@@ -15,12 +16,14 @@ set -u
 . "$(dirname "$0")/../../lib/system_libraries.sh"
 mode=$1
 vorsk=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-script=$(cd "$(dirname "$0")" && pwd)/duel_frames.cs
+frames=${FRAMES:-duel}
+script=$(cd "$(dirname "$0")" && pwd)/${frames}_frames.cs
+stills="$frames-1 $frames-2 $frames-3"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() {
-  echo "duel_frames: $*"
+  echo "${frames}_frames: $*"
   exit 1
 }
 
@@ -40,15 +43,15 @@ case "$mode" in
     compare=$3
     golden=$4
     failed=0
-    for still in duel-1 duel-2 duel-3; do
+    for still in $stills; do
       "$compare" "$still" "$work/$still.png" "$golden/$still.png" || failed=1
     done
     [ $failed -eq 0 ] || fail "a still differs from its golden"
-    echo "duel_frames: ok"
+    echo "${frames}_frames: ok"
     ;;
   draw)
     golden=$3
-    for still in duel-1 duel-2 duel-3; do
+    for still in $stills; do
       cp "$work/$still.png" "$golden/$still.png"
       echo "goldens: $golden/$still.png"
     done
