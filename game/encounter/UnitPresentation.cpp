@@ -1,5 +1,6 @@
 // The world's presentation pass: each frame the view that shows the world
-// has every unit's model follow its unit.
+// has every unit's model follow its unit, and refreshes the overlays of the
+// units on screen.
 #include "game/encounter/UnitPresenter.h"
 #include "game/encounter/WorldState.h"
 #include "game/units/Player.h"
@@ -17,5 +18,6 @@ void WorldState::syncUnitPresentation(UnitPresenter& presenter) {
     auto* unit = static_cast<Player*>(object);
     const bool hidden = !unit->isInsideGridBounds() && unit->getFade() > kFadedIn;
     presenter.showUnitModel(*unit, hidden);
+    if (!hidden) presenter.showUnitOverlays(*unit);
   }
 }

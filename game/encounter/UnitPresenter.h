@@ -14,6 +14,8 @@ class UnitPresenter {
   // Stamps the unit's model (making it first when the unit has none), hides
   // or shows it, and has it follow the unit and take on its colour and fade.
   virtual void showUnitModel(Player& unit, bool hidden) = 0;
+  // Refreshes the unit's plan overlay and its glow with the class icon.
+  virtual void showUnitOverlays(Player& unit) = 0;
 
  protected:
   ~UnitPresenter() = default;

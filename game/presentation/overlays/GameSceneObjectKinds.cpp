@@ -8,6 +8,7 @@
 #include "game/presentation/models/WeaponMeshCache.h"
 #include "game/presentation/overlays/PlanSceneComponent.h"
 #include "game/presentation/overlays/PlayerGlowSceneComponent.h"
+#include "game/presentation/overlays/UnitOverlays.h"
 #include "game/presentation/scene/SceneObject.h"
 #include "game/units/Player.h"
 
@@ -67,6 +68,10 @@ void GameSceneObjectKinds_c::SyncUnitModel(SceneObject_c* model, Player& unit, b
   component->SetVisible(!hidden);
   component->SyncToUnit();
   component->UpdateModel(unit);
+}
+
+void GameSceneObjectKinds_c::PresentUnitOverlays(GameRenderView_c& view, Player& unit) {
+  presentUnitOverlays(view, unit);
 }
 
 SceneObject_c* createUnitModel(Player* unit) {

@@ -16,6 +16,7 @@ class GameSceneObjectKinds_c : public SceneObjectKinds_c {
   void UpdatePlanObject(SceneObject_c* object, Player* unit, Plan* plan) override;
   SceneObject_c* CreateUnitModel(Player* unit) override;
   void SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) override;
+  void PresentUnitOverlays(GameRenderView_c& view, Player& unit) override;
   // The weapon mesh cache.
   void ReleaseKeptMeshes() override;
 };

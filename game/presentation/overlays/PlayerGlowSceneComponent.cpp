@@ -25,12 +25,24 @@ constexpr int kNoIconKind = 12;
 constexpr int kFirstDataCellKind = 13;
 
 Vector3_s add(const Vector3_s& a, const Vector3_s& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3_s sub(const Vector3_s& a, const Vector3_s& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector3_s scale(const Vector3_s& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
 Vector3_s normalised(const Vector3_s& v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return length > 0.0f ? scale(v, 1.0f / length) : v;
+}
+
+// A camera axis along the ground: its height taken out; the ground's z axis
+// for an axis that points straight up or down.
+Vector3_s groundAxis(const Vector3_s& axis) {
+  const Vector3_s flat{axis.x, 0.0f, axis.z};
+  return flat.x * flat.x + flat.z * flat.z > 1e-6f ? normalised(flat) : Vector3_s{0.0f, 0.0f, 1.0f};
+}
+
+// The icon's axis for the layout fade w: from the axis on the ground (w = 0)
+// to the camera's own (w = 1).
+Vector3_s iconAxis(const Vector3_s& flat, const Vector3_s& facing, float w) {
+  return normalised(add(scale(flat, 1.0f - w), scale(facing, w)));
 }
 
 // The view's live top-down controller while the top-down camera shows, or null.
@@ -196,9 +208,11 @@ void PlayerGlowSceneComponent_c::Render() {
       cameraUp = effects->GetCameraUp();
       cameraRight = effects->GetCameraRight();
     }
-    const Vector3_s u = normalised(sub(scale(Vector3_s{1.0f, 0.0f, 0.0f}, 1.0f + w), scale(cameraUp, w)));
-    const Vector3_s v =
-        normalised(add(scale(Vector3_s{0.0f, 0.0f, 1.0f}, 1.0f - w), scale(cameraRight, w)));
+    // Laid flat (w = 0) the icon lies on the ground along the camera's
+    // right and down as seen from above; laid out (w = 1) it faces the
+    // camera. Either way it reads left to right and top to bottom on screen.
+    const Vector3_s u = iconAxis(groundAxis(cameraRight), cameraRight, w);
+    const Vector3_s v = iconAxis(groundAxis(scale(cameraUp, -1.0f)), scale(cameraUp, -1.0f), w);
     const Vector3_s centre = add(add(scale(m_offset, e), Vector3_s{0.0f, 4.0f, 0.0f}), o);
     const float half = m_size * eLaid * 0.5f;
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;

@@ -17,10 +17,14 @@ constexpr float kIconOffset = -30.0f;
 void presentUnitOverlays(GameRenderView_c& view, Player& unit) {
   if (unit.alive == 0 || unit.inactive != 0) return;
   const auto id = static_cast<std::uint32_t>(unit.getId());
-  if (unit.hidePlans == 0) {
+  const VorskManager* match = VorskManager::getInstance();
+  // A plan shows while the match goes on, and only for a unit with a colour
+  // class (one the player is shown).
+  const bool plansShown =
+      match == nullptr || (!match->isGameOver() && match->getUnitColourClass(unit) != 0);
+  if (unit.hidePlans == 0 && plansShown) {
     if (Plan* plan = unit.getFirstPlan()) view.UpdatePlanObject(kPlanObjectIdBase + id, &unit, plan, 0);
   }
-  const VorskManager* match = VorskManager::getInstance();
   const Colour4 colour =
       match != nullptr ? match->getUnitColour(unit) : Colour4{1.0f, 1.0f, 1.0f, 1.0f};
   GlowDesc_s glow;

@@ -13,5 +13,6 @@ constexpr std::uint32_t kPlanObjectIdBase = 0x50000000u;
 constexpr std::uint32_t kGlowObjectIdBase = 0x60000000u;
 
 // Nothing for a unit that is dead or out of play; no plan overlay for a
-// unit whose plans are hidden or that has none.
+// unit whose plans are hidden, that has none, that has no colour class, or
+// once the match has ended.
 void presentUnitOverlays(GameRenderView_c& view, Player& unit);

@@ -205,6 +205,7 @@ class GameRenderView_c final : public qvl::RenderView_c,
   // handed to the kinds.
   bool isUnitPresentationHeld() const override;
   void showUnitModel(Player& unit, bool hidden) override;
+  void showUnitOverlays(Player& unit) override;
   // Starts the effect in the visual-effects system and gives it an effect
   // object that goes when the effect has ended; out is empty for no effect.
   qvl::VfxHandle_c& SpawnEffect(qvl::VfxHandle_c& out, qvl::VfxInstance_c* effect, int layer);

@@ -102,6 +102,10 @@ void GameRenderView_c::showUnitModel(Player& unit, bool hidden) {
   if (model != nullptr && m_sceneObjectKinds) m_sceneObjectKinds->SyncUnitModel(model, unit, hidden);
 }
 
+void GameRenderView_c::showUnitOverlays(Player& unit) {
+  if (m_sceneObjectKinds) m_sceneObjectKinds->PresentUnitOverlays(*this, unit);
+}
+
 void GameRenderView_c::CreateCursorObject() {
   if (m_cursorObject || !m_sceneObjectKinds) return;
   m_cursorObject.reset(m_sceneObjectKinds->CreateCursorObject());

@@ -10,6 +10,7 @@
 
 #include "engine/core/math/MathTypes.h"
 
+class GameRenderView_c;
 class Plan;
 class Player;
 class SceneObject_c;
@@ -47,6 +48,12 @@ class SceneObjectKinds_c {
   // The presentation pass's hand-over to a unit's model: its hidden state,
   // then it follows the unit and takes on the unit's colour and fade.
   virtual void SyncUnitModel(SceneObject_c* model, Player& unit, bool hidden) = 0;
+  // The presentation pass's hand-over of a unit's overlays: its plan overlay
+  // and its glow with the class icon, through the view (none by default).
+  virtual void PresentUnitOverlays(GameRenderView_c& view, Player& unit) {
+    (void)view;
+    (void)unit;
+  }
   // Lets go of the meshes the unit models keep loaded from one model to the
   // next (none by default); called when a match is cleared.
   virtual void ReleaseKeptMeshes() {}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/graphics/RenderScene.h"
@@ -73,7 +74,43 @@ TEST_F(GlowIconTest, TheRingFadesInOverTheWiderZoomAndTheIconGrowsWithIt) {
   // The icon at the widest zoom is 1.45 x its size across.
   const std::vector<OverlayVertex_s> icon = drawn(component->GetMesh(), "Char_class_Sniper");
   ASSERT_EQ(icon.size(), 4u);
-  EXPECT_NEAR(icon[1].position[0] - icon[0].position[0], 30.0f * 1.45f, 1e-3f);
+  const float dx = icon[1].position[0] - icon[0].position[0];
+  const float dy = icon[1].position[1] - icon[0].position[1];
+  const float dz = icon[1].position[2] - icon[0].position[2];
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 30.0f * 1.45f, 1e-3f);
+}
+
+TEST_F(GlowIconTest, AnIconReadsLeftToRightAndTopToBottomOnScreenFlatOrFacingTheCamera) {
+  // The top-down camera pitched down 70 degrees, looking along -z (its right
+  // is -x) and along +z (its right is +x).
+  const struct {
+    qvl::Vector3_s up;
+    qvl::Vector3_s forward;
+  } cameras[] = {
+      {{0.0f, 0.342020f, -0.939693f}, {0.0f, -0.939693f, -0.342020f}},
+      {{0.0f, 0.342020f, 0.939693f}, {0.0f, -0.939693f, 0.342020f}},
+  };
+  topDownAt(1500.0f);
+  for (const auto& c : cameras) {
+    effects->SetCamera(c.up, c.forward, {0.0f, 1000.0f, 0.0f});
+    const qvl::Vector3_s right = effects->GetCameraRight();
+    const std::vector<OverlayVertex_s> icon = drawn(glow(3)->GetMesh(), "Char_class_Sniper");
+    ASSERT_EQ(icon.size(), 4u);
+    // Flat on the ground: u grows along the camera's right, v along its
+    // down as seen from above.
+    const float across[3] = {icon[1].position[0] - icon[0].position[0],
+                             icon[1].position[1] - icon[0].position[1],
+                             icon[1].position[2] - icon[0].position[2]};
+    const float down[3] = {icon[3].position[0] - icon[0].position[0],
+                           icon[3].position[1] - icon[0].position[1],
+                           icon[3].position[2] - icon[0].position[2]};
+    EXPECT_GT(across[0] * right.x + across[2] * right.z, 0.0f) << right.x;
+    EXPECT_NEAR(across[1], 0.0f, 1e-4f);
+    EXPECT_GT(-(down[0] * c.up.x + down[2] * c.up.z), 0.0f) << right.x;
+    EXPECT_NEAR(down[1], 0.0f, 1e-4f);
+    EXPECT_LT(icon[0].uv[0], icon[1].uv[0]);
+    EXPECT_LT(icon[0].uv[1], icon[3].uv[1]);
+  }
 }
 
 TEST_F(GlowIconTest, ADataCellShowsItsCellAndKind12NothingAtAll) {
@@ -104,6 +141,10 @@ TEST_F(GlowIconTest, TheWorldsPassGivesALiveUnitItsPlanAndGlowAndADeadOneNothing
   presentUnitOverlays(*view, *unit);
   presentUnitOverlays(*view, *unit);
   EXPECT_EQ(scene->GetObjects().Count(), 2);
+  // The world's presentation pass refreshes the same two through the view.
+  world().syncUnitPresentation(*view);
+  EXPECT_NE(scene->FindObject(kPlanObjectIdBase + 7), nullptr);
+  EXPECT_NE(scene->FindObject(kGlowObjectIdBase + 7), nullptr);
   unit->alive = 0;
   scene->DeleteAllObjects();
   presentUnitOverlays(*view, *unit);
