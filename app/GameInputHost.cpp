@@ -1,6 +1,9 @@
 #include "app/GameInputHost.h"
 
 #include "engine/core/string/NameHash.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/input/InputInterfaceSystem.h"
+#include "engine/input/InputSystem.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
@@ -256,4 +259,67 @@ bool GameInputHost::screenToGround(float x, float y, GroundPoint& ground) const 
   if (gameView == nullptr) return false;
   ground.z = 0.0f;
   return gameView->ScreenToWorld(x, y, ground.x, ground.y, true);
+}
+
+void GameInputHost::screenSize(float& width, float& height) const {
+  const qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
+  width = graphics != nullptr ? graphics->GetScreenWidthF() : 0.0f;
+  height = graphics != nullptr ? graphics->GetScreenHeightF() : 0.0f;
+}
+
+void GameInputHost::panCamera(float dx, float dy) {
+  if (GameRenderView_c* gameView = view()) gameView->PanCamera(dx, dy, 0.0f);
+}
+
+bool GameInputHost::mousePosition(float& x, float& y) const {
+  const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+  const qvl::Mouse_c* mouse = input != nullptr ? input->mouse : nullptr;
+  if (mouse == nullptr) {
+    x = y = 0.0f;
+    return false;
+  }
+  x = static_cast<float>(mouse->x);
+  y = static_cast<float>(mouse->y);
+  return true;
+}
+
+bool GameInputHost::isShiftHeld() const {
+  const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+  const qvl::Keyboard_c* keyboard = input != nullptr ? input->keyboard : nullptr;
+  return keyboard != nullptr &&
+         (keyboard->current[qvl::KEY_LSHIFT] != 0 || keyboard->current[qvl::KEY_RSHIFT] != 0);
+}
+
+bool GameInputHost::mouseWheelMoved() const {
+  const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+  const qvl::Mouse_c* mouse = input != nullptr ? input->mouse : nullptr;
+  return mouse != nullptr && static_cast<int>(mouse->wheel) != 0;
+}
+
+int GameInputHost::touchContactCount() const {
+  const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
+  return input != nullptr && input->touchpad != nullptr ? input->touchpad->CountActiveContacts()
+                                                        : 0;
+}
+
+bool GameInputHost::isPinching() const {
+  const qvl::InputInterfaceSystem_c* events = qvl::InputInterfaceSystem_c::GetInstance();
+  const qvl::PinchGestureRecogniser_c* pinch = events != nullptr ? events->GetPinch() : nullptr;
+  float delta = 0.0f;
+  return pinch != nullptr && pinch->GetPinchDelta(delta);
+}
+
+bool GameInputHost::isPointOverHUD(float x, float y) const {
+  return getHUDManager()->IsPointOverHUD(x, y);
+}
+
+bool GameInputHost::acceptsPointerInput() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && (manager->isInPlanningPhase() || manager->isTurnPrimed() ||
+                                manager->isGameOver() || manager->isInMapPreview);
+}
+
+bool GameInputHost::isResultShown() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->resultsShown;
 }

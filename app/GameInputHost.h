@@ -44,4 +44,14 @@ class GameInputHost final : public InputControllerHost {
   void viewCursor(float& x, float& y) const override;
   void setViewCursor(float x, float y) override;
   bool screenToGround(float x, float y, GroundPoint& ground) const override;
+  void screenSize(float& width, float& height) const override;
+  void panCamera(float dx, float dy) override;
+  bool mousePosition(float& x, float& y) const override;
+  bool isShiftHeld() const override;
+  bool mouseWheelMoved() const override;
+  int touchContactCount() const override;
+  bool isPinching() const override;
+  bool isPointOverHUD(float x, float y) const override;
+  bool acceptsPointerInput() const override;
+  bool isResultShown() const override;
 };

@@ -22,6 +22,7 @@ InputController_c::InputController_c() {
     if (!isEmptySlot(index)) InstallMode(index, std::make_unique<ActionMode>());
   const qvl::InputSystem_c* input = qvl::InputSystem_c::GetInstance();
   buildInMatchActionSet(m_actionSet, input == nullptr || input->confirmButtonLayout);
+  ReadPadMouseSettings();
   m_releaseTime = Now();
 }
 
@@ -88,6 +89,19 @@ void InputController_c::RegisterInputHandlers() {
     onAction(ACTION_ZOOM_IN, qvl::INPUT_PRESSED, +1, &InputController_c::OnZoomKeyDown);
     onAction(ACTION_ZOOM_OUT, qvl::INPUT_RELEASED, -1, &InputController_c::OnZoomKeyUp);
     onAction(ACTION_ZOOM_IN, qvl::INPUT_RELEASED, +1, &InputController_c::OnZoomKeyUp);
+    for (int click : {ACTION_PAD_CLICK, ACTION_KEYBOARD_CLICK}) {
+      onAction(click, qvl::INPUT_PRESSED, 0, &InputController_c::OnPadClickDown);
+      onAction(click, qvl::INPUT_RELEASED, 0, &InputController_c::OnPadClickUp);
+    }
+    onAction(ACTION_RIGHT_BUTTON, qvl::INPUT_PRESSED, 0, &InputController_c::OnRightButtonDown);
+    onAction(ACTION_RIGHT_BUTTON, qvl::INPUT_RELEASED, 0, &InputController_c::OnRightButtonUp);
+    // The whole screen as a touch area: the touchpad turns the mouse into
+    // contacts too.
+    if (auto* caller = system->AddCaller(this, &InputController_c::OnPointerEvent, kMatchLevel,
+                                         qvl::INPUT_DEVICE_TOUCH, -1, qvl::INPUT_TYPE_ANY, false)) {
+      caller->enabled = true;
+      system->AttachTouchElement(caller, 0.0f, 0.0f, 10000.0f, 10000.0f, true, kMatchLevel);
+    }
   }
   registerKeyGlyphLabels();
 }
@@ -205,6 +219,11 @@ void InputController_c::Update() {
     m_zoomKeysHeld[0] = m_zoomKeysHeld[1] = false;
   }
   UpdateZoom(blocked);
+  UpdatePointer();
+  if (m_host->mouseWheelMoved()) {
+    ReleaseButtons();
+    if (m_host->hasTopDownCamera()) UpdateCloseZoomFlag(m_host->cameraDistance());
+  }
 
   if (m_zoomHintShown && now - m_zoomHintTime > kZoomHintMs) {
     m_zoomHintShown = false;

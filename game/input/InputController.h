@@ -15,8 +15,9 @@
 #include "game/input/InputControllerHost.h"
 
 namespace qvl {
+class ConfigVar_c;
 class InputInformation_c;
-}
+}  // namespace qvl
 
 // The ten held-input flags a mode's hold sets; ReleaseButtons clears them.
 struct InputButtonState {
@@ -47,6 +48,7 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
     kModePlayback = 11,
     kModeCommit = 12,
     kModeBid = 13,
+    kModeTurnFlowIntro = 20,
     kModeIdle = 22,
     kNoMode = ActionMode::kNoMode,
   };
@@ -96,7 +98,35 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   bool IsInPlacementMode() const;
   bool IsOutsidePlaybackModes() const;
 
-  bool MouseMovedSincePress() const { return false; }
+  // The pointer: mouse and touch presses, drags and releases for the mode,
+  // the pad and keyboard click, the right button and the pad mouse.
+  void OnPointerEvent(const qvl::InputInformation_c* event);
+  void OnPointerDown(float x, float y);
+  void OnPointerUp(float x, float y);
+  void OnPointerDrag(float x, float y);
+  void OnPadClickDown(const qvl::InputInformation_c* event);
+  void OnPadClickUp(const qvl::InputInformation_c* event);
+  void OnRightButtonDown(const qvl::InputInformation_c* event);
+  void OnRightButtonUp(const qvl::InputInformation_c* event);
+  // Whether the mouse moved more than 2 pixels since the right press: a
+  // right drag, not a click. Each call forgets the press.
+  bool MouseMovedSincePress() const;
+  void UpdatePointer();
+  // One axis of the pad mouse or the pan from the action pair starting at
+  // the first action, with its speed state; pixels for this frame.
+  float ReadPadMouseAxis(int firstAction, float& speed);
+  // Keeps (x, y) the margin inside the screen; the overshoot is what lay
+  // beyond. False when the point was inside.
+  bool ClampToScreenMargin(float margin, float& x, float& y, float& overshootX,
+                           float& overshootY) const;
+  // Pans the camera by a screen distance at the screen's centre.
+  void ScreenDeltaToWorldPan(float dx, float dy);
+  float GetPointerX() const { return m_pointer[0]; }
+  float GetPointerY() const { return m_pointer[1]; }
+  bool IsPointerDown() const { return m_pointerDown; }
+  bool IsDragMoved() const { return m_dragMoved; }
+  // The Focus mode holds a pick: no grab panning.
+  bool pickLock = false;
   int GetUpdateCount() const { return m_updates; }
   // The unit command of the second action item, for the selected unit. No
   // command wheel is built yet, so only the request is counted.
@@ -198,6 +228,11 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   void RegisterInputHandlers();
   std::uint32_t Now() const { return m_host->nowMs(); }
   bool InputLevelIsZero() const;
+  static constexpr int kPadMouseSettingCount = 5;
+  void ReadPadMouseSettings();
+  float PadMouseSetting(int index) const;
+  void EdgeScroll(float margin, float x, float y);
+  GroundPoint GroundUnder(float x, float y) const;
   bool IsZoomBlocked() const;
   void UpdateZoom(bool blocked);
 
@@ -244,6 +279,24 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   bool m_grabPanned = false;
   bool m_rightDrag = false;
   float m_dragStart[2] = {0.0f, 0.0f};
+  float m_padCursorSpeed[2] = {0.0f, 0.0f};
+  float m_panSpeed[2] = {0.0f, 0.0f};
+  GroundPoint m_hoverPoint;
+  float m_panAnchor[2] = {0.0f, 0.0f};
+  // The pointer where the right button went down; (0, 0) when none.
+  mutable float m_rightPress[2] = {0.0f, 0.0f};
+  bool m_pointerDown = false;
+  bool m_padPress = false;
+  bool m_padClickHeld = false;
+  float m_lastPress[2] = {0.0f, 0.0f};
+  std::uint32_t m_lastPressTime = 0;
+  bool m_lastPressSet = false;
+  float m_lastMouse[2] = {0.0f, 0.0f};
+  bool m_lastMouseSet = false;
+  bool m_backdropHandlers = false;
+  bool m_cameraControlSet = false;
+  bool m_cameraControlOff = false;
+  qvl::ConfigVar_c* m_padMouseSettings[kPadMouseSettingCount] = {};
   OverlayRecord_s m_overlay;
   bool m_noCameraRedirect = false;
 };

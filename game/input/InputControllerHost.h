@@ -112,6 +112,36 @@ class InputControllerHost {
   // The game view.
   virtual bool isKillCameraShown() const { return false; }
   virtual void setCameraControl(bool enabled) { (void)enabled; }
+  // The screen in pixels.
+  virtual void screenSize(float& width, float& height) const {
+    width = 1280.0f;
+    height = 720.0f;
+  }
+  // Pans the top-down camera along the ground.
+  virtual void panCamera(float dx, float dy) { (void)dx, (void)dy; }
+  // The mouse's position in the window; false without a mouse.
+  virtual bool mousePosition(float& x, float& y) const {
+    x = y = 0.0f;
+    return false;
+  }
+  virtual bool isShiftHeld() const { return false; }
+  // The mouse wheel turned this frame.
+  virtual bool mouseWheelMoved() const { return false; }
+  // The touch surface: the contacts down, and whether a pinch runs.
+  virtual int touchContactCount() const { return 0; }
+  virtual bool isPinching() const { return false; }
+  // The screen point lies over the main HUD or the shown command wheel.
+  virtual bool isPointOverHUD(float x, float y) const {
+    (void)x, (void)y;
+    return false;
+  }
+  // The match takes pointer input: it plans, is primed, is over or shows
+  // the map preview.
+  virtual bool acceptsPointerInput() const { return false; }
+  // The match's result screen is up.
+  virtual bool isResultShown() const { return false; }
+  // The pointer lies over the HUD (the match's flag).
+  virtual void setPointerOverHUD(bool over) { (void)over; }
   // The view cursor, the screen point the modes and the picking use.
   virtual void viewCursor(float& x, float& y) const { x = y = 0.0f; }
   virtual void setViewCursor(float x, float y) { (void)x, (void)y; }
