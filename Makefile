@@ -98,16 +98,17 @@ fuzz: deps
 # vorsk-view on Mesa's software renderer under a virtual X server, as the
 # screenshot tests draw it. Look at them before they are committed. A golden
 # is named after its scene, optionally followed by "-" and one option word:
-# "arena-deferred" is drawn by `vorsk-view arena --deferred`. The duel's
-# stills ("duel-1" to "duel-3") and the zones' ("zones-1" to "zones-3") are
-# drawn by the program itself, as the tests presentation.duel_frames and
+# "arena-deferred" is drawn by `vorsk-view arena --deferred`, "screens-eula"
+# by `vorsk-view screens --screen eula`. The duel's stills ("duel-1" to
+# "duel-3") and the zones' ("zones-1" to "zones-3") are drawn by the program
+# itself, as the tests presentation.duel_frames and
 # presentation.zones_frames draw them.
 GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
-  units-slice
+  units-slice screens-main-menu screens-confirm screens-eula screens-basic-text
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \
-	  case $$golden in *-*) option=--$${golden#*-};; esac; \
+	  case $$golden in screens-*) option="--screen $${golden#*-}";; *-*) option=--$${golden#*-};; esac; \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/tools/vorsk-view/vorsk-view $$scene \
 	    $$option --png tests/fixtures/gfx/golden/$$golden.png; \
 	  echo "goldens: tests/fixtures/gfx/golden/$$golden.png"; \

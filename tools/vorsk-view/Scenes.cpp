@@ -3,13 +3,18 @@
 #include "tools/vorsk-view/SceneHUD.h"
 #include "tools/vorsk-view/SceneInput.h"
 #include "tools/vorsk-view/SceneMaterials.h"
+#include "tools/vorsk-view/SceneScreens.h"
 #include "tools/vorsk-view/SceneUnits.h"
 #include "tools/vorsk-view/ViewScene.h"
 
 namespace vorsk_view {
 
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
-                                       bool deferred, Framing_e framing) {
+                                       bool deferred, Framing_e framing, const std::string& screen) {
+  if (name == "screens") {
+    if (framing != Framing_e::kArena || !SceneScreens_c::HasScreen(screen)) return nullptr;
+    return std::make_unique<SceneScreens_c>(printEvents, screen);
+  }
   if (name == "units") return std::make_unique<SceneUnits_c>(deferred, framing);
   if (framing != Framing_e::kArena) return nullptr;
   if (name == "2d") return std::make_unique<Scene2D_c>();
@@ -21,7 +26,7 @@ std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents
 }
 
 const char* SceneNames() {
-  return "2d, input, hud, arena, materials, units";
+  return "2d, input, hud, arena, materials, units, screens";
 }
 
 }  // namespace vorsk_view

@@ -30,14 +30,16 @@ class ViewScene_c {
 enum class Framing_e { kArena, kEffects, kSlice };
 
 // The scene of the name ("2d", "input", "hud", "arena", "materials",
-// "units"), or null for a name the viewer does not know or a framing the
-// scene does not have. With printEvents the input scene writes its records
+// "units", "screens"), or null for a name the viewer does not know, a
+// framing the scene does not have or a screen the screens scene does not
+// show (it shows "main-menu" unless told otherwise). With printEvents the input scene writes its records
 // to stdout, the hud scene its movies' calls;
 // with deferred a 3D scene lights its frame in deferred mode, else in
 // forward mode.
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
                                        bool deferred = false,
-                                       Framing_e framing = Framing_e::kArena);
+                                       Framing_e framing = Framing_e::kArena,
+                                       const std::string& screen = "main-menu");
 // The names MakeScene knows, for the usage text.
 const char* SceneNames();
 

@@ -4,6 +4,9 @@
 //       opens a window on the desktop and draws the scene until it is closed;
 //       the input scene writes its event records to stdout with --print-events,
 //       the hud scene its movies' calls with --print-calls
+//   vorsk-view screens --window | --png FILE [--screen NAME] [--print-calls] ...
+//       the screens scene shows the front-end screen NAME (main-menu unless
+//       given; main-menu, confirm, eula, basic-text) bound to a fixture page
 //   vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N] [--size WxH]
 //              [--data DIR]
 //       draws N frames (1 unless given) in a hidden window, 1/30 s apart
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "platform/gfx/ImageEncoder.h"
+#include "tools/vorsk-view/SceneScreens.h"
 #include "tools/vorsk-view/ViewScene.h"
 #include "tools/vorsk-view/Viewer.h"
 
@@ -38,8 +42,10 @@ void printUsage(std::FILE* out) {
                " [--data DIR] [--print-events | --print-calls]\n"
                "       vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N]"
                " [--size WxH] [--data DIR]\n"
-               "scenes: %s\n",
-               vorsk_view::SceneNames());
+               "       vorsk-view screens --window | --png FILE [--screen NAME] [--print-calls]\n"
+               "scenes: %s\n"
+               "screens: %s\n",
+               vorsk_view::SceneNames(), vorsk_view::SceneScreens_c::ScreenNames());
 }
 
 // A refused command line: the reason, then the usage.
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
   vorsk_view::Framing_e framing = vorsk_view::Framing_e::kArena;
   const char* pngPath = nullptr;
   const char* dataFolder = VORSK_VIEW_DATA;
+  const char* screen = nullptr;
   int frames = 1;
   int width = 960;
   int height = 544;
@@ -109,7 +116,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--slice") == 0) {
       framing = vorsk_view::Framing_e::kSlice;
     } else if (!hasValue && (std::strcmp(argv[i], "--png") == 0 || std::strcmp(argv[i], "--frames") == 0 ||
-                             std::strcmp(argv[i], "--size") == 0 || std::strcmp(argv[i], "--data") == 0)) {
+                             std::strcmp(argv[i], "--size") == 0 || std::strcmp(argv[i], "--data") == 0 ||
+                             std::strcmp(argv[i], "--screen") == 0)) {
       return refuse(std::string(argv[i]) + " needs a value");
     } else if (std::strcmp(argv[i], "--png") == 0) {
       pngPath = argv[++i];
@@ -121,17 +129,22 @@ int main(int argc, char** argv) {
         return refuse(std::string("--size takes WxH, each from 1 to 8192, not '") + argv[i] + "'");
     } else if (std::strcmp(argv[i], "--data") == 0) {
       dataFolder = argv[++i];
+    } else if (std::strcmp(argv[i], "--screen") == 0) {
+      screen = argv[++i];
     } else {
       return refuse(std::string("unknown argument '") + argv[i] + "'");
     }
   }
   if (window == (pngPath != nullptr)) return refuse("give one of --window and --png FILE");
+  if (screen && sceneName != "screens") return refuse("--screen is for the screens scene");
+  if (screen && !vorsk_view::SceneScreens_c::HasScreen(screen))
+    return refuse(std::string("unknown screen '") + screen + "'");
 
   // The scene goes before the viewer, while the systems its objects and
   // meshes belong to are still there.
   vorsk_view::Viewer_c viewer;
   std::unique_ptr<vorsk_view::ViewScene_c> scene =
-      vorsk_view::MakeScene(sceneName, printEvents, deferred, framing);
+      vorsk_view::MakeScene(sceneName, printEvents, deferred, framing, screen ? screen : "main-menu");
   if (!scene) {
     if (framing != vorsk_view::Framing_e::kArena && vorsk_view::MakeScene(sceneName, false, false,
                                                                         vorsk_view::Framing_e::kArena))

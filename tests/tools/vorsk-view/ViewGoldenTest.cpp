@@ -18,11 +18,15 @@ namespace {
 class ViewGoldenTest : public testing::TestWithParam<const char*> {};
 
 // The scene of a golden named SCENE or SCENE-OPTION, made as vorsk-view makes
-// it for `vorsk-view SCENE --OPTION`; null for an option the viewer lacks.
+// it for `vorsk-view SCENE --OPTION` (`vorsk-view screens --screen OPTION`
+// for the screens scene); null for an option the viewer lacks.
 std::unique_ptr<vorsk_view::ViewScene_c> makeGoldenScene(const std::string& golden) {
   const std::size_t dash = golden.find('-');
   const std::string option = dash == std::string::npos ? "" : golden.substr(dash + 1);
   const std::string scene = golden.substr(0, dash);
+  if (scene == "screens") {
+    return vorsk_view::MakeScene(scene, false, false, vorsk_view::Framing_e::kArena, option);
+  }
   if (option.empty()) return vorsk_view::MakeScene(scene, false);
   if (option == "deferred") return vorsk_view::MakeScene(scene, false, true);
   if (option == "effects") {
@@ -62,7 +66,9 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                          testing::Values("2d", "hud", "arena", "arena-deferred", "materials",
-                                         "units", "units-deferred", "units-effects", "units-slice"),
+                                         "units", "units-deferred", "units-effects", "units-slice",
+                                         "screens-main-menu", "screens-confirm", "screens-eula",
+                                         "screens-basic-text"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

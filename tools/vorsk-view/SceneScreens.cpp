@@ -1,0 +1,240 @@
+#include "tools/vorsk-view/SceneScreens.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/io/Stream.h"
+#include "engine/core/string/NameHash.h"
+#include "engine/files/MountManager.h"
+#include "engine/input/DXInputSystem.h"
+#include "engine/system/Localisation.h"
+#include "engine/ui/QVLGFxAdaptors.h"
+#include "engine/ui/ScaleformSystem.h"
+#include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/MenuPage.h"
+#include "game/ui/dialogs/MessageBoxCallback.h"
+#include "game/ui/menus/BasicTextInterface.h"
+#include "game/ui/menus/CommonBGInterface.h"
+#include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/MPEulaInterface.h"
+#include "game/ui/menus/QVLConfirmDialogInterface.h"
+#include "game/ui/movies/FontMovies.h"
+#include "game/ui/movies/ScreenMovies.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/os/sdl/SdlWindow.h"
+#include "platform/script/Console.h"
+#include "platform/uikit/Kit.h"
+
+namespace vorsk_view {
+
+namespace {
+
+constexpr const char* kFontMapping = "QVLInterfaces/gfxFontLib/GfxFontMapping.xml";
+constexpr float kSettleSeconds = 1.0f;
+constexpr float kSettleStep = 1.0f / 30.0f;
+constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text"};
+constexpr const char* kTermsFile = "vorsk/eula.txt";
+constexpr const char* kTerms =
+    "These terms cover playing Vorsk online on a game server.\n\n"
+    "1. Play fair: do not use programs that play for you or read what your opponent sees.\n"
+    "2. Be civil in the names you choose and in the matches you share.\n"
+    "3. The server keeps your matches, your record and your friends list so that you can "
+    "play across days; it keeps no password.\n"
+    "4. Replays of your matches may be watched by other players.\n\n"
+    "Accept to play online, or decline to go back.";
+
+void print(bool on, const std::string& line) {
+  if (!on) return;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// Prints a movie's call, then hands it to its screen as the game does.
+class PrintingCalls_c : public uikit::ExternalInterfaceHandler {
+ public:
+  explicit PrintingCalls_c(std::shared_ptr<uikit::ExternalInterfaceHandler> next) : m_next(std::move(next)) {}
+  void Callback(uikit::Movie& movie, const char* method, const uikit::Value* args, unsigned count) override {
+    std::string line = std::string("call ") + method;
+    for (unsigned i = 0; i < count; ++i) line += " " + args[i].Describe();
+    print(true, line);
+    if (m_next) m_next->Callback(movie, method, args, count);
+  }
+
+ private:
+  std::shared_ptr<uikit::ExternalInterfaceHandler> m_next;
+};
+
+// A page whose items say when they are activated; a text typed for one of
+// them is printed when the next frame delivers it.
+class FixturePage_c : public MenuPage_c {
+ public:
+  explicit FixturePage_c(bool print) : MenuPage_c(nullptr), m_print(print) {}
+  void OnEnter() override {}
+  void OnLeave() override {}
+  void Update() override {}
+  void OnBack() override { print(m_print, "page back"); }
+  // An item that takes text names the string it goes to; a secret one's
+  // text is never printed.
+  enum Text_e { kNoText, kText, kSecretText };
+  void Add(const char* name, std::int32_t instance, const char* label, Text_e text = kNoText) {
+    AddItem(qvl::hashString(name), instance, label, [this, name, text](std::uint32_t, double value) {
+      print(m_print, std::string("activate ") + name + " " + std::to_string(static_cast<int>(value)));
+      if (text == kNoText) return;
+      SetTextTarget(&m_text);
+      m_secret = text == kSecretText;
+    });
+  }
+  void Typed() {
+    if (m_text.Length() == 0) return;
+    print(m_print, m_secret ? std::string("text (hidden)") : std::string("text ") + m_text.Data());
+    m_text = "";
+  }
+
+ private:
+  bool m_print;
+  bool m_secret = false;
+  qvl::String_c m_text;
+};
+
+}  // namespace
+
+const char* SceneScreens_c::ScreenNames() { return "main-menu, confirm, eula, basic-text"; }
+
+bool SceneScreens_c::HasScreen(const std::string& name) {
+  for (const char* screen : kScreens) {
+    if (name == screen) return true;
+  }
+  return false;
+}
+
+SceneScreens_c::SceneScreens_c(bool printCalls, std::string screen)
+    : m_printCalls(printCalls), m_screen(std::move(screen)) {}
+
+SceneScreens_c::~SceneScreens_c() {
+  if (MPEulaInterface_c* prompt = MPEulaInterface_c::Find()) prompt->Close(false);
+  if (m_ui) {
+    for (std::uint32_t handle : m_handles) m_ui->ReleaseHandle(handle);
+  }
+  destroyInterfaceLayerManager();
+  delete m_ui;
+  delete m_input;
+  m_texts.reset();
+}
+
+void SceneScreens_c::UseWindow(os::SdlWindow* window) { m_window = window; }
+
+template <typename T>
+T* SceneScreens_c::Make(const char* name, int layer) {
+  T* screen = nullptr;
+  const std::uint32_t handle = m_ui->CreateInterface(name, &screen);
+  m_handles.push_back(handle);
+  if (!screen->Load(nullptr)) return screen;
+  getInterfaceLayerManager()->SetLayer(handle, static_cast<std::uint32_t>(layer));
+  return screen;
+}
+
+bool SceneScreens_c::Load(std::string& error) {
+  // The screens' texts, in English.
+  if (!qvl::Localisation_c::GetInstance()) {
+    m_texts.reset(qvl::Localisation_c::Create());
+    m_texts->SetBasePath("Language");
+    if (!m_texts->Init(qvl::LANGUAGE_EN_GB) || !m_texts->AddTable("ui")) {
+      error = "the English texts cannot be read";
+      return false;
+    }
+  }
+  registerFontMovies(m_registry);
+  registerScreenMovies(m_registry);
+  m_ui = qvl::ScaleformSystem_c::Create(new uikit::Kit(m_registry));
+  if (!m_ui || !m_ui->GetRenderer()) {
+    error = "the UI kit cannot start on this renderer";
+    return false;
+  }
+  if (!m_ui->LoadFontConfig(kFontMapping)) {
+    error = std::string("the font mapping ") + kFontMapping + " cannot be read";
+    return false;
+  }
+  m_ui->SelectFontConfig(0);
+  m_ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
+  if (m_printCalls) {
+    m_ui->GetLoader()->SetExternalInterfaceHandler(
+        std::make_shared<PrintingCalls_c>(std::make_shared<qvl::QVLGFx_ExternalInterfaceHandler_c>()));
+  }
+  SDL_Window* window = m_window ? m_window->GetSdlWindow() : nullptr;
+  if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0)
+    m_input = qvl::DXInputSystem_c::Create(new input::SdlInput(window));
+
+  Make<CommonBGInterface>(CommonBGInterface::kInterfaceName, -11);
+  if (m_screen == "main-menu" || m_screen == "confirm") ShowMainMenu();
+  if (m_screen == "confirm") ShowConfirm();
+  if (m_screen == "basic-text") ShowBasicText();
+  if (m_screen == "eula") {
+    qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
+    memory->CreateDirectoryTree("vorsk");
+    std::unique_ptr<qvl::Stream_c> file(memory->OpenWrite(kTermsFile, false, 0));
+    if (file) file->Write(kTerms, static_cast<std::int32_t>(std::string(kTerms).size()));
+    file.reset();
+    Con::addScriptHandler(nullptr, "getClientEulaFilename",
+                          [](SimObject*, int, const char**) { return std::string("memory:vorsk/eula.txt"); });
+    MPEulaInterface_c::GetInstance()->Open(nullptr);
+  }
+  for (float t = 0; t < kSettleSeconds; t += kSettleStep) m_ui->Update(kSettleStep);
+  return true;
+}
+
+void SceneScreens_c::ShowMainMenu() {
+  auto page = std::make_unique<FixturePage_c>(m_printCalls);
+  page->Add("CAMPAIGN", 0, "Campaign");
+  page->Add("SKIRMISH", 0, "Skirmish");
+  page->Add("MULTIPLAYER", 0, "Multiplayer");
+  page->Add("OPTIONS", 0, "Options");
+  page->Add("EXTRAS", 0, "Extras");
+  page->Add("QUIT", 0, "Quit");
+  auto* menu = Make<ListMenuInterface>(ListMenuInterface::kInterfaceName, 1025);
+  menu->BindPage(HJMenuInterface::kMainMenuPage, page.get());
+  menu->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowConfirm() {
+  auto* dialog = Make<QVLConfirmDialogInterface_c>("QVLConfirmDialogInterface_c", 1014);
+  MessageBoxRequest request;
+  request.title.literal = "Quit";
+  request.message.literal = "Leave the game? Your campaign progress is saved.";
+  request.buttonCount = 2;
+  request.captions[0].literal = "Yes";
+  request.captions[1].literal = "No";
+  request.buttonResults[0] = 1;
+  request.buttonResults[1] = 0;
+  request.defaultResult = 0;
+  const bool printing = m_printCalls;
+  dialog->StartBox(request, new MessageBoxCallback(m_page->refList(), [printing](bool cancelled, std::int32_t result) {
+                     print(printing, cancelled ? std::string("answer cancel")
+                                               : "answer " + std::to_string(result));
+                   }));
+}
+
+void SceneScreens_c::ShowBasicText() {
+  auto page = std::make_unique<FixturePage_c>(m_printCalls);
+  page->Add("username", 0, "User name", FixturePage_c::kText);
+  page->Add("password", 0, "Password", FixturePage_c::kSecretText);
+  page->Add("LOGIN", 0, "Log in");
+  page->SetText(1, "Log in to the game server.");
+  auto* screen = Make<BasicTextInterface>(BasicTextInterface::kInterfaceName, 1026);
+  screen->BindPage(0x12345678u, page.get());
+  screen->SetAcceptsInput(true);
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::Draw(float time, int /*width*/, int /*height*/) {
+  const float dt = time > m_lastTime ? time - m_lastTime : 0.0f;
+  m_lastTime = time;
+  if (m_input) m_input->Update(dt);
+  m_ui->Update(dt);
+  if (auto* page = dynamic_cast<FixturePage_c*>(m_page.get())) page->Typed();
+  m_ui->DrawFrame();
+}
+
+}  // namespace vorsk_view

@@ -1,0 +1,62 @@
+// The "screens" scene: one front-end screen on our movies over the common
+// background, bound to a fixture page as the front end would bind its page:
+// "main-menu" (the list menu with the main menu), "confirm" (a confirm
+// dialog over the main menu), "eula" (the multiplayer terms) and
+// "basic-text" (a login page on the basic text list). In a window the
+// keyboard and the pointer reach the screen through the input system; with
+// printCalls every call the movies raise, and every page item they
+// activate, is written to stdout.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/MovieRegistry.h"
+#include "tools/vorsk-view/ViewScene.h"
+
+namespace qvl {
+class DXInputSystem_c;
+class Localisation_c;
+class ScaleformSystem_c;
+}  // namespace qvl
+
+class MenuPage_c;
+
+namespace vorsk_view {
+
+class SceneScreens_c : public ViewScene_c {
+ public:
+  // The screens the scene shows, for the usage text.
+  static const char* ScreenNames();
+  static bool HasScreen(const std::string& name);
+
+  SceneScreens_c(bool printCalls, std::string screen);
+  ~SceneScreens_c() override;
+  SceneScreens_c(const SceneScreens_c&) = delete;
+  SceneScreens_c& operator=(const SceneScreens_c&) = delete;
+
+  void UseWindow(os::SdlWindow* window) override;
+  bool Load(std::string& error) override;
+  void Draw(float time, int width, int height) override;
+
+ private:
+  template <typename T>
+  T* Make(const char* name, int layer);
+  void ShowMainMenu();
+  void ShowConfirm();
+  void ShowBasicText();
+
+  bool m_printCalls;
+  std::string m_screen;
+  uikit::MovieRegistry m_registry;
+  os::SdlWindow* m_window = nullptr;
+  qvl::ScaleformSystem_c* m_ui = nullptr;
+  qvl::DXInputSystem_c* m_input = nullptr;
+  std::unique_ptr<qvl::Localisation_c> m_texts;
+  std::vector<std::uint32_t> m_handles;
+  std::unique_ptr<MenuPage_c> m_page;
+  float m_lastTime = 0;
+};
+
+}  // namespace vorsk_view
