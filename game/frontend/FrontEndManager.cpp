@@ -24,6 +24,7 @@
 #include "game/frontend/pages/MainPages.h"
 #include "game/frontend/pages/MultiplayerPages.h"
 #include "game/frontend/pages/OptionsPage.h"
+#include "game/frontend/pages/SkirmishPages.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -144,6 +145,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   mRenderer = makeRenderer();
   registerMainPages(*this);
   registerOptionsPage(*this);
+  registerSkirmishPages(*this);
   registerMultiplayerPages(*this);
   ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }

@@ -407,6 +407,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   PlanEditor* getPresentedPlanEditor() const override { return getPlanEditor(); }
   bool isInGamePauseShown() const override { return inGamePause; }
   bool isMapPreviewShown() const override { return isInMapPreview; }
+  // Raised by the scripts each time a map preview's level has loaded.
+  std::int32_t getMapPreviewRevision() const { return m_mapPreviewRevision; }
   bool isPlaybackAtIntro() const override { return playbackAtIntro; }
   bool isPlaybackPlaying() const override { return playing; }
   std::int32_t getOpenIMCount() const override { return openIMCount; }

@@ -36,14 +36,17 @@ inline constexpr std::uint32_t kArenaListSelect = 0xFE839992u;
 inline constexpr std::uint32_t kReturnPage = 0x60D549BAu;
 }  // namespace context_tag
 
-// A skirmish's settings: a copy of them, the special skirmish (1-based, 0
-// for none) and whether the settings or the map were edited.
+// A skirmish's settings: a copy of them, the special skirmish (1-based on
+// the way to the match, 0 for none; among the settings pages the entry's
+// index, with the special flag), and whether the settings or the map were
+// edited.
 class MatchSettingsContext_c : public PageContext_c {
  public:
   MatchSettingsContext_c() = default;
   explicit MatchSettingsContext_c(const MatchSettings& from) { settings.copyFrom(from); }
   MatchSettings settings;
   std::int32_t specialIndex = 0;
+  bool special = false;
   bool settingsEdited = false;
   bool mapEdited = false;
 };

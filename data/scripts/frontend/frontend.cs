@@ -4,6 +4,8 @@
 // does. Side 1 is planned by the computer as "AutoPlan=" names it (Hunter
 // without it) until the player plans it by hand; side 2 by the computer
 // opponent of the settings' AI style, as deep as their AI difficulty asks.
+// While the match shows a map preview only the level is generated, and the
+// preview's revision counts it.
 
 function MessageBoxOK(%title, %text)
 {
@@ -63,5 +65,11 @@ function PlayCustomSPMatch(%settings)
    $Preset::plannerLevel = frontEndPlannerLevel(%settings.GetAIDifficulty());
    $Main::seed = %settings.GetRandomSeed();
    $Main::turns = $Preset::turnLimit;
+   if (isObject(Match) && Match.isInMapPreview)
+   {
+      generateLevel($Main::seed);
+      Match.mapPreviewRevision = Match.mapPreviewRevision + 1;
+      return;
+   }
    matchStart();
 }

@@ -36,6 +36,23 @@ checkEq(frontEndAIType(0) SPC frontEndAIType(1) SPC frontEndAIType(2) SPC frontE
 checkEq(frontEndPlannerLevel(0) SPC frontEndPlannerLevel(1) SPC frontEndPlannerLevel(2),
         "1 2 3", "the AI difficulties");
 
+// A map preview generates the level only.
+$Generated = "";
+function generateLevel(%seed)
+{
+   $Generated = %seed;
+   return 1;
+}
+new VorskManager(Match) {
+   isInMapPreview = 1;
+   mapPreviewRevision = 4;
+};
+PlayCustomSPMatch(%settings);
+checkEq($Started, 1, "a preview starts no match");
+checkEq($Generated, 77, "a preview generates the level");
+checkEq(Match.mapPreviewRevision, 5, "a preview counts its level");
+Match.delete();
+
 PlayCustomSPMatch("NoSuchSettings");
 checkEq($Started, 1, "settings that do not exist start nothing");
 

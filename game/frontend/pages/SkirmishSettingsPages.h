@@ -1,0 +1,142 @@
+// The settings pages of a custom skirmish: the match settings, the teams and
+// the map. Each edits a working copy of the skirmish's settings, steps one
+// setting at a time for its screen (a step of -1 or +1), and hands the copy
+// back to the create page that owns it when the player accepts, or the copy
+// it was given when the player backs out. The map page regenerates its
+// background preview once a burst of changes has settled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/match/LevelGenSettings.h"
+#include "game/match/MatchSettings.h"
+#include "game/match/SquadCounts.h"
+#include "game/ui/MenuPage.h"
+
+namespace skirmish_page {
+inline constexpr std::uint32_t kMenu = 0x8E5527F1u;
+inline constexpr std::uint32_t kCreate = 0x060A8DE5u;
+inline constexpr std::uint32_t kSpecialCreate = 0x897CAA94u;
+inline constexpr std::uint32_t kSettings = 0x892ADDDBu;
+inline constexpr std::uint32_t kTeams = 0xCBF9DD4Cu;
+inline constexpr std::uint32_t kMap = 0xDF1B5CE4u;
+inline constexpr std::uint32_t kSpecialMap = 0xE97A8FF9u;
+inline constexpr std::uint32_t kSpecialList = 0x0B4DB594u;
+inline constexpr std::uint32_t kOnlineCreate = 0xC6E10782u;
+inline constexpr std::uint32_t kOnlineSpecialCreate = 0xE722A1B1u;
+inline constexpr std::uint32_t kInSimulation = 0xBD18F608u;
+inline constexpr std::uint32_t kUnitColours = 0xAB9F6CD0u;
+}  // namespace skirmish_page
+
+// True for the modes whose level size and turn limit are their own:
+// Secure, Hostage and Charge.
+bool isFixedSizeMode(std::int32_t mode);
+
+class SkirmishSubPage_c : public MenuPage_c {
+ public:
+  explicit SkirmishSubPage_c(PageManager_c* owner);
+
+  void OnEnter() override;
+  void OnLeave() override {}
+  void OnBack() override;
+
+  void StepTheme(std::int32_t step);
+  void StepAIDifficulty(std::int32_t step);
+  void StepAIStyle(std::int32_t step);
+  void StepVisibility(std::int32_t step);
+  void StepCycles(std::int32_t step);
+  bool CyclesAdjustable();
+  // Hands the working copy to the create page, edited.
+  virtual void Accept();
+
+  MatchSettings& GetSettings() { return m_settings; }
+  bool IsSpecial() const { return m_special; }
+
+ protected:
+  // Reads a pending settings context into both copies.
+  void TakeContext();
+  std::uint32_t CreatePage() const;
+  void HandBack(const MatchSettings& settings, bool settingsEdited, bool mapEdited);
+
+  MatchSettings m_settings;
+  MatchSettings m_entrySettings;
+  bool m_special = false;
+  std::int32_t m_specialIndex = 0;
+
+ private:
+  // Steps a value within 0..last, the random flag standing past both ends.
+  void StepOrRandom(std::int32_t& value, std::uint8_t flag, std::int32_t last, std::int32_t step);
+};
+
+class SkirmishTeamsPage_c : public SkirmishSubPage_c {
+ public:
+  static constexpr std::int32_t kCustomPreset = 10;
+  static constexpr std::int32_t kNoPreset = 11;
+
+  explicit SkirmishTeamsPage_c(PageManager_c* owner) : SkirmishSubPage_c(owner) {}
+
+  void OnEnter() override;
+  // A step of 0 applies the current preset again.
+  void StepSquadPreset(std::int32_t step);
+  void ChangeSquadCount(std::int32_t team, std::int32_t kind, std::int32_t delta);
+  void CopyTeam1ToTeam2();
+
+  std::int32_t GetSquadPreset() const { return m_squadPreset; }
+
+ private:
+  bool RocketsAllowed();
+  void KeepCustom();
+
+  std::int32_t m_squadPreset = 0;
+  std::array<SquadCounts, 2> m_customSquads;
+};
+
+class SkirmishMapPage_c : public SkirmishSubPage_c {
+ public:
+  static constexpr std::int32_t kCustomPreset = 10;
+  static constexpr std::int32_t kRandomPreset = 11;
+  // Frames from the last change to the preview's generation.
+  static constexpr std::int32_t kPreviewDelay = 90;
+  // The page stays busy from this many frames before the generation.
+  static constexpr std::int32_t kBusyLead = 30;
+
+  explicit SkirmishMapPage_c(PageManager_c* owner) : SkirmishSubPage_c(owner) {}
+
+  void OnEnter() override;
+  void OnLeave() override;
+  void OnBack() override;
+  void Update() override;
+  void Accept() override;
+
+  void StepWidth(std::int32_t step) { StepLevelOption(0, step, true); }
+  void StepHeight(std::int32_t step) { StepLevelOption(1, step, true); }
+  void StepRoomSize(std::int32_t step) { StepLevelOption(2, step, false); }
+  void StepDeterioration(std::int32_t step) { StepLevelOption(3, step, false); }
+  void StepRooms(std::int32_t step) { StepLevelOption(5, step, false); }
+  void StepDoors(std::int32_t step) { StepLevelOption(6, step, false); }
+  void StepWindows(std::int32_t step) { StepLevelOption(7, step, false); }
+  void StepCover(std::int32_t step) { StepLevelOption(8, step, false); }
+  void StepMapPreset(std::int32_t step);
+  void NewSeed();
+  void Randomise();
+  // The player moves a stick, a trigger or the pointer: the preview waits.
+  void OnPlayerInput();
+
+  std::int32_t GetMapPreset() const { return m_mapPreset; }
+  bool IsBusy() const { return m_busy; }
+  bool IsPreviewPending() const { return m_regenPending; }
+  std::int32_t GetPreviewCountdown() const { return m_regenCountdown; }
+
+ private:
+  void StepLevelOption(int option, std::int32_t step, bool size);
+  void RequestPreview();
+  void GeneratePreview();
+
+  std::int32_t m_mapPreset = 0;
+  LevelGenSettings m_customLevel;
+  bool m_regenPending = false;
+  bool m_busy = false;
+  std::int32_t m_generationSeen = 0;
+  std::int32_t m_regenCountdown = 0;
+};
