@@ -21,10 +21,12 @@
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/frontend/OverlayPageManager.h"
+#include "game/frontend/pages/ExtrasPages.h"
 #include "game/frontend/pages/MainPages.h"
 #include "game/frontend/pages/MultiplayerPages.h"
 #include "game/frontend/pages/OptionsPage.h"
 #include "game/frontend/pages/SkirmishPages.h"
+#include "game/frontend/pages/TeamColoursPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -146,6 +148,8 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   registerMainPages(*this);
   registerOptionsPage(*this);
   registerSkirmishPages(*this);
+  registerTeamColoursPage(*this);
+  registerExtrasPages(*this);
   registerMultiplayerPages(*this);
   ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }
