@@ -9,6 +9,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
 #include "engine/input/DXInputSystem.h"
+#include "engine/input/InputInterfaceSystem.h"
 #include "engine/system/Localisation.h"
 #include "engine/ui/QVLGFxAdaptors.h"
 #include "engine/ui/ScaleformSystem.h"
@@ -119,6 +120,7 @@ SceneScreens_c::~SceneScreens_c() {
   }
   destroyInterfaceLayerManager();
   delete m_ui;
+  m_events.reset();
   delete m_input;
   m_texts.reset();
 }
@@ -163,8 +165,11 @@ bool SceneScreens_c::Load(std::string& error) {
         std::make_shared<PrintingCalls_c>(std::make_shared<qvl::QVLGFx_ExternalInterfaceHandler_c>()));
   }
   SDL_Window* window = m_window ? m_window->GetSdlWindow() : nullptr;
-  if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0)
+  if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0) {
     m_input = qvl::DXInputSystem_c::Create(new input::SdlInput(window));
+    // The keys reach the screens as events of the input levels.
+    m_events.reset(qvl::InputInterfaceSystem_c::Create());
+  }
 
   Make<CommonBGInterface>(CommonBGInterface::kInterfaceName, -11);
   if (m_screen == "main-menu" || m_screen == "confirm") ShowMainMenu();
@@ -180,6 +185,9 @@ bool SceneScreens_c::Load(std::string& error) {
                           [](SimObject*, int, const char**) { return std::string("memory:vorsk/eula.txt"); });
     MPEulaInterface_c::GetInstance()->Open(nullptr);
   }
+  // The menus take input in the front end's group (1); a dialog and the terms
+  // in group 0, as the dialog manager and the prompt set it.
+  if (m_events) m_events->activeLevel = m_screen == "confirm" || m_screen == "eula" ? 0 : 1;
   for (float t = 0; t < kSettleSeconds; t += kSettleStep) m_ui->Update(kSettleStep);
   return true;
 }
@@ -232,6 +240,7 @@ void SceneScreens_c::Draw(float time, int /*width*/, int /*height*/) {
   const float dt = time > m_lastTime ? time - m_lastTime : 0.0f;
   m_lastTime = time;
   if (m_input) m_input->Update(dt);
+  if (m_events) m_events->Update(dt);
   m_ui->Update(dt);
   if (auto* page = dynamic_cast<FixturePage_c*>(m_page.get())) page->Typed();
   m_ui->DrawFrame();

@@ -17,6 +17,7 @@
 
 namespace qvl {
 class DXInputSystem_c;
+class InputInterfaceSystem_c;
 class Localisation_c;
 class ScaleformSystem_c;
 }  // namespace qvl
@@ -53,6 +54,7 @@ class SceneScreens_c : public ViewScene_c {
   os::SdlWindow* m_window = nullptr;
   qvl::ScaleformSystem_c* m_ui = nullptr;
   qvl::DXInputSystem_c* m_input = nullptr;
+  std::unique_ptr<qvl::InputInterfaceSystem_c> m_events;
   std::unique_ptr<qvl::Localisation_c> m_texts;
   std::vector<std::uint32_t> m_handles;
   std::unique_ptr<MenuPage_c> m_page;
