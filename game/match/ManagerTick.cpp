@@ -1,5 +1,6 @@
 // The match manager's 32 ms update: scheduled script calls, the planner's
 // idle counter, deletions, one playback tick while playing, the HUD tick.
+#include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "platform/script/Console.h"
@@ -59,7 +60,10 @@ void VorskManager::tick() {
       step(1, false);
       trackFirstPlayback = false;
       livePlayback = wasLive;
-      if (playbackTime == turnEndTime) Con::executef("rachedEndOfTurnInPlayback");
+      if (playbackTime == turnEndTime) {
+        Con::executef("rachedEndOfTurnInPlayback");
+        if (InputController_c* input = InputController_c::Instance()) input->ReleaseButtons();
+      }
       if (m_pauseRequested) {
         m_pauseRequested = false;
         pause();

@@ -125,6 +125,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   Con::setBoolVariable("$kartContinue", false);
   if (InputController_c* input = InputController_c::Instance()) {
     input->SetMode(keepTutorial != 0 ? kInputModeAfterTutorialClear : kInputModeAfterClear, 0.0f);
+    input->SetNoCameraModeRedirect(false);
   }
   m_frontEndRecord.clear();
   if (keepTutorial == 0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/input/InputInformation.h"
@@ -48,7 +49,7 @@ struct CameraHost : InputControllerHost {
   std::vector<FramedUnit_s> units;
   int selected = -1;
   int team = 1;
-  std::vector<const char*> sounds;
+  std::vector<std::string> sounds;
 };
 
 class ZoomFramingTest : public ::testing::Test {
@@ -123,7 +124,7 @@ TEST_F(ZoomFramingTest, TwoReleasesWithin350MsJumpToTheEndAndCentreTheZone) {
   EXPECT_FLOAT_EQ(host.target[0], 300.0f);
   EXPECT_FLOAT_EQ(host.target[2], 500.0f);
   EXPECT_TRUE(host.snapped);
-  EXPECT_EQ(host.sounds, (std::vector<const char*>{"QZoomOut"}));
+  EXPECT_EQ(host.sounds, (std::vector<std::string>{"QZoomOut"}));
 
   host.distance = 250;
   host.now += 1000;

@@ -8,6 +8,7 @@
 #include "game/encounter/Trigger.h"
 #include "game/encounter/TripWire.h"
 #include "game/encounter/WorldState.h"
+#include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "game/sim/TurnLength.h"
@@ -141,9 +142,14 @@ TEST_F(PlaybackClockTest, AMultiplayerTickPastTheTurnEndPauses) {
   manager->setDisableTurnPause(true);
   manager->goToTime(4928.0f);
   manager->play();
+  // Input held over the turn is let go when the turn's end is reached.
+  InputController_c* input = InputController_c::Create();
+  input->GetButtonState().flags[3] = true;
   EXPECT_EQ(tickWhilePlaying(10), 10);
   EXPECT_EQ(manager->playbackTime, 4992.0f);
   EXPECT_EQ(ScriptCallRecorder::count("rachedEndOfTurnInPlayback"), 1u);
+  EXPECT_FALSE(input->GetButtonState().anyHeld());
+  InputController_c::Destroy();
   manager->setGameOver(true);
   manager->tick();
   EXPECT_FALSE(manager->playing);

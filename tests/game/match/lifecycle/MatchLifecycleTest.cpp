@@ -256,7 +256,9 @@ TEST_F(MatchLifecycleTest, ClearingAMatchLeavesEmptyWorldsAndAFreshEncounter) {
     adoptArena();
     manager->playbackTime = 960.0f;
     manager->playing = true;
+    input->SetNoCameraModeRedirect(true);
     manager->clearMatch(keepTutorial);
+    EXPECT_FALSE(input->GetNoCameraModeRedirect());
     ASSERT_NE(manager->getEncounter(), nullptr);
     EXPECT_TRUE(manager->getEncounter()->getTriggers().empty());
     EXPECT_EQ(manager->getGameZone(), nullptr);
