@@ -200,6 +200,8 @@ void MissionManager_c::SetMissionComplete(HJMission& mission, bool complete, std
   const std::uint32_t id = mission.GetMissionIdHash();
   if (!replay) {
     m_progress.SetMissionComplete(id, complete);
+    // Winning the campaign's last mission ends the campaign.
+    if (complete && mission.endGame) m_gameEnded = true;
     if (std::find(m_completedMissionIds.begin(), m_completedMissionIds.end(), id) == m_completedMissionIds.end())
       m_completedMissionIds.push_back(id);
   }

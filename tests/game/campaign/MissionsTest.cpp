@@ -194,6 +194,15 @@ TEST_F(MissionsTest, AReplaySetsOnlyTheAnyPlayMedal) {
   EXPECT_FLOAT_EQ(missions->GetCompletionPercent(), 25.0f) << "INTRO is not counted";
 }
 
+TEST_F(MissionsTest, CompletingTheLastMissionOutsideAReplayEndsTheCampaign) {
+  missions->SetMissionComplete(mission("M03"), true, 3, false);
+  missions->SetMissionComplete(mission("M04"), false, 0, false);
+  missions->SetMissionComplete(mission("M04"), true, 2, true);
+  EXPECT_FALSE(missions->GetGameEnded()) << "lost, or won in a replay";
+  missions->SetMissionComplete(mission("M04"), true, 1, false);
+  EXPECT_TRUE(missions->GetGameEnded());
+}
+
 TEST_F(MissionsTest, ClearingTheProgressKeepsTheAnyPlayMedalsAndUnlocksTheIntroDossiers) {
   missions->SetMissionComplete(mission("M01"), true, 1, false);
   missions->SetMissionComplete(mission("M02"), true, 3, false);
