@@ -282,7 +282,9 @@ TEST_F(ZoneDisplayTest, ATripwireGivesTwoBeaconsAndOnlyTheSecondDrawsTheLine) {
   EXPECT_FLOAT_EQ(atA->GetBoxTransform().GetPosition().z, 210.0f);
   for (const OverlayVertex_s& v : line) EXPECT_FLOAT_EQ(v.position[1], 3.0f);
 
-  world().getObjects().clear();  // the wire is gone: so are its beacons
+  // The wire is gone: so are its beacons.
+  for (WorldObject* object : world().getObjects()) delete object;
+  world().getObjects().clear();
   display->RebuildZones();
   EXPECT_EQ(display->GetBeaconCount(), 0);
   // Released by the display, the beacon ends itself at its own update, so
