@@ -5,6 +5,7 @@
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/SplashScreen.h"
 
 namespace {
 
@@ -22,4 +23,5 @@ void registerFrontEndScreens() {
   // A page without a screen of its own has key 0.
   FrontEndScreenRenderer_c::RegisterScreen(0, FrontEndScreenRenderer_c::Factory<BasicTextInterface>());
   add<ListMenuInterface>(ListMenuInterface::kInterfaceName);
+  add<SplashScreen>(SplashScreen::kInterfaceName);
 }

@@ -22,7 +22,10 @@ inline constexpr CallName_s kPublishPlatform{"movieReady_3ETOR0", 0xF7D5D306u};
 inline constexpr CallName_s kPlaySound{"playSound_5SY_OJ", 0xB6FBFD50u};
 inline constexpr CallName_s kButtonKeyName{"buttonKeyName_CBxdfv", 0x4F47EF39u};
 
-inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound, kButtonKeyName};
+// The splash movie has played its logos and the autosave notice.
+inline constexpr CallName_s kSplashFinished{"splashDone_uJOkk", 0x00A908A3u};
+
+inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound, kButtonKeyName, kSplashFinished};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -7,4 +7,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerBasicTextListMovie(registry);
   registerBackgroundMovies(registry);
   registerConfirmDialogMovie(registry);
+  registerSplashMovie(registry);
 }

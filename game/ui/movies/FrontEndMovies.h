@@ -12,3 +12,4 @@ void registerSaveSpinnerMovie(uikit::MovieRegistry& registry);
 void registerBasicTextListMovie(uikit::MovieRegistry& registry);
 void registerBackgroundMovies(uikit::MovieRegistry& registry);
 void registerConfirmDialogMovie(uikit::MovieRegistry& registry);
+void registerSplashMovie(uikit::MovieRegistry& registry);
