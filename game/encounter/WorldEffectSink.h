@@ -1,5 +1,6 @@
 // WorldEffectSink: what shows the effects of the world objects that carry one
-// (a wall impact's smoke, a wall cut's debris, an explosion). The world is simulated below
+// (a wall impact's smoke, a wall cut's debris, an explosion, a muzzle flash,
+// a bullet's tracer, a hit on a unit). The world is simulated below
 // everything that draws, so the drawing side attaches itself here; a carrier
 // asks for its effect only while a sink is attached and its world plays live,
 // and with nothing attached no effect is made. What the sink makes is view
@@ -11,8 +12,11 @@
 namespace qvl {
 class VfxHandle_c;
 }  // namespace qvl
+class BulletTracer;
 class Explosion;
 struct MatchClock;
+class MuzzleFlash;
+class UnitImpact;
 class WallSmoulder;
 
 class WorldEffectSink {
@@ -32,6 +36,15 @@ class WorldEffectSink {
                               const MatchClock& clock) = 0;
   virtual void spawnExplosion(qvl::VfxHandle_c& handle, const Explosion& explosion,
                               const MatchClock& clock) = 0;
+  virtual void spawnMuzzleFlash(qvl::VfxHandle_c& handle, const MuzzleFlash& flash,
+                                const MatchClock& clock) = 0;
+  // The tracer follows the bullet's head and end time while the bullet
+  // lives; the bullet lets it go before it goes itself.
+  virtual void spawnBulletTrail(qvl::VfxHandle_c& handle, const BulletTracer& bullet,
+                                const MatchClock& clock) = 0;
+  // unitFighting: the hit unit is in the current world and still fighting.
+  virtual void spawnUnitImpact(qvl::VfxHandle_c& handle, const UnitImpact& impact,
+                               bool unitFighting, const MatchClock& clock) = 0;
 
  protected:
   ~WorldEffectSink() = default;

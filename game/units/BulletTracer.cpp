@@ -1,6 +1,8 @@
 #include "game/units/BulletTracer.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/WorldState.h"
 
 #include <cmath>
 
@@ -26,6 +28,19 @@ void BulletTracer::start(std::int32_t ownerId, std::int32_t targetId, std::int32
 void BulletTracer::setHead(const qvl::Vector3_s& point, float endTime) {
   m_head = point;
   m_endTime = endTime;
+}
+
+void BulletTracer::tick(WorldState& world) {
+  if (m_effect.wanted(world)) spawnEffect(world);
+  CombatEffect::tick(world);
+}
+
+void BulletTracer::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world)) spawnEffect(world);
+}
+
+void BulletTracer::spawnEffect(const WorldState& world) {
+  WorldEffectSink::attached()->spawnBulletTrail(m_effect.take(), *this, *world.clock());
 }
 
 void BulletTracer::hashSimulationState(SimulationHasher& hasher) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/math/MathTypes.h"
+#include "game/encounter/CarriedEffect.h"
 #include "game/units/CombatEffect.h"
 
 class SimulationHasher;
@@ -24,6 +25,10 @@ class BulletTracer : public CombatEffect {
              const qvl::Vector3_s& point, const qvl::Vector3_s& direction);
   // The head moves to the point; the end time is 0 while the bullet flies.
   void setHead(const qvl::Vector3_s& point, float endTime);
+  // Asks for its effect once the world plays live, then as CombatEffect.
+  void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getEffect() const { return m_effect; }
   std::int32_t getOwnerId() const override { return m_ownerId; }
   std::int32_t getTargetId() const { return m_targetId; }
   std::int32_t getWeaponCode() const { return m_weaponCode; }
@@ -38,4 +43,7 @@ class BulletTracer : public CombatEffect {
   std::int32_t m_ownerId = -1;
   std::int32_t m_targetId = -1;
   std::int32_t m_weaponCode = 0;
+  void spawnEffect(const WorldState& world);
+
+  CarriedEffect m_effect;
 };

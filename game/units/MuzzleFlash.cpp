@@ -1,6 +1,8 @@
 #include "game/units/MuzzleFlash.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/WorldState.h"
 
 #include <cmath>
 
@@ -18,6 +20,19 @@ void MuzzleFlash::start(std::int32_t ownerId, float dirX, float dirY, float time
   m_direction = {dirX, 0.0f, dirY};
   const Vec2 p = unitPositionOr(ownerId, m_position);
   begin(p.x, p.y, time);
+}
+
+void MuzzleFlash::tick(WorldState& world) {
+  if (m_effect.wanted(world)) spawnEffect(world);
+  CombatEffect::tick(world);
+}
+
+void MuzzleFlash::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world)) spawnEffect(world);
+}
+
+void MuzzleFlash::spawnEffect(const WorldState& world) {
+  WorldEffectSink::attached()->spawnMuzzleFlash(m_effect.take(), *this, *world.clock());
 }
 
 void MuzzleFlash::hashSimulationState(SimulationHasher& hasher) const {

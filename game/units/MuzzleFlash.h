@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/math/MathTypes.h"
+#include "game/encounter/CarriedEffect.h"
 #include "game/units/CombatEffect.h"
 
 class SimulationHasher;
@@ -21,6 +22,10 @@ class MuzzleFlash : public CombatEffect {
   // Starts at the time (ms) for the shooter, pointing along the direction
   // (normalised here), and joins the current world.
   void start(std::int32_t ownerId, float dirX, float dirY, float time);
+  // Asks for its effect once the world plays live, then as CombatEffect.
+  void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getEffect() const { return m_effect; }
   std::int32_t getOwnerId() const override { return m_ownerId; }
   const qvl::Vector3_s& getDirection() const { return m_direction; }
 
@@ -28,4 +33,7 @@ class MuzzleFlash : public CombatEffect {
   std::int32_t m_ownerId = -1;
   // (x, 0, y).
   qvl::Vector3_s m_direction;
+  void spawnEffect(const WorldState& world);
+
+  CarriedEffect m_effect;
 };

@@ -1,6 +1,9 @@
 #include "game/units/UnitImpact.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/WorldState.h"
+#include "game/units/Player.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(UnitImpact, CombatEffect)
 
@@ -13,6 +16,22 @@ void UnitImpact::start(float time, std::int32_t victimId, const qvl::Vector3_s& 
   m_direction = direction;
   m_sourceType = sourceType;
   begin(position.x, position.z, time);
+}
+
+void UnitImpact::tick(WorldState& world) {
+  if (m_effect.wanted(world)) spawnEffect(world);
+  CombatEffect::tick(world);
+}
+
+void UnitImpact::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world)) spawnEffect(world);
+}
+
+void UnitImpact::spawnEffect(const WorldState& world) {
+  // A hit on a unit still fighting shows its rings and sparks.
+  const auto* victim = dynamic_cast<const Player*>(world.getUnitById(m_victimId));
+  const bool fighting = victim != nullptr && victim->isStateActive();
+  WorldEffectSink::attached()->spawnUnitImpact(m_effect.take(), *this, fighting, *world.clock());
 }
 
 void UnitImpact::hashSimulationState(SimulationHasher& hasher) const {

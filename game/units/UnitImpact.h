@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/math/MathTypes.h"
+#include "game/encounter/CarriedEffect.h"
 #include "game/units/CombatEffect.h"
 
 class SimulationHasher;
@@ -25,6 +26,10 @@ class UnitImpact : public CombatEffect {
   // Starts at the time (ms) on the victim and joins the current world.
   void start(float time, std::int32_t victimId, const qvl::Vector3_s& position,
              const qvl::Vector3_s& direction, std::int32_t sourceType);
+  // Asks for its effect once the world plays live, then as CombatEffect.
+  void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getEffect() const { return m_effect; }
   std::int32_t getOwnerId() const override { return m_victimId; }
   std::int32_t getSourceType() const { return m_sourceType; }
   const qvl::Vector3_s& getImpactPosition() const { return m_impactPosition; }
@@ -35,4 +40,7 @@ class UnitImpact : public CombatEffect {
   qvl::Vector3_s m_direction;
   std::int32_t m_victimId = -1;
   std::int32_t m_sourceType = kFromBullet;
+  void spawnEffect(const WorldState& world);
+
+  CarriedEffect m_effect;
 };

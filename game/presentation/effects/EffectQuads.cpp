@@ -18,6 +18,12 @@ EffectCamera_s effectCamera() {
 
 bool addEffectQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s corners[4],
                    const float uv[4][2], const float colour[4]) {
+  const float alphas[4] = {colour[3], colour[3], colour[3], colour[3]};
+  return addEffectQuad(mesh, corners, uv, colour, alphas);
+}
+
+bool addEffectQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s corners[4],
+                   const float uv[4][2], const float colour[4], const float alphas[4]) {
   auto* vertices = static_cast<EffectVertex_s*>(mesh.Allocate(4, 6));
   if (vertices == nullptr) return false;
   qvl::Vector4_s bounds[4];
@@ -28,7 +34,8 @@ bool addEffectQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s corners[4],
     vertex.position[2] = corners[k].z;
     vertex.uv[0] = uv[k][0];
     vertex.uv[1] = uv[k][1];
-    for (int c = 0; c < 4; ++c) vertex.colour[c] = colour[c];
+    for (int c = 0; c < 3; ++c) vertex.colour[c] = colour[c];
+    vertex.colour[3] = alphas[k];
     bounds[k] = {corners[k].x, corners[k].y, corners[k].z, 1.0f};
   }
   mesh.AddBoundsPoints(bounds, 4);

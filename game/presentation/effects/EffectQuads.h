@@ -32,6 +32,9 @@ EffectCamera_s effectCamera();
 // mesh has no room.
 bool addEffectQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s corners[4],
                    const float uv[4][2], const float colour[4]);
+// The same with an alpha of its own at each corner.
+bool addEffectQuad(qvl::GeneratedMesh_c& mesh, const qvl::Vector3_s corners[4],
+                   const float uv[4][2], const float colour[4], const float alphas[4]);
 // A square of half size h facing the camera, turned by the angle (radians)
 // in the camera's plane, over the texture rectangle (u0, v0)-(u1, v1).
 bool addFacingQuad(qvl::GeneratedMesh_c& mesh, const EffectCamera_s& camera,

@@ -3,11 +3,17 @@
 #include "engine/graphics/VfxHandle.h"
 #include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/Explosion.h"
+#include "game/presentation/effects/BulletTrailEffect.h"
 #include "game/presentation/effects/EffectClock.h"
 #include "game/presentation/effects/ExplosionEffect.h"
 #include "game/presentation/effects/GameEffect.h"
+#include "game/presentation/effects/MuzzleFlashEffect.h"
+#include "game/presentation/effects/PlayerImpactEffect.h"
 #include "game/presentation/walls/CutDebrisEffect.h"
 #include "game/presentation/walls/WallImpactSmokeEffect.h"
+#include "game/units/BulletTracer.h"
+#include "game/units/MuzzleFlash.h"
+#include "game/units/UnitImpact.h"
 
 namespace {
 
@@ -33,6 +39,26 @@ class GameWorldEffects final : public WorldEffectSink {
     spawnOwnedEffect(handle, new ExplosionEffect_c(explosion.getId(), explosion.getStartTime(),
                                                    explosion.isGrenade(), {at.x, 30.0f, at.y},
                                                    explosion.getMaxRadius(), 0.0f));
+  }
+  void spawnMuzzleFlash(qvl::VfxHandle_c& handle, const MuzzleFlash& flash,
+                        const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new MuzzleFlashEffect_c(flash.getOwnerId(), flash.getDirection(),
+                                                     flash.getStartTime()));
+  }
+  void spawnBulletTrail(qvl::VfxHandle_c& handle, const BulletTracer& bullet,
+                        const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new BulletTrailEffect_c(bullet));
+  }
+  void spawnUnitImpact(qvl::VfxHandle_c& handle, const UnitImpact& impact, bool unitFighting,
+                       const MatchClock& clock) override {
+    setEffectClock(&clock);
+    const bool blast = impact.getSourceType() == UnitImpact::kFromExplosion;
+    spawnOwnedEffect(handle, new PlayerImpactEffect_c(
+                                 impact.getStartTime(), impact.getImpactPosition(),
+                                 impact.getOwnerId(),
+                                 PlayerImpactEffect_c::KindOf(blast, unitFighting)));
   }
 };
 

@@ -11,6 +11,9 @@
 #include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/MatchClock.h"
+#include "game/units/BulletTracer.h"
+#include "game/units/MuzzleFlash.h"
+#include "game/units/UnitImpact.h"
 #include "game/units/WallImpact.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
@@ -49,6 +52,22 @@ class CountingSink : public WorldEffectSink {
     starts.push_back(explosion.getStartTime());
     start(handle);
   }
+  void spawnMuzzleFlash(qvl::VfxHandle_c& handle, const MuzzleFlash& flash,
+                        const MatchClock& /*clock*/) override {
+    starts.push_back(flash.getStartTime());
+    start(handle);
+  }
+  void spawnBulletTrail(qvl::VfxHandle_c& handle, const BulletTracer& bullet,
+                        const MatchClock& /*clock*/) override {
+    starts.push_back(bullet.getStartTime());
+    start(handle);
+  }
+  void spawnUnitImpact(qvl::VfxHandle_c& handle, const UnitImpact& impact, bool unitFighting,
+                       const MatchClock& /*clock*/) override {
+    starts.push_back(impact.getStartTime());
+    fighting.push_back(unitFighting);
+    start(handle);
+  }
   void start(qvl::VfxHandle_c& handle) {
     qvl::VfxHandle_c made;
     qvl::VisualEffects_c::GetInstance()->StartInstance(made, new CountedEffect(&released), 0);
@@ -56,6 +75,7 @@ class CountingSink : public WorldEffectSink {
   }
 
   std::vector<float> starts;
+  std::vector<bool> fighting;
   int released = 0;
 };
 
@@ -124,6 +144,29 @@ TEST_F(CarriedEffectTest, OnlyALivePlaybackAsksAndACopyStartsWithoutTheEffect) {
   }
   EXPECT_EQ(sink.released, 1);
   EXPECT_FALSE(impact.getEffect().handle().IsEmpty());
+}
+
+TEST_F(CarriedEffectTest, AShotsFlashTracerAndHitEachAskOnceAndGoWithTheirCarrier) {
+  WorldEffectSink::attach(&sink);
+  {
+    MuzzleFlash flash;
+    BulletTracer tracer;
+    UnitImpact hit;
+    for (int tick = 0; tick < 3; ++tick) {
+      flash.tick(world);
+      tracer.tick(world);
+      hit.tick(world);
+    }
+    EXPECT_EQ(sink.starts.size(), 3u);
+    EXPECT_EQ(sink.fighting, std::vector<bool>{false}) << "no such unit: a plain hit";
+    EXPECT_FALSE(flash.getEffect().handle().IsEmpty());
+    EXPECT_FALSE(tracer.getEffect().handle().IsEmpty());
+    EXPECT_FALSE(hit.getEffect().handle().IsEmpty());
+    // A copy (a snapshot) has no effect until it plays live.
+    const UnitImpact copy(hit);
+    EXPECT_TRUE(copy.getEffect().handle().IsEmpty());
+  }
+  EXPECT_EQ(sink.released, 3);
 }
 
 TEST_F(CarriedEffectTest, AShownWorldsCarriersAskAtOnceEvenAfterARunThrough) {
