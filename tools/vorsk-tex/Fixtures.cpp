@@ -677,6 +677,94 @@ void FireballPixel(bool grenade, float progress, float sx, float sy, std::uint8_
   pixel[3] = static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
 }
 
+// A sheet of columns x rows cells of cell x cell texels of 32 bits, top row
+// first; each texel from the cell's index and its place in the cell (0 to
+// 1 from the left and from the top), as straight red, green, blue and alpha.
+Bytes SheetPixels(int columns, int rows, int cell,
+                  const std::function<Colour(int, float, float)>& texel) {
+  const int width = columns * cell, height = rows * cell;
+  Bytes pixels(static_cast<std::size_t>(width) * height * 4, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int index = (y / cell) * columns + x / cell;
+      const Colour c = texel(index, (static_cast<float>(x % cell) + 0.5f) / static_cast<float>(cell),
+                             (static_cast<float>(y % cell) + 0.5f) / static_cast<float>(cell));
+      std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+      pixel[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c[2], 0.0f, 1.0f) * 255.0f));
+      pixel[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c[1], 0.0f, 1.0f) * 255.0f));
+      pixel[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c[0], 0.0f, 1.0f) * 255.0f));
+      pixel[3] = static_cast<std::uint8_t>(std::lround(std::clamp(c[3], 0.0f, 1.0f) * 255.0f));
+    }
+  }
+  return pixels;
+}
+
+float SoftSpot(float dx, float dy, float radius) {
+  const float r = std::sqrt(dx * dx + dy * dy) / radius;
+  const float edge = std::max(0.0f, 1.0f - r);
+  return edge * edge;
+}
+
+// The muzzle flash, cells a quarter wide: in the top row the three looks'
+// flames (the shot runs left to right, from a hot root to a ragged tip), in
+// the second row, one cell to the right of each, their stars.
+Bytes MuzzleFlashSheet() {
+  return SheetPixels(4, 4, 32, [](int index, float x, float y) -> Colour {
+    const int column = index % 4, row = index / 4;
+    const float look = static_cast<float>(column);
+    if (row == 0 && column < 3) {
+      const float half = 0.42f * std::sqrt(std::max(0.0f, 1.0f - x)) *
+                         (0.85f + 0.15f * std::sin(x * (9.0f + 4.0f * look) + look));
+      const float across = std::fabs(y - 0.5f) / std::max(half, 0.001f);
+      const float heat = std::max(0.0f, 1.0f - across) * std::min(1.0f, x * 6.0f);
+      return {1.0f, 0.85f + 0.15f * heat, 0.5f + 0.5f * heat, heat};
+    }
+    if (row == 1 && column >= 1) {
+      const float dx = x - 0.5f, dy = y - 0.5f;
+      const float angle = std::atan2(dy, dx) + 0.4f * (look - 1.0f);
+      const float rays = std::pow(std::fabs(std::cos(2.0f * angle)), 8.0f);
+      const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
+      const float glow = std::max(0.0f, 1.0f - r) * (0.35f + 0.65f * rays) + SoftSpot(dx, dy, 0.18f);
+      return {1.0f, 0.95f, 0.8f, std::min(1.0f, glow)};
+    }
+    return {0.0f, 0.0f, 0.0f, 0.0f};
+  });
+}
+
+// An expanding ring over the cells, fading as it grows; the plasma ring is
+// broken into six swirling lobes.
+Bytes RingSheet(int columns, int rows, bool plasma) {
+  const int frames = columns * rows;
+  return SheetPixels(columns, rows, 32, [frames, plasma](int index, float x, float y) -> Colour {
+    const float p = static_cast<float>(index) / static_cast<float>(frames);
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float radius = 0.08f + 0.38f * std::sqrt(p);
+    float ring = std::max(0.0f, 1.0f - std::fabs(r - radius) / (0.05f + 0.04f * p));
+    if (plasma) ring *= 0.5f + 0.5f * std::sin(6.0f * std::atan2(dy, dx) + 10.0f * p);
+    return {0.8f + 0.2f * ring, 0.9f + 0.1f * ring, 1.0f, ring * (1.0f - p)};
+  });
+}
+
+// A glow that flares and dies away over the cells.
+Bytes GlowSheet() {
+  return SheetPixels(8, 2, 32, [](int index, float x, float y) -> Colour {
+    const float p = static_cast<float>(index) / 16.0f;
+    const float glow = SoftSpot(x - 0.5f, y - 0.5f, 0.5f * (1.0f - 0.6f * p)) * (1.0f - p);
+    return {1.0f, 1.0f, 1.0f, glow};
+  });
+}
+
+// The tracer's streak: bright along its middle, with fainter stretches that
+// run back along it as its texture moves.
+Bytes TracerStreak() {
+  return SheetPixels(1, 1, 64, [](int, float x, float y) -> Colour {
+    const float across = std::max(0.0f, 1.0f - std::fabs(2.0f * y - 1.0f));
+    const float along = 0.6f + 0.4f * std::sin(x * 6.2831853f);
+    return {1.0f, 1.0f, 1.0f, across * across * along};
+  });
+}
+
 // One sheet of the look, 256 x 256 texels of 32 bits: every frame on it.
 Bytes ExplosionSheet(bool grenade, std::int32_t sheet) {
   constexpr int kSize = 256;
@@ -727,7 +815,16 @@ std::vector<Fixture_s> MakeEffectImages() {
           {"Vfx/ExplosionBB_1.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(false, 0))},
           {"Vfx/ExplosionBB_2.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(false, 1))},
           {"Vfx/GrenadeBB_1.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(true, 0))},
-          {"Vfx/GrenadeBB_2.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(true, 1))}};
+          {"Vfx/GrenadeBB_2.dds", DdsFile(Argb32Header(256, 256), ExplosionSheet(true, 1))},
+          {"Vfx/MuzzleFlash.dds", DdsFile(Argb32Header(128, 128), MuzzleFlashSheet())},
+          {"Vfx/PlayerImpact.dds", DdsFile(Argb32Header(256, 128), RingSheet(8, 4, false))},
+          {"Vfx/PlayerImpactPlasma.dds", DdsFile(Argb32Header(256, 128), RingSheet(8, 4, true))},
+          {"Vfx/PlayerImpactGlow.dds", DdsFile(Argb32Header(256, 64), GlowSheet())},
+          {"Vfx/BulletTrail.dds", DdsFile(Argb32Header(64, 64), TracerStreak())},
+          {"Vfx/BulletTop.dds",
+           DdsFile(Argb32Header(32, 32), SheetPixels(1, 1, 32, [](int, float x, float y) -> Colour {
+                     return {1.0f, 1.0f, 1.0f, SoftSpot(x - 0.5f, y - 0.5f, 0.5f)};
+                   }))}};
 }
 
 std::vector<Fixture_s> MakeMaterialTextures() {

@@ -32,7 +32,12 @@ std::vector<Fixture_s> MakeWallTextures();
 // channel on its own, that tiles; and the explosions' sprite sheets
 // "Vfx/ExplosionBB_1.dds", "_2", "Vfx/GrenadeBB_1.dds" and "_2", 256 x 256
 // texels of 32 bits, each frame's fireball where the game's frame table puts
-// its pieces.
+// its pieces; and the shots' images: "Vfx/MuzzleFlash.dds" (the three looks'
+// flames and stars in cells a quarter wide), "Vfx/PlayerImpact.dds" and
+// "Vfx/PlayerImpactPlasma.dds" (8 x 4 frames of an expanding ring),
+// "Vfx/PlayerImpactGlow.dds" (8 x 2 frames of a dying glow),
+// "Vfx/BulletTrail.dds" (the tracer's streak) and "Vfx/BulletTop.dds" (its
+// head).
 std::vector<Fixture_s> MakeEffectImages();
 // The textures of the viewer's material sheet, 32-bit with full mip chains:
 // "Diffuse.dds" (an orange and cream checker), "Normal.dds" (a grid of

@@ -130,3 +130,8 @@ void BulletTrailEffect_c::Rebuild(float nowMs, float fade) {
   }
   m_mesh.End(GetRenderable(), false, qvl::RenderableComponent_c::kLodBits);
 }
+
+void BulletTrailEffect_c::OnRelease() {
+  setEffectVisible(*this, false);
+  Kill();
+}

@@ -32,7 +32,9 @@ class BulletTrailEffect_c : public qvl::VfxInstance_c {
 
   void Start() override { Update(0.0f); }
   void Update(float dt) override;
-  void OnRelease() override { Kill(); }
+  // Hidden at once and ended: a frame drawn before the scene lets go of a
+  // finished effect's object (a seek's) shows nothing of it.
+  void OnRelease() override;
   void OnKill() override {}
 
   // The fade at the match time (ms) of a bullet shot at start that ended at

@@ -116,3 +116,8 @@ void MuzzleFlashEffect_c::Rebuild(float nowMs) {
   }
   m_mesh.End(GetRenderable(), false, qvl::RenderableComponent_c::kLodBits);
 }
+
+void MuzzleFlashEffect_c::OnRelease() {
+  setEffectVisible(*this, false);
+  Kill();
+}

@@ -30,7 +30,9 @@ class MuzzleFlashEffect_c : public TimedEffect_c {
 
   void Start() override { Update(0.0f); }
   void Update(float dt) override;
-  void OnRelease() override { Kill(); }
+  // Hidden at once and ended: a frame drawn before the scene lets go of a
+  // finished effect's object (a seek's) shows nothing of it.
+  void OnRelease() override;
   void OnKill() override {}
 
   // The look (0, 1 or 2) at the match time (ms).

@@ -202,3 +202,8 @@ void PlayerImpactEffect_c::DrawRingsAndSparks(const qvl::Vector3_s& spine, float
                          : 0;
   }
 }
+
+void PlayerImpactEffect_c::OnRelease() {
+  setEffectVisible(*this, false);
+  Kill();
+}
