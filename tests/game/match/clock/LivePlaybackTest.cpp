@@ -54,6 +54,18 @@ class ExplosionSink : public WorldEffectSink {
     live.push_back(manager->livePlayback);
     start(handle);
   }
+  void spawnMuzzleFlash(qvl::VfxHandle_c& handle, const MuzzleFlash& /*flash*/,
+                        const MatchClock& /*clock*/) override {
+    start(handle);
+  }
+  void spawnBulletTrail(qvl::VfxHandle_c& handle, const BulletTracer& /*bullet*/,
+                        const MatchClock& /*clock*/) override {
+    start(handle);
+  }
+  void spawnUnitImpact(qvl::VfxHandle_c& handle, const UnitImpact& /*impact*/,
+                       bool /*unitFighting*/, const MatchClock& /*clock*/) override {
+    start(handle);
+  }
 
   std::vector<float> askedAt;
   std::vector<bool> live;
