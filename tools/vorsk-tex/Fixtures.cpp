@@ -759,9 +759,10 @@ Bytes GlowSheet() {
 // run back along it as its texture moves.
 Bytes TracerStreak() {
   return SheetPixels(1, 1, 64, [](int, float x, float y) -> Colour {
-    const float across = std::max(0.0f, 1.0f - std::fabs(2.0f * y - 1.0f));
-    const float along = 0.6f + 0.4f * std::sin(x * 6.2831853f);
-    return {1.0f, 1.0f, 1.0f, across * across * along};
+    const float offset = 2.0f * y - 1.0f;
+    const float across = std::max(0.0f, 1.0f - offset * offset);
+    const float along = 0.85f + 0.15f * std::sin(x * 6.2831853f);
+    return {1.0f, 1.0f, 1.0f, std::sqrt(across) * along};
   });
 }
 
