@@ -10,6 +10,7 @@
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/units/FireRequest.h"
@@ -209,7 +210,14 @@ void Grenade::recordKeyframe(WorldState* world) {
   }
 }
 
+void Grenade::showCarriedEffect(WorldState& world) {
+  if (!isPredicting() && m_model.wantedInShownWorld(world))
+    WorldEffectSink::attached()->spawnThrownModel(m_model.take(), *this, *world.clock());
+}
+
 void Grenade::updateEffect(WorldState& world) {
+  if (!isPredicting() && m_model.wanted(world))
+    WorldEffectSink::attached()->spawnThrownModel(m_model.take(), *this, *world.clock());
   if (isPredicting() || m_trailId != -1) return;
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr) return;

@@ -12,6 +12,7 @@
 #include "engine/core/math/MathTypes.h"
 #include "game/encounter/Projectile.h"
 #include "game/encounter/RayHit.h"
+#include "game/encounter/CarriedEffect.h"
 #include "game/encounter/ThrownObjectTrail.h"
 
 class SimulationHasher;
@@ -31,6 +32,8 @@ class Grenade : public Projectile {
   // distance is the throw's speed.
   bool launch(const FireRequest& request) override;
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getModelEffect() const { return m_model; }
   // Goes off in the world (an explosion); in prediction mode only ends the
   // prediction.
   virtual void explode(WorldState& world);
@@ -87,6 +90,8 @@ class Grenade : public Projectile {
   // never share the world's.
   RayHitBuffer m_hits;
   std::int32_t m_trailId = -1;
+  // The model on screen.
+  CarriedEffect m_model;
 
  private:
   // True when the hit stops this tick's move.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/sim/MatchClock.h"
 
@@ -42,9 +43,18 @@ void ThrownObjectTrail::end(float time) {
 
 void ThrownObjectTrail::tick(WorldState& world) {
   const MatchClock* clock = world.clock();
-  if (clock != nullptr && m_endTime >= 0.0f && clock->playbackTime > m_endTime + kTrailLinger)
+  if (m_effect.wanted(world))
+    WorldEffectSink::attached()->spawnThrownTrail(m_effect.take(), *this, *clock);
+  if (clock != nullptr && m_endTime >= 0.0f && clock->playbackTime > m_endTime + kTrailLinger) {
+    m_effect.letRunOut();
     scheduleDelete();
+  }
   WorldObject::tick(world);
+}
+
+void ThrownObjectTrail::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world))
+    WorldEffectSink::attached()->spawnThrownTrail(m_effect.take(), *this, *world.clock());
 }
 
 float ThrownObjectTrail::getKeyframeTime(std::size_t index) const {

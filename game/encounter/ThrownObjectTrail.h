@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/encounter/CarriedEffect.h"
 #include "game/encounter/WorldObject.h"
 
 // A thrown object's flight state at one moment. The time is the playback
@@ -37,7 +38,11 @@ class ThrownObjectTrail : public WorldObject {
   // The world's trail of that id, or null.
   static ThrownObjectTrail* findInWorld(const WorldState& world, std::int32_t id);
 
+  // Asks for its smoke once the world plays live; on leaving the world by
+  // its time it leaves the smoke to play out.
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getEffect() const { return m_effect; }
 
   // The flight at time t as (x, height, y).
   void sample(float t, float out[3]) const;
@@ -58,6 +63,7 @@ class ThrownObjectTrail : public WorldObject {
   // -1 while the thrown object flies.
   float m_endTime = -1.0f;
   std::vector<ThrownObjectKeyframe> m_keyframes;
+  CarriedEffect m_effect;
 };
 
 // One 32 ms step of a thrown object's flight (horizontal velocity, height,

@@ -1,6 +1,7 @@
 // WorldEffectSink: what shows the effects of the world objects that carry one
 // (a wall impact's smoke, a wall cut's debris, an explosion, a muzzle flash,
-// a bullet's tracer, a hit on a unit). The world is simulated below
+// a bullet's tracer, a hit on a unit, the models and smoke trails of thrown
+// objects and rockets). The world is simulated below
 // everything that draws, so the drawing side attaches itself here; a carrier
 // asks for its effect only while a sink is attached and its world plays live,
 // and with nothing attached no effect is made. What the sink makes is view
@@ -14,6 +15,10 @@ class VfxHandle_c;
 }  // namespace qvl
 class BulletTracer;
 class Explosion;
+class Grenade;
+class Shot;
+class ShotTrail;
+class ThrownObjectTrail;
 struct MatchClock;
 class MuzzleFlash;
 class UnitImpact;
@@ -45,6 +50,19 @@ class WorldEffectSink {
   // unitFighting: the hit unit is in the current world and still fighting.
   virtual void spawnUnitImpact(qvl::VfxHandle_c& handle, const UnitImpact& impact,
                                bool unitFighting, const MatchClock& clock) = 0;
+  // The models of a thrown object and of a rocket shot follow their carrier
+  // while it lives; the carrier lets them go before it goes itself.
+  virtual void spawnThrownModel(qvl::VfxHandle_c& handle, const Grenade& thrown,
+                                const MatchClock& clock) = 0;
+  virtual void spawnRocketModel(qvl::VfxHandle_c& handle, const Shot& shot,
+                                const MatchClock& clock) = 0;
+  // The smoke of a thrown object's and of a rocket's trail, which follows
+  // its carrier by id and plays out by its own clock once the carrier has
+  // left the world.
+  virtual void spawnThrownTrail(qvl::VfxHandle_c& handle, const ThrownObjectTrail& trail,
+                                const MatchClock& clock) = 0;
+  virtual void spawnRocketTrail(qvl::VfxHandle_c& handle, const ShotTrail& trail,
+                                const MatchClock& clock) = 0;
 
  protected:
   ~WorldEffectSink() = default;

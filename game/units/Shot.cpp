@@ -7,6 +7,7 @@
 #include "game/encounter/Explosion.h"
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
@@ -71,10 +72,17 @@ void Shot::createVisuals(WorldState& world) {
   trail->start(world, m_startPoint, m_startTime);
 }
 
+void Shot::showCarriedEffect(WorldState& world) {
+  if (m_model.wantedInShownWorld(world))
+    WorldEffectSink::attached()->spawnRocketModel(m_model.take(), *this, *world.clock());
+}
+
 void Shot::tick(WorldState& world) {
   VorskManager* manager = VorskManager::getInstance();
   if (manager == nullptr) return;
   m_currentTime = manager->playbackTime / 1000.0f;
+  if (m_model.wanted(world))
+    WorldEffectSink::attached()->spawnRocketModel(m_model.take(), *this, *world.clock());
   if (!move(world)) return;
   if (const Trigger* zone = manager->getGameZone()) {
     const RectF& r = zone->rect;

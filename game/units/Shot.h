@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/math/MathTypes.h"
+#include "game/encounter/CarriedEffect.h"
 #include "game/encounter/Projectile.h"
 #include "game/encounter/RayHit.h"
 
@@ -26,12 +27,17 @@ class Shot : public Projectile {
 
   bool launch(const FireRequest& request) override;
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getModelEffect() const { return m_model; }
 
   bool hitsLow() const { return m_hitsLow != 0; }
   bool isExploded() const { return m_exploded != 0; }
   float getBlastRadius() const { return m_blastRadius; }
   std::int32_t getTrailId() const { return m_trailId; }
   float getDisplayAngle() const { return m_displayAngle; }
+  // The launch and the last tick, playback seconds.
+  float getStartTime() const { return m_startTime; }
+  float getCurrentTime() const { return m_currentTime; }
 
  private:
   // False when the shot stopped (it detonated).
@@ -52,4 +58,6 @@ class Shot : public Projectile {
   std::int32_t m_trailId = -1;
   std::uint8_t m_exploded = 0;
   RayHitBuffer m_hits;
+  // The rocket on screen.
+  CarriedEffect m_model;
 };

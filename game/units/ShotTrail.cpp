@@ -1,6 +1,7 @@
 #include "game/units/ShotTrail.h"
 
 #include "game/encounter/SimulationHasher.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 
@@ -51,8 +52,18 @@ void ShotTrail::finish() {
 }
 
 void ShotTrail::tick(WorldState& world) {
-  if (m_finished != 0 && playbackSeconds() - m_endTime > kLinger) scheduleDelete();
+  if (m_effect.wanted(world))
+    WorldEffectSink::attached()->spawnRocketTrail(m_effect.take(), *this, *world.clock());
+  if (m_finished != 0 && playbackSeconds() - m_endTime > kLinger) {
+    m_effect.letRunOut();
+    scheduleDelete();
+  }
   WorldObject::tick(world);
+}
+
+void ShotTrail::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world))
+    WorldEffectSink::attached()->spawnRocketTrail(m_effect.take(), *this, *world.clock());
 }
 
 void ShotTrail::hashSimulationState(SimulationHasher& hasher) const {

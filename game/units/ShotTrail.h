@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/math/MathTypes.h"
+#include "game/encounter/CarriedEffect.h"
 #include "game/encounter/WorldObject.h"
 
 class SimulationHasher;
@@ -27,7 +28,11 @@ class ShotTrail : public WorldObject {
   void setEnd(const qvl::Vector3_s& point);
   // The shot has ended (detonated or left the zone) at the playback time.
   void finish();
+  // Asks for its smoke once the world plays live; on leaving the world by
+  // its time it leaves the smoke to play out.
   void tick(WorldState& world) override;
+  void showCarriedEffect(WorldState& world) override;
+  const CarriedEffect& getEffect() const { return m_effect; }
 
   const qvl::Vector3_s& getStartPoint() const { return m_startPoint; }
   const qvl::Vector3_s& getEndPoint() const { return m_endPoint; }
@@ -41,4 +46,5 @@ class ShotTrail : public WorldObject {
   qvl::Vector3_s m_endPoint;
   float m_endTime = 0.0f;
   std::uint8_t m_finished = 0;
+  CarriedEffect m_effect;
 };

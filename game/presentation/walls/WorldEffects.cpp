@@ -7,12 +7,17 @@
 #include "game/presentation/effects/EffectClock.h"
 #include "game/presentation/effects/ExplosionEffect.h"
 #include "game/presentation/effects/GameEffect.h"
+#include "game/presentation/effects/GrenadeProjectileEffect.h"
+#include "game/presentation/effects/GrenadeTrailEffect.h"
 #include "game/presentation/effects/MuzzleFlashEffect.h"
 #include "game/presentation/effects/PlayerImpactEffect.h"
+#include "game/presentation/effects/RocketProjectileEffect.h"
+#include "game/presentation/effects/RocketTrailEffect.h"
 #include "game/presentation/walls/CutDebrisEffect.h"
 #include "game/presentation/walls/WallImpactSmokeEffect.h"
 #include "game/units/BulletTracer.h"
 #include "game/units/MuzzleFlash.h"
+#include "game/units/ShotTrail.h"
 #include "game/units/UnitImpact.h"
 
 namespace {
@@ -59,6 +64,28 @@ class GameWorldEffects final : public WorldEffectSink {
                                  impact.getStartTime(), impact.getImpactPosition(),
                                  impact.getOwnerId(),
                                  PlayerImpactEffect_c::KindOf(blast, unitFighting)));
+  }
+  void spawnThrownModel(qvl::VfxHandle_c& handle, const Grenade& thrown,
+                        const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new GrenadeProjectileEffect_c(thrown));
+  }
+  void spawnRocketModel(qvl::VfxHandle_c& handle, const Shot& shot,
+                        const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new RocketProjectileEffect_c(shot));
+  }
+  void spawnThrownTrail(qvl::VfxHandle_c& handle, const ThrownObjectTrail& trail,
+                        const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new GrenadeTrailEffect_c(trail));
+  }
+  void spawnRocketTrail(qvl::VfxHandle_c& handle, const ShotTrail& trail,
+                        const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new RocketTrailEffect_c(trail.getId(), trail.getStartPoint(),
+                                                     trail.getStartTime(), trail.getEndPoint(),
+                                                     trail.getEndTime()));
   }
 };
 

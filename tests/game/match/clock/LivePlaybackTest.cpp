@@ -66,6 +66,22 @@ class ExplosionSink : public WorldEffectSink {
                        bool /*unitFighting*/, const MatchClock& /*clock*/) override {
     start(handle);
   }
+  void spawnThrownModel(qvl::VfxHandle_c& handle, const Grenade& /*thrown*/,
+                        const MatchClock& /*clock*/) override {
+    start(handle);
+  }
+  void spawnRocketModel(qvl::VfxHandle_c& handle, const Shot& /*shot*/,
+                        const MatchClock& /*clock*/) override {
+    start(handle);
+  }
+  void spawnThrownTrail(qvl::VfxHandle_c& handle, const ThrownObjectTrail& /*trail*/,
+                        const MatchClock& /*clock*/) override {
+    start(handle);
+  }
+  void spawnRocketTrail(qvl::VfxHandle_c& handle, const ShotTrail& /*trail*/,
+                        const MatchClock& /*clock*/) override {
+    start(handle);
+  }
 
   std::vector<float> askedAt;
   std::vector<bool> live;

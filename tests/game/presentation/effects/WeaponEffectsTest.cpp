@@ -4,6 +4,7 @@
 
 #include "engine/animation/SkeletonInstance.h"
 #include "engine/components/Object.h"
+#include "engine/components/TransformComponent.h"
 #include "engine/graphics/Lights.h"
 #include "engine/graphics/VfxHandle.h"
 #include "engine/graphics/VisualEffects.h"
@@ -11,7 +12,12 @@
 #include "game/presentation/effects/EffectClock.h"
 #include "game/presentation/effects/GameEffect.h"
 #include "game/presentation/effects/MuzzleFlashEffect.h"
+#include "game/presentation/effects/GrenadeProjectileEffect.h"
+#include "game/presentation/effects/GrenadeTrailEffect.h"
 #include "game/presentation/effects/PlayerImpactEffect.h"
+#include "game/presentation/effects/RocketProjectileEffect.h"
+#include "game/presentation/effects/RocketTrailEffect.h"
+#include "game/encounter/Grenade.h"
 #include "game/units/BulletTracer.h"
 #include "tests/game/presentation/models/UnitModelFixture.h"
 
@@ -217,6 +223,88 @@ TEST_F(WeaponEffectsTest, SparksAndSmokeStayTheSameOnEveryFrameAfterASeekAndWhen
   manager->playbackTime = 7100.0f;
   impact->Update(0.016f);
   EXPECT_TRUE(handle.IsEmpty());
+}
+
+TEST(RocketModelTest, TheRocketShowsFromItsLaunchToItsLastTickSoASeekBeforeTheLaunchHidesIt) {
+  const struct {
+    float now;
+    bool shown;
+  } cases[] = {{0.9f, false}, {1.0f, true}, {1.5f, true}, {2.02f, true}, {2.1f, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RocketProjectileEffect_c::ShownAt(c.now, 1.0f, 2.0f), c.shown) << c.now;
+}
+
+TEST_F(WeaponEffectsTest, ARocketTrailThatNeverMovedDrawsNothingAndEndsTwoSecondsAfterItsLaunch) {
+  qvl::VfxHandle_c handle;
+  const qvl::Vector3_s at{100.0f, 30.0f, 100.0f};
+  RocketTrailEffect_c* trail = show(new RocketTrailEffect_c(77, at, 1.0f, at, 1.0f), handle);
+  manager->playbackTime = 2500.0f;
+  trail->Update(0.016f);
+  EXPECT_EQ(trail->GetPuffCount(), 0);
+  EXPECT_FALSE(handle.IsEmpty());
+  manager->playbackTime = 3000.0f;
+  trail->Update(0.016f);
+  EXPECT_TRUE(handle.IsEmpty());
+}
+
+TEST_F(WeaponEffectsTest, TheOldestTrailPuffsAreNearTheLaunchAndASeekShowsTheSame) {
+  manager->playbackTime = 2000.0f;
+  qvl::VfxHandle_c first, again;
+  // 300 units in one second.
+  RocketTrailEffect_c* trail = show(
+      new RocketTrailEffect_c(77, {0.0f, 30.0f, 0.0f}, 1.0f, {300.0f, 30.0f, 0.0f}, 2.0f), first);
+  trail->Update(0.016f);
+  ASSERT_GT(trail->GetPuffCount(), 10);
+  EXPECT_GT(trail->GetFirstPuffAge(), 0.9f) << "passed almost a second ago";
+  EXPECT_LT(trail->GetLastPuffAge(), 0.1f) << "passed just now";
+  EXPECT_TRUE(isEffectVisible(*trail));
+
+  RocketTrailEffect_c* remade = show(
+      new RocketTrailEffect_c(77, {0.0f, 30.0f, 0.0f}, 1.0f, {300.0f, 30.0f, 0.0f}, 2.0f), again);
+  remade->Update(0.016f);
+  EXPECT_EQ(remade->GetPuffCount(), trail->GetPuffCount());
+  EXPECT_EQ(remade->GetFirstPuffAge(), trail->GetFirstPuffAge());
+
+  // Before its launch it hides; before its head's last move it lets go.
+  manager->playbackTime = 1500.0f;
+  trail->Update(0.016f);
+  EXPECT_TRUE(first.IsEmpty());
+}
+
+TEST_F(WeaponEffectsTest, TheThrownModelFollowsItsObjectAndItsTrailSmokesFiveSeconds) {
+  Grenade thrown;
+  thrown.setPosition(120.0f, 240.0f);
+  qvl::VfxHandle_c model;
+  GrenadeProjectileEffect_c* shown = show(new GrenadeProjectileEffect_c(thrown), model);
+  shown->Start();
+  EXPECT_NE(shown->GetMesh(), nullptr);
+  EXPECT_TRUE(isEffectVisible(*shown));
+  const qvl::Matrix44_s& placed = shown->GetRenderable()->GetRootTransform()->GetWorldMatrix();
+  EXPECT_NEAR(placed.m[3][0], 120.0f, 1e-3f);
+  EXPECT_NEAR(placed.m[3][2], 240.0f, 1e-3f);
+  EXPECT_NEAR(placed.m[0][0] * placed.m[0][0] + placed.m[0][1] * placed.m[0][1] +
+                  placed.m[0][2] * placed.m[0][2],
+              GrenadeProjectileEffect_c::kScale * GrenadeProjectileEffect_c::kScale, 1e-3f);
+
+  ThrownObjectTrail path;
+  path.setId(55);
+  path.setLaunchTime(1000.0f);
+  ThrownObjectKeyframe keyframe;
+  keyframe.time = 1000.0f;
+  keyframe.x = 100.0f;
+  keyframe.y = 100.0f;
+  keyframe.height = 20.0f;
+  path.addKeyframe(keyframe);
+  qvl::VfxHandle_c smoke;
+  GrenadeTrailEffect_c* trail = show(new GrenadeTrailEffect_c(path), smoke);
+  manager->playbackTime = 2000.0f;
+  trail->Update(0.016f);
+  EXPECT_GE(trail->GetThickSmoke().GetPuffs().size(), 10u);
+  EXPECT_EQ(trail->GetThinSmoke().GetPuffs().size(), 60u);
+  EXPECT_GT(trail->GetThickSmoke().GetDrawnCount(), 0);
+  manager->playbackTime = 6100.0f;
+  trail->Update(0.016f);
+  EXPECT_TRUE(smoke.IsEmpty());
 }
 
 }  // namespace

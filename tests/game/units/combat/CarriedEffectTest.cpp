@@ -68,6 +68,26 @@ class CountingSink : public WorldEffectSink {
     fighting.push_back(unitFighting);
     start(handle);
   }
+  void spawnThrownModel(qvl::VfxHandle_c& handle, const Grenade& /*thrown*/,
+                        const MatchClock& /*clock*/) override {
+    models.push_back(1);
+    start(handle);
+  }
+  void spawnRocketModel(qvl::VfxHandle_c& handle, const Shot& /*shot*/,
+                        const MatchClock& /*clock*/) override {
+    models.push_back(1);
+    start(handle);
+  }
+  void spawnThrownTrail(qvl::VfxHandle_c& handle, const ThrownObjectTrail& /*trail*/,
+                        const MatchClock& /*clock*/) override {
+    models.push_back(1);
+    start(handle);
+  }
+  void spawnRocketTrail(qvl::VfxHandle_c& handle, const ShotTrail& /*trail*/,
+                        const MatchClock& /*clock*/) override {
+    models.push_back(1);
+    start(handle);
+  }
   void start(qvl::VfxHandle_c& handle) {
     qvl::VfxHandle_c made;
     qvl::VisualEffects_c::GetInstance()->StartInstance(made, new CountedEffect(&released), 0);
@@ -76,6 +96,8 @@ class CountingSink : public WorldEffectSink {
 
   std::vector<float> starts;
   std::vector<bool> fighting;
+  // One entry for each projectile model or trail asked for.
+  std::vector<int> models;
   int released = 0;
 };
 
