@@ -18,7 +18,6 @@ namespace {
 
 using movieparts::CallButton;
 using movieparts::makeText;
-using movieparts::numberArg;
 using movieparts::stringArg;
 using uikit::DisplayNode;
 using uikit::Value;
@@ -28,6 +27,15 @@ constexpr float kWidth = 560, kHeight = 240;
 constexpr float kX = (look::kStageWidth - kWidth) / 2, kY = (look::kStageHeight - kHeight) / 2;
 constexpr float kButtonWidth = 124, kButtonGap = 8;
 constexpr float kFadeSeconds = 0.2f;
+
+// A 32-bit argument as the game packs it: results go as unsigned numbers,
+// -1 among them; the fallback when the call gave fewer or no whole number.
+std::int32_t wholeArg(const Value* args, unsigned count, unsigned index, std::int32_t fallback) {
+  if (index >= count) return fallback;
+  if (args[index].IsUInt()) return static_cast<std::int32_t>(args[index].GetUInt());
+  if (args[index].IsInt()) return args[index].GetInt();
+  return fallback;
+}
 
 class ConfirmDialogMovie : public uikit::MovieScript {
  protected:
@@ -61,14 +69,14 @@ class ConfirmDialogMovie : public uikit::MovieScript {
       return Value();
     });
     AddMethod("SetButtons", [this](const Value* args, unsigned count) {
-      m_count = static_cast<int>(numberArg(args, count, 8));
+      m_count = wholeArg(args, count, 8, 0);
       if (m_count < 0) m_count = 0;
       if (m_count > 4) m_count = 4;
       for (int i = 0; i < 4; ++i) {
         m_buttons[i]->SetText(stringArg(args, count, static_cast<unsigned>(i)));
-        m_results[i] = static_cast<std::int32_t>(numberArg(args, count, 4u + static_cast<unsigned>(i), -1));
+        m_results[i] = wholeArg(args, count, 4u + static_cast<unsigned>(i), -1);
       }
-      m_default = static_cast<std::int32_t>(numberArg(args, count, 9));
+      m_default = wholeArg(args, count, 9, 0);
       return Value();
     });
     AddMethod("UpdateBox", [this](const Value*, unsigned) {
