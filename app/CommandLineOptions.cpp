@@ -69,6 +69,10 @@ const CommandLineEntry_s kCommandLineEntries[] = {
      "1 opens on the splash and the menus (the default\n"
      "with GfxDevice=gl, no entry script and no match\n"
      "argument); 0 plays the match"},
+    {Group::Setting, "AutoPlan", "TYPE",
+     "the computer opponent type that plans the player's\n"
+     "side of a match started from the menus (default\n"
+     "Hunter)"},
     {Group::Setting, "FakePSNUsername", "NAME", "the player's name (default: $USERNAME)"},
     {Group::Setting, "Demo", "TEXT", "the text the scripts read as the demo mode"},
 

@@ -73,3 +73,19 @@ function PlayCustomSPMatch(%settings)
    }
    matchStart();
 }
+
+// An instant skirmish on the standard preset's level with a new seed, or
+// with the last one when restarting; a difficulty of -1 keeps the preset's
+// planning depth.
+function playRandomSPMatch(%restart, %difficulty)
+{
+   exec("presets/standard.cs");
+   if (%restart !$= "1" || $FrontEnd::randomSeed $= "")
+      $FrontEnd::randomSeed = getRealTime() % 1000000;
+   $Preset::ai1 = programArgument("AutoPlan", "Hunter");
+   if (%difficulty !$= "" && %difficulty >= 0)
+      $Preset::plannerLevel = frontEndPlannerLevel(%difficulty);
+   $Main::seed = $FrontEnd::randomSeed;
+   $Main::turns = $Preset::turnLimit;
+   matchStart();
+}

@@ -9,6 +9,7 @@ check(exec("data/scripts/arguments.cs"), "the arguments load");
 check(exec("data/scripts/frontend/frontend.cs"), "the front-end scripts load");
 check(isFunction("MessageBoxOK"), "MessageBoxOK is defined");
 check(isFunction("PlayCustomSPMatch"), "PlayCustomSPMatch is defined");
+check(isFunction("playRandomSPMatch"), "playRandomSPMatch is defined");
 
 // The match's own start only notes that it was asked.
 $Started = 0;
@@ -55,5 +56,14 @@ Match.delete();
 
 PlayCustomSPMatch("NoSuchSettings");
 checkEq($Started, 1, "settings that do not exist start nothing");
+
+// An instant skirmish draws a seed; its restart keeps it.
+playRandomSPMatch("0", 2);
+checkEq($Started, 2, "an instant skirmish starts");
+checkEq($Preset::plannerLevel, 3, "its depth follows the difficulty");
+%seed = $Main::seed;
+playRandomSPMatch("1", -1);
+checkEq($Main::seed, %seed, "a restart plays the same level");
+checkEq($Preset::plannerLevel, 2, "difficulty -1 keeps the preset's depth");
 
 finishChecks("skirmish start");
