@@ -280,6 +280,10 @@ class WorldState {
   // The timed-event step (step 5) and the border test (step 6).
   void stepTimedEvents();
   void scheduleObjectsOutsideLevel();
+  // While the turn replay is watched outside the kill camera, a replay mark
+  // at the playback time keeps a turn record there (turn records are view
+  // state, never hashed).
+  void keepTurnRecordAtReplayMark();
 
   std::vector<WorldObject*> m_units;
   std::vector<WorldObject*> m_deleteQueue;

@@ -5,6 +5,8 @@
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldObject.h"
 #include "game/encounter/WorldState.h"
+#include "game/input/InputController.h"
+#include "game/match/MatchPresentation.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/units/Player.h"
@@ -53,6 +55,23 @@ void WorldState::step() {
 
   stepTimedEvents();
   scheduleObjectsOutsideLevel();
+  keepTurnRecordAtReplayMark();
+}
+
+void WorldState::keepTurnRecordAtReplayMark() {
+  VorskManager* manager = VorskManager::getInstance();
+  const InputController_c* input = InputController_c::Instance();
+  if (manager == nullptr || input == nullptr || manager->getCurrentWorld() != this ||
+      manager->isPlannerRunning())
+    return;
+  if (input->GetMode() != InputController_c::kModeTurnReplay) return;
+  const MatchPresentation* view = MatchPresentation::attached();
+  if (view != nullptr && view->isKillCameraShown()) return;
+  const ActionMode* mode = input->GetCurrentMode();
+  bool isKill = false;
+  if (mode != nullptr &&
+      mode->findMark(static_cast<int>(manager->playbackTime), isKill))
+    manager->addTurnRecordNow(isKill);
 }
 
 void WorldState::scheduleObjectsOutsideLevel() {

@@ -49,6 +49,13 @@ class ActionMode {
   virtual void registerInputs() {}
   // The overlay the mode showed has gone; answer: its first button was chosen.
   virtual void OnOverlayAnswer(bool answer) { (void)answer; }
+  // The turn replay's marks: true when the mode holds a mark at exactly
+  // that time (ms), with whether it marks a kill. The world step asks the
+  // current mode after every step, to keep a turn record there.
+  virtual bool findMark(int timeMs, bool& isKill) const {
+    (void)timeMs, (void)isKill;
+    return false;
+  }
 
   void setModeNumber(int number) {
     m_modeNumber = number;

@@ -747,10 +747,20 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool isWaypointHandleHot() const { return m_waypointHandleHot; }
   void setWaypointHandleHot(bool hot) { m_waypointHandleHot = hot; }
   void setHudRefreshCountdown(std::int32_t frames) { m_hudRefreshCountdown = frames; }
+  // The opponent's turn came in while the player was asked to commit; the
+  // intro camera has run; the match's result (-1 lost, 0 draw, 1 won); why
+  // the last prime failed.
+  bool isOpponentTurnReady() const { return m_opponentTurnReady; }
+  void setOpponentTurnReady(bool ready) { m_opponentTurnReady = ready; }
+  bool isIntroCamDone() const { return m_introCamDone; }
+  std::int32_t getGameResult() const { return m_gameResult; }
+  std::int32_t getPrimeError() const { return m_primeError; }
+  bool isPlaybackStartedByPlay() const { return m_playbackStartedByPlay; }
   void tickHudRefreshCountdown() {
     if (m_hudRefreshCountdown > 0) --m_hudRefreshCountdown;
   }
   bool isGameSurrendered() const { return m_gameSurrendered; }
+  void setGameSurrendered(bool surrendered) { m_gameSurrendered = surrendered; }
   std::int32_t getScoreTotal() const { return m_scoreTotal; }
   void setGameOver(bool over) { m_gameOver = over; }
   bool isEndplay() const { return m_isEndplay; }

@@ -563,6 +563,29 @@ void ActionModeBase::selectCurrentWaypoint() {
   planEditor->selectWaypoint(&edge->getStartWaypoint(), plan, edge);
 }
 
+bool ActionModeBase::unitHasOpenPlan(const Player& unit) {
+  if (unit.alive == 0) return false;
+  const Plan* plan = unit.getFirstPlan();
+  const PlanProgress* progress = unit.getFirstPlanProgress();
+  if (plan == nullptr || progress == nullptr) return false;
+  const std::int32_t first = std::max(progress->edgeIndex, 0);
+  if (plan->edges.Count() - 1 - first > 1) return true;
+  // The first order of the edge's stacks still to run decides: a turn-wait
+  // order ends the edge, any other is open.
+  auto edgeHasOpenOrder = [&](std::int32_t i) {
+    const PlanEdge* edge = plan->edges[i];
+    const std::int32_t firstStack = i == progress->edgeIndex ? progress->stackIndex + 1 : 0;
+    for (std::int32_t k = std::max(firstStack, 0); k < edge->stacks.Count(); ++k) {
+      for (const Order* order : edge->stacks[k]->orders)
+        return order->typeCode != Order::kTurnWaitCode;
+    }
+    return false;
+  };
+  for (std::int32_t i = first; i < plan->edges.Count(); ++i)
+    if (edgeHasOpenOrder(i)) return true;
+  return false;
+}
+
 // --- Cycling -----------------------------------------------------------------
 
 void ActionModeBase::cycleUnitBy(std::int32_t direction) {

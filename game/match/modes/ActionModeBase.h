@@ -97,6 +97,9 @@ class ActionModeBase : public ActionMode {
   // The selected unit's current waypoint (at its plan progress) is selected.
   void selectCurrentWaypoint();
   void setHandleShown(bool shown);
+  // A unit in play with more than one edge left after its progress, or an
+  // order still to run on what is left (a turn-wait order ends its edge).
+  static bool unitHasOpenPlan(const Player& unit);
   bool isHandleShown() const { return handleShown; }
   std::int32_t getDragState() const { return dragState; }
   bool isWheelRequested() const { return wheelRequested; }

@@ -3,10 +3,24 @@
 #include <memory>
 
 #include "game/input/InputController.h"
+#include "game/match/modes/CommitMode.h"
 #include "game/match/modes/FreeViewMode.h"
 #include "game/match/modes/PathMode.h"
+#include "game/match/modes/PlaybackMode.h"
+#include "game/match/modes/TurnFlowModes.h"
+#include "game/match/modes/TurnReplayMode.h"
 
 void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kPathMode, std::make_unique<PathMode>());
+  controller.InstallMode(ActionModeBase::kTurnReplayMode, std::make_unique<TurnReplayMode>());
+  controller.InstallMode(ActionModeBase::kPlaybackMode, std::make_unique<PlaybackMode>());
+  controller.InstallMode(ActionModeBase::kCommitMode, std::make_unique<CommitMode>());
+  controller.InstallMode(14, std::make_unique<WaitingMode>());
+  controller.InstallMode(15, std::make_unique<TurnStartMode>(false));
+  controller.InstallMode(ActionModeBase::kOutcomeMode, std::make_unique<OutcomeMode>());
+  controller.InstallMode(17, std::make_unique<ReplayMode>(false));
+  controller.InstallMode(18, std::make_unique<ReplayMode>(true));
+  controller.InstallMode(19, std::make_unique<TurnStartMode>(true));
+  controller.InstallMode(ActionModeBase::kIntroMode, std::make_unique<IntroMode>());
   controller.InstallMode(ActionModeBase::kFreeViewMode, std::make_unique<FreeViewMode>());
 }

@@ -1,0 +1,175 @@
+#include "game/match/modes/CommitMode.h"
+
+#include "engine/core/string/NameHash.h"
+#include "game/encounter/WorldState.h"
+#include "game/match/MatchPresentation.h"
+#include "game/match/VorskManager.h"
+#include "game/match/modes/ActionCallback.h"
+#include "game/orders/PlanEditor.h"
+#include "game/ui/DialogManager.h"
+#include "game/ui/HUDManager.h"
+#include "game/units/Player.h"
+#include "platform/script/Console.h"
+
+namespace {
+
+constexpr std::int32_t kOnlineMatch = 3;
+// A unit of this class makes the commit check the zones it must stand in.
+constexpr std::int32_t kZoneCheckedClass = 7;
+
+LocalisedTextRef textOf(const char* tag) { return {qvl::hashString(tag), ""}; }
+
+void setCameraControl(bool enabled) {
+  if (MatchPresentation* view = MatchPresentation::attached()) view->setCameraControl(enabled);
+}
+
+// Queues the box; without a dialog manager (headless) it is answered at
+// once with its first button.
+void ask(const MessageBoxRequest& request, MessageBoxCallback* callback) {
+  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) {
+    dialogs->QueueRequest(callback, request);
+    return;
+  }
+  if (callback != nullptr) callback->call(false, 0);
+  delete callback;
+}
+
+}  // namespace
+
+void CommitMode::enter(int previous) {
+  ActionModeBase::enter(previous);
+  primedHere = false;
+  zoneCheck = false;
+  m_question = "";
+  VorskManager* manager = match();
+  if (manager == nullptr) return;
+  manager->setTurnPrimed(false);
+  setCameraControl(false);
+  HUDManager_c* hud = getHUDManager();
+  if (Con::toBool(Con::executef("IsWaitingForOpponentTurn"))) {
+    manager->setInPlanningPhase(false);
+    manager->setTurnPrimed(true);
+    setCameraControl(true);
+    hud->ShowMainHUD(true);
+    hud->EnableTimeBar(true);
+    refreshHints();
+    return;
+  }
+  if (manager->isOpponentTurnReady()) {
+    manager->setOpponentTurnReady(false);
+    hud->HideHintBar(true);
+    switchTo(kTurnReplayMode);
+    return;
+  }
+  int counted = 0;
+  int planned = 0;
+  if (WorldState* world = manager->getCurrentWorld()) {
+    for (WorldObject* object : world->getUnits()) {
+      auto* unit = static_cast<Player*>(object);
+      if (unit->unitClass == kZoneCheckedClass) zoneCheck = true;
+      if (unit->getTeam() != manager->activeTeam || unit->alive == 0 || unit->inactive != 0 ||
+          unit->isActiveTeamFriendlyAI() || unit->isInvincibleSideUnit())
+        continue;
+      ++counted;
+      if (unitHasOpenPlan(*unit)) ++planned;
+    }
+  }
+  if (!inTutorial() && planned < counted)
+    m_question = planned == 0 ? kAskNoOrders : kAskSomeOrders;
+  else
+    m_question = kAskCommit;
+  hud->ShowMainHUD(false);
+  hud->HideHintBar(true);
+  MessageBoxRequest request;
+  request.message = textOf(m_question);
+  request.addButton(0, kStrYes);
+  request.addButton(1, qvl::hashString("STR_CANCEL"));
+  ask(request, new ActionCallback(this, &CommitMode::onCommitAnswer));
+}
+
+void CommitMode::onCommitAnswer(bool confirmed) {
+  VorskManager* manager = match();
+  if (manager == nullptr) return;
+  HUDManager_c* hud = getHUDManager();
+  // The zone check of the zone-bound units is not built; their turn primes
+  // as any other.
+  if (confirmed && prime()) {
+    if (manager->getMatchType() == kOnlineMatch) {
+      manager->setInPlanningPhase(false);
+      manager->setTurnPrimed(true);
+      manager->goToTurnStart();
+      hud->EnableConfirmButton(false);
+      hud->EnableTimeBar(true);
+      hud->ShowMainHUD(true);
+      refreshHints();
+    }
+    return;
+  }
+  setCameraControl(true);
+  hud->ShowMainHUD(true);
+  manager->setInPlanningPhase(true);
+  if (isActive()) switchTo(getPreviousMode() == kNoMode ? kPathMode : getPreviousMode());
+  hud->ShowHintBarMain();
+}
+
+bool CommitMode::prime() {
+  VorskManager* manager = match();
+  manager->setDisableTurnPause(false);
+  if (!Con::toBool(Con::executef("guiPrime"))) {
+    MessageBoxRequest request;
+    switch (manager->getPrimeError()) {
+      case 1:
+        request.message = textOf("STR_PRIME_ERROR_1");
+        break;
+      case 2:
+        request.message = textOf("STR_PRIME_ERROR_2");
+        break;
+      case 3:
+        request.message = textOf("STR_PRIME_ERROR_3");
+        break;
+      default:
+        request.message = textOf("STR_PRIME_ERROR");
+        break;
+    }
+    request.addButton(0, kStrOk);
+    ask(request, nullptr);
+    return false;
+  }
+  getHUDManager()->SetMainHUDCollapsed(true, true);
+  playSound("Prime");
+  primedHere = true;
+  if (manager->getMatchType() == kOnlineMatch) manager->setTurnPrimed(true);
+  return true;
+}
+
+void CommitMode::exit(int next) {
+  if (VorskManager* manager = match()) manager->setTurnPrimed(false);
+  ActionModeBase::exit(next);
+}
+
+void CommitMode::releaseAt(const GroundPoint& point, bool fromPointer) {
+  ActionModeBase::releaseAt(point, fromPointer);
+  VorskManager* manager = match();
+  PlanEditor* planEditor = editor();
+  if (manager == nullptr || planEditor == nullptr || !manager->isTurnPrimed()) return;
+  Player* hovered = planEditor->getMouseOver().getUnit();
+  if (hovered != nullptr && hovered->friendlyAI == 0 && PlanEditor::canSelectUnit(*hovered))
+    planEditor->selectUnit(hovered, false);
+}
+
+void CommitMode::hideInterface() {
+  HUDManager_c* hud = getHUDManager();
+  hud->HideHintBar(true);
+  hud->EnableTimeBar(false);
+}
+
+void CommitMode::refreshHints() {
+  VorskManager* manager = match();
+  if (manager == nullptr || manager->getMatchType() != kOnlineMatch ||
+      manager->isOpponentTurnReady())
+    return;
+  HintStringList hints;
+  hints.displayTime = HintStringList::kUntilCleared;
+  hints.addTextId(qvl::hashString("STR_WAITING_FOR_OPPONENT"));
+  getHUDManager()->SetHintStrings(hints, false);
+}
