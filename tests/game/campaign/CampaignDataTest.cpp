@@ -3,6 +3,12 @@
 // is defined, every text id has its English text, every event the mission
 // scripts signal is one a sequence waits for, and every mission has its
 // sequences, intro and text table.
+
+// GCC 12 at -O1 with the sanitizers sees the std::function inside
+// std::regex's compiled states as maybe uninitialized (a false positive in
+// the library's own code).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
