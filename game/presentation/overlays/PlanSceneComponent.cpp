@@ -194,12 +194,23 @@ void PlanSceneComponent_c::ShowUnitAndPlan(Player* unit, Plan* plan) {
   if (unitId != m_unitId) {
     m_unitId = unitId;
     m_rebuild = 1;
+    ForgetPoints();
   }
   m_unit = unit;
   if (plan != m_plan) {
     m_plan = plan;
     m_rebuild = 1;
+    ForgetPoints();
   }
+}
+
+void PlanSceneComponent_c::ForgetPoints() {
+  // The points name the edges of the plan shown before, which may be gone
+  // (a seek replaced the world): they are collected again from the new one.
+  m_waypointCount = -1;
+  m_pointCount = 0;
+  m_pointEdges.Clear();
+  m_edges.Clear();
 }
 
 void PlanSceneComponent_c::PlanColour(float out[4]) const {

@@ -125,6 +125,9 @@ class PlanSceneComponent_c : public SceneComponent_c, public qvl::D3DResetHandle
   // PlanSceneComponent.cpp
   void UpdateDisplayState();
   void RefreshPoints();
+  // Drops the collected points and edges, so that the next refresh collects
+  // them from the plan now shown.
+  void ForgetPoints();
   void SpawnWaypointRings();
   void DrawPreviews();
   void FinishMesh(qvl::GeneratedMesh_c* mesh);

@@ -87,6 +87,26 @@ TEST_F(PlanOverlayTest, APlanWithoutWaypointsDrawsNoLineAndNoSprites) {
   EXPECT_TRUE(drawn(overlay->GetWaypointMesh()).empty());
 }
 
+TEST_F(PlanOverlayTest, AWorldReplacedUnderTheOverlayIsDrawnFromTheCopiedPlanOnly) {
+  Plan* plan = planFrom(0.0f, 0.0f);
+  walkTo(*plan, 100.0f, 0.0f);
+  Player* unit = addUnit(5, 0.0f, 0.0f, plan);
+  PlanSceneComponent_c* overlay = show(unit);
+  overlay->Update(1.0f / 30.0f);
+  ASSERT_EQ(overlay->GetPointCount(), 2);
+
+  // A seek replaces the world: the unit and its plan are copies now, and the
+  // old plan's edges are gone (the sanitizer build reports any read of them).
+  world().clearUnits();
+  Plan* copy = planFrom(0.0f, 0.0f);
+  walkTo(*copy, 300.0f, 0.0f);
+  Player* copied = addUnit(5, 0.0f, 0.0f, copy);
+  overlay->ShowUnitAndPlan(copied, copy);
+  overlay->Update(1.0f / 30.0f);
+  EXPECT_EQ(overlay->GetPointCount(), 2);
+  EXPECT_GT(maxX(drawn(overlay->GetLineMesh())), 200.0f);
+}
+
 TEST_F(PlanOverlayTest, ANewWaypointsSegmentTurnsFromWhiteToThePlanColourIn20Frames) {
   Plan* plan = planFrom(0.0f, 0.0f);
   walkTo(*plan, 100.0f, 0.0f);
