@@ -114,9 +114,10 @@ TEST_F(TurnFlowTest, TheWorldStepKeepsATurnRecordAtAReplayMark) {
   manager->playbackTime += 1.0f;
   world().step();
   EXPECT_EQ(manager->getTurnRecords().count(), before + 1);
-  // Outside the turn replay the marks are not asked.
+  // Outside the turn replay the marks are not asked (leaving clears them).
+  const std::int32_t lastMark = marks.back().timeMs;
   input().SetMode(15, 0.0f);
-  manager->playbackTime = static_cast<float>(marks.back().timeMs);
+  manager->playbackTime = static_cast<float>(lastMark);
   world().step();
   EXPECT_EQ(manager->getTurnRecords().count(), before + 1);
 }
