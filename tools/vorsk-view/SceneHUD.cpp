@@ -16,17 +16,15 @@
 #include "game/ui/hud/HUDInterface.h"
 #include "game/ui/hud/MPHudIndicatorInterface.h"
 #include "game/ui/hud/OverlayMessageInterface.h"
-#include "game/ui/movies/FontMovies.h"
-#include "game/ui/movies/ScreenMovies.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/uikit/Kit.h"
+#include "tools/vorsk-view/ViewerUI.h"
 
 namespace vorsk_view {
 
 namespace {
 
-constexpr const char* kFontMapping = "QVLInterfaces/gfxFontLib/GfxFontMapping.xml";
 // The UI is run this long before the first frame, so that the fades are done.
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
@@ -96,24 +94,11 @@ SceneHUD_c::~SceneHUD_c() {
 void SceneHUD_c::UseWindow(os::SdlWindow* window) { m_window = window; }
 
 bool SceneHUD_c::Load(std::string& error) {
-  registerFontMovies(m_registry);
-  registerScreenMovies(m_registry);
-  m_ui = qvl::ScaleformSystem_c::Create(new uikit::Kit(m_registry));
-  if (!m_ui || !m_ui->GetRenderer()) {
-    error = "the UI kit cannot start on this renderer";
-    return false;
-  }
-  if (!m_ui->LoadFontConfig(kFontMapping)) {
-    error = std::string("the font mapping ") + kFontMapping + " cannot be read";
-    return false;
-  }
-  m_ui->SelectFontConfig(0);
-  m_ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
-  if (m_printCalls) {
-    uikit::Loader* loader = m_ui->GetLoader();
-    loader->SetExternalInterfaceHandler(
-        std::make_shared<PrintingCalls_c>(std::make_shared<qvl::QVLGFx_ExternalInterfaceHandler_c>()));
-  }
+  std::shared_ptr<uikit::ExternalInterfaceHandler> calls;
+  if (m_printCalls)
+    calls = std::make_shared<PrintingCalls_c>(std::make_shared<qvl::QVLGFx_ExternalInterfaceHandler_c>());
+  m_ui = startViewerUI(m_registry, std::move(calls), error);
+  if (!error.empty()) return false;
   m_fakes = std::make_unique<HUDFakes_c>(m_printCalls);
   InputController_c::Create()->SetCurrentMode(m_fakes.get());
   // Only a shown window's pointer is the player's.

@@ -21,18 +21,16 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
-#include "game/ui/movies/FontMovies.h"
-#include "game/ui/movies/ScreenMovies.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/script/Console.h"
 #include "platform/uikit/Kit.h"
+#include "tools/vorsk-view/ViewerUI.h"
 
 namespace vorsk_view {
 
 namespace {
 
-constexpr const char* kFontMapping = "QVLInterfaces/gfxFontLib/GfxFontMapping.xml";
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text"};
@@ -147,23 +145,11 @@ bool SceneScreens_c::Load(std::string& error) {
       return false;
     }
   }
-  registerFontMovies(m_registry);
-  registerScreenMovies(m_registry);
-  m_ui = qvl::ScaleformSystem_c::Create(new uikit::Kit(m_registry));
-  if (!m_ui || !m_ui->GetRenderer()) {
-    error = "the UI kit cannot start on this renderer";
-    return false;
-  }
-  if (!m_ui->LoadFontConfig(kFontMapping)) {
-    error = std::string("the font mapping ") + kFontMapping + " cannot be read";
-    return false;
-  }
-  m_ui->SelectFontConfig(0);
-  m_ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
-  if (m_printCalls) {
-    m_ui->GetLoader()->SetExternalInterfaceHandler(
-        std::make_shared<PrintingCalls_c>(std::make_shared<qvl::QVLGFx_ExternalInterfaceHandler_c>()));
-  }
+  std::shared_ptr<uikit::ExternalInterfaceHandler> calls;
+  if (m_printCalls)
+    calls = std::make_shared<PrintingCalls_c>(std::make_shared<qvl::QVLGFx_ExternalInterfaceHandler_c>());
+  m_ui = startViewerUI(m_registry, std::move(calls), error);
+  if (!error.empty()) return false;
   SDL_Window* window = m_window ? m_window->GetSdlWindow() : nullptr;
   if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0) {
     m_input = qvl::DXInputSystem_c::Create(new input::SdlInput(window));
