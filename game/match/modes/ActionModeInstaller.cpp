@@ -3,15 +3,20 @@
 #include <memory>
 
 #include "game/input/InputController.h"
+#include "game/match/modes/AimMode.h"
 #include "game/match/modes/CommitMode.h"
 #include "game/match/modes/FreeViewMode.h"
 #include "game/match/modes/PathMode.h"
 #include "game/match/modes/PlaybackMode.h"
+#include "game/match/modes/PointOrderModes.h"
 #include "game/match/modes/TurnFlowModes.h"
 #include "game/match/modes/TurnReplayMode.h"
 
 void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kPathMode, std::make_unique<PathMode>());
+  controller.InstallMode(ActionModeBase::kAimMode, std::make_unique<AimMode>());
+  controller.InstallMode(ActionModeBase::kCheckMode, std::make_unique<CheckMode>());
+  controller.InstallMode(ActionModeBase::kSweepMode, std::make_unique<SweepMode>());
   controller.InstallMode(ActionModeBase::kTurnReplayMode, std::make_unique<TurnReplayMode>());
   controller.InstallMode(ActionModeBase::kPlaybackMode, std::make_unique<PlaybackMode>());
   controller.InstallMode(ActionModeBase::kCommitMode, std::make_unique<CommitMode>());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/match/modes/ActionModeInstaller.h"
 #include "game/match/modes/PathMode.h"
 #include "game/match/diagnostics/ConsoleRegistration.h"
 #include "game/match/diagnostics/EncounterFileHash.h"
@@ -57,6 +58,34 @@ TEST_F(HandPlanTest, HandEditsAndScriptEditsGiveTheSameTurnFile) {
   Con::executef("selectUnitByNumber", "1");
   EXPECT_STREQ(Con::executef("editorWaypointAt", "200", "50"), "1");
   const std::string byScript = savedTurnHash("memory:hand/by_script.enc");
+  EXPECT_FALSE(byHand.empty());
+  EXPECT_EQ(byHand, byScript);
+}
+
+TEST_F(HandPlanTest, AnAimPlacedByHandEqualsTheScriptsAim) {
+  std::string byHand;
+  {
+    InputController_c::Destroy();
+    InputController_c::Create()->Init(&installActionModes);
+    unit(1)->unitClass = 1;
+    input().SetMode(ActionModeBase::kPathMode, 0.0f);
+    ActionMode* path = input().GetCurrentMode();
+    path->pressAt({100.0f, 300.0f}, true, false, false);  // the second unit
+    path->releaseAt({100.0f, 300.0f}, true);
+    ASSERT_EQ(editor->getSelectedPlayer(), unit(1));
+    input().SetMode(ActionModeBase::kAimMode, 0.0f);
+    ActionMode* aim = input().GetCurrentMode();
+    aim->pressAt({250.0f, 340.0f}, true, false, false);
+    aim->releaseAt({250.0f, 340.0f}, true);
+    ASSERT_EQ(input().GetMode(), ActionModeBase::kPathMode);
+    byHand = savedTurnHash("memory:hand/aim_by_hand.enc");
+  }
+  TearDown();
+  SetUp();
+  unit(1)->unitClass = 1;
+  Con::executef("selectUnitByNumber", "2");
+  EXPECT_STREQ(Con::executef("addMoveAimDirectionOrder", "250", "340"), "1");
+  const std::string byScript = savedTurnHash("memory:hand/aim_by_script.enc");
   EXPECT_FALSE(byHand.empty());
   EXPECT_EQ(byHand, byScript);
 }
