@@ -4,6 +4,7 @@
 
 #include "game/input/InputController.h"
 #include "game/match/modes/AimMode.h"
+#include "game/match/modes/CommandWheelMode.h"
 #include "game/match/modes/CommitMode.h"
 #include "game/match/modes/FreeViewMode.h"
 #include "game/match/modes/PathMode.h"
@@ -11,9 +12,11 @@
 #include "game/match/modes/PointOrderModes.h"
 #include "game/match/modes/TurnFlowModes.h"
 #include "game/match/modes/TurnReplayMode.h"
+#include "game/match/modes/UnitStateMode.h"
 
 void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kPathMode, std::make_unique<PathMode>());
+  controller.InstallMode(ActionModeBase::kCommandWheelMode, std::make_unique<CommandWheelMode>());
   controller.InstallMode(ActionModeBase::kAimMode, std::make_unique<AimMode>());
   controller.InstallMode(ActionModeBase::kCheckMode, std::make_unique<CheckMode>());
   controller.InstallMode(ActionModeBase::kSweepMode, std::make_unique<SweepMode>());
@@ -27,5 +30,6 @@ void installActionModes(InputController_c& controller) {
   controller.InstallMode(18, std::make_unique<ReplayMode>(true));
   controller.InstallMode(19, std::make_unique<TurnStartMode>(true));
   controller.InstallMode(ActionModeBase::kIntroMode, std::make_unique<IntroMode>());
+  controller.InstallMode(CommandWheelMode::kUnitStateMode, std::make_unique<UnitStateMode>());
   controller.InstallMode(ActionModeBase::kFreeViewMode, std::make_unique<FreeViewMode>());
 }

@@ -109,7 +109,9 @@ bool AimMode::findLastOrder(const PlanEdge& edge) const {
                                    -1, -1) != nullptr;
 }
 
-void AimMode::onOrderRemoved() { postEvent(kEventAimRemoved); }
+void AimMode::onOrderRemoved() {
+  postEvent(kEventAimRemoved);
+}
 
 void AimMode::dragTo(const GroundPoint& ground) {
   ActionModeBase::dragTo(ground);

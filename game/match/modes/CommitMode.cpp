@@ -23,17 +23,6 @@ void setCameraControl(bool enabled) {
   if (MatchPresentation* view = MatchPresentation::attached()) view->setCameraControl(enabled);
 }
 
-// Queues the box; without a dialog manager (headless) it is answered at
-// once with its first button.
-void ask(const MessageBoxRequest& request, MessageBoxCallback* callback) {
-  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) {
-    dialogs->QueueRequest(callback, request);
-    return;
-  }
-  if (callback != nullptr) callback->call(false, 0);
-  delete callback;
-}
-
 }  // namespace
 
 void CommitMode::enter(int previous) {
@@ -84,7 +73,7 @@ void CommitMode::enter(int previous) {
   request.message = textOf(m_question);
   request.addButton(0, kStrYes);
   request.addButton(1, qvl::hashString("STR_CANCEL"));
-  ask(request, new ActionCallback(this, &CommitMode::onCommitAnswer));
+  askWithBox(request, new ActionCallback(this, &CommitMode::onCommitAnswer));
 }
 
 void CommitMode::onCommitAnswer(bool confirmed) {
@@ -132,7 +121,7 @@ bool CommitMode::prime() {
         break;
     }
     request.addButton(0, kStrOk);
-    ask(request, nullptr);
+    askWithBox(request, nullptr);
     return false;
   }
   getHUDManager()->SetMainHUDCollapsed(true, true);

@@ -24,7 +24,9 @@ constexpr std::uint32_t kConfirmDone = 0x1E180E73u;
 // The held-input flags a hidden interface sets.
 constexpr int kHideFlags = 8;
 
-InputController_c* controller() { return InputController_c::Instance(); }
+InputController_c* controller() {
+  return InputController_c::Instance();
+}
 
 void setDragging(bool dragging) {
   if (InputController_c* input = controller()) input->SetDragging(dragging);
@@ -240,7 +242,9 @@ bool OrderPlacementMode::placeAt(const Vec2& point) {
   return false;
 }
 
-bool OrderPlacementMode::canUndo() const { return !inTutorial(); }
+bool OrderPlacementMode::canUndo() const {
+  return !inTutorial();
+}
 
 void OrderPlacementMode::undo() {
   if (anyHeldInput()) {

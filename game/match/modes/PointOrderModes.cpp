@@ -116,7 +116,9 @@ void PointOrderMode::refreshHints() {
 
 // --- Check -------------------------------------------------------------------------
 
-std::int32_t CheckMode::orderType() const { return CheckLocationOrder2::kTypeCode; }
+std::int32_t CheckMode::orderType() const {
+  return CheckLocationOrder2::kTypeCode;
+}
 
 std::uint32_t CheckMode::placeHint(int which) const {
   static constexpr std::uint32_t kHints[] = {0x1C0BCBEBu, 0x69C2C30Bu, 0xAA88E893u};
@@ -161,7 +163,9 @@ bool CheckMode::placeAt(const Vec2& point) {
 
 // --- Sweep -------------------------------------------------------------------------
 
-std::int32_t SweepMode::orderType() const { return MoveAimOrder2::kTypeCode; }
+std::int32_t SweepMode::orderType() const {
+  return MoveAimOrder2::kTypeCode;
+}
 
 std::uint32_t SweepMode::placeHint(int which) const {
   static constexpr std::uint32_t kHints[] = {0x35A4D6C3u, 0x76B63D63u, 0xAA88E893u};

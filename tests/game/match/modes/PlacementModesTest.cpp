@@ -192,8 +192,8 @@ TEST_F(PlacementModesTest, WithoutASelectionNothingIsPlaced) {
   editor->clearSelection();
   const int stacks = planOf(0).edges[0]->stacks.Count();
   const int orders = stacks > 0 ? planOf(0).edges[0]->stacks[0]->orders.Count() : 0;
-  for (int mode : {ActionModeBase::kAimMode, ActionModeBase::kCheckMode,
-                   ActionModeBase::kSweepMode}) {
+  for (int mode :
+       {ActionModeBase::kAimMode, ActionModeBase::kCheckMode, ActionModeBase::kSweepMode}) {
     SCOPED_TRACE(mode);
     input().SetMode(mode, 0.0f);
     editor->clearSelection();  // the Path mode, left each round, chose one
