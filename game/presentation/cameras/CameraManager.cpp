@@ -98,6 +98,17 @@ void CameraManager_c::Update(float frameSeconds) {
   }
 }
 
+void CameraManager_c::Settle() {
+  for (BlendCameraNode_c* blend = m_activeBlends.First(); blend != nullptr;
+       blend = m_activeBlends.Next(blend))
+    blend->Advance(blend->GetDuration() - blend->GetElapsed());
+  for (ControllerCameraNode_c* node = m_activeControllers.First(); node != nullptr;
+       node = m_activeControllers.Next(node)) {
+    if (CameraController_c* controller = asCameraController(node->GetController()))
+      controller->SnapToTargets();
+  }
+}
+
 float CameraManager_c::CurrentAspect() const {
   if (qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance()) {
     const float height = graphics->GetScreenHeightF();

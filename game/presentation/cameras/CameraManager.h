@@ -29,6 +29,9 @@ class CameraManager_c {
   void BlendToController(CameraControllerBase_c* controller, float seconds);
   // Once per render-view update.
   void Update(float frameSeconds);
+  // Every running blend reaches its end (the next update hands over to its
+  // target) and every active softened controller jumps to its targets.
+  void Settle();
   // Lets go of the node (and a blend node's children) and puts it on its
   // free list.
   void Recycle(CameraNode_c* node);

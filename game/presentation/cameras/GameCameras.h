@@ -25,6 +25,7 @@ class GameCameras_c final : public ViewCameras_c {
   void PanCamera(float dx, float dy, float dz) override;
   void SetCameraPanEnabled(bool enabled) override;
   void ResetCamera() override;
+  void SettleCamera() override { m_manager->Settle(); }
   void RestartIntroCamera() override;
   bool HasIntroCamera() const override { return m_intro != nullptr; }
   bool IsIntroCameraFinished() const override { return m_intro && m_intro->IsFinished(); }

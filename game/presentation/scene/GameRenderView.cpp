@@ -492,6 +492,15 @@ void GameRenderView_c::SwapMapPreviewTargets() {
 }
 
 void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
+  UpdateFrame(frameSeconds, playbackSeconds, false);
+}
+
+void GameRenderView_c::UpdateStill(float playbackSeconds) {
+  UpdateFrame(0.0f, playbackSeconds, true);
+}
+
+void GameRenderView_c::UpdateFrame(float frameSeconds, float playbackSeconds,
+                                   bool settleCamera) {
   PresentedMatch* match = PresentedMatch::current();
   if (WorldState* world = currentMatchWorld()) world->syncUnitPresentation(*this);
   PruneSceneObjects();
@@ -516,6 +525,7 @@ void GameRenderView_c::Update(float frameSeconds, float playbackSeconds) {
       m_cameras->UpdateWheelZoom(IsMapPreview() || (match && match->getOpenIMCount() > 0));
   }
   qvl::updateAllUpdatables(m_clampedFrameTime, m_playbackStep);
+  if (m_cameras && settleCamera) m_cameras->SettleCamera();
   if (m_cameras) m_cameras->Update(m_clampedFrameTime);
   if (m_styles) m_styles->Update(m_clampedFrameTime);
 

@@ -74,6 +74,10 @@ class GameRenderView_c final : public qvl::RenderView_c,
 
   // The per-frame update: frame time and match time in seconds.
   void Update(float frameSeconds, float playbackSeconds);
+  // The update of a still of the match time: no time passes, and the
+  // camera is where it was heading (blends ended, softened values at their
+  // targets), so a still does not depend on how many frames came before.
+  void UpdateStill(float playbackSeconds);
   // After the device was reset to a new back-buffer size.
   void Resize(int width, int height);
 
@@ -299,6 +303,7 @@ class GameRenderView_c final : public qvl::RenderView_c,
   // Exchanges "MainResolved" and "Main2" and starts the cross-fade, unless
   // one runs.
   void SwapMainTargets();
+  void UpdateFrame(float frameSeconds, float playbackSeconds, bool settleCamera);
   void UpdateCamera();
   void Composite();
   void DrawCrossFade();

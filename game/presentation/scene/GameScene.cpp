@@ -47,7 +47,7 @@ void GameScene_c::RenderFrame(float frameSeconds, float playbackSeconds) {
 void GameScene_c::RenderStill(float playbackSeconds) {
   ++m_frames;
   if (s_gameReady && m_view) {
-    m_view->Update(0.0f, playbackSeconds);
+    m_view->UpdateStill(playbackSeconds);
     m_view->EndCrossFade();
     // Every effect draws what the match time shows (no time passes for
     // those with clocks of their own).

@@ -35,6 +35,9 @@ class ViewCameras_c {
   virtual void SetCameraPanEnabled(bool enabled) = 0;
   // The current controller's softened values jump to their targets.
   virtual void ResetCamera() = 0;
+  // Running blends end and every active controller's softened values jump
+  // to their targets: the camera where it was heading.
+  virtual void SettleCamera() = 0;
 
   // The intro camera of a match's start. Restarting ends a running one and
   // makes a new one; ending one hands over to the top-down camera; a skip

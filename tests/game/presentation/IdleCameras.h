@@ -17,6 +17,7 @@ class IdleCameras : public ViewCameras_c {
   void PanCamera(float, float, float) override {}
   void SetCameraPanEnabled(bool) override {}
   void ResetCamera() override {}
+  void SettleCamera() override {}
   void RestartIntroCamera() override {}
   bool HasIntroCamera() const override { return false; }
   bool IsIntroCameraFinished() const override { return false; }

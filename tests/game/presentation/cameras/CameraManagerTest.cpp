@@ -7,6 +7,7 @@
 
 #include "engine/audio/XAUDIO2AudioDevice.h"
 #include "engine/components/Updatable.h"
+#include "engine/core/config/RttiManager.h"
 #include "engine/core/math/ViewMath.h"
 #include "game/presentation/cameras/CameraController.h"
 #include "game/presentation/cameras/GameCameras.h"
@@ -99,6 +100,38 @@ TEST(CameraManagerTest, ABlendDuringABlendNestsTheRunningOneAsItsSource) {
   EXPECT_NEAR(manager.GetState().position.x, 150.0f, 1e-3f);
   manager.Update(0.0f);
   EXPECT_EQ(manager.GetActiveBlendNodeCount(), 1);
+}
+
+// A still settles the cameras: nested blends end at once, and a softened
+// controller stands at its targets however few frames eased it before.
+TEST(CameraManagerTest, SettlingEndsEveryBlendAndPutsSoftenedControllersAtTheirTargets) {
+  // Settling tells softened controllers apart by the class registry.
+  qvl::getRttiManager()->BuildTree();
+  CameraManager_c manager;
+  FixedController a(0.0f), b(100.0f);
+  CameraController_c softened;
+  softened.SetSoftening(true);
+  softened.SetTarget({300.0f, 0.0f, 0.0f}, true, false);
+  softened.SetDistance(50.0f);
+  manager.SetController(&a);
+  manager.BlendToController(&b, 1.0f);
+  manager.Update(0.25f);
+  manager.BlendToController(&softened, 1.0f);
+  softened.SetTarget({400.0f, 0.0f, 0.0f}, false, false);
+  softened.SetDistance(80.0f);
+  manager.Update(0.25f);
+  ASSERT_TRUE(manager.GetRoot()->IsBlend());
+
+  manager.Settle();
+  manager.Update(0.0f);
+  CameraDesc_s settled;
+  softened.Update(settled);
+  EXPECT_NEAR(manager.GetState().position.x, settled.position.x, 1e-3f);
+  EXPECT_NEAR(softened.GetSoftenedTarget().GetCurrent().x, 400.0f, 1e-3f);
+  EXPECT_NEAR(softened.GetSoftenedDistance().GetCurrent(), 80.0f, 1e-3f);
+  manager.Update(0.0f);
+  EXPECT_EQ(manager.GetActiveBlendNodeCount(), 0);
+  EXPECT_FALSE(manager.GetRoot()->IsBlend());
 }
 
 TEST(CameraManagerTest, ADeletedSourceControllerBlendsFromItsLastDescription) {
