@@ -10,6 +10,7 @@
 
 #include "app/DataFolders.h"
 #include "app/GameInputHost.h"
+#include "app/GameTutorialHost.h"
 #include "app/NameTables.h"
 #include "app/PlatformBackends.h"
 #include "app/StartupPhases.h"
@@ -322,12 +323,13 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   // The cameras tell the tutorial when the player moves or zooms them.
   setCameraTutorialHook([](int eventType) {
     if (TutorialManager_c* tutorial = getTutorialManager())
-      tutorial->PostEvent({eventType, 0.0f, 0.0f, 0});
+      tutorial->PostEventType(eventType);
   });
   window->Show(200);
 
   SoundManager_c::Create();
-  TutorialManager_c::Create();
+  static GameTutorialHost tutorialHost;
+  TutorialManager_c::Create()->SetHost(&tutorialHost);
   DialogManager_c::Create();
   if (GameRenderView_c* view = GameRenderView_c::GetInstance()) view->Init(false);
   // The world's effect carriers show their effects only where the match is
@@ -408,8 +410,7 @@ void Game::update() {
       getHUDManager()->SetHintStrings(none, true);
       applyControlsStrings();
       if (InputController_c* controller = InputController_c::Instance()) controller->RefreshMode();
-      if (TutorialManager_c* tutorial = getTutorialManager(); tutorial && tutorial->IsInTutorial())
-        tutorial->RefreshStep();
+      if (TutorialManager_c* tutorial = getTutorialManager()) tutorial->EnableTextTables();
     }
   }
   if (m_engine) {

@@ -11,6 +11,7 @@ void registerGameCampaignEntries() {
   registerHJMission();
   registerMissionFunctions();
   registerStatisticFunctions();
+  registerTutorialFunctions();
 }
 
 }  // namespace Con

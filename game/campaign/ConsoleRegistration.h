@@ -13,6 +13,7 @@ void registerIMSequence();
 void registerHJMission();
 void registerMissionFunctions();
 void registerStatisticFunctions();
+void registerTutorialFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameCampaignEntries();

@@ -164,7 +164,7 @@ const char* addMoveAimDirectionOrder(int, const char** argv) {
 void postTutorialEvent(int kind, const Player& enemy) {
   if (TutorialManager_c* tutorial = getTutorialManager()) {
     const Vec2 at = enemy.getPosition();
-    tutorial->PostEvent(TutorialEvent_s{kind, at.x, at.y, enemy.getId()});
+    tutorial->PostEvent(TutorialEvent{kind, at.x, at.y, enemy.getId()});
   }
 }
 
