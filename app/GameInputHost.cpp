@@ -4,9 +4,11 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/input/InputSystem.h"
+#include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
+#include "game/frontend/FrontEndManager.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
@@ -20,6 +22,7 @@
 #include "game/ui/HUDManager.h"
 #include "game/ui/hud/HintStringList.h"
 #include "game/units/Player.h"
+#include "platform/script/Console.h"
 
 namespace {
 
@@ -60,6 +63,35 @@ bool GameInputHost::isInGamePause() const {
   return manager != nullptr && manager->inGamePause;
 }
 
+bool GameInputHost::isMatchOver() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->isGameOver();
+}
+
+bool GameInputHost::hasReviewStarted() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->playingReplay;
+}
+
+bool GameInputHost::isCampaignMission() const {
+  constexpr std::int32_t kCampaignMission = 1;
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->getMatchType() == kCampaignMission;
+}
+
+bool GameInputHost::isFrontEndMatch() const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->isInMatch() && FrontEndManager_c::GetInstance() != nullptr;
+}
+
+void GameInputHost::gotoFrontEndPage(std::uint32_t page) {
+  if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance()) frontEnd->GotoPage(page);
+}
+
+bool GameInputHost::runScript(const char* name) {
+  return Con::toBool(Con::executef(name));
+}
+
 bool GameInputHost::isInTutorial() const {
   return runningTutorial() != nullptr;
 }
@@ -93,6 +125,74 @@ bool GameInputHost::isPlaybackRunning() const {
 int GameInputHost::playbackMs() const {
   const VorskManager* manager = match();
   return manager != nullptr ? static_cast<int>(manager->getCurrentTimeMs()) : 0;
+}
+
+int GameInputHost::turnStartMs() const {
+  const VorskManager* manager = match();
+  return manager != nullptr ? static_cast<int>(manager->turnStartTime) : 0;
+}
+
+bool GameInputHost::isAtTurnEnd(int timeMs) const {
+  const VorskManager* manager = match();
+  return manager != nullptr && manager->isAtTurnEnd(static_cast<float>(timeMs));
+}
+
+void GameInputHost::playPlayback() {
+  if (VorskManager* manager = match()) manager->play();
+}
+
+void GameInputHost::pausePlayback() {
+  if (VorskManager* manager = match()) manager->pause();
+}
+
+void GameInputHost::goToTime(int timeMs) {
+  if (VorskManager* manager = match()) manager->goToTime(static_cast<float>(timeMs));
+}
+
+void GameInputHost::goToTurnStart() {
+  if (VorskManager* manager = match()) manager->goToTurnStart();
+}
+
+void GameInputHost::setPlaybackRestart(bool restart) {
+  if (VorskManager* manager = match()) manager->setDisableTurnPause(restart);
+}
+
+void GameInputHost::storeSelection() {
+  if (PlanEditor* editor = VorskManager::getPlanEditor()) editor->storeSelection(false);
+}
+
+void GameInputHost::selectedUnitAndEdge(int& unitId, int& edgeIndex) const {
+  unitId = edgeIndex = -1;
+  const PlanEditor* editor = VorskManager::getPlanEditor();
+  Player* unit = editor != nullptr ? editor->getSelectedPlayer() : nullptr;
+  if (unit == nullptr) return;
+  unitId = unit->getId();
+  const Waypoint* waypoint = editor->getCurrent().getWaypoint();
+  Plan* plan = unit->getFirstPlan();
+  const PlanProgress* progress = unit->getFirstPlanProgress();
+  if (waypoint == nullptr || plan == nullptr) return;
+  for (std::int32_t i = progress != nullptr ? std::max(progress->edgeIndex, 0) : 0;
+       i < plan->edges.Count(); ++i) {
+    PlanEdge* edge = plan->edges[i];
+    if (edge != nullptr && &edge->getStartWaypoint() == waypoint) {
+      edgeIndex = i;
+      return;
+    }
+  }
+}
+
+void GameInputHost::reselectUnit(int unitId, int edgeIndex) {
+  VorskManager* manager = match();
+  PlanEditor* editor = VorskManager::getPlanEditor();
+  if (manager == nullptr || editor == nullptr || unitId < 0) return;
+  auto* unit = static_cast<Player*>(manager->getUnitById(unitId));
+  if (unit == nullptr || !editor->selectUnit(unit, false)) return;
+  Plan* plan = unit->getFirstPlan();
+  if (plan != nullptr && edgeIndex >= 0 && edgeIndex < plan->edges.Count()) {
+    PlanEdge* edge = plan->edges[edgeIndex];
+    if (edge != nullptr) editor->selectWaypoint(&edge->getStartWaypoint(), plan, edge);
+  }
+  if (TopDownCameraController_c* camera = topDown()) camera->keepSelectedWaypointInView();
 }
 
 int GameInputHost::turnLengthMs() const {
@@ -198,6 +298,27 @@ void GameInputHost::playSound(const char* name) {
   sound->PlayEffect(record);
 }
 
+bool GameInputHost::isMainHUDExpanded() const {
+  return getHUDManager()->IsMainHUDExpanded();
+}
+
+void GameInputHost::setMainHUDCollapsed(bool collapsed) {
+  getHUDManager()->SetMainHUDCollapsed(collapsed, true);
+}
+
+void GameInputHost::showMainHUD(bool shown) {
+  getHUDManager()->ShowMainHUD(shown);
+}
+
+void GameInputHost::toggleControlsPrompt() {
+  QVLHJSaveGame_c* save = QVLHJSaveGame_c::GetInstance();
+  if (save == nullptr) return;
+  save->FinishPendingStep();
+  save->ReadPrefVariables();
+  PrefsRecord& prefs = save->Prefs();
+  prefs.padHints = !prefs.padHints;
+}
+
 bool GameInputHost::hasTopDownCamera() const {
   return topDown() != nullptr;
 }
@@ -237,6 +358,11 @@ float GameInputHost::cameraAngle() const {
 bool GameInputHost::isKillCameraShown() const {
   const GameRenderView_c* gameView = view();
   return gameView != nullptr && gameView->GetCameraType() == CAM_KILL;
+}
+
+bool GameInputHost::pollIntroCamera() {
+  GameRenderView_c* gameView = view();
+  return gameView == nullptr || gameView->PollIntroCamera();
 }
 
 void GameInputHost::setCameraControl(bool enabled) {

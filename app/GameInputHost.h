@@ -11,6 +11,12 @@ class GameInputHost final : public InputControllerHost {
   bool isInMapPreview() const override;
   void requestRefresh() override;
   bool isInGamePause() const override;
+  bool isMatchOver() const override;
+  bool hasReviewStarted() const override;
+  bool isCampaignMission() const override;
+  bool isFrontEndMatch() const override;
+  void gotoFrontEndPage(std::uint32_t page) override;
+  bool runScript(const char* name) override;
   bool isInTutorial() const override;
   bool isContextBlocked(int context) const override;
   bool isShowingInGameMessage() const override;
@@ -19,6 +25,16 @@ class GameInputHost final : public InputControllerHost {
   void enableTimeBar() override;
   bool isPlaybackRunning() const override;
   int playbackMs() const override;
+  int turnStartMs() const override;
+  bool isAtTurnEnd(int timeMs) const override;
+  void playPlayback() override;
+  void pausePlayback() override;
+  void goToTime(int timeMs) override;
+  void goToTurnStart() override;
+  void setPlaybackRestart(bool restart) override;
+  void storeSelection() override;
+  void selectedUnitAndEdge(int& unitId, int& edgeIndex) const override;
+  void reselectUnit(int unitId, int edgeIndex) override;
   int turnLengthMs() const override;
   int activeTeam() const override;
   bool gameZone(float& x, float& y, float& width, float& height) const override;
@@ -31,6 +47,10 @@ class GameInputHost final : public InputControllerHost {
   void setCloseZoom(bool close) override;
   void showHint(std::uint32_t textId, float seconds, int list) override;
   void setMainHUDAcceptsInput(bool accepts) override;
+  bool isMainHUDExpanded() const override;
+  void setMainHUDCollapsed(bool collapsed) override;
+  void showMainHUD(bool shown) override;
+  void toggleControlsPrompt() override;
   void playSound(const char* name) override;
   bool hasTopDownCamera() const override;
   float cameraDistance() const override;
@@ -40,6 +60,7 @@ class GameInputHost final : public InputControllerHost {
   void setCameraPitch(float radians) override;
   float cameraAngle() const override;
   bool isKillCameraShown() const override;
+  bool pollIntroCamera() override;
   void setCameraControl(bool enabled) override;
   void viewCursor(float& x, float& y) const override;
   void setViewCursor(float x, float y) override;

@@ -47,6 +47,8 @@ class ActionMode {
   virtual void onUndoButton() {}
   // Binds the mode's keyboard and pad actions (disabled until it is entered).
   virtual void registerInputs() {}
+  // The playback mode's way back to the turn start (the HUD's restart).
+  virtual void backToTurnStart() {}
   // The overlay the mode showed has gone; answer: its first button was chosen.
   virtual void OnOverlayAnswer(bool answer) { (void)answer; }
   // The turn replay's marks: true when the mode holds a mark at exactly

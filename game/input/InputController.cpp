@@ -85,6 +85,10 @@ void InputController_c::RegisterInputHandlers() {
         caller->enabled = true;
     };
     onAction(ACTION_HOLD, qvl::INPUT_RELEASED, 0, &InputController_c::OnHoldAction);
+    onAction(ACTION_PAUSE, qvl::INPUT_RELEASED, 0, &InputController_c::OnPauseAction);
+    onAction(ACTION_PREVIEW, qvl::INPUT_RELEASED, 0, &InputController_c::OnPreviewAction);
+    onAction(ACTION_PREVIEW_START, qvl::INPUT_RELEASED, 0, &InputController_c::StartPlanPreview);
+    onAction(ACTION_UNDO, qvl::INPUT_RELEASED, 0, &InputController_c::EjectFromPlayback);
     onAction(ACTION_ZOOM_OUT, qvl::INPUT_PRESSED, -1, &InputController_c::OnZoomKeyDown);
     onAction(ACTION_ZOOM_IN, qvl::INPUT_PRESSED, +1, &InputController_c::OnZoomKeyDown);
     onAction(ACTION_ZOOM_OUT, qvl::INPUT_RELEASED, -1, &InputController_c::OnZoomKeyUp);
@@ -95,6 +99,8 @@ void InputController_c::RegisterInputHandlers() {
     }
     onAction(ACTION_RIGHT_BUTTON, qvl::INPUT_PRESSED, 0, &InputController_c::OnRightButtonDown);
     onAction(ACTION_RIGHT_BUTTON, qvl::INPUT_RELEASED, 0, &InputController_c::OnRightButtonUp);
+    onAction(ACTION_CONTROLS_PROMPT, qvl::INPUT_RELEASED, 0,
+             &InputController_c::ToggleControlsPrompt);
     // The whole screen as a touch area: the touchpad turns the mouse into
     // contacts too.
     if (auto* caller = system->AddCaller(this, &InputController_c::OnPointerEvent, kMatchLevel,
@@ -152,6 +158,63 @@ void InputController_c::OnHoldAction(const qvl::InputInformation_c*) {
   }
   if (ActionMode* mode = GetCurrentMode()) mode->hideInterface();
   m_host->requestRefresh();
+}
+
+void InputController_c::RegisterBackdropHandlers() {
+  qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
+  if (system != nullptr) {
+    const auto onAction = [&](int action, int trigger, int userValue,
+                              void (InputController_c::*handler)(const qvl::InputInformation_c*)) {
+      if (auto* caller = system->AddCaller(this, handler, kBackdropLevel, qvl::INPUT_DEVICE_ACTION,
+                                           action, trigger, false, 0, userValue))
+        caller->enabled = true;
+    };
+    onAction(ACTION_ZOOM_OUT, qvl::INPUT_PRESSED, -1, &InputController_c::OnBackdropZoomKeyDown);
+    onAction(ACTION_ZOOM_IN, qvl::INPUT_PRESSED, +1, &InputController_c::OnBackdropZoomKeyDown);
+    onAction(ACTION_ZOOM_OUT, qvl::INPUT_RELEASED, -1, &InputController_c::OnBackdropZoomKeyUp);
+    onAction(ACTION_ZOOM_IN, qvl::INPUT_RELEASED, +1, &InputController_c::OnBackdropZoomKeyUp);
+    if (auto* caller =
+            system->AddCaller(this, &InputController_c::OnBackdropPointerEvent, kBackdropLevel,
+                              qvl::INPUT_DEVICE_TOUCH, -1, qvl::INPUT_TYPE_ANY, false)) {
+      caller->enabled = true;
+      float width, height;
+      m_host->screenSize(width, height);
+      system->AttachTouchElement(caller, 0.0f, 0.0f, width, height, true, kBackdropLevel);
+    }
+  }
+  m_backdropHandlers = true;
+}
+
+void InputController_c::RemoveBackdropHandlers() {
+  qvl::InputInterfaceSystem_c::RemoveCallersOf(this, kBackdropLevel);
+  m_backdropHandlers = false;
+}
+
+void InputController_c::OnBackdropZoomKeyDown(const qvl::InputInformation_c* event) {
+  if (m_host->isInMapPreview()) OnZoomKeyDown(event);
+}
+
+void InputController_c::OnBackdropZoomKeyUp(const qvl::InputInformation_c* event) {
+  if (m_host->isInMapPreview()) OnZoomKeyUp(event);
+}
+
+void InputController_c::OnBackdropPointerEvent(const qvl::InputInformation_c* event) {
+  // The backdrop takes the pointer only left of 490 and below 60.
+  constexpr float kRightOfMenus = 490.0f;
+  constexpr float kBelowTitle = 60.0f;
+  if (event == nullptr || !m_host->isInMapPreview()) return;
+  if (event->x < kRightOfMenus && event->y > kBelowTitle) OnPointerEvent(event);
+}
+
+void InputController_c::SetAcceptanceLevel(int level) {
+  m_acceptanceLevel = level;
+  if (qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance())
+    system->activeLevel = level;
+}
+
+int InputController_c::GetAcceptanceLevel() const {
+  const qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
+  return system != nullptr ? system->activeLevel : m_acceptanceLevel;
 }
 
 bool InputController_c::InputLevelIsZero() const {

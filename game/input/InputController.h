@@ -93,6 +93,22 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // The hold action: the current mode's interface toggle with no held
   // input, else ReleaseButtons.
   void OnHoldAction(const qvl::InputInformation_c* event);
+  // The pause key opens the in-game pause page, where the match allows it.
+  void OnPauseAction(const qvl::InputInformation_c* event);
+  // The preview key: the eject in the playback mode, else the preview.
+  void OnPreviewAction(const qvl::InputInformation_c* event);
+  // The controls-prompt key flips the saved keyboard or pad prompts.
+  void ToggleControlsPrompt(const qvl::InputInformation_c* event);
+  // The menu backdrop's handlers on its own input level: the zoom keys and
+  // the pointer, each only while the match is the backdrop, the pointer
+  // only left of 490 and below 60. Removing them takes every handler of
+  // the controller on that level.
+  void RegisterBackdropHandlers();
+  void RemoveBackdropHandlers();
+  bool HasBackdropHandlers() const { return m_backdropHandlers; }
+  void OnBackdropZoomKeyDown(const qvl::InputInformation_c* event);
+  void OnBackdropZoomKeyUp(const qvl::InputInformation_c* event);
+  void OnBackdropPointerEvent(const qvl::InputInformation_c* event);
 
   bool IsWorldPointerBlocked() const;
   bool IsInPlacementMode() const;
@@ -135,21 +151,31 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // Whether the mouse last moved the pointer (not the pad).
   bool IsMouseThePointer() const { return m_mouseCursor; }
   // How much in-match input is taken: 0 none (a transition runs), 1 the map
-  // preview's, 2 all.
-  void SetAcceptanceLevel(int level) { m_acceptanceLevel = level; }
-  int GetAcceptanceLevel() const { return m_acceptanceLevel; }
+  // preview's, 2 all. It is the input system's level, whose callers take
+  // the events; without an input system the controller keeps it.
+  void SetAcceptanceLevel(int level);
+  int GetAcceptanceLevel() const;
   // The current mode; an outside mode set with SetCurrentMode stands in for
   // it (the viewer's HUD, which has no match).
   ActionMode* GetCurrentMode() const;
   void SetCurrentMode(ActionMode* mode) { m_outsideMode = mode; }
-  // The HUD's playback controls; no playback mode is built yet, so each
-  // only counts the request.
-  void TogglePlayback() { ++m_playbackRequests[0]; }
-  void EjectFromPlayback() { ++m_playbackRequests[1]; }
-  void EnterPlayback() { ++m_playbackRequests[2]; }
-  void AutoBid() { ++m_playbackRequests[3]; }
-  void RestartTurn() { ++m_playbackRequests[4]; }
-  // 0 toggle, 1 eject, 2 enter, 3 auto bid, 4 restart.
+  // The turn's playback as the HUD and the keys run it. The preview enters
+  // the playback mode from planning; the eject leaves it for the mode
+  // before (the review after the match); the toggle plays or pauses; the
+  // restart is the playback mode's back-to-the-turn-start; prime commits
+  // the turn, or after the match runs the next one. An event the preview
+  // or the eject takes is flagged consumed.
+  void StartPlanPreview(const qvl::InputInformation_c* event);
+  void EjectFromPlayback(const qvl::InputInformation_c* event);
+  void TogglePlayback();
+  void RestartTurn();
+  void Prime();
+  void BidOnFarthestAndPrime();
+  // The unit and edge the preview started from (-1 none).
+  int GetStoredUnitId() const { return m_storedUnit; }
+  int GetStoredEdgeIndex() const { return m_storedEdge; }
+  // How often each HUD request reached the controller: 0 toggle, 1 eject,
+  // 2 preview, 3 bid and prime, 4 restart.
   int GetPlaybackRequests(int kind) const { return m_playbackRequests[kind]; }
   // Zoom and framing of the top-down camera. The camera hands over its
   // nearest and farthest distance when it is made; the five presets run
@@ -254,6 +280,8 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   bool m_initialised = false;
 
   int m_playbackRequests[5] = {0, 0, 0, 0, 0};
+  int m_storedUnit = -1;
+  int m_storedEdge = -1;
   int m_updates = 0;
   int m_unitCommandRequests = 0;
   int m_acceptanceLevel = 2;

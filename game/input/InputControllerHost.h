@@ -42,6 +42,20 @@ class InputControllerHost {
   virtual void requestRefresh() {}
   // The in-game pause page is up.
   virtual bool isInGamePause() const { return false; }
+  // The match is over and its review runs; the review mode has started
+  // replaying it; the match is a campaign mission.
+  virtual bool isMatchOver() const { return false; }
+  virtual bool hasReviewStarted() const { return false; }
+  virtual bool isCampaignMission() const { return false; }
+  // The match runs from the front end, whose page manager exists.
+  virtual bool isFrontEndMatch() const { return false; }
+  // Opens a page of the front end's page manager by its name hash.
+  virtual void gotoFrontEndPage(std::uint32_t page) { (void)page; }
+  // Runs a global script function by name; whether it answered true.
+  virtual bool runScript(const char* name) {
+    (void)name;
+    return false;
+  }
 
   // The tutorial: running, and whether its current step leaves the context
   // (a mode number) out of its allowed ones.
@@ -57,9 +71,32 @@ class InputControllerHost {
   virtual void showCommandWheel() {}
   virtual void enableTimeBar() {}
 
-  // Playback of the match.
+  // Playback of the match: running, the time (ms) it stands at, the start
+  // of the turn being planned, and whether a time lies at or past the turn's
+  // end.
   virtual bool isPlaybackRunning() const { return false; }
   virtual int playbackMs() const { return 0; }
+  virtual int turnStartMs() const { return 0; }
+  virtual bool isAtTurnEnd(int timeMs) const {
+    (void)timeMs;
+    return false;
+  }
+  virtual void playPlayback() {}
+  virtual void pausePlayback() {}
+  virtual void goToTime(int timeMs) { (void)timeMs; }
+  // Playback goes back to the turn start and the kept selection returns.
+  virtual void goToTurnStart() {}
+  // The match plays on from time 0 without pausing at the turn ends.
+  virtual void setPlaybackRestart(bool restart) { (void)restart; }
+  // The plan editor keeps its selection (without clearing it).
+  virtual void storeSelection() {}
+  // The selected unit's id and the index of its plan edge that starts at
+  // the selected waypoint, searched from the unit's progress on (-1 each
+  // when there is none).
+  virtual void selectedUnitAndEdge(int& unitId, int& edgeIndex) const { unitId = edgeIndex = -1; }
+  // Selects the unit of the id again with the waypoint starting the edge
+  // of the index while the plan still has it, and keeps it in view.
+  virtual void reselectUnit(int unitId, int edgeIndex) { (void)unitId, (void)edgeIndex; }
   // The encounter's turn length (5000 ms without one).
   virtual int turnLengthMs() const { return 5000; }
   // The team whose turn is planned here.
@@ -94,6 +131,13 @@ class InputControllerHost {
   }
   // The main HUD takes input.
   virtual void setMainHUDAcceptsInput(bool accepts) { (void)accepts; }
+  // The main HUD is expanded (its planning buttons shown), not collapsed to
+  // the time bar; collapsing or expanding it; showing or hiding it.
+  virtual bool isMainHUDExpanded() const { return false; }
+  virtual void setMainHUDCollapsed(bool collapsed) { (void)collapsed; }
+  virtual void showMainHUD(bool shown) { (void)shown; }
+  // The saved controls-prompt preference (keyboard or pad prompts) flips.
+  virtual void toggleControlsPrompt() {}
 
   virtual void playSound(const char* name) { (void)name; }
 
@@ -111,6 +155,8 @@ class InputControllerHost {
 
   // The game view.
   virtual bool isKillCameraShown() const { return false; }
+  // No intro camera runs (one that has finished ends here).
+  virtual bool pollIntroCamera() { return true; }
   virtual void setCameraControl(bool enabled) { (void)enabled; }
   // The screen in pixels.
   virtual void screenSize(float& width, float& height) const {

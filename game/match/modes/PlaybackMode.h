@@ -22,7 +22,7 @@ class PlaybackMode : public ActionModeBase {
 
   // The keys' operations.
   void togglePlay();
-  void backToTurnStart();
+  void backToTurnStart() override;
   void previousTurn();
   void nextTurn();
   bool wasSelectedHere() const { return selectedHere; }

@@ -211,10 +211,10 @@ bool HUDInterface_c::HandleCallback(std::uint32_t hash, const uikit::Value*, uns
       return true;
     case kHidden: return true;
     case kHideTimebar:
-      if (input) input->EjectFromPlayback();
+      if (input) input->EjectFromPlayback(nullptr);
       return true;
     case kShowTimebar:
-      if (input) input->EnterPlayback();
+      if (input) input->StartPlanPreview(nullptr);
       return true;
     case kNextIM:
       if (match && match->imBlockCounter > 0) return true;
@@ -226,7 +226,7 @@ bool HUDInterface_c::HandleCallback(std::uint32_t hash, const uikit::Value*, uns
       hud->SkipIMs();
       return true;
     case kAutoBid:
-      if (input) input->AutoBid();
+      if (input) input->BidOnFarthestAndPrime();
       return true;
     case kCommandButton:
     case kLockButton:
