@@ -218,9 +218,20 @@ void QVLScaleformInterfaceInput_c::PressDirection(int button, int state) {
   if (code) Send(uikit::Event::Key(keyEvent(state), code));
 }
 
+int QVLScaleformInterfaceInput_c::MouseContactPress() const {
+  if (!(m_flags & kMouse) || !(m_flags & kTouch)) return -1;
+  InputSystem_c* in = input();
+  const auto* pad = in ? dynamic_cast<const VirtualTouchpad_c*>(in->touchpad) : nullptr;
+  return pad ? pad->currentContactId : -1;
+}
+
 bool QVLScaleformInterfaceInput_c::OnMouseButton(const InputInformation_c& event) {
   if (!(m_flags & kMouse)) return false;
   if ((m_flags & kHitTest) && !HitTest(event.x, event.y)) return false;
+  const int press = event.index == MOUSE_LEFT ? MouseContactPress() : -1;
+  // The contact went to the movie first: this press and its release are its.
+  if (press >= 0 && press == m_touchPress) return true;
+  if (press >= 0 && event.type == INPUT_PRESSED) m_mousePress = press;
   Send(uikit::Event::Mouse(mouseEvent(event.type), event.x, event.y,
                            static_cast<std::uint32_t>(event.index)));
   if (event.type == INPUT_RELEASED) ResetFocus();
@@ -332,11 +343,19 @@ void QVLScaleformInterfaceInput_c::UpdateMouse() {
 
 void QVLScaleformInterfaceInput_c::UpdateTouch() {
   if (Blocked()) return;
+  // A contact the mouse's left button makes, whose press the mouse's own
+  // event brought already, stays away from the movie for its whole life.
+  if (m_touchElement.state == TOUCH_BEGAN) {
+    const int press = MouseContactPress();
+    m_touchShadowed = press >= 0 && press == m_mousePress;
+  }
+  if (m_touchShadowed) return;
   const float x = m_touchElement.currentX, y = m_touchElement.currentY;
   switch (m_touchElement.state) {
     case TOUCH_BEGAN: ResetFocus(); [[fallthrough]];
     case TOUCH_HELD:
       if ((m_flags & kHitTest) && !HitTest(x, y)) return;
+      m_touchPress = MouseContactPress();
       if (m_flags & kTouchAsMouse) {
         Send(uikit::Event::Mouse(uikit::Event::kMouseDown, x, y));
       } else {

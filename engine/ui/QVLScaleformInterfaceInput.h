@@ -89,6 +89,9 @@ class QVLScaleformInterfaceInput_c {
   void UpdateTouch();
   void UpdateRepeat();
   bool OnMouseButton(const InputInformation_c& event);
+  // With both the mouse and touch on and the touchpad made from the mouse,
+  // the id of the contact of the left button's current press; else -1.
+  int MouseContactPress() const;
   void PlaceTouchElement(bool on);
 
   std::uint32_t m_flags = 0;
@@ -102,6 +105,12 @@ class QVLScaleformInterfaceInput_c {
   TouchElement_c m_touchElement;
   std::map<std::uint32_t, std::uint32_t> m_maps[kMapKinds];
   bool m_registered = false;
+  // One press of the left button comes both as the mouse's event and as
+  // the touchpad's contact: the half that reaches the movie first sends it
+  // (a screen in front may take the mouse's), the other is dropped.
+  int m_mousePress = -1;  // the contact id of the press the mouse's event sent
+  int m_touchPress = -1;  // the contact id of the press the contact sent
+  bool m_touchShadowed = false;
   Clock_t m_clock;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/Touchpad.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "platform/input/NullInput.h"
 #include "platform/uikit/Kit.h"
@@ -243,6 +245,56 @@ TEST_F(InputRoutingTest, CallersFollowTheGroupAndTheLoad) {
   m_screen->Unload();
   m_events->Update(0.016f);
   EXPECT_EQ(m_events->GetActiveCallerCount(2) + m_events->GetPendingCallerCount(2), 0);
+}
+
+// Consumes every mouse event, as a screen in front that the pointer hits.
+struct MouseTaker {
+  void Take(const InputInformation_c* event) { event->consumed = true; }
+};
+
+TEST_F(InputRoutingTest, AClickOfTheMouseAndTheContactItsTouchpadMakesReachesTheMovieOnce) {
+  m_input.mouse = new DXMouse_c(m_source);
+  m_input.touchpad = new VirtualTouchpad_c();
+  m_screen->SetMouseInput(true, Router::kNoHitTest);
+  const struct {
+    bool asMouse;
+    bool mouseTakenInFront;  // the touch half alone reaches the movie
+    bool routerFirst;        // the router's frame step runs before the dispatch
+  } cases[] = {{true, false, false}, {true, true, false}, {true, false, true},
+               {false, false, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.asMouse << c.mouseTakenInFront << c.routerFirst);
+    m_screen->SetTouchInput(true, c.asMouse, Router::kNoHitTest);
+    MouseTaker taker;
+    if (c.mouseTakenInFront) {
+      // Removed and re-registered behind the taker.
+      router().RemoveCallers();
+      m_events->Update(0.016f);
+      m_events->AddCaller(&taker, &MouseTaker::Take, 1, INPUT_DEVICE_MOUSE, -1, INPUT_TYPE_ANY,
+                          false);
+      router().RegisterCallers();
+    }
+    const auto frame = [&](bool down) {
+      m_source.SetCursor(40, 40);
+      m_source.SetMouseButtons(down, false, false);
+      m_input.Update(0.016f);
+      if (c.routerFirst) router().Update();
+      m_events->Update(0.016f);
+      if (!c.routerFirst) router().Update();
+    };
+    frame(false);
+    events.clear();
+    for (bool down : {true, true, true, false, false}) frame(down);
+    int presses = 0, releases = 0;
+    for (const Event& e : events) {
+      presses += e.type == Event::kMouseDown || e.type == Event::kTouchBegin;
+      releases += e.type == Event::kMouseUp || e.type == Event::kTouchEnd;
+    }
+    EXPECT_GE(presses, 1);
+    EXPECT_EQ(releases, 1);
+    InputInterfaceSystem_c::RemoveCallersOf(&taker, InputInterfaceSystem_c::kNoLevel);
+    m_events->Update(0.016f);
+  }
 }
 
 }  // namespace

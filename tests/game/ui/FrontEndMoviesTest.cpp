@@ -2,11 +2,14 @@
 // invoke are there, and the player's clicks and keys reach the pages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "engine/input/DXInputSystem.h"
+#include "engine/input/InputInterfaceSystem.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/MenuPage.h"
 #include "engine/core/memory/Ref.h"
@@ -18,6 +21,7 @@
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/MPEulaScreen.h"
 #include "game/ui/movies/ScreenMovies.h"
+#include "platform/input/NullInput.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/Widget.h"
 
@@ -106,6 +110,32 @@ TEST_F(FrontEndMoviesTest, TheListMenusRowsKeysAndBackButtonReachThePage) {
   menu->BindPage(0x5040BCD7u, &page);
   Key(movie, 1002);
   EXPECT_EQ(page.backs, 2);
+}
+
+// The mouse's left button reaches a screen twice over, as the mouse's own
+// event and as the contact of the touchpad the input system makes from it.
+TEST_F(FrontEndMoviesTest, AClickOnAListMenuRowThroughTheInputSystemsActivatesItOnce) {
+  auto* source = new input::NullInput();
+  std::unique_ptr<qvl::DXInputSystem_c> input(qvl::DXInputSystem_c::Create(source));
+  std::unique_ptr<qvl::InputInterfaceSystem_c> events(qvl::InputInterfaceSystem_c::Create());
+  auto* menu = Make<ListMenuInterface>(ListMenuInterface::kInterfaceName);
+  events->activeLevel = menu->GetInput().GetInputGroup();
+  menu->OnActivated();
+  RecordingPage page;
+  page.Add("CAMPAIGN", 0, "Campaign");
+  page.Add("LOAD", 4, "Load");
+  menu->BindPage(0x12345678u, &page);
+  uikit::Movie& movie = *menu->GetMovie();
+  ASSERT_EQ(movie.GetStageWidth(), static_cast<float>(movie.GetViewport().width));
+  const uikit::Point row = CentreOf(movie, "root.panel.rows.row1");
+  for (bool down : {false, false, true, true, true, false, false, false}) {
+    source->SetCursor(static_cast<int>(std::lround(row.x)), static_cast<int>(std::lround(row.y)));
+    source->SetMouseButtons(down, false, false);
+    input->Update(0.016f);
+    events->Update(0.016f);
+    m_ui->Update(0.016f);
+  }
+  EXPECT_EQ(page.activated, (std::vector<std::string>{"LOAD 4"}));
 }
 
 TEST_F(FrontEndMoviesTest, TheConfirmDialogsButtonsAndBackKeyAnswerTheBox) {

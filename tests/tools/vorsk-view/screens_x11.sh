@@ -40,6 +40,8 @@ close_and_wait "$close_window" "$window" "$pid"
 expect "call BUTTON_PRESS uint 4193694877 uint 0"  # SKIRMISH
 expect "activate SKIRMISH 0"
 expect "activate OPTIONS 0"
+# One activation a click.
+[ "$(grep -c -x "activate SKIRMISH 0" "$out")" -eq 1 ] || fail "a row was activated more than once"
 
 # The confirm dialog over the main menu: "Yes" answers 1.
 out="$work/confirm.txt"
