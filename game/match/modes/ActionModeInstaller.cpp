@@ -13,6 +13,7 @@
 #include "game/match/modes/TurnFlowModes.h"
 #include "game/match/modes/TurnReplayMode.h"
 #include "game/match/modes/UnitStateMode.h"
+#include "game/match/modes/WaitMode.h"
 
 void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kPathMode, std::make_unique<PathMode>());
@@ -20,6 +21,7 @@ void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kAimMode, std::make_unique<AimMode>());
   controller.InstallMode(ActionModeBase::kCheckMode, std::make_unique<CheckMode>());
   controller.InstallMode(ActionModeBase::kSweepMode, std::make_unique<SweepMode>());
+  controller.InstallMode(ActionModeBase::kWaitMode, std::make_unique<WaitMode>());
   controller.InstallMode(ActionModeBase::kTurnReplayMode, std::make_unique<TurnReplayMode>());
   controller.InstallMode(ActionModeBase::kPlaybackMode, std::make_unique<PlaybackMode>());
   controller.InstallMode(ActionModeBase::kCommitMode, std::make_unique<CommitMode>());

@@ -11,6 +11,7 @@
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/match/modes/ActionCallback.h"
+#include "game/match/modes/WaitMode.h"
 #include "game/orders/EngagementOrders.h"
 #include "game/orders/MovementOrders.h"
 #include "game/orders/Order.h"
@@ -694,7 +695,8 @@ void CommandWheelMode::onClearAnswer(std::uint32_t answer) {
     postEvent(kEventClearWaypoint);
     if (PlanEdge* edge = current.getEdge(); isWaypointEdge(edge)) {
       removeUserOrders(*edge);
-      removeZonesOfOrder(*edge, nullptr);
+      WaitMode::removeWaitSplit(*asWaypointEdge(edge));
+      if (PlanEdge* kept = planEditor->getCurrent().getEdge()) removeZonesOfOrder(*kept, nullptr);
     }
   } else if (answer == kClearPlan) {
     postEvent(kEventClearPlan);
