@@ -214,8 +214,10 @@ void Player::copyStateFrom(const Player& other) {
   m_fade = 1.0f;
   refreshIconFlags();
   modelShown = 1;
-  targetFromShot = 0;
-  if (!plans.isEmpty()) plans.progressAt(0)->stepStopped = 0;
+  // Whether the target was taken from a shot and whether the first plan's
+  // step stopped are simulated and hashed: the copy keeps them as they are,
+  // or a seek that starts from a snapshot would play on unlike the world the
+  // snapshot was taken from.
   const float now = manager() != nullptr ? manager()->playbackTime : 0.0f;
   if (alive == 0 && now > deathTime + 1000.0f) modelShown = 0;
 }

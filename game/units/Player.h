@@ -47,8 +47,9 @@ class Player : public WorldObject,
   Player(const Player&) = delete;
   ~Player() override;
 
-  // Makes this unit a copy of other for a world snapshot: the plans are
-  // shared (one more reference each), the serials fresh, the model dropped.
+  // Makes this unit a copy of other for a world snapshot that plays on as
+  // other would: every simulated field is kept, the plans are shared (one
+  // more reference each), the serials fresh, the model dropped.
   void copyStateFrom(const Player& other);
   // Calls visit.simulated, visit.copied or visit.perObject with a pointer to
   // each field of the unit, its base's included (PlayerFields.h).

@@ -343,7 +343,7 @@ TEST_F(PlayerTest, CopyOfStateSharesPlansWithFreshSerials) {
   EXPECT_EQ(copy.getFirstPlan(), plan);
   EXPECT_NE(copy.getFirstPlanProgress(), source->getFirstPlanProgress());
   EXPECT_EQ(copy.getFirstPlanProgress()->edgeIndex, 2);
-  EXPECT_EQ(copy.getFirstPlanProgress()->stepStopped, 0);
+  EXPECT_EQ(copy.getFirstPlanProgress()->stepStopped, 1);
   EXPECT_EQ(copy.getId(), 12);
   EXPECT_EQ(copy.getTeam(), 2);
   EXPECT_EQ(copy.getPosition().x, 30.0f);

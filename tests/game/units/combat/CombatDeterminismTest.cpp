@@ -1,6 +1,6 @@
 // A world in the middle of a fight and its snapshot play on alike: every
-// combat object copies its simulated state and hashes it, so the copy's
-// state hash follows the original's tick by tick.
+// combat object and unit copies its simulated state and hashes it, so the
+// copy's state hash follows the original's tick by tick.
 #include <vector>
 
 #include "game/encounter/Grenade.h"
@@ -92,6 +92,41 @@ TEST_F(CombatDeterminismTest, ASnapshotOfAFightPlaysOnLikeTheFight) {
   EXPECT_FALSE(world().getKillLog().empty());
   const auto* hitTarget = static_cast<const Player*>(world().getUnitById(targetId));
   EXPECT_EQ(hitTarget->alive, 0);
+}
+
+// A unit shot at from beyond its target distance turns on the shooter; the
+// next tick lets that target go because it came from the shot. A snapshot
+// taken in between must remember where the target came from, or the copy
+// keeps the shooter where the world drops it.
+TEST_F(CombatDeterminismTest, ASnapshotRemembersATargetTakenFromAShot) {
+  Player* shooter = addUnit(600.0f, 0.0f, 2);
+  Player* shotAt = addUnit(0.0f, 0.0f, 1);
+  shotAt->sightReaction = 1;
+  shotAt->maxTargetDistance = 300.0f;
+  launch(new Bullet, shooter, shotAt, -1.0f, 0.3f, false);
+  ASSERT_EQ(shotAt->targetId, shooter->getId());
+  ASSERT_EQ(shotAt->targetFromShot, 1);
+
+  auto* snapshot = new WorldState;
+  world().copyTo(*snapshot);
+  EXPECT_EQ(snapshot->simulationHash(), world().simulationHash());
+  const float time = manager->playbackTime;
+  const std::int32_t seed = Sim::gameRandom().getSeed();
+  const std::int32_t nextId = manager->getNextObjectId();
+  const std::int32_t shotAtId = shotAt->getId();
+  const std::int32_t shooterId = shooter->getId();
+
+  std::vector<std::uint64_t> played = play(4);
+  EXPECT_EQ(shotAt->targetId, 0);
+  EXPECT_EQ(shotAt->lastTargetId, shooterId);
+  manager->setCurrentWorld(snapshot);
+  manager->playbackTime = time;
+  Sim::gameRandom().setSeed(seed);
+  manager->setNextObjectId(nextId);
+  EXPECT_EQ(play(4), played);
+  const auto* copied = static_cast<const Player*>(world().getUnitById(shotAtId));
+  EXPECT_EQ(copied->targetId, 0);
+  EXPECT_EQ(copied->lastTargetId, shooterId);
 }
 
 }  // namespace
