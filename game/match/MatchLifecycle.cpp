@@ -78,7 +78,6 @@ void VorskManager::clearMatch(int keepTutorial) {
     view->releaseMatchMeshes();
   }
   ++m_clearCount;
-  m_currentTimeMs = 0.0f;
   flushDeletedObjects();
   clearSnapshots();
   delete m_baseWorld;

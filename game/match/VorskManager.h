@@ -419,7 +419,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool isSlideShown() const override { return slideShown; }
   void setDeviceReset(bool reset) { m_deviceReset = reset; }
   bool getDeviceReset() const { return m_deviceReset; }
-  float getCurrentTimeMs() const { return m_currentTimeMs; }
+  // The playback time (ms): the match clock presentation runs by.
+  float getCurrentTimeMs() const { return playbackTime; }
   bool getNoVoice() const { return m_noVoice; }
   std::int32_t getClearCount() const { return m_clearCount; }
 
@@ -981,7 +982,6 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // Frame state the camera switches and the exit path use.
   CameraTarget_s m_savedCameraTarget = {0.0f, 0.0f, 0.0f, 0.0f};
   float m_savedCameraDistance = 0.0f;
-  float m_currentTimeMs = 0.0f;
   std::int32_t m_clearCount = 0;
   bool m_killCamera[2] = {false, false};
   bool m_deviceReset = false;
