@@ -4,6 +4,7 @@
 #include "game/ui/FrontEndScreenRenderer.h"
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
+#include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/SplashScreen.h"
 
@@ -23,5 +24,6 @@ void registerFrontEndScreens() {
   // A page without a screen of its own has key 0.
   FrontEndScreenRenderer_c::RegisterScreen(0, FrontEndScreenRenderer_c::Factory<BasicTextInterface>());
   add<ListMenuInterface>(ListMenuInterface::kInterfaceName);
+  add<HubInterface>(HubInterface::kInterfaceName);
   add<SplashScreen>(SplashScreen::kInterfaceName);
 }
