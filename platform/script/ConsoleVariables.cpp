@@ -38,15 +38,33 @@ class VariableTable {
   bool bind(std::string_view name, VariableType_e type, T* binding) {
     Variable* variable = create(name);
     if (!variable || !binding) return false;
-    std::string text = variable->m_binding ? std::string() : variable->m_value.ToString();
-    variable->m_binding = std::make_unique<Variable::Binding_s>(Variable::Binding_s{type, binding});
+    const Variable::Binding_s made{type, binding};
+    if (variable->m_binding) {
+      m_bindings[variable->m_binding - 1u] = made;
+      return true;
+    }
+    std::size_t index = m_bindings.size();
+    if (!m_freeBindings.empty()) {
+      index = m_freeBindings.back();
+      m_freeBindings.pop_back();
+      m_bindings[index] = made;
+    } else if (index < 0xFFFF) {
+      m_bindings.push_back(made);
+    } else {
+      return false;
+    }
+    std::string text = variable->m_value.ToString();
+    variable->m_binding = static_cast<uint16_t>(index + 1);
     variable->m_value.SetEmpty();
     if (!text.empty()) variable->setText(text);
     return true;
   }
 
   bool remove(std::string_view name) {
-    if (!m_variables.erase(key(name))) return false;
+    const Variable* variable = find(name);
+    if (!variable) return false;
+    if (variable->m_binding) m_freeBindings.push_back(variable->m_binding - 1u);
+    m_variables.erase(key(name));
     ++m_generation;
     return true;
   }
@@ -61,16 +79,24 @@ class VariableTable {
 
   void clear() {
     m_variables.clear();
+    m_bindings.clear();
+    m_freeBindings.clear();
     ++m_generation;
   }
 
   script::VariableMap<Variable> m_variables;  // keyed by the name without "$"
+  std::vector<Variable::Binding_s> m_bindings;  // by a bound variable's number
+  std::vector<std::size_t> m_freeBindings;      // numbers of removed variables' bindings
   uint32_t m_generation = 1;
 };
 
 // A pattern given with or without "$", as matched against the names without it.
 std::string_view PatternKey(std::string_view pattern) {
   return VariableTable::key(pattern);
+}
+
+const Variable::Binding_s& Variable::binding() const {
+  return VariableTable::get().m_bindings[m_binding - 1u];
 }
 
 const char* Variable::getText() const {
@@ -80,13 +106,13 @@ const char* Variable::getText() const {
       if (m_value.IsNumber()) m_value.SetText(m_value.ToString());
       return m_value.CText(nullptr);
     case VariableType_e::Int:
-      return getIntArg(*static_cast<int32_t*>(m_binding->target));
+      return getIntArg(target<int32_t>());
     case VariableType_e::Float:
-      return getFloatArg(*static_cast<float*>(m_binding->target));
+      return getFloatArg(target<float>());
     case VariableType_e::Bool:
-      return getBoolArg(*static_cast<bool*>(m_binding->target));
+      return getBoolArg(target<bool>());
     case VariableType_e::Text:
-      return static_cast<std::string*>(m_binding->target)->c_str();
+      return target<std::string>().c_str();
   }
   return "";
 }
@@ -94,11 +120,11 @@ const char* Variable::getText() const {
 int32_t Variable::getInt() const {
   switch (getType()) {
     case VariableType_e::Int:
-      return *static_cast<int32_t*>(m_binding->target);
+      return target<int32_t>();
     case VariableType_e::Float:
-      return static_cast<int32_t>(*static_cast<float*>(m_binding->target));
+      return static_cast<int32_t>(target<float>());
     case VariableType_e::Bool:
-      return *static_cast<bool*>(m_binding->target) ? 1 : 0;
+      return target<bool>() ? 1 : 0;
     default:
       return toInt(getText());
   }
@@ -107,11 +133,11 @@ int32_t Variable::getInt() const {
 float Variable::getFloat() const {
   switch (getType()) {
     case VariableType_e::Int:
-      return static_cast<float>(*static_cast<int32_t*>(m_binding->target));
+      return static_cast<float>(target<int32_t>());
     case VariableType_e::Float:
-      return *static_cast<float*>(m_binding->target);
+      return target<float>();
     case VariableType_e::Bool:
-      return *static_cast<bool*>(m_binding->target) ? 1.0f : 0.0f;
+      return target<bool>() ? 1.0f : 0.0f;
     default:
       return toFloat(getText());
   }
@@ -120,11 +146,11 @@ float Variable::getFloat() const {
 bool Variable::getBool() const {
   switch (getType()) {
     case VariableType_e::Int:
-      return *static_cast<int32_t*>(m_binding->target) != 0;
+      return target<int32_t>() != 0;
     case VariableType_e::Float:
-      return *static_cast<float*>(m_binding->target) != 0.0f;
+      return target<float>() != 0.0f;
     case VariableType_e::Bool:
-      return *static_cast<bool*>(m_binding->target);
+      return target<bool>();
     default:
       return toBool(getText());
   }
@@ -136,7 +162,7 @@ void Variable::setText(std::string_view value) {
       m_value.SetText(value);
       return;
     case VariableType_e::Text:
-      static_cast<std::string*>(m_binding->target)->assign(value);
+      target<std::string>().assign(value);
       return;
     default:
       break;
@@ -144,13 +170,13 @@ void Variable::setText(std::string_view value) {
   std::string text(value);
   switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding->target) = toInt(text.c_str());
+      target<int32_t>() = toInt(text.c_str());
       break;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding->target) = toFloat(text.c_str());
+      target<float>() = toFloat(text.c_str());
       break;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding->target) = toBool(text.c_str());
+      target<bool>() = toBool(text.c_str());
       break;
     default:
       break;
@@ -160,13 +186,13 @@ void Variable::setText(std::string_view value) {
 void Variable::setInt(int32_t value) {
   switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding->target) = value;
+      target<int32_t>() = value;
       return;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding->target) = static_cast<float>(value);
+      target<float>() = static_cast<float>(value);
       return;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding->target) = value != 0;
+      target<bool>() = value != 0;
       return;
     default:
       m_value.SetNumber(value);
@@ -177,13 +203,13 @@ void Variable::setInt(int32_t value) {
 void Variable::setFloat(float value) {
   switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding->target) = static_cast<int32_t>(value);
+      target<int32_t>() = static_cast<int32_t>(value);
       return;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding->target) = value;
+      target<float>() = value;
       return;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding->target) = value != 0.0f;
+      target<bool>() = value != 0.0f;
       return;
     default:
       setText(getFloatArg(value));
@@ -194,13 +220,13 @@ void Variable::setFloat(float value) {
 void Variable::setBool(bool value) {
   switch (getType()) {
     case VariableType_e::Int:
-      *static_cast<int32_t*>(m_binding->target) = value ? 1 : 0;
+      target<int32_t>() = value ? 1 : 0;
       return;
     case VariableType_e::Float:
-      *static_cast<float*>(m_binding->target) = value ? 1.0f : 0.0f;
+      target<float>() = value ? 1.0f : 0.0f;
       return;
     case VariableType_e::Bool:
-      *static_cast<bool*>(m_binding->target) = value;
+      target<bool>() = value;
       return;
     default:
       setText(value ? "1" : "0");

@@ -24,7 +24,9 @@ enum class VariableType_e : uint8_t { Free, Int, Float, Bool, Text };
 
 class Variable {
  public:
-  VariableType_e getType() const { return m_binding ? m_binding->type : VariableType_e::Free; }
+  VariableType_e getType() const {
+    return m_binding ? binding().type : VariableType_e::Free;
+  }
 
   // The value as text (bound numbers are formatted into the return buffer). The text of
   // a free variable stays valid until the variable changes.
@@ -48,9 +50,18 @@ class Variable {
     VariableType_e type;
     void* target;
   };
-  mutable script::Value m_value;         // of a free variable
-  std::unique_ptr<Binding_s> m_binding;  // null for a free variable
+  const Binding_s& binding() const;
+  template <typename T>
+  T& target() const {
+    return *static_cast<T*>(binding().target);
+  }
+
+  // A variable is no larger than its value: the binding's number sits in the value's
+  // padding, and an array element's bookkeeping in the variable's (see VariableMap).
+  [[no_unique_address]] mutable script::Value m_value;  // of a free variable
+  uint16_t m_binding = 0;  // 0 for a free variable, else 1 + the binding's index
 };
+static_assert(sizeof(Variable) == sizeof(script::Value), "a variable is the size of a value");
 
 // The variable of that name, or null. The pointer stays valid until the variable is
 // removed (removeVariable, deleteVariables, resetVariables), which changes
@@ -65,6 +76,8 @@ Variable* findOrCreateVariable(std::string_view name);
 // kMaxElementIndex. An array pointer stays valid until getVariableGeneration() changes.
 using VariableArray = script::VariableMap<Variable>::Array_s;
 constexpr uint32_t kMaxElementIndex = script::VariableMap<Variable>::kMaxIndex;
+static_assert(sizeof(VariableArray::Slot_s) == sizeof(script::Value),
+              "an element of a global array is the size of a value");
 // The array of a stem: null when it has no elements, unless create is set.
 VariableArray* findVariableArray(std::string_view stem, bool create);
 Variable* findElement(const VariableArray& array, uint32_t index);
@@ -82,7 +95,8 @@ float getFloatVariable(std::string_view name, float defaultValue = 0.0f);
 bool getBoolVariable(std::string_view name, bool defaultValue = false);
 
 // Binds the variable to a program variable; an existing free variable's text
-// is given to the program variable. False for an empty name.
+// is given to the program variable. False for an empty name, or when 65,535 variables
+// are bound already.
 bool addVariable(std::string_view name, int32_t* binding);
 bool addVariable(std::string_view name, float* binding);
 bool addVariable(std::string_view name, bool* binding);

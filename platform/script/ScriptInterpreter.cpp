@@ -576,6 +576,12 @@ void Interpreter::NewBegin(CodeBlock& block, const uint32_t* pc, uint32_t classI
 void Interpreter::NewField(const char* field, const char* array, const Value& value) {
   SimObject* object = m_building.empty() ? nullptr : m_building.back().Object();
   if (!object) return;
+  // A dynamic field keeps the value as it is (a number stays a number), as an assignment
+  // to the field does.
+  if (!array && !object->getClassRep()->findField(field)) {
+    object->setDynamicField(field, value);
+    return;
+  }
   char buf[kNumberTextSize];
   object->setDataField(field, array, value.CText(buf));
 }

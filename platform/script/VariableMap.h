@@ -169,9 +169,11 @@ class VariableMap {
     static constexpr uint32_t kBlockBits = 8;
     static constexpr uint32_t kBlock = 1u << kBlockBits;
 
-    // An element's value beside its spelling, so that reaching it touches one place.
+    // An element's value beside its spelling, so that reaching it touches one place. The
+    // spelling takes the value's padding when it has some: an element is then no larger
+    // than its value.
     struct Slot_s {
-      T value{};
+      [[no_unique_address]] T value{};
       uint16_t spelling = 0;  // 0: no element; else 1 + index into spellings
     };
     struct Block_s {

@@ -150,6 +150,39 @@ TEST_F(Variables, ManyElementsCostAboutAHashEntryAndGiveTheirMemoryBack) {
   EXPECT_LT(HeapInUse() - before, full / 20);
 }
 
+TEST_F(Variables, AnArraysElementsCostAboutAValueEach) {
+  constexpr int kCount = 1 << 16;  // whole blocks of elements
+  const std::size_t before = HeapInUse();
+  Con::VariableArray* flags = Con::findVariableArray("flag", true);
+  for (int i = 0; i < kCount; ++i) Con::findOrCreateElement(*flags, "flag", i)->setInt(1);
+  const std::size_t full = HeapInUse() - before;
+  EXPECT_STREQ(Con::getVariable("$flag65535"), "1");
+  EXPECT_LT(full, static_cast<std::size_t>(kCount) * (sizeof(script::Value) + 2));
+  EXPECT_EQ(Con::deleteVariables("flag*"), static_cast<std::size_t>(kCount));
+}
+
+TEST_F(Variables, RemovedBindingsAreTakenAgain) {
+  // More bindings made and removed one after another than a variable can number at once.
+  int32_t target = 0;
+  for (int i = 0; i < 70000; ++i) {
+    ASSERT_TRUE(Con::addVariable("$bound" + std::to_string(i % 3), &target)) << i;
+    Con::setIntVariable("$bound" + std::to_string(i % 3), i);
+    ASSERT_EQ(target, i);
+    ASSERT_TRUE(Con::removeVariable("$bound" + std::to_string(i % 3)));
+  }
+  int32_t a = 1;
+  int32_t b = 2;
+  ASSERT_TRUE(Con::addVariable("$a", &a));
+  ASSERT_TRUE(Con::addVariable("$b", &b));
+  ASSERT_TRUE(Con::addVariable("$a", &b));  // bound again: to the new variable
+  EXPECT_STREQ(Con::getVariable("$a"), "2");
+  EXPECT_STREQ(Con::getVariable("$b"), "2");
+  Con::resetVariables();
+  EXPECT_EQ(Con::findVariable("$a"), nullptr);
+  ASSERT_TRUE(Con::addVariable("$b", &a));
+  EXPECT_STREQ(Con::getVariable("$b"), "1");
+}
+
 TEST_F(Variables, ElementsOfAnArrayAreTheVariablesOfTheirJoinedNames) {
   Con::setVariable("$Row12", "a");
   Con::VariableArray* row = Con::findVariableArray("row", false);
