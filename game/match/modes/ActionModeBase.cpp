@@ -150,11 +150,15 @@ bool ActionModeBase::inTutorial() {
   return tutorial != nullptr && tutorial->IsInTutorial();
 }
 
-// The controller does not report a held pan button or a popup yet; the
-// modes take neither as given.
-bool ActionModeBase::cameraPanning() { return false; }
+bool ActionModeBase::cameraPanning() {
+  InputController_c* input = InputController_c::Instance();
+  return input != nullptr && input->IsCameraPanning();
+}
 
-bool ActionModeBase::popupUp() { return false; }
+bool ActionModeBase::popupUp() {
+  InputController_c* input = InputController_c::Instance();
+  return input != nullptr && input->IsModal();
+}
 
 void ActionModeBase::requestRedraw() {
   if (VorskManager* manager = match()) manager->needsRedraw = true;

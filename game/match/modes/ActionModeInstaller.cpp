@@ -4,6 +4,7 @@
 
 #include "game/input/InputController.h"
 #include "game/match/modes/AimMode.h"
+#include "game/match/modes/BidMode.h"
 #include "game/match/modes/CommandWheelMode.h"
 #include "game/match/modes/CommitMode.h"
 #include "game/match/modes/FreeViewMode.h"
@@ -25,6 +26,7 @@ void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kTurnReplayMode, std::make_unique<TurnReplayMode>());
   controller.InstallMode(ActionModeBase::kPlaybackMode, std::make_unique<PlaybackMode>());
   controller.InstallMode(ActionModeBase::kCommitMode, std::make_unique<CommitMode>());
+  controller.InstallMode(ActionModeBase::kBidMode, std::make_unique<BidMode>());
   controller.InstallMode(14, std::make_unique<WaitingMode>());
   controller.InstallMode(15, std::make_unique<TurnStartMode>(false));
   controller.InstallMode(ActionModeBase::kOutcomeMode, std::make_unique<OutcomeMode>());
