@@ -133,6 +133,7 @@ function frontEndStart()
    // preferences with the campaign's progress, which the start-up page waits
    // for (the headless match neither reads nor writes them).
    exec("scripts/campaign/missions.cs");
+   exec("scripts/campaign/tutorial.cs");
    savegame_Load();
    if ($Main::watched)
       $timeAdvance = 0;

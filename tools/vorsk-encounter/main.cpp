@@ -14,6 +14,8 @@
 //       each file's encounter hash (FNV-1a 64 of its bytes)
 //   vorsk-encounter make-fixture <name> <out>
 //       writes the named test fixture ("list" prints the names)
+//   vorsk-encounter make-tutorial-level <name> <out>
+//       writes the level of a tutorial ("list" prints the names)
 //
 // Files may hold units of the match's five squad kinds. Every failure names
 // the file and what was wrong and exits non-zero.
@@ -39,6 +41,7 @@
 #include "game/units/PlayerData.h"
 #include "platform/script/Sim.h"
 #include "tools/vorsk-encounter/Fixtures.h"
+#include "tools/vorsk-encounter/TutorialLevels.h"
 #include "tools/vorsk-encounter/UnitTypes.h"
 
 namespace {
@@ -52,7 +55,8 @@ int usage() {
                "       vorsk-encounter convert <in> <out>\n"
                "       vorsk-encounter collate <a> <b> <out>\n"
                "       vorsk-encounter hash <file>...\n"
-               "       vorsk-encounter make-fixture <name|list> <out>\n");
+               "       vorsk-encounter make-fixture <name|list> <out>\n"
+               "       vorsk-encounter make-tutorial-level <name|list> <out>\n");
   return 2;
 }
 
@@ -219,6 +223,15 @@ int makeFixtureFile(const std::string& name, const std::string& out) {
   return writeFile(out, bytes.data(), bytes.size()) ? 0 : 1;
 }
 
+int makeTutorialLevelFile(const std::string& name, const std::string& out) {
+  Bytes bytes;
+  if (!makeTutorialLevel(name, bytes)) {
+    std::fprintf(stderr, "vorsk-encounter: no tutorial level named \"%s\"\n", name.c_str());
+    return 1;
+  }
+  return writeFile(out, bytes.data(), bytes.size()) ? 0 : 1;
+}
+
 int run(const std::string& command, const std::vector<std::string>& operands) {
   if (command == "dump" && operands.size() == 1) return dump(operands[0]);
   if (command == "roundtrip" && !operands.empty()) return roundtrip(operands);
@@ -233,6 +246,13 @@ int run(const std::string& command, const std::vector<std::string>& operands) {
   }
   if (command == "make-fixture" && operands.size() == 2) {
     return makeFixtureFile(operands[0], operands[1]);
+  }
+  if (command == "make-tutorial-level" && operands.size() == 1 && operands[0] == "list") {
+    for (const std::string& name : tutorialLevelNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
+  if (command == "make-tutorial-level" && operands.size() == 2) {
+    return makeTutorialLevelFile(operands[0], operands[1]);
   }
   return usage();
 }

@@ -18,6 +18,9 @@
 $Match::turnStartHook = "";
 $Match::turnEndHook = "";
 $Match::endHook = "";
+// A match on a level of its own (a tutorial's) names its encounter file
+// here; without one the level generator makes the level from the preset.
+$Match::levelFile = "";
 
 // --- Planning one side ---------------------------------------------------------
 
@@ -87,7 +90,12 @@ function matchStart()
       %planner = "process";
    reportHeader(%planner);
 
-   %attempts = generateLevel($Main::seed);
+   %attempts = matchLevel();
+   if (%attempts == 0 && $Match::levelFile !$= "")
+   {
+      reportFailure(3, "turn 0: level: " @ $Match::levelFile @ " cannot be read");
+      return;
+   }
    if (%attempts == 0)
    {
       reportFailure(3, "turn 0: level generation: no accepted map from seed " @ $Main::seed @
@@ -107,6 +115,22 @@ function matchStart()
       schedule($timeAdvance, 0, "matchTurn", 0);
 }
 
+// The match's level in "memory:match/turn0.enc": read from $Match::levelFile
+// (1), or generated from the preset (the attempts it took); 0 when none.
+function matchLevel()
+{
+   if ($Match::levelFile $= "")
+      return generateLevel($Main::seed);
+   if (encounterFileHash($Match::levelFile) $= "")
+      return 0;
+   loadEncounter($Match::levelFile);
+   Match.firstSeed = $Main::seed;
+   Match.turnStartTime = 0;
+   Match.turnEndTime = $Preset::turnLength;
+   saveEncounter("memory:match/turn0.enc");
+   return 1;
+}
+
 // The turn's steps on standard error when something failed, then the exit.
 function matchFail(%exitCode, %step, %error)
 {
@@ -123,9 +147,17 @@ function matchTurn(%n)
    matchPlan(matchTurnFile(%n), matchFile(%n, "s2"), $Preset::ai2, 2, "matchSide2Planned");
 }
 
-// Plans side 2 of %in into %out in-process or in the opponent process.
+// Plans side 2 of %in into %out in-process or in the opponent process. In a
+// tutorial no computer plans: every unit keeps the plan it has.
 function matchPlan(%in, %out, %ai, %side, %then)
 {
+   if (IsInTutorial())
+   {
+      loadEncounter(%in);
+      saveEncounter(%out);
+      call(%then, 0, "");
+      return;
+   }
    if ($AIClient::active)
       aiClientPlan(%in, %out, %ai, %side, %then);
    else
