@@ -138,6 +138,10 @@ void SkirmishSubPage_c::StepAIStyle(std::int32_t step) {
   StepOrRandom(m_settings.options.aiStyle, MatchSettings::kRandomAIStyle, 3, step);
 }
 
+void SkirmishSubPage_c::StepBaseSpawning(std::int32_t step) {
+  StepOrRandom(m_settings.options.spawnType, MatchSettings::kRandomBaseSpawning, 1, step);
+}
+
 void SkirmishSubPage_c::StepVisibility(std::int32_t step) {
   bool& dark = m_settings.options.darkMode;
   if (randomFlag(m_settings, MatchSettings::kRandomDarkMode)) {

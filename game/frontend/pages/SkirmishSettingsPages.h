@@ -13,6 +13,7 @@
 #include "game/match/MatchSettings.h"
 #include "game/match/SquadCounts.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/SkirmishSettingsTarget.h"
 
 namespace skirmish_page {
 inline constexpr std::uint32_t kMenu = 0x8E5527F1u;
@@ -33,7 +34,7 @@ inline constexpr std::uint32_t kUnitColours = 0xAB9F6CD0u;
 // Secure, Hostage and Charge.
 bool isFixedSizeMode(std::int32_t mode);
 
-class SkirmishSubPage_c : public MenuPage_c {
+class SkirmishSubPage_c : public MenuPage_c, public SkirmishSettingsTarget_c {
  public:
   explicit SkirmishSubPage_c(PageManager_c* owner);
 
@@ -41,16 +42,19 @@ class SkirmishSubPage_c : public MenuPage_c {
   void OnLeave() override {}
   void OnBack() override;
 
-  void StepTheme(std::int32_t step);
-  void StepAIDifficulty(std::int32_t step);
-  void StepAIStyle(std::int32_t step);
-  void StepVisibility(std::int32_t step);
-  void StepCycles(std::int32_t step);
+  void StepTheme(std::int32_t step) override;
+  void StepAIDifficulty(std::int32_t step) override;
+  void StepAIStyle(std::int32_t step) override;
+  void StepVisibility(std::int32_t step) override;
+  void StepCycles(std::int32_t step) override;
+  void StepBaseSpawning(std::int32_t step) override;
   bool CyclesAdjustable();
   // Hands the working copy to the create page, edited.
-  virtual void Accept();
+  void Accept() override;
 
-  MatchSettings& GetSettings() { return m_settings; }
+  MatchSettings& GetSettings() override { return m_settings; }
+  MatchSettings& GetEntrySettings() override { return m_entrySettings; }
+  bool IsArena() const override { return m_special; }
   bool IsSpecial() const { return m_special; }
 
  protected:

@@ -6,6 +6,7 @@
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SplashScreen.h"
 
 namespace {
@@ -25,5 +26,6 @@ void registerFrontEndScreens() {
   FrontEndScreenRenderer_c::RegisterScreen(0, FrontEndScreenRenderer_c::Factory<BasicTextInterface>());
   add<ListMenuInterface>(ListMenuInterface::kInterfaceName);
   add<HubInterface>(HubInterface::kInterfaceName);
+  add<SkirmishSettingsInterface>(SkirmishSettingsInterface::kInterfaceName);
   add<SplashScreen>(SplashScreen::kInterfaceName);
 }

@@ -8,4 +8,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerBackgroundMovies(registry);
   registerConfirmDialogMovie(registry);
   registerSplashMovie(registry);
+  registerSkirmishSettingsMovie(registry);
 }

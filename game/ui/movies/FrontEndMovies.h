@@ -13,3 +13,4 @@ void registerBasicTextListMovie(uikit::MovieRegistry& registry);
 void registerBackgroundMovies(uikit::MovieRegistry& registry);
 void registerConfirmDialogMovie(uikit::MovieRegistry& registry);
 void registerSplashMovie(uikit::MovieRegistry& registry);
+void registerSkirmishSettingsMovie(uikit::MovieRegistry& registry);

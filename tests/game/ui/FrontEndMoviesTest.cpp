@@ -20,6 +20,8 @@
 #include "game/ui/menus/LoadSaveInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/MPEulaScreen.h"
+#include "game/ui/menus/SkirmishSettingsInterface.h"
+#include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "game/ui/movies/ScreenMovies.h"
 #include "platform/input/NullInput.h"
 #include "platform/uikit/Kit.h"
@@ -136,6 +138,43 @@ TEST_F(FrontEndMoviesTest, AClickOnAListMenuRowThroughTheInputSystemsActivatesIt
     m_ui->Update(0.016f);
   }
   EXPECT_EQ(page.activated, (std::vector<std::string>{"LOAD 4"}));
+}
+
+// A skirmish settings page that notes the steps asked of it.
+class StepPage : public RecordingPage, public SkirmishSettingsTarget_c {
+ public:
+  MatchSettings& GetSettings() override { return settings; }
+  MatchSettings& GetEntrySettings() override { return settings; }
+  bool IsArena() const override { return false; }
+  void StepTheme(std::int32_t step) override { Note("theme", step); }
+  void StepAIDifficulty(std::int32_t step) override { Note("difficulty", step); }
+  void StepAIStyle(std::int32_t step) override { Note("style", step); }
+  void StepBaseSpawning(std::int32_t step) override { Note("spawning", step); }
+  void StepVisibility(std::int32_t step) override { Note("visibility", step); }
+  void StepCycles(std::int32_t step) override { Note("cycles", step); }
+  void Accept() override { Note("accept", 0); }
+  void Note(const char* what, std::int32_t step) {
+    activated.push_back(std::string(what) + " " + std::to_string(step));
+  }
+  MatchSettings settings;
+};
+
+TEST_F(FrontEndMoviesTest, TheSkirmishSettingsRowsStepTheirSettingAndConfirmAccepts) {
+  auto* screen = Make<SkirmishSettingsInterface>(SkirmishSettingsInterface::kInterfaceName);
+  StepPage page;
+  screen->BindPage(0x892ADDDBu, &page);
+  uikit::Movie& movie = *screen->GetMovie();
+  // The right arrow of the theme row, then left on the row the click focused.
+  const uikit::Point row = CentreOf(movie, "root.panel.rows.MODIFY_THEME");
+  const float rightArrow = row.x + 600 / 2 - 10;
+  movie.HandleEvent(Event::Mouse(Event::kMouseDown, rightArrow, row.y));
+  movie.HandleEvent(Event::Mouse(Event::kMouseUp, rightArrow, row.y));
+  Key(movie, 1005);  // left
+  Key(movie, 1004);  // down to the next row
+  Key(movie, 1006);  // right
+  Click(movie, "root.panel.confirm");
+  EXPECT_EQ(page.activated,
+            (std::vector<std::string>{"theme 1", "theme -1", "difficulty 1", "accept 0"}));
 }
 
 TEST_F(FrontEndMoviesTest, TheConfirmDialogsButtonsAndBackKeyAnswerTheBox) {
