@@ -201,7 +201,10 @@ function(vorsk_test)
     endif()
     list(APPEND _properties RESOURCE_LOCK xvfb)
   endif()
-  gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST
+  # Listing a program's cases can take long on a loaded machine (under
+  # xvfb-run it starts an X server first); past the timeout the whole run
+  # stops with an error.
+  gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${_properties})
   # The cases are found when ctest starts, so their labels are set by a file
