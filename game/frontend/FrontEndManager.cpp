@@ -27,6 +27,7 @@
 #include "game/frontend/pages/OptionsPage.h"
 #include "game/frontend/pages/SkirmishPages.h"
 #include "game/frontend/pages/TeamColoursPage.h"
+#include "game/frontend/pages/TutorialPages.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -151,6 +152,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   registerTeamColoursPage(*this);
   registerExtrasPages(*this);
   registerMultiplayerPages(*this);
+  registerTutorialPages(*this);
   ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }
 

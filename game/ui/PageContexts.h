@@ -1,6 +1,6 @@
 // The contexts the front end's pages hand each other with a page switch:
-// the page to return to, a tagged value, a skirmish's settings, and the
-// restart byte of an instant skirmish.
+// the page to return to, a tagged value, a skirmish's settings, the
+// restart byte of an instant skirmish and the tutorial to play.
 #pragma once
 
 #include <cstdint>
@@ -56,4 +56,11 @@ class InstantSkirmishContext_c : public PageContext_c {
  public:
   explicit InstantSkirmishContext_c(bool restartMatch) : restart(restartMatch) {}
   bool restart;
+};
+
+// A tutorial to play: its number (1 or 2).
+class TutorialContext_c : public PageContext_c {
+ public:
+  explicit TutorialContext_c(std::int32_t number) : tutorialNumber(number) {}
+  std::int32_t tutorialNumber;
 };
