@@ -27,6 +27,7 @@
 #include "game/match/PresentedMatch.h"
 #include "game/presentation/effects/EffectClock.h"
 #include "game/presentation/walls/WallDebris.h"
+#include "game/presentation/walls/WallRectIndex.h"
 #include "game/presentation/walls/WallRecords.h"
 
 namespace {
@@ -122,6 +123,10 @@ bool matchIsPlaying() {
 
 // The parameter along a-b where it crosses c-d, or a negative value when the
 // segments do not meet (parallel segments never do).
+// A crossing this far (in parts of the ray) before the end of a walked cell
+// ends the walk.
+constexpr float kWalkMargin = 1.0f / 1024.0f;
+
 float crossing(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy) {
   const float rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy;
   const float denominator = rx * sy - ry * sx;
@@ -322,15 +327,26 @@ void WallRenderer_c::Rebuild() {
     bool supersededBefore;
   };
   std::vector<Build> builds;
+  // The items by the base of their run, the runs that stand for themselves
+  // by their base: a record looks only at those of its own base.
+  WallRectIndex itemsByBase, runsByBase;
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    itemsByBase.Add(m_runs[static_cast<std::size_t>(m_items[i].run)].base, i);
+  for (std::size_t k = 0; k < m_runs.size(); ++k)
+    if (m_runs[k].parent == static_cast<std::int32_t>(k)) runsByBase.Add(m_runs[k].base, k);
+  itemsByBase.Finish();
+  runsByBase.Finish();
+  std::vector<std::size_t> superseded;
   for (const WallRenderRecord& r : getWallRecords()) {
     const WallRect_s current = rectOf(r.box, r.heightClass);
     const WallRect_s reference = rectOf(r.parent, r.parentHeightClass);
     const WallRect_s base = rectOf(r.uncut, r.uncutHeightClass);
     int unchanged = -1;
-    std::vector<std::size_t> superseded;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
+    superseded.clear();
+    const auto [firstItem, lastItem] = itemsByBase.Find(base);
+    for (const std::size_t* at = firstItem; at != lastItem; ++at) {
+      const std::size_t i = *at;
       const WallItem& item = m_items[i];
-      if (!sameWallRect(m_runs[static_cast<std::size_t>(item.run)].base, base)) continue;
       const bool belongs = sameWallRect(item.shown, reference) ||
                            sameWallRect(item.builtReference, current) ||
                            sameWallRect(item.builtReference, reference);
@@ -347,12 +363,8 @@ void WallRenderer_c::Rebuild() {
     } else if (unchanged >= 0) {
       run = m_items[static_cast<std::size_t>(unchanged)].run;
     } else {
-      for (std::size_t k = 0; k < m_runs.size(); ++k) {
-        if (m_runs[k].parent == static_cast<std::int32_t>(k) && sameWallRect(m_runs[k].base, base)) {
-          run = static_cast<std::int32_t>(k);
-          break;
-        }
-      }
+      const auto [firstRun, lastRun] = runsByBase.Find(base);
+      if (firstRun != lastRun) run = static_cast<std::int32_t>(*firstRun);
     }
     // A record merged into another run draws nothing of its own.
     if (run < 0 || m_runs[static_cast<std::size_t>(run)].parent != run) continue;
@@ -430,6 +442,7 @@ void WallRenderer_c::Rebuild() {
     if (m_runs[static_cast<std::size_t>(item.run)].parent == item.run)
       m_itemGrid.Add(item.shown, static_cast<std::int32_t>(i));
   }
+  m_itemGrid.Finish();
   m_hasItemGrid = true;
 }
 
@@ -446,17 +459,28 @@ float WallRenderer_c::RayCast(const qvl::Point2_s& origin, const qvl::Point2_s& 
     dy /= norm;
   }
   const float ex = origin.x + dx * length, ey = origin.y + dy * length;
+  // The ray's bounds, widened by a unit so that no crossing the edge test
+  // would take (rounding included) is passed over.
+  const float left = std::min(origin.x, ex) - 1.0f, right = std::max(origin.x, ex) + 1.0f;
+  const float bottom = std::min(origin.y, ey) - 1.0f, top = std::max(origin.y, ey) + 1.0f;
   float best = kNoHit;
-  for (std::int32_t index : m_itemGrid.AlongSegment(origin.x, origin.y, ex, ey)) {
-    const WallRect_s& r = m_items[static_cast<std::size_t>(index)].shown;
-    const float x0 = static_cast<float>(r.minX), x1 = static_cast<float>(r.maxX);
-    const float y0 = static_cast<float>(r.minY), y1 = static_cast<float>(r.maxY);
-    const float edges[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
-    for (const auto& e : edges) {
-      const float t = crossing(origin.x, origin.y, ex, ey, e[0], e[1], e[2], e[3]);
-      if (t >= 0.0f && t < best) best = t;
+  m_itemGrid.Walk(origin.x, origin.y, ex, ey,
+                  [&](const std::int32_t* first, const std::int32_t* last, float leave) {
+    for (; first != last; ++first) {
+      const WallRect_s& r = m_items[static_cast<std::size_t>(*first)].shown;
+      const float x0 = static_cast<float>(r.minX), x1 = static_cast<float>(r.maxX);
+      const float y0 = static_cast<float>(r.minY), y1 = static_cast<float>(r.maxY);
+      if (x1 < left || x0 > right || y1 < bottom || y0 > top) continue;
+      const float edges[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+      for (const auto& e : edges) {
+        const float t = crossing(origin.x, origin.y, ex, ey, e[0], e[1], e[2], e[3]);
+        if (t >= 0.0f && t < best) best = t;
+      }
     }
-  }
+    // A crossing found before the ray leaves this cell is nearer than any
+    // in the cells after it (the margin covers the walk's rounding).
+    return best < leave - kWalkMargin;
+  });
   return best <= 1.0f ? best * length : kNoHit;
 }
 
@@ -652,12 +676,15 @@ std::vector<std::uint8_t> WallRenderer_c::ShadingTexels(const LevelRect_s& level
   const auto darken = [&](int x0, int y0, int x1, int y1, std::uint8_t value) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, kSize - 1), y1 = std::min(y1, kSize - 1);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        for (int c = 0; c < 3; ++c) {
-          std::uint8_t& v = texels[static_cast<std::size_t>((y * kSize + x) * 4 + c)];
-          v = std::min(v, value);
-        }
+    for (int y = y0; y <= y1; ++y) {
+      std::uint8_t* p = texels.data() + static_cast<std::size_t>((y * kSize + x0) * 4);
+      // The colour channels only; alpha stays as it is.
+      for (int x = x0; x <= x1; ++x, p += 4) {
+        p[0] = std::min(p[0], value);
+        p[1] = std::min(p[1], value);
+        p[2] = std::min(p[2], value);
+      }
+    }
   };
   for (const WallRect_s& r : rects) {
     const int x0 = texel(static_cast<float>(r.minX), level.x, level.width);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/components/GameObject.h"
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/ConfigVar.h"
+#include "engine/core/math/Random.h"
 #include "engine/graphics/GeneratedMesh.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ResourceInterface.h"
@@ -179,6 +182,77 @@ TEST_F(WallRendererTest, ARayStopsAtTheFirstDrawnEdgeWithinTwelveHundred) {
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(renderer->RayCast(c.origin, c.direction, c.length), c.expected)
         << c.origin.x << "," << c.origin.y;
+}
+
+// A ray's answer is the nearest crossing with any edge of any drawn wall,
+// whichever cells the walls and the ray fall in: rooms on a grid, rays from
+// everywhere (inside walls, on cell borders, along wall edges) compared with
+// testing every edge of every item.
+TEST_F(WallRendererTest, ARayFindsTheCrossingThatTestingEveryWallFinds) {
+  std::vector<WallRenderRecord> level;
+  for (int x = 0; x < 900; x += 280) {
+    for (int y = 0; y < 700; y += 240) {
+      level.push_back(wall(x, x + 200, y, y + 8, 2));
+      level.push_back(wall(x, x + 80, y + 192, y + 200, 2));
+      level.push_back(wall(x - 2, x + 6, y - 2, y + 202, 2));
+      level.push_back(wall(x + 220, x + 226, y + 20, y + 120, 1));
+      level.push_back(wall(x + 230, x + 260, y + 150, y + 180, 1));
+    }
+  }
+  WallRenderer_c* renderer = handOff(level, true);
+  const auto everyEdge = [&](const qvl::Point2_s& o, const qvl::Point2_s& d, float length) {
+    length = std::min(length, WallRenderer_c::kMaxRayLength);
+    float dx = d.x, dy = d.y;
+    const float squared = dx * dx + dy * dy;
+    if (squared > 0.00001f) {
+      dx /= std::sqrt(squared);
+      dy /= std::sqrt(squared);
+    }
+    const float ex = o.x + dx * length, ey = o.y + dy * length;
+    float best = WallRenderer_c::kNoHit;
+    for (const WallItem& item : renderer->GetItems()) {
+      if (renderer->GetRuns()[static_cast<std::size_t>(item.run)].parent != item.run) continue;
+      const WallRect_s& r = item.shown;
+      const float x0 = static_cast<float>(r.minX), x1 = static_cast<float>(r.maxX);
+      const float y0 = static_cast<float>(r.minY), y1 = static_cast<float>(r.maxY);
+      const float edges[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+      for (const auto& e : edges) {
+        const float rx = ex - o.x, ry = ey - o.y, sx = e[2] - e[0], sy = e[3] - e[1];
+        const float den = rx * sy - ry * sx;
+        if (den == 0.0f) continue;
+        const float qx = e[0] - o.x, qy = e[1] - o.y;
+        const float t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
+        if (t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f) best = std::min(best, t);
+      }
+    }
+    return best <= 1.0f ? best * length : WallRenderer_c::kNoHit;
+  };
+  qvl::Random_c random(64, 7);
+  int hits = 0;
+  for (int i = 0; i < 3000; ++i) {
+    qvl::Point2_s origin{random.NextFloat(1100.0f) - 100.0f, random.NextFloat(900.0f) - 100.0f};
+    if (i % 3 == 1) origin = {64.0f * random.NextInt(15), 8.0f * random.NextInt(90)};
+    const float a = i % 4 == 2 ? 1.5707964f * random.NextInt(4) : random.NextFloat(6.2831853f);
+    const qvl::Point2_s direction{std::cos(a), std::sin(a)};
+    const float length = i % 5 == 0 ? 150.0f : 1200.0f;
+    const float expected = everyEdge(origin, direction, length);
+    hits += expected != WallRenderer_c::kNoHit ? 1 : 0;
+    ASSERT_EQ(renderer->RayCast(origin, direction, length), expected)
+        << i << ": " << origin.x << "," << origin.y << " towards " << a;
+  }
+  EXPECT_GT(hits, 2000);
+}
+
+// Walls millions of units apart make the ray cells wider, not millions of
+// them; the rays still stop at the first edge.
+TEST_F(WallRendererTest, WallsFarApartStillAnswerRays) {
+  WallRenderer_c* renderer = handOff(
+      {wall(1000, 1010, -100, 100, 2), wall(-4000000, -3999990, 0, 10, 1), wall(0, 10, 5000000, 5000010, 1)},
+      true);
+  EXPECT_FLOAT_EQ(renderer->RayCast({0, 0}, {1, 0}, 1200.0f), 1000.0f);
+  EXPECT_FLOAT_EQ(renderer->RayCast({-4000500, 5}, {1, 0}, 1200.0f), 500.0f);
+  EXPECT_FLOAT_EQ(renderer->RayCast({5, 4999000}, {0, 1}, 1200.0f), 1000.0f);
+  EXPECT_EQ(renderer->RayCast({5, 4999000}, {0, -1}, 1200.0f), WallRenderer_c::kNoHit);
 }
 
 TEST_F(WallRendererTest, PiecesAreLaidAlongTheRunAndStretchedToItsEnd) {
