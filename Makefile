@@ -104,7 +104,8 @@ fuzz: deps
 # itself, as the tests presentation.duel_frames and
 # presentation.zones_frames draw them.
 GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
-  units-slice screens-main-menu screens-confirm screens-eula screens-basic-text
+  units-slice screens-main-menu screens-confirm screens-eula screens-basic-text \
+  screens-skirmish-settings
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \

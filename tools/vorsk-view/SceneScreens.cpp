@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
+#include "game/ui/menus/SkirmishSettingsInterface.h"
+#include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/script/Console.h"
@@ -33,7 +36,7 @@ namespace {
 
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
-constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text"};
+constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -97,9 +100,57 @@ class FixturePage_c : public MenuPage_c {
   qvl::String_c m_text;
 };
 
+// A skirmish's settings page: each step changes its settings and is
+// printed.
+class FixtureSettingsPage_c : public FixturePage_c, public SkirmishSettingsTarget_c {
+ public:
+  explicit FixtureSettingsPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    m_settings.randomFlags = 0;
+    m_settings.theme = 1;
+    m_settings.options.cycles = 15;
+  }
+  MatchSettings& GetSettings() override { return m_settings; }
+  MatchSettings& GetEntrySettings() override { return m_settings; }
+  bool IsArena() const override { return false; }
+  void StepTheme(std::int32_t step) override {
+    m_settings.theme = ((m_settings.theme + step) % 6 + 6) % 6;
+    Note("theme", step);
+  }
+  void StepAIDifficulty(std::int32_t step) override {
+    m_settings.options.aiDifficulty = ((m_settings.options.aiDifficulty + step) % 3 + 3) % 3;
+    Note("difficulty", step);
+  }
+  void StepAIStyle(std::int32_t step) override {
+    m_settings.options.aiStyle = ((m_settings.options.aiStyle + step) % 4 + 4) % 4;
+    Note("style", step);
+  }
+  void StepBaseSpawning(std::int32_t step) override {
+    m_settings.options.spawnType = 1 - m_settings.options.spawnType;
+    Note("spawning", step);
+  }
+  void StepVisibility(std::int32_t step) override {
+    m_settings.options.darkMode = !m_settings.options.darkMode;
+    Note("visibility", step);
+  }
+  void StepCycles(std::int32_t step) override {
+    m_settings.options.cycles = std::clamp(m_settings.options.cycles + 5 * step, 5, 20);
+    Note("cycles", step);
+  }
+  void Accept() override { print(m_print, "accept"); }
+
+ private:
+  void Note(const char* what, std::int32_t step) {
+    print(m_print, std::string("step ") + what + " " + std::to_string(step));
+  }
+  bool m_print;
+  MatchSettings m_settings;
+};
+
 }  // namespace
 
-const char* SceneScreens_c::ScreenNames() { return "main-menu, confirm, eula, basic-text"; }
+const char* SceneScreens_c::ScreenNames() {
+  return "main-menu, confirm, eula, basic-text, skirmish-settings";
+}
 
 bool SceneScreens_c::HasScreen(const std::string& name) {
   for (const char* screen : kScreens) {
@@ -161,6 +212,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "main-menu" || m_screen == "confirm") ShowMainMenu();
   if (m_screen == "confirm") ShowConfirm();
   if (m_screen == "basic-text") ShowBasicText();
+  if (m_screen == "skirmish-settings") ShowSkirmishSettings();
   if (m_screen == "eula") {
     qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
     memory->CreateDirectoryTree("vorsk");
@@ -219,6 +271,14 @@ void SceneScreens_c::ShowBasicText() {
   auto* screen = Make<BasicTextInterface>(BasicTextInterface::kInterfaceName, 1026);
   screen->BindPage(0x12345678u, page.get());
   screen->SetAcceptsInput(true);
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowSkirmishSettings() {
+  auto page = std::make_unique<FixtureSettingsPage_c>(m_printCalls);
+  auto* screen = Make<SkirmishSettingsInterface>(SkirmishSettingsInterface::kInterfaceName, 1025);
+  screen->BindPage(0x892ADDDBu, page.get());
+  screen->OnActivated();
   m_page = std::move(page);
 }
 

@@ -24,7 +24,7 @@ namespace look = frontendlook;
 
 constexpr float kPanelX = 160, kPanelY = 40, kPanelWidth = 640, kPanelHeight = 464;
 constexpr float kRowWidth = 600, kRowHeight = 34, kRowStep = 40, kRowsTop = 72;
-constexpr float kArrowWidth = 40;
+constexpr float kArrowWidth = 40, kValueLeft = 360;
 
 std::string member(const Value& object, const char* name) {
   Value value;
@@ -39,9 +39,14 @@ class StepRow : public CallButton {
       : CallButton(std::move(name), kRowWidth, kRowHeight, call, label, {Value(0)}),
         m_call(std::move(call)) {
     Label().format.align = uikit::TextAlign::kLeft;
-    AddChild(makeText("value", "<  " + value + "  >", kRowWidth / 2, (kRowHeight - 18) / 2,
-                      kRowWidth / 2 - 12, kRowHeight, look::kTextSize, uikit::TextAlign::kRight,
-                      look::kAccentColour));
+    const float top = (kRowHeight - look::kTextSize) / 2;
+    AddChild(makeText("less", "<", kValueLeft, top, kArrowWidth, kRowHeight, look::kTextSize,
+                      uikit::TextAlign::kCentre, look::kAccentColour));
+    AddChild(makeText("value", value, kValueLeft + kArrowWidth, top,
+                      kRowWidth - kValueLeft - 2 * kArrowWidth, kRowHeight, look::kTextSize,
+                      uikit::TextAlign::kCentre, look::kAccentColour));
+    AddChild(makeText("more", ">", kRowWidth - kArrowWidth, top, kArrowWidth, kRowHeight,
+                      look::kTextSize, uikit::TextAlign::kCentre, look::kAccentColour));
   }
   bool OnNav(uikit::Movie& movie, uikit::NavKey key) override {
     if (key != uikit::NavKey::kLeft && key != uikit::NavKey::kRight) return false;
@@ -52,7 +57,7 @@ class StepRow : public CallButton {
     if (type != uikit::Event::kMouseUp || !enabled || local.y < 0 || local.y > height) return;
     if (local.x >= kRowWidth - kArrowWidth && local.x <= kRowWidth) {
       Step(movie, 1);
-    } else if (local.x >= kRowWidth / 2 && local.x < kRowWidth / 2 + kArrowWidth) {
+    } else if (local.x >= kValueLeft && local.x < kValueLeft + kArrowWidth) {
       Step(movie, -1);
     } else if (local.x >= 0 && local.x < kRowWidth) {
       Activate(movie);

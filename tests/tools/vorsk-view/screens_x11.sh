@@ -1,7 +1,8 @@
 #!/bin/sh
 # The screens scene on a virtual X screen: rows of the list menu are
-# clicked, and a confirm dialog is answered with a click; the page items
-# activated and the dialog's answer are what the scene prints.
+# clicked, a skirmish spinner is stepped, and a confirm dialog is answered
+# with a click; the page items activated, the steps and the dialog's answer
+# are what the scene prints.
 # Usage: screens_x11.sh <vorsk-view> <close_window> <work folder>
 # Without xvfb-run the test is skipped (exit 77).
 set -u
@@ -42,6 +43,17 @@ expect "activate SKIRMISH 0"
 expect "activate OPTIONS 0"
 # One activation a click.
 [ "$(grep -c -x "activate SKIRMISH 0" "$out")" -eq 1 ] || fail "a row was activated more than once"
+
+# The skirmish settings: the theme row's right arrow, at x 740 to 780 of the
+# panel's rows from y 112, steps the theme once.
+out="$work/settings.txt"
+open_viewer_window screens_x11 "$view" "$work" "$out" screens --screen skirmish-settings --window --print-calls
+sleep 1.5
+click 760 129
+close_and_wait "$close_window" "$window" "$pid"
+expect "call MODIFY_THEME int 1"
+expect "step theme 1"
+[ "$(grep -c -x "step theme 1" "$out")" -eq 1 ] || fail "the theme was stepped more than once"
 
 # The confirm dialog over the main menu: "Yes" answers 1.
 out="$work/confirm.txt"
