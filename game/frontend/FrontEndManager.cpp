@@ -21,6 +21,7 @@
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/frontend/OverlayPageManager.h"
+#include "game/frontend/pages/CampaignPages.h"
 #include "game/frontend/pages/ExtrasPages.h"
 #include "game/frontend/pages/MainPages.h"
 #include "game/frontend/pages/MultiplayerPages.h"
@@ -152,6 +153,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   registerTeamColoursPage(*this);
   registerExtrasPages(*this);
   registerMultiplayerPages(*this);
+  registerCampaignPages(*this);
   registerTutorialPages(*this);
   ListMenuInterface::SetPlayerInfoSource([this] { return ListMenuPlayerInfo(); });
 }

@@ -1,6 +1,7 @@
 // The contexts the front end's pages hand each other with a page switch:
 // the page to return to, a tagged value, a skirmish's settings, the
-// restart byte of an instant skirmish and the tutorial to play.
+// restart byte of an instant skirmish, the campaign mission and the
+// tutorial to play.
 #pragma once
 
 #include <cstdint>
@@ -63,4 +64,15 @@ class TutorialContext_c : public PageContext_c {
  public:
   explicit TutorialContext_c(std::int32_t number) : tutorialNumber(number) {}
   std::int32_t tutorialNumber;
+};
+
+// A campaign mission to play: its id hash, whether it goes on from the turn
+// saved in the middle, and whether it is a replay of a completed mission.
+class MissionStartContext_c : public PageContext_c {
+ public:
+  MissionStartContext_c(std::uint32_t idHash, bool fromSaved, bool replayMission)
+      : missionIdHash(idHash), startFromSaved(fromSaved), replay(replayMission) {}
+  std::uint32_t missionIdHash;
+  bool startFromSaved;
+  bool replay;
 };
