@@ -772,6 +772,13 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   void setDisableTurnPause(bool disable) { m_disableTurnPause = disable; }
   bool isPlayingDisabled() const { return m_disablePlaying; }
   void requestPause() { m_pauseRequested = true; }
+  // The kill camera's frame count, the review's view (0, 1, 2) and whether
+  // the front end lays an overlay over the match.
+  void resetKillCamFrameCounter() { m_killCamFrameCounter = 0; }
+  std::int32_t getReviewCounter() const { return m_reviewCounter; }
+  void setReviewCounter(std::int32_t counter) { m_reviewCounter = counter; }
+  bool isFrontEndOverlay() const { return m_frontEndOverlay; }
+  void setFrontEndOverlay(bool overlay) { m_frontEndOverlay = overlay; }
 
   // --- Per-tick update (ManagerTick.cpp) -------------------------------------
   // The 32 ms update: scheduled script calls, the planner's idle counter,

@@ -8,9 +8,11 @@
 #include "game/match/modes/CommandWheelMode.h"
 #include "game/match/modes/CommitMode.h"
 #include "game/match/modes/FreeViewMode.h"
+#include "game/match/modes/KillCameraMode.h"
 #include "game/match/modes/PathMode.h"
 #include "game/match/modes/PlaybackMode.h"
 #include "game/match/modes/PointOrderModes.h"
+#include "game/match/modes/ReviewMode.h"
 #include "game/match/modes/TurnFlowModes.h"
 #include "game/match/modes/TurnReplayMode.h"
 #include "game/match/modes/UnitStateMode.h"
@@ -23,6 +25,8 @@ void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kCheckMode, std::make_unique<CheckMode>());
   controller.InstallMode(ActionModeBase::kSweepMode, std::make_unique<SweepMode>());
   controller.InstallMode(ActionModeBase::kWaitMode, std::make_unique<WaitMode>());
+  controller.InstallMode(ActionModeBase::kKillCameraMode, std::make_unique<KillCameraMode>());
+  controller.InstallMode(ActionModeBase::kReviewMode, std::make_unique<ReviewMode>());
   controller.InstallMode(ActionModeBase::kTurnReplayMode, std::make_unique<TurnReplayMode>());
   controller.InstallMode(ActionModeBase::kPlaybackMode, std::make_unique<PlaybackMode>());
   controller.InstallMode(ActionModeBase::kCommitMode, std::make_unique<CommitMode>());

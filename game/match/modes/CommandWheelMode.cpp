@@ -39,9 +39,9 @@ constexpr int kTopRowKeys[CommandWheelMode::kSegments] = {2, 3, 4, 5, 6, 7, 8, 9
 constexpr int kActionPointerPress = 53;
 constexpr int kActionsClosing[] = {53, 1, 2, 0};
 constexpr int kActionUndo = 3;
-// The pad stick's axes.
-constexpr int kStickX = 18;
-constexpr int kStickY = 20;
+// The pad stick's axes (each its negative and positive action).
+constexpr int kStickY = 18;
+constexpr int kStickX = 20;
 constexpr float kStickDeadZone = 0.4f;
 constexpr float kSegmentWidth = 36.0f;
 

@@ -1,7 +1,13 @@
-// The playback mode's turn steps at both ends, and a click selecting a unit.
+// The playback mode's turn steps at both ends and a click selecting a unit;
+// the review's view cycle; leaving the kill camera.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/match/modes/ActionModeInstaller.h"
+#include "game/match/modes/KillCameraMode.h"
 #include "game/match/modes/PlaybackMode.h"
+#include "game/match/modes/ReviewMode.h"
 #include "tests/game/match/modes/ModeTestSupport.h"
 
 namespace {
@@ -40,6 +46,60 @@ TEST_F(PlaybackModesTest, AClickWithoutADragSelectsTheHoveredUnitAndHoldsThePlay
   playback.pressAt({300.0f, 350.0f}, true, false, false);
   playback.togglePlay();
   EXPECT_EQ(input().GetPlaybackRequests(0), toggles + 1);
+}
+
+class ReviewAndKillCameraTest : public ModeTest {
+ protected:
+  void SetUp() override {
+    ModeTest::SetUp();
+    InputController_c::Destroy();
+    InputController_c::Create()->Init(&installActionModes);
+  }
+  template <typename Mode>
+  Mode& enter(int number) {
+    input().SetMode(number, 0.0f);
+    auto* mode = dynamic_cast<Mode*>(input().GetCurrentMode());
+    EXPECT_NE(mode, nullptr);
+    return *mode;
+  }
+  std::vector<int> cycle(ReviewMode& review, int steps) {
+    std::vector<int> views{manager->getReviewCounter()};
+    for (int i = 0; i < steps; ++i) {
+      review.cycleView();
+      views.push_back(manager->getReviewCounter());
+    }
+    return views;
+  }
+};
+
+TEST_F(ReviewAndKillCameraTest, TheReviewCyclesTwoViewsOfflineAndThreeInTheReplayTheatre) {
+  ReviewMode& review = enter<ReviewMode>(ActionModeBase::kReviewMode);
+  EXPECT_TRUE(manager->isGameOver());
+  EXPECT_TRUE(manager->playingReplay);
+  EXPECT_EQ(cycle(review, 3), (std::vector<int>{0, 1, 0, 1}));
+  manager->setReviewCounter(0);
+  manager->playingReplayTheatre = true;
+  EXPECT_EQ(cycle(review, 3), (std::vector<int>{0, 1, 2, 0}));
+  input().SetMode(ActionModeBase::kFreeViewMode, 0.0f);
+  EXPECT_FALSE(manager->playingReplay);
+  EXPECT_EQ(manager->getReviewCounter(), 0);
+}
+
+TEST_F(ReviewAndKillCameraTest, LeavingTheKillCameraReturnsASecondLaterAndOnlyOnce) {
+  input().SetMode(ActionModeBase::kPathMode, 0.0f);
+  KillCameraMode& killCamera = enter<KillCameraMode>(ActionModeBase::kKillCameraMode);
+  EXPECT_TRUE(manager->getDisableTurnPause());
+  EXPECT_EQ(lastSound(), sound("KillCam"));
+  killCamera.releaseAt({100.0f, 100.0f}, true);
+  EXPECT_TRUE(killCamera.isLeaving());
+  EXPECT_EQ(input().GetMode(), ActionModeBase::kKillCameraMode);
+  EXPECT_EQ(input().GetPendingMode(), ActionModeBase::kPathMode);
+  EXPECT_FLOAT_EQ(input().GetPendingDelay(), KillCameraMode::kLeaveDelayMs);
+  input().SetMode(ActionModeBase::kFreeViewMode, 200.0f);
+  killCamera.leave();  // a second Delete does nothing
+  EXPECT_EQ(input().GetPendingMode(), ActionModeBase::kFreeViewMode);
+  input().SetMode(ActionModeBase::kPathMode, 0.0f);
+  EXPECT_FALSE(manager->getDisableTurnPause());
 }
 
 }  // namespace
