@@ -22,6 +22,8 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
+#include "game/ui/menus/MatchSettingsHolder.h"
+#include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -36,7 +38,8 @@ namespace {
 
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
-constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings"};
+constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
+                                     "create-game"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -146,10 +149,34 @@ class FixtureSettingsPage_c : public FixturePage_c, public SkirmishSettingsTarge
   MatchSettings m_settings;
 };
 
+// A skirmish's create page: two squads and its four buttons' items.
+class FixtureCreatePage_c : public FixturePage_c, public MatchSettingsHolder_c {
+ public:
+  explicit FixtureCreatePage_c(bool print) : FixturePage_c(print) {
+    m_settings.randomFlags = 0;
+    m_settings.theme = 2;
+    m_settings.selection2 = 4;
+    m_settings.squad1.set(0, 2);
+    m_settings.squad1.set(1, 1);
+    m_settings.squad1.set(2, 1);
+    m_settings.squad2.set(1, 2);
+    m_settings.squad2.set(3, 1);
+    m_settings.squad2.set(4, 1);
+    Add("Launch", 0, "Launch");
+    Add("MapCreation", 0, "Map Creation");
+    Add("TeamSettings", 0, "Team Settings");
+    Add("MatchSettings", 0, "Match Settings");
+  }
+  MatchSettings& GetSettings() override { return m_settings; }
+
+ private:
+  MatchSettings m_settings;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
-  return "main-menu, confirm, eula, basic-text, skirmish-settings";
+  return "main-menu, confirm, eula, basic-text, skirmish-settings, create-game";
 }
 
 bool SceneScreens_c::HasScreen(const std::string& name) {
@@ -213,6 +240,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "confirm") ShowConfirm();
   if (m_screen == "basic-text") ShowBasicText();
   if (m_screen == "skirmish-settings") ShowSkirmishSettings();
+  if (m_screen == "create-game") ShowCreateGame();
   if (m_screen == "eula") {
     qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
     memory->CreateDirectoryTree("vorsk");
@@ -278,6 +306,14 @@ void SceneScreens_c::ShowSkirmishSettings() {
   auto page = std::make_unique<FixtureSettingsPage_c>(m_printCalls);
   auto* screen = Make<SkirmishSettingsInterface>(SkirmishSettingsInterface::kInterfaceName, 1025);
   screen->BindPage(0x892ADDDBu, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowCreateGame() {
+  auto page = std::make_unique<FixtureCreatePage_c>(m_printCalls);
+  auto* screen = Make<SkirmishCreateGameInterface>(SkirmishCreateGameInterface::kInterfaceName, 1025);
+  screen->BindPage(0x060A8DE5u, page.get());
   screen->OnActivated();
   m_page = std::move(page);
 }

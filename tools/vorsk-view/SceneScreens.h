@@ -2,8 +2,9 @@
 // background, bound to a fixture page as the front end would bind its page:
 // "main-menu" (the list menu with the main menu), "confirm" (a confirm
 // dialog over the main menu), "eula" (the multiplayer terms) and
-// "basic-text" (a login page on the basic text list) and
-// "skirmish-settings" (a skirmish's settings). In a window the
+// "basic-text" (a login page on the basic text list), "skirmish-settings"
+// (a skirmish's settings) and "create-game" (a skirmish's summary with its
+// squads). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -49,6 +50,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowConfirm();
   void ShowBasicText();
   void ShowSkirmishSettings();
+  void ShowCreateGame();
 
   bool m_printCalls;
   std::string m_screen;

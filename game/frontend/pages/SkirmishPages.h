@@ -8,6 +8,7 @@
 
 #include "game/match/MatchSettings.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/MatchSettingsHolder.h"
 
 namespace skirmish_item {
 inline constexpr std::uint32_t kInstant = 0xFB735C68u;
@@ -31,7 +32,7 @@ class SkirmishMenuPage_c : public MenuPage_c {
   void OnBack() override;
 };
 
-class SkirmishCreatePage_c : public MenuPage_c {
+class SkirmishCreatePage_c : public MenuPage_c, public MatchSettingsHolder_c {
  public:
   // The launch question's answers.
   static constexpr std::uint32_t kLaunchAnswer = 0xF4514DC4u;
@@ -44,9 +45,9 @@ class SkirmishCreatePage_c : public MenuPage_c {
   void OnLeave() override {}
   void OnBack() override;
 
-  MatchSettings& GetSettings() { return m_settings; }
+  MatchSettings& GetSettings() override { return m_settings; }
   bool IsBusy() const { return m_busy; }
-  std::int32_t GetSpecialIndex() const { return m_specialIndex; }
+  std::int32_t GetSpecialIndex() const override { return m_specialIndex; }
 
  private:
   void GotoSubPage(std::uint32_t page);

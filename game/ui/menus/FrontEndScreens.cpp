@@ -6,6 +6,7 @@
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SplashScreen.h"
 
@@ -27,5 +28,7 @@ void registerFrontEndScreens() {
   add<ListMenuInterface>(ListMenuInterface::kInterfaceName);
   add<HubInterface>(HubInterface::kInterfaceName);
   add<SkirmishSettingsInterface>(SkirmishSettingsInterface::kInterfaceName);
+  add<SkirmishCreateGameInterface>(SkirmishCreateGameInterface::kInterfaceName);
+  add<SpecialSkirmishCreateGameInterface>(SpecialSkirmishCreateGameInterface::kInterfaceName);
   add<SplashScreen>(SplashScreen::kInterfaceName);
 }

@@ -8,17 +8,14 @@
 #include <string>
 
 #include "game/match/MatchSettings.h"
+#include "game/ui/menus/MatchSettingsHolder.h"
 
-class SkirmishSettingsTarget_c {
+class SkirmishSettingsTarget_c : public MatchSettingsHolder_c {
  public:
-  virtual ~SkirmishSettingsTarget_c() = default;
-
-  virtual MatchSettings& GetSettings() = 0;
   // The settings as the page received them, untouched.
   virtual MatchSettings& GetEntrySettings() = 0;
   // A special skirmish in an arena: no game-mode or spawn choice.
   virtual bool IsArena() const = 0;
-  virtual bool IsMultiplayer() const { return false; }
   virtual std::int32_t GetLevelPreset() const { return MatchSettings::kRandomMapPreset; }
   virtual std::int32_t GetSquadPreset() const { return MatchSettings::kNoSquadPreset; }
 

@@ -9,4 +9,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerConfirmDialogMovie(registry);
   registerSplashMovie(registry);
   registerSkirmishSettingsMovie(registry);
+  registerSkirmishCreateGameMovie(registry);
 }

@@ -14,3 +14,4 @@ void registerBackgroundMovies(uikit::MovieRegistry& registry);
 void registerConfirmDialogMovie(uikit::MovieRegistry& registry);
 void registerSplashMovie(uikit::MovieRegistry& registry);
 void registerSkirmishSettingsMovie(uikit::MovieRegistry& registry);
+void registerSkirmishCreateGameMovie(uikit::MovieRegistry& registry);

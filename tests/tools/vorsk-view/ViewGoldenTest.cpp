@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                          testing::Values("2d", "hud", "arena", "arena-deferred", "materials",
                                          "units", "units-deferred", "units-effects", "units-slice",
                                          "screens-main-menu", "screens-confirm", "screens-eula",
-                                         "screens-basic-text", "screens-skirmish-settings"),
+                                         "screens-basic-text", "screens-skirmish-settings",
+                                         "screens-create-game"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
