@@ -313,6 +313,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
     view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
     view->SetStyles(std::make_unique<VisualStyles_c>(std::make_unique<GameStyleElementEffects_c>()));
     view->SetWallSink(&WallRecordSink_c::Instance());
+    view->SetMarkersDraw([] { getHUDManager()->RenderOffScreenMarkers(); });
   }
   // The style choice reads whether a tutorial runs and the campaign's missions.
   VisualStyles_c::SetSituationHook([](StyleSituation_s& situation) {

@@ -237,6 +237,8 @@ void HUDManager_c::ShowMainHUD(bool show) {
   hud->SetAcceptsInput(show);
   hud->SetShown(show);
   m_mainHUDShown = show;
+  // The markers point at units out of view while the player sees the HUD.
+  EnableOffScreenMarkers(show);
 }
 
 bool HUDManager_c::IsMainHUDExpanded() const {
@@ -522,7 +524,7 @@ void HUDManager_c::UpdateOffScreenMarkers() {
   const std::size_t examined = std::min<std::size_t>(objects.size(), OffScreenMarkers_c::kMaxUnits);
   for (std::size_t i = 0; i < examined; ++i) {
     const auto* unit = static_cast<const Player*>(objects[i]);
-    if (unit->isOutOfPlay()) continue;
+    if (unit->isOutOfPlay() || !unit->isInsideGridBounds()) continue;
     const Vec2 at = unit->getPosition();
     const Colour4 colour = match->getUnitColour(*unit);
     units.push_back({{at.x, at.y}, colour.r, colour.g, colour.b});
@@ -532,6 +534,13 @@ void HUDManager_c::UpdateOffScreenMarkers() {
 
 void HUDManager_c::EnableOffScreenMarkers(bool enable) {
   if (m_markers) m_markers->SetEnabled(enable);
+}
+
+void HUDManager_c::RenderOffScreenMarkers() {
+  if (!m_mainHUDShown || !UnitMarkersOption() || !m_markers || !m_markers->IsEnabled()) return;
+  const GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (!view) return;
+  m_markers->Draw(static_cast<float>(view->GetWidth()), static_cast<float>(view->GetHeight()));
 }
 
 void HUDManager_c::ShowIM(const IMMessage* im, HJMission* mission, bool flag) {

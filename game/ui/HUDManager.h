@@ -132,6 +132,9 @@ class HUDManager_c {
 
   // The off-screen markers.
   void EnableOffScreenMarkers(bool enable);
+  // Draws them (the render view asks before the interface movies) while the
+  // main HUD shows and the unit-markers option is on.
+  void RenderOffScreenMarkers();
   OffScreenMarkers_c* GetOffScreenMarkers() const { return m_markers.get(); }
 
   // In-game messages.

@@ -766,6 +766,20 @@ Bytes TracerStreak() {
   });
 }
 
+// The off-screen unit marker: a white arrow head pointing to the top of the
+// image with a soft edge, tinted by the unit's colour when drawn.
+Bytes OffScreenArrow() {
+  return SheetPixels(1, 1, 32, [](int, float x, float y) -> Colour {
+    // Inside the triangle from the tip (0.5, 0.1) to the base corners
+    // (0.1, 0.85) and (0.9, 0.85), with a notch cut up into the base.
+    const float across = std::fabs(x - 0.5f);
+    const float edge = (y - 0.1f) * (0.4f / 0.75f) - across;
+    const float notch = 0.85f - 0.2f * (1.0f - across / 0.4f) - y;
+    const float inside = std::min({edge, notch, 0.85f - y});
+    return {1.0f, 1.0f, 1.0f, std::clamp(inside * 24.0f, 0.0f, 1.0f)};
+  });
+}
+
 // One sheet of the look, 256 x 256 texels of 32 bits: every frame on it.
 Bytes ExplosionSheet(bool grenade, std::int32_t sheet) {
   constexpr int kSize = 256;
@@ -822,6 +836,7 @@ std::vector<Fixture_s> MakeEffectImages() {
           {"Vfx/PlayerImpactPlasma.dds", DdsFile(Argb32Header(256, 128), RingSheet(8, 4, true))},
           {"Vfx/PlayerImpactGlow.dds", DdsFile(Argb32Header(256, 64), GlowSheet())},
           {"Vfx/BulletTrail.dds", DdsFile(Argb32Header(64, 64), TracerStreak())},
+          {"Vfx/OffScreenMarker.dds", DdsFile(Argb32Header(32, 32), OffScreenArrow())},
           {"Vfx/BulletTop.dds",
            DdsFile(Argb32Header(32, 32), SheetPixels(1, 1, 32, [](int, float x, float y) -> Colour {
                      return {1.0f, 1.0f, 1.0f, SoftSpot(x - 0.5f, y - 0.5f, 0.5f)};

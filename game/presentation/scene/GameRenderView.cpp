@@ -773,6 +773,8 @@ void GameRenderView_c::Render2D() {
     if (g2d) g2d->Flush();
     return;
   }
+  const InputController_c* input = InputController_c::Instance();
+  if (m_markersDraw && !(input && input->GetButtonState().flags[3])) m_markersDraw();
   if (m_cameraInputCount > 0) UpdateCursor();
   if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->DrawFrame();
   if (m_pagesDraw) m_pagesDraw();

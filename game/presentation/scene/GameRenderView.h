@@ -154,6 +154,10 @@ class GameRenderView_c final : public qvl::RenderView_c,
   // What the 2D pass draws after the user interface's movies: the front
   // end's pages, which sit on a floor above the view.
   void SetPagesDraw(void (*draw)()) { m_pagesDraw = draw; }
+  // What the HUD draws over the scene before the interface movies (the
+  // off-screen unit markers); held back while the fourth held-input flag
+  // is set.
+  void SetMarkersDraw(void (*draw)()) { m_markersDraw = draw; }
 
   // Whether the world cursor and the player's camera steering are on (off
   // while a transition runs). Off suppresses the cursor's choice of the
@@ -349,6 +353,7 @@ class GameRenderView_c final : public qvl::RenderView_c,
   int m_cameraInputCount = 0;
   int m_frameStartMs = -1000;
   void (*m_pagesDraw)() = nullptr;
+  void (*m_markersDraw)() = nullptr;
   bool m_cursorEnabled = true;
 
   ColourSet_s m_colourSets[2];

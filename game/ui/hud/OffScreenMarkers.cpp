@@ -1,6 +1,17 @@
 #include "game/ui/hud/OffScreenMarkers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderInterface.h"
+#include "engine/graphics/RenderOpcodes.h"
+#include "engine/graphics/VertexDeclaration.h"
+#include "engine/graphics/VisualEffects.h"
+#include "game/presentation/effects/EffectMaterials.h"
 
 namespace {
 
@@ -107,4 +118,81 @@ void OffScreenMarkers_c::Build(const View_s& view, const std::vector<Unit_s>& un
     marker.blue = unit.blue;
     m_markers.push_back(marker);
   }
+}
+
+OffScreenMarkers_c::~OffScreenMarkers_c() {
+  if (m_declaration) m_declaration->Release();
+  if (m_indexBuffer) m_indexBuffer->Release();
+}
+
+void OffScreenMarkers_c::WriteQuad(const OffScreenMarker& marker, float viewportWidth,
+                                   float viewportHeight, Vertex_s out[4]) {
+  const float angle = AngleOf(marker.direction);
+  const float c = std::cos(angle), s = std::sin(angle);
+  const float cx = (marker.x / viewportWidth - 0.5f) * 2.0f;
+  const float cy = ((viewportHeight - marker.y) / viewportHeight - 0.5f) * 2.0f;
+  const float half = marker.scale * 0.025f;
+  // Top-left, top-right, bottom-right, bottom-left of the upright arrow.
+  constexpr float corners[4][4] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const float x = corners[i][0] * half, y = corners[i][1] * half;
+    out[i] = {cx + x * c - y * s, cy + x * s + y * c, 0.0f,      corners[i][2], corners[i][3],
+              marker.red,         marker.green,       marker.blue, marker.alpha};
+  }
+}
+
+bool OffScreenMarkers_c::PrepareDrawing() {
+  qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
+  if (!graphics) return false;
+  if (!m_material) {
+    m_material = qvl::VisualEffects_c::FindMaterial("OffScreenMarker");
+    if (!m_material) return false;
+    EffectMaterialStates_s states;
+    states.cull = kEffectCullNone;
+    states.alphaBlend = 1;
+    states.source = states.sourceAlpha = kEffectBlendSrcAlpha;
+    states.dest = states.destAlpha = kEffectBlendInvSrcAlpha;
+    states.depthTest = 0;
+    states.depthWrites = 0;
+    applyEffectMaterialStates(*m_material, states);
+  }
+  if (!m_declaration) m_declaration = effectVertexDeclaration();
+  if (!m_indexBuffer) {
+    constexpr int kIndexCount = kMaxUnits * 6;
+    qvl::IndexBuffer_c* buffer = graphics->CreateIndexBuffer(nullptr);
+    if (!buffer) return false;
+    if (!buffer->Create(kIndexCount, true, false)) {
+      buffer->Release();
+      return false;
+    }
+    std::uint16_t indices[kIndexCount];
+    for (int quad = 0; quad < kMaxUnits; ++quad) {
+      const auto first = static_cast<std::uint16_t>(4 * quad);
+      const std::uint16_t six[6] = {first,
+                                    static_cast<std::uint16_t>(first + 1),
+                                    static_cast<std::uint16_t>(first + 2),
+                                    static_cast<std::uint16_t>(first + 2),
+                                    static_cast<std::uint16_t>(first + 3),
+                                    first};
+      std::copy(six, six + 6, indices + 6 * quad);
+    }
+    buffer->Write(indices, 0, kIndexCount * 2);
+    m_indexBuffer = buffer;
+  }
+  return m_declaration != nullptr;
+}
+
+void OffScreenMarkers_c::Draw(float viewportWidth, float viewportHeight) {
+  if (m_markers.empty() || viewportWidth <= 0 || viewportHeight <= 0) return;
+  qvl::RenderInterface_c* render = qvl::GraphicsSystem_c::GetRenderInterface();
+  if (!render || !PrepareDrawing()) return;
+  const int count = static_cast<int>(std::min<std::size_t>(m_markers.size(), kMaxUnits));
+  Vertex_s vertices[kMaxUnits * 4];
+  for (int i = 0; i < count; ++i)
+    WriteQuad(m_markers[static_cast<std::size_t>(i)], viewportWidth, viewportHeight, vertices + 4 * i);
+  render->BindVertexDeclaration(m_declaration);
+  if (!render->SetUserVertices(4 * count, vertices)) return;
+  render->BindIndexBuffer(m_indexBuffer);
+  m_material->Bind(0);
+  render->DrawIndexedPrimitives(qvl::kPrimTypeTriangleList, 0, 4 * count, 0, 6 * count);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/VisualEffects.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
 #include "game/input/InputController.h"
@@ -11,6 +13,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/hud/OffScreenMarkers.h"
 #include "platform/script/Sim.h"
+#include "tests/engine/graphics/NullGraphics.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
 
 namespace {
@@ -286,6 +289,58 @@ TEST(OffScreenMarkersTest, UnitsOutsideTheViewGetAMarkerShrinkingWithTheirDistan
   EXPECT_EQ(markers.GetMarkers()[0].scale, 1.0f);
   EXPECT_EQ(markers.GetMarkers()[1].direction, 4u);
   EXPECT_EQ(markers.GetMarkers()[1].x, 92.0f);
+}
+
+// Each arrow is a square in clip space around its marker, its texture's top
+// turned towards the edge it points at; all go in one indexed draw.
+TEST(OffScreenMarkersTest, ArrowsAreQuadsTurnedTowardsTheirEdgeDrawnTogether) {
+  OffScreenMarker left;
+  left.direction = 2;
+  left.x = 8.0f;
+  left.y = 360.0f;
+  left.red = 0.5f;
+  OffScreenMarkers_c::Vertex_s quad[4];
+  OffScreenMarkers_c::WriteQuad(left, 1280.0f, 720.0f, quad);
+  // The centre (-0.9875, 0); the texture's top edge (its first two corners)
+  // lies towards -x, half a size 0.025 away.
+  EXPECT_NEAR((quad[0].x + quad[1].x) / 2, -0.9875f - 0.025f, 1e-6f);
+  EXPECT_NEAR((quad[0].y + quad[1].y) / 2, 0.0f, 1e-6f);
+  EXPECT_NEAR((quad[2].x + quad[3].x) / 2, -0.9875f + 0.025f, 1e-6f);
+  EXPECT_EQ(quad[0].v, 0.0f);
+  EXPECT_EQ(quad[2].v, 1.0f);
+  EXPECT_EQ(quad[3].red, 0.5f);
+  EXPECT_EQ(quad[3].alpha, 0.8f);
+  OffScreenMarker farAway = left;
+  farAway.scale = 0.5f;
+  OffScreenMarkers_c::WriteQuad(farAway, 1280.0f, 720.0f, quad);
+  EXPECT_NEAR(quad[1].y - quad[0].y, 0.025f, 1e-6f);
+
+  qvl::NullGraphics systems;
+  qvl::VisualEffects_c* effects = qvl::CreateVisualEffects(nullptr);
+  auto* material = new qvl::Material_c();
+  material->AddRef();
+  effects->AddMaterialNode(qvl::hashFnv1String("OffScreenMarker", qvl::kFnv1OffsetBasis), material);
+  {
+    OffScreenMarkers_c markers;
+    markers.Draw(1280.0f, 720.0f);  // no markers: nothing drawn
+    markers.SetEnabled(true);
+    const OffScreenMarkers_c::View_s view{
+        {{0, 0}, {100, 0}, {0, 100}, {100, 100}}, {50, 50}, &identity, nullptr};
+    markers.Build(view, {{{50, -16}, 1, 0, 0}, {{150, 50}, 0, 1, 0}, {{-60, 50}, 0, 0, 1}});
+    ASSERT_EQ(markers.GetMarkers().size(), 3u);
+    markers.Draw(1280.0f, 720.0f);
+    systems.graphics->ExecuteCommandList();
+    const qvl::ReplayStats_s& stats = systems.graphics->GetReplayStats();
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.vertices, 12);
+    EXPECT_EQ(stats.primitives, 6);
+    const qvl::MaterialRenderState& state = material->GetRenderState();
+    EXPECT_FALSE(state.zEnable);
+    EXPECT_FALSE(state.zWrites);
+    EXPECT_TRUE(state.alphaBlend);
+  }
+  delete effects;
+  material->Release();
 }
 
 }  // namespace
