@@ -7,6 +7,7 @@
 #include "game/match/modes/BidMode.h"
 #include "game/match/modes/CommandWheelMode.h"
 #include "game/match/modes/CommitMode.h"
+#include "game/match/modes/FocusMode.h"
 #include "game/match/modes/FreeViewMode.h"
 #include "game/match/modes/KillCameraMode.h"
 #include "game/match/modes/PathMode.h"
@@ -24,6 +25,7 @@ void installActionModes(InputController_c& controller) {
   controller.InstallMode(ActionModeBase::kAimMode, std::make_unique<AimMode>());
   controller.InstallMode(ActionModeBase::kCheckMode, std::make_unique<CheckMode>());
   controller.InstallMode(ActionModeBase::kSweepMode, std::make_unique<SweepMode>());
+  controller.InstallMode(ActionModeBase::kFocusMode, std::make_unique<FocusMode>());
   controller.InstallMode(ActionModeBase::kWaitMode, std::make_unique<WaitMode>());
   controller.InstallMode(ActionModeBase::kKillCameraMode, std::make_unique<KillCameraMode>());
   controller.InstallMode(ActionModeBase::kReviewMode, std::make_unique<ReviewMode>());

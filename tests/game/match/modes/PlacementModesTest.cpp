@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "game/encounter/Trigger.h"
 #include "game/match/modes/ActionModeInstaller.h"
 #include "game/match/modes/AimMode.h"
+#include "game/match/modes/FocusMode.h"
 #include "game/match/modes/PointOrderModes.h"
 #include "game/orders/AimOrders.h"
+#include "game/orders/EngagementOrders.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/PlanEdge.h"
 #include "tests/game/match/modes/ModeTestSupport.h"
@@ -207,6 +210,52 @@ TEST_F(PlacementModesTest, WithoutASelectionNothingIsPlaced) {
   if (stacks > 0) {
     EXPECT_EQ(planOf(0).edges[0]->stacks[0]->orders.Count(), orders);
   }
+}
+
+TEST_F(PlacementModesTest, ClickingAnEnemyTogglesBetweenTargetingAndIgnoringIt) {
+  auto& focus = enter<FocusMode>(ActionModeBase::kFocusMode);
+  const struct { int targeted, ignored; } after[] = {{1, 0}, {0, 1}, {1, 0}};
+  for (const auto& expected : after) {
+    click(focus, {500.0f, 200.0f});
+    EXPECT_EQ(ordersOfType(TargetEnemyOrder::kTypeCode), expected.targeted);
+    EXPECT_EQ(ordersOfType(IgnoreEnemyOrder::kTypeCode), expected.ignored);
+  }
+  EXPECT_EQ(input().GetMode(), ActionModeBase::kFocusMode);  // several orders in a row
+  focus.onUndoButton();
+  EXPECT_EQ(ordersOfType(TargetEnemyOrder::kTypeCode), 0);
+  focus.undoFocus();  // nothing left: back to the Path mode
+  EXPECT_EQ(input().GetMode(), ActionModeBase::kPathMode);
+}
+
+TEST_F(PlacementModesTest, AZoneDrawnLeftwardsAndTooSmallGrowsAwayFromItsStart) {
+  auto& focus = enter<FocusMode>(ActionModeBase::kFocusMode);
+  focus.pressAt({300.0f, 200.0f}, true, false, false);
+  s_now += 200;
+  focus.update();
+  EXPECT_FALSE(focus.isDrawingZone());  // the pointer must be held still longer
+  s_now += 200;
+  focus.update();
+  ASSERT_TRUE(focus.isDrawingZone());
+  focus.dragTo({270.0f, 240.0f});
+  focus.releaseAt({270.0f, 240.0f}, true);
+  ASSERT_EQ(ordersOfType(TargetZoneOrder::kTypeCode), 1);
+  const auto* order = firstOfType<TargetZoneOrder>();
+  const Trigger* zone = manager->findTriggerByName(order->triggerName);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FLOAT_EQ(zone->rect.width, 60.0f);
+  EXPECT_FLOAT_EQ(zone->rect.right(), 300.0f);
+  EXPECT_FLOAT_EQ(zone->rect.y, 200.0f);
+  EXPECT_FLOAT_EQ(zone->rect.height, 60.0f);
+}
+
+TEST_F(PlacementModesTest, APadPressStartsDrawingAtTheNextUpdate) {
+  auto& focus = enter<FocusMode>(ActionModeBase::kFocusMode);
+  focus.pressAt({300.0f, 200.0f}, false, false, false);
+  focus.update();
+  EXPECT_TRUE(focus.isDrawingZone());
+  focus.onConfirmButton();
+  EXPECT_EQ(input().GetMode(), ActionModeBase::kPathMode);
+  EXPECT_FALSE(focus.isDrawingZone());
 }
 
 }  // namespace
