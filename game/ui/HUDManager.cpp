@@ -547,6 +547,8 @@ void HUDManager_c::ShowIM(const IMMessage* im, HJMission* mission, bool flag) {
   HUDInterface_c* hud = Ready() ? GetMainHUD() : nullptr;
   if (!hud || !im) return;
   hud->ShowIM(im, mission, flag);
+  // A message may open every command of the wheel while the tutorial shows it.
+  if (inTutorial()) getTutorialManager()->SetIMShowsAllCommands(im->displayAllCommands);
   hud->EnableTimeBar(false);
   hud->SetAcceptsInput(true);
   if (im->zoomType != 0) FocusCameraOnIM(*im);

@@ -8,6 +8,7 @@
 #include "engine/core/string/NameHash.h"
 #include "game/campaign/ConsoleRegistration.h"
 #include "game/campaign/QVLHJSaveGame.h"
+#include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/scene/GameRenderView.h"
@@ -133,6 +134,31 @@ TEST(HUDManagerTest, ReleasingTheHUDWithAMessageUpGivesTheInputAndCameraBack) {
   getHUDManager()->ReleaseInterfaces();
   EXPECT_EQ(match.manager->openIMCount, 0);
   EXPECT_EQ(view.GetCameraInputCount(), 0);
+}
+
+TEST(HUDManagerTest, AMessageShownInATutorialTellsItWhetherItOpensEveryCommand) {
+  struct WheelHost : TutorialHost {
+    void refreshCommandWheel() override { ++refreshes; }
+    int refreshes = 0;
+  } host;
+  Match match(2);
+  RecordedHUD hud;
+  GameRenderView_c view;
+  TutorialManager_c* tutorial = TutorialManager_c::Create();
+  tutorial->SetHost(&host);
+  IMMessage plain;
+  IMMessage opening;
+  opening.displayAllCommands = true;
+  getHUDManager()->ShowIM(&opening, nullptr, false);
+  EXPECT_EQ(host.refreshes, 0) << "no tutorial";
+  tutorial->LoadTutorial(1, "Tutorials/none.xml");
+  getHUDManager()->ShowIM(&opening, nullptr, false);
+  getHUDManager()->ShowIM(&opening, nullptr, false);
+  EXPECT_EQ(host.refreshes, 1) << "the wheel follows a change only";
+  getHUDManager()->ShowIM(&plain, nullptr, false);
+  EXPECT_EQ(host.refreshes, 2);
+  getHUDManager()->ReleaseInterfaces();
+  TutorialManager_c::Destroy();
 }
 
 TEST(HUDManagerTest, TheHintsBarOptionOffHidesTheBarOutsideATutorial) {
