@@ -26,6 +26,8 @@
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
+#include "game/ui/menus/SkirmishTeamsInterface.h"
+#include "game/ui/menus/SkirmishTeamsTarget.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/script/Console.h"
@@ -39,7 +41,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game"};
+                                     "create-game", "teams"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -173,10 +175,40 @@ class FixtureCreatePage_c : public FixturePage_c, public MatchSettingsHolder_c {
   MatchSettings m_settings;
 };
 
+// A skirmish's teams page: each count change is applied and printed.
+class FixtureTeamsPage_c : public FixturePage_c, public SkirmishTeamsTarget_c {
+ public:
+  explicit FixtureTeamsPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    m_settings.randomFlags = 0;
+    m_settings.squad1.set(0, 2);
+    m_settings.squad1.set(2, 1);
+    m_settings.squad2.set(1, 1);
+    m_settings.squad2.set(3, 2);
+  }
+  MatchSettings& GetSettings() override { return m_settings; }
+  std::int32_t GetSquadPreset() const override { return 10; }
+  void ChangeSquadCount(std::int32_t team, std::int32_t kind, std::int32_t delta) override {
+    SquadCounts& squad = team == 1 ? m_settings.squad1 : m_settings.squad2;
+    squad.set(kind, squad.get(kind) + delta);
+    print(m_print, "count " + std::to_string(team) + " " + std::to_string(kind) + " " +
+                       std::to_string(delta));
+  }
+  void StepSquadPreset(std::int32_t step) override { print(m_print, "preset " + std::to_string(step)); }
+  void CopyTeam1ToTeam2() override {
+    m_settings.squad2 = m_settings.squad1;
+    print(m_print, "copy");
+  }
+  void Accept() override { print(m_print, "accept"); }
+
+ private:
+  bool m_print;
+  MatchSettings m_settings;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
-  return "main-menu, confirm, eula, basic-text, skirmish-settings, create-game";
+  return "main-menu, confirm, eula, basic-text, skirmish-settings, create-game, teams";
 }
 
 bool SceneScreens_c::HasScreen(const std::string& name) {
@@ -241,6 +273,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "basic-text") ShowBasicText();
   if (m_screen == "skirmish-settings") ShowSkirmishSettings();
   if (m_screen == "create-game") ShowCreateGame();
+  if (m_screen == "teams") ShowTeams();
   if (m_screen == "eula") {
     qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
     memory->CreateDirectoryTree("vorsk");
@@ -314,6 +347,14 @@ void SceneScreens_c::ShowCreateGame() {
   auto page = std::make_unique<FixtureCreatePage_c>(m_printCalls);
   auto* screen = Make<SkirmishCreateGameInterface>(SkirmishCreateGameInterface::kInterfaceName, 1025);
   screen->BindPage(0x060A8DE5u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowTeams() {
+  auto page = std::make_unique<FixtureTeamsPage_c>(m_printCalls);
+  auto* screen = Make<SkirmishTeamsInterface>(SkirmishTeamsInterface::kInterfaceName, 1025);
+  screen->BindPage(0xCBF9DD4Cu, page.get());
   screen->OnActivated();
   m_page = std::move(page);
 }

@@ -3,8 +3,8 @@
 // "main-menu" (the list menu with the main menu), "confirm" (a confirm
 // dialog over the main menu), "eula" (the multiplayer terms) and
 // "basic-text" (a login page on the basic text list), "skirmish-settings"
-// (a skirmish's settings) and "create-game" (a skirmish's summary with its
-// squads). In a window the
+// (a skirmish's settings), "create-game" (a skirmish's summary with its
+// squads) and "teams" (its squads' counts). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -51,6 +51,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowBasicText();
   void ShowSkirmishSettings();
   void ShowCreateGame();
+  void ShowTeams();
 
   bool m_printCalls;
   std::string m_screen;

@@ -14,6 +14,7 @@
 #include "game/match/SquadCounts.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
+#include "game/ui/menus/SkirmishTeamsTarget.h"
 
 namespace skirmish_page {
 inline constexpr std::uint32_t kMenu = 0x8E5527F1u;
@@ -73,7 +74,7 @@ class SkirmishSubPage_c : public MenuPage_c, public SkirmishSettingsTarget_c {
   void StepOrRandom(std::int32_t& value, std::uint8_t flag, std::int32_t last, std::int32_t step);
 };
 
-class SkirmishTeamsPage_c : public SkirmishSubPage_c {
+class SkirmishTeamsPage_c : public SkirmishSubPage_c, public SkirmishTeamsTarget_c {
  public:
   static constexpr std::int32_t kCustomPreset = 10;
   static constexpr std::int32_t kNoPreset = 11;
@@ -82,11 +83,14 @@ class SkirmishTeamsPage_c : public SkirmishSubPage_c {
 
   void OnEnter() override;
   // A step of 0 applies the current preset again.
-  void StepSquadPreset(std::int32_t step);
-  void ChangeSquadCount(std::int32_t team, std::int32_t kind, std::int32_t delta);
-  void CopyTeam1ToTeam2();
+  void StepSquadPreset(std::int32_t step) override;
+  void ChangeSquadCount(std::int32_t team, std::int32_t kind, std::int32_t delta) override;
+  void CopyTeam1ToTeam2() override;
 
-  std::int32_t GetSquadPreset() const { return m_squadPreset; }
+  std::int32_t GetSquadPreset() const override { return m_squadPreset; }
+  // One settings and one accept for both screens the page serves.
+  MatchSettings& GetSettings() override { return SkirmishSubPage_c::GetSettings(); }
+  void Accept() override { SkirmishSubPage_c::Accept(); }
 
  private:
   bool RocketsAllowed();

@@ -8,6 +8,7 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
+#include "game/ui/menus/SkirmishTeamsInterface.h"
 #include "game/ui/menus/SplashScreen.h"
 
 namespace {
@@ -30,5 +31,6 @@ void registerFrontEndScreens() {
   add<SkirmishSettingsInterface>(SkirmishSettingsInterface::kInterfaceName);
   add<SkirmishCreateGameInterface>(SkirmishCreateGameInterface::kInterfaceName);
   add<SpecialSkirmishCreateGameInterface>(SpecialSkirmishCreateGameInterface::kInterfaceName);
+  add<SkirmishTeamsInterface>(SkirmishTeamsInterface::kInterfaceName);
   add<SplashScreen>(SplashScreen::kInterfaceName);
 }

@@ -25,7 +25,13 @@ inline constexpr CallName_s kButtonKeyName{"buttonKeyName_CBxdfv", 0x4F47EF39u};
 // The splash movie has played its logos and the autosave notice.
 inline constexpr CallName_s kSplashFinished{"splashDone_uJOkk", 0x00A908A3u};
 
-inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound, kButtonKeyName, kSplashFinished};
+// The teams screen: a unit count stepped, a slot chosen from the list, an
+// action of the slot-name popup.
+inline constexpr CallName_s kCountChanged{"countChanged_1l5Ya", 0x3165599Du};
+inline constexpr CallName_s kSlotChosen{"slotChosen_081vOd", 0x21F5FA02u};
+inline constexpr CallName_s kTextEntryAction{"textEntry_01mTQG", 0xFDCE6585u};
+inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound,    kButtonKeyName,  kSplashFinished,
+                                      kCountChanged,    kSlotChosen,   kTextEntryAction};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -10,4 +10,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerSplashMovie(registry);
   registerSkirmishSettingsMovie(registry);
   registerSkirmishCreateGameMovie(registry);
+  registerSkirmishTeamsMovie(registry);
 }

@@ -15,3 +15,4 @@ void registerConfirmDialogMovie(uikit::MovieRegistry& registry);
 void registerSplashMovie(uikit::MovieRegistry& registry);
 void registerSkirmishSettingsMovie(uikit::MovieRegistry& registry);
 void registerSkirmishCreateGameMovie(uikit::MovieRegistry& registry);
+void registerSkirmishTeamsMovie(uikit::MovieRegistry& registry);
