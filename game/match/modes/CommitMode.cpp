@@ -1,11 +1,18 @@
 #include "game/match/modes/CommitMode.h"
 
 #include "engine/core/string/NameHash.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/MatchPresentation.h"
 #include "game/match/VorskManager.h"
 #include "game/match/modes/ActionCallback.h"
+#include "game/orders/Plan.h"
+#include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
+#include "game/orders/PlanProgress.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
 #include "game/units/Player.h"
@@ -17,7 +24,9 @@ constexpr std::int32_t kOnlineMatch = 3;
 // A unit of this class makes the commit check the zones it must stand in.
 constexpr std::int32_t kZoneCheckedClass = 7;
 
-LocalisedTextRef textOf(const char* tag) { return {qvl::hashString(tag), ""}; }
+LocalisedTextRef textOf(const char* tag) {
+  return {qvl::hashString(tag), ""};
+}
 
 void setCameraControl(bool enabled) {
   if (MatchPresentation* view = MatchPresentation::attached()) view->setCameraControl(enabled);
@@ -52,10 +61,12 @@ void CommitMode::enter(int previous) {
   }
   int counted = 0;
   int planned = 0;
+  int otherPlanned = 0;
   if (WorldState* world = manager->getCurrentWorld()) {
     for (WorldObject* object : world->getUnits()) {
       auto* unit = static_cast<Player*>(object);
       if (unit->unitClass == kZoneCheckedClass) zoneCheck = true;
+      if (unit->getTeam() == 3 - manager->activeTeam && unitHasOpenPlan(*unit)) ++otherPlanned;
       if (unit->getTeam() != manager->activeTeam || unit->alive == 0 || unit->inactive != 0 ||
           unit->isActiveTeamFriendlyAI() || unit->isInvincibleSideUnit())
         continue;
@@ -63,10 +74,22 @@ void CommitMode::enter(int previous) {
       if (unitHasOpenPlan(*unit)) ++planned;
     }
   }
-  if (!inTutorial() && planned < counted)
+  m_question = kAskCommit;
+  if (!inTutorial() && planned < counted) {
     m_question = planned == 0 ? kAskNoOrders : kAskSomeOrders;
-  else
-    m_question = kAskCommit;
+  } else if (inTutorial()) {
+    tipPending = false;
+  } else if (tipPending && otherPlanned == 0) {
+    // The tip is shown a few times in all, while the other side has no
+    // plan yet; the preferences count the times left.
+    if (QVLHJSaveGame_c* save = QVLHJSaveGame_c::GetInstance();
+        save != nullptr && save->Prefs().turnOutcomeAllowance > 0) {
+      tipPending = false;
+      --save->Prefs().turnOutcomeAllowance;
+      save->SavePrefsFile(false);
+      m_question = kAskTip;
+    }
+  }
   hud->ShowMainHUD(false);
   hud->HideHintBar(true);
   MessageBoxRequest request;
@@ -80,9 +103,7 @@ void CommitMode::onCommitAnswer(bool confirmed) {
   VorskManager* manager = match();
   if (manager == nullptr) return;
   HUDManager_c* hud = getHUDManager();
-  // The zone check of the zone-bound units is not built; their turn primes
-  // as any other.
-  if (confirmed && prime()) {
+  if (confirmed && (!zoneCheck || passesZoneCheck()) && prime()) {
     if (manager->getMatchType() == kOnlineMatch) {
       manager->setInPlanningPhase(false);
       manager->setTurnPrimed(true);
@@ -99,6 +120,62 @@ void CommitMode::onCommitAnswer(bool confirmed) {
   manager->setInPlanningPhase(true);
   if (isActive()) switchTo(getPreviousMode() == kNoMode ? kPathMode : getPreviousMode());
   hud->ShowHintBarMain();
+}
+
+bool CommitMode::passesZoneCheck() {
+  VorskManager* manager = match();
+  Encounter* encounter = manager != nullptr ? manager->getEncounter() : nullptr;
+  WorldState* world = manager != nullptr ? manager->getCurrentWorld() : nullptr;
+  std::vector<const Trigger*> inside;
+  std::vector<const Trigger*> outside;
+  if (encounter != nullptr) {
+    for (const Trigger* zone : encounter->getTriggers()) {
+      if (zone->exit) inside.push_back(zone);
+      if (zone->hostage) outside.push_back(zone);
+    }
+  }
+  bool passed = !inside.empty() || !outside.empty();
+  if (passed && world != nullptr) {
+    for (WorldObject* object : world->getUnits()) {
+      auto* unit = static_cast<Player*>(object);
+      if (unit->getTeam() != manager->activeTeam || unit->isOutOfPlay() ||
+          unit->unitClass != kZoneCheckedClass)
+        continue;
+      if (PlanEditor::getHostageMoveState(unit) != 0) break;
+      if (!unitStaysInItsZones(*unit, inside, outside)) {
+        passed = false;
+        break;
+      }
+    }
+  }
+  if (!passed) {
+    MessageBoxRequest request;
+    request.message = textOf(kZoneCheckFailed);
+    request.addButton(0, kStrOk);
+    askWithBox(request, nullptr);
+  }
+  return passed;
+}
+
+bool CommitMode::unitStaysInItsZones(const Player& unit, const std::vector<const Trigger*>& inside,
+                                     const std::vector<const Trigger*>& outside) {
+  const Plan* plan = unit.getFirstPlan();
+  if (plan == nullptr || plan->edges.Count() <= 1) return true;
+  const PlanProgress* progress = unit.getFirstPlanProgress();
+  const std::int32_t from = progress != nullptr ? std::max(progress->edgeIndex, 0) : 0;
+  // Staying counts only where there are zones to stay in: without them the
+  // rule would pass every unit.
+  bool withinAllOutside = !outside.empty();
+  for (std::int32_t i = from; i < plan->edges.Count(); ++i) {
+    const WaypointEdge* edge = asWaypointEdge(plan->edges[i]);
+    if (edge == nullptr) continue;
+    const Waypoint& w = edge->waypoint;
+    for (const Trigger* zone : inside)
+      if (zone->rect.containsStrictly(w.x, w.y)) return true;
+    for (const Trigger* zone : outside)
+      if (!zone->rect.containsStrictly(w.x, w.y)) withinAllOutside = false;
+  }
+  return withinAllOutside;
 }
 
 bool CommitMode::prime() {

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "game/encounter/Encounter.h"
+#include "game/encounter/Trigger.h"
 #include "game/match/modes/ActionModeInstaller.h"
 #include "game/match/modes/CommitMode.h"
 #include "game/match/modes/TurnFlowModes.h"
 #include "game/match/modes/TurnReplayMode.h"
+#include "game/orders/Plan.h"
 #include "game/orders/Waypoint.h"
 #include "platform/script/Console.h"
 #include "tests/game/match/modes/ModeTestSupport.h"
@@ -24,7 +27,9 @@ const char* guiPrime(SimObject*, int, const char**) {
   ++g_primeCalls;
   return g_primeAnswer.c_str();
 }
-const char* isWaiting(SimObject*, int, const char**) { return g_waitingAnswer.c_str(); }
+const char* isWaiting(SimObject*, int, const char**) {
+  return g_waitingAnswer.c_str();
+}
 
 class TurnFlowTest : public ModeTest {
  protected:
@@ -138,8 +143,7 @@ TEST_F(TurnFlowTest, TheCommitQuestionSaysWhetherNoneOrSomeUnitsHaveOrders) {
   ASSERT_TRUE(editor->addWaypointHere(300.0f, 300.0f, Waypoint::kNormal));
   input().SetMode(ActionModeBase::kPathMode, 0.0f);
   input().SetMode(ActionModeBase::kCommitMode, 0.0f);
-  EXPECT_STREQ(mode<CommitMode>(ActionModeBase::kCommitMode).getQuestion(),
-               CommitMode::kAskCommit);
+  EXPECT_STREQ(mode<CommitMode>(ActionModeBase::kCommitMode).getQuestion(), CommitMode::kAskCommit);
 }
 
 TEST_F(TurnFlowTest, AFailedPrimeGoesBackToPlanning) {
@@ -159,6 +163,40 @@ TEST_F(TurnFlowTest, AConfirmedPrimeStaysUntilTheTransitionMovesOn) {
   EXPECT_EQ(input().GetMode(), ActionModeBase::kCommitMode);
   EXPECT_TRUE(mode<CommitMode>(ActionModeBase::kCommitMode).wasPrimedHere());
   EXPECT_EQ(lastSound(), sound("Prime"));
+}
+
+TEST_F(TurnFlowTest, AnEscortedUnitMustEndInAnExitOrStayInTheHostageZones) {
+  unit(0)->unitClass = 7;  // the class the commit checks against its zones
+  const struct {
+    const char* what;
+    const char* zone;
+    GroundPoint to;
+    int primes;
+  } cases[] = {
+      {"no zone at all", nullptr, {150.0f, 100.0f}, 0},
+      {"a waypoint in the exit", "exit", {450.0f, 100.0f}, 1},
+      {"no waypoint in the exit", "exit", {150.0f, 100.0f}, 0},
+      {"every waypoint in the hostage zone", "hostage", {150.0f, 100.0f}, 1},
+      {"a waypoint out of the hostage zone", "hostage", {350.0f, 100.0f}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"exit", "hostage"}) manager->getEncounter()->removeTriggerByName(name);
+    if (c.zone != nullptr) {
+      auto* zone = new Trigger(c.zone);
+      zone->setRect(std::string(c.zone) == "exit" ? RectF{400.0f, 50.0f, 100.0f, 100.0f}
+                                                  : RectF{50.0f, 50.0f, 200.0f, 100.0f});
+      manager->getEncounter()->addTrigger(zone);
+    }
+    Plan& plan = *unit(0)->getFirstPlan();
+    while (plan.edges.Count() > 1) plan.deleteLastStep();
+    ASSERT_TRUE(plan.addWaypoint(c.to.x, c.to.y, 0.0f, 0, false));
+    g_primeCalls = 0;
+    input().SetMode(ActionModeBase::kPathMode, 0.0f);
+    input().SetMode(ActionModeBase::kCommitMode, 0.0f);
+    EXPECT_EQ(g_primeCalls, c.primes);
+    input().SetMode(ActionModeBase::kFreeViewMode, 0.0f);
+  }
 }
 
 TEST_F(TurnFlowTest, TheTurnStartScreenLeadsToPlanningOrWaiting) {
