@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -322,7 +323,9 @@ void AudioDevice_c::UpdateThreadMain(void* argument) {
   auto* device = static_cast<AudioDevice_c*>(argument);
   while (device->m_updateThreadRunning) {
     device->ProcessUpdateTick();
-    sleepMicroseconds(kUpdateMicroseconds);
+    std::unique_lock<std::mutex> hold(device->m_updateWaitLock);
+    device->m_updateWake.wait_for(hold, std::chrono::microseconds(kUpdateMicroseconds),
+                                  [device] { return !device->m_updateThreadRunning; });
   }
 }
 
@@ -348,7 +351,11 @@ void AudioDevice_c::StartThreads() {
 
 void AudioDevice_c::Shutdown() {
   if (m_updateThread) {
-    m_updateThreadRunning = false;
+    {
+      std::lock_guard<std::mutex> hold(m_updateWaitLock);
+      m_updateThreadRunning = false;
+    }
+    m_updateWake.notify_all();
     waitForThread(m_updateThread);
     m_updateThread = nullptr;
   }

@@ -7,6 +7,7 @@
 // ProcessUpdateTick itself.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -149,6 +150,9 @@ class AudioDevice_c : public TEngineSystem_c<AudioDevice_c> {
   ThreadHandle_t m_updateThread = nullptr;
   ThreadHandle_t m_streamingThread = nullptr;
   std::atomic<bool> m_updateThreadRunning{false};
+  // The update thread waits between ticks on this, so that a shutdown wakes it at once.
+  std::mutex m_updateWaitLock;
+  std::condition_variable m_updateWake;
   float m_listenerPosition[4] = {0, 0, 0, 0};
   float m_listenerVelocity[4] = {0, 0, 0, 0};
   float m_listenerFront[4] = {0, 0, 1, 0};

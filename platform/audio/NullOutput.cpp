@@ -15,14 +15,19 @@ bool NullOutput::Open(Mixer& mixer) {
     while (m_running) {
       mixer.Render(discard, kQuantumFrames);
       next += std::chrono::milliseconds(10);
-      std::this_thread::sleep_until(next);
+      std::unique_lock<std::mutex> hold(m_waitLock);
+      m_wake.wait_until(hold, next, [this] { return !m_running; });
     }
   });
   return true;
 }
 
 void NullOutput::Close() {
-  m_running = false;
+  {
+    std::lock_guard<std::mutex> hold(m_waitLock);
+    m_running = false;
+  }
+  m_wake.notify_all();
   if (m_thread.joinable()) m_thread.join();
 }
 

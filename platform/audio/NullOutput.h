@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/audio/Output.h"
@@ -20,6 +22,9 @@ class NullOutput : public Output {
  private:
   std::thread m_thread;
   std::atomic<bool> m_running{false};
+  // The pacing thread waits on this, so that closing wakes it at once.
+  std::mutex m_waitLock;
+  std::condition_variable m_wake;
 };
 
 }  // namespace audio

@@ -1,9 +1,9 @@
 #include "platform/script/DynamicFields.h"
 
 DynamicFields::Entry_s* DynamicFields::FindEntry(StringTableEntry name) const {
-  if (m_index) {
-    auto it = m_index->find(name);
-    return it == m_index->end() ? nullptr : it->second;
+  if (m_more && m_more->index) {
+    auto it = m_more->index->find(name);
+    return it == m_more->index->end() ? nullptr : it->second;
   }
   for (std::size_t i = 0; i < m_used; ++i) {
     Entry_s& entry = At(i);
@@ -21,22 +21,24 @@ script::Value* DynamicFields::Find(StringTableEntry name) const {
 script::Value& DynamicFields::FindOrCreate(StringTableEntry name) {
   if (Entry_s* entry = FindEntry(name)) return entry->value;
   Entry_s* entry = nullptr;
-  if (!m_free.empty()) {
-    entry = m_free.back();
-    m_free.pop_back();
+  if (m_more && !m_more->free.empty()) {
+    entry = m_more->free.back();
+    m_more->free.pop_back();
   } else {
-    if (m_used >= kChunk && m_used % kChunk == 0) m_more.push_back(std::make_unique<Chunk_s>());
+    if (m_used >= kChunk && m_used % kChunk == 0)
+      More().chunks.push_back(std::make_unique<Chunk_s>());
     entry = &At(m_used++);
   }
   entry->name = name;
   ++m_count;
-  if (m_index) {
-    m_index->emplace(name, entry);
+  if (m_more && m_more->index) {
+    m_more->index->emplace(name, entry);
   } else if (m_count > kIndexedFrom) {
-    m_index = std::make_unique<std::unordered_map<StringTableEntry, Entry_s*>>();
+    auto& index = More().index;
+    index = std::make_unique<std::unordered_map<StringTableEntry, Entry_s*>>();
     for (std::size_t i = 0; i < m_used; ++i) {
       Entry_s& each = At(i);
-      if (each.name) m_index->emplace(each.name, &each);
+      if (each.name) index->emplace(each.name, &each);
     }
   }
   return entry->value;
@@ -45,10 +47,10 @@ script::Value& DynamicFields::FindOrCreate(StringTableEntry name) {
 bool DynamicFields::Erase(StringTableEntry name) {
   Entry_s* entry = name ? FindEntry(name) : nullptr;
   if (!entry) return false;
-  if (m_index) m_index->erase(name);
+  if (m_more && m_more->index) m_more->index->erase(name);
   entry->name = nullptr;
   entry->value.SetEmpty();
-  m_free.push_back(entry);
+  More().free.push_back(entry);
   --m_count;
   return true;
 }

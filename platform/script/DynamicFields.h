@@ -53,15 +53,25 @@ class DynamicFields {
     Entry_s entries[kChunk];
   };
 
+  // What a table needs once it grows past its first chunk or loses a field: most objects
+  // never do, and carry one pointer for it.
+  struct More_s {
+    std::vector<std::unique_ptr<Chunk_s>> chunks;
+    std::vector<Entry_s*> free;
+    std::unique_ptr<std::unordered_map<StringTableEntry, Entry_s*>> index;
+  };
+
   Entry_s& At(std::size_t i) const {
-    return i < kChunk ? m_first.entries[i] : m_more[i / kChunk - 1]->entries[i % kChunk];
+    return i < kChunk ? m_first.entries[i] : m_more->chunks[i / kChunk - 1]->entries[i % kChunk];
   }
   Entry_s* FindEntry(StringTableEntry name) const;
+  More_s& More() {
+    if (!m_more) m_more = std::make_unique<More_s>();
+    return *m_more;
+  }
 
   mutable Chunk_s m_first;
-  std::vector<std::unique_ptr<Chunk_s>> m_more;
-  std::size_t m_used = 0;   // entries handed out, in order (some may be free again)
-  std::size_t m_count = 0;  // live fields
-  std::vector<Entry_s*> m_free;
-  std::unique_ptr<std::unordered_map<StringTableEntry, Entry_s*>> m_index;
+  uint32_t m_used = 0;   // entries handed out, in order (some may be free again)
+  uint32_t m_count = 0;  // live fields
+  std::unique_ptr<More_s> m_more;
 };

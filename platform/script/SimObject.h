@@ -131,10 +131,10 @@ class SimObject {
 
   SimObjectId m_id = 0;
   char m_idText[12] = "0";
+  uint32_t m_pendingEvents = 0;
   StringTableEntry m_name = nullptr;
   uint32_t m_flags = 0;
   uint32_t m_lockCount = 0;
-  uint32_t m_pendingEvents = 0;
   Namespace* m_namespace = nullptr;
   SimGroup* m_group = nullptr;
   // Every set holding the object (its group included) and the object's slot in it.
