@@ -1,5 +1,7 @@
 #include "app/GameInputHost.h"
 
+#include "app/Game.h"
+
 #include "engine/core/string/NameHash.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
@@ -448,4 +450,54 @@ bool GameInputHost::acceptsPointerInput() const {
 bool GameInputHost::isResultShown() const {
   const VorskManager* manager = match();
   return manager != nullptr && manager->resultsShown;
+}
+
+void GameInputHost::setPointerOverHUD(bool over) {
+  if (VorskManager* manager = match()) manager->pointerOverHUD = over;
+}
+
+bool GameInputHost::isTransitionSettled() const {
+  constexpr std::uint32_t kSettled = 16;
+  const VorskManager* manager = match();
+  return manager == nullptr || manager->getTransitionState() == kSettled;
+}
+
+bool GameInputHost::isMouseOutsideWindow(float x, float y) const {
+  const qvl::GraphicsSystem_c* graphics = qvl::GraphicsSystem_c::GetInstance();
+  const Game* game = Game::getInstance();
+  if (graphics == nullptr || graphics->IsFullScreen() || game == nullptr) return false;
+  float client[2];
+  game->getClientSize(client);
+  return x < 0.0f || y < 0.0f || x > client[0] || y > client[1];
+}
+
+void GameInputHost::showWindowCursor(bool standard) {
+  Game* game = Game::getInstance();
+  if (game == nullptr) return;
+  game->showCursor(true);
+  if (standard) game->setWindowCursor("WinCursors/MousePointer.cur");
+}
+
+bool GameInputHost::isFrontEndInMatch() const {
+  const FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
+  return frontEnd != nullptr && frontEnd->IsInMatch();
+}
+
+bool GameInputHost::cameraZoomReach(float& distance, float& farthest) const {
+  const TopDownCameraController_c* camera = topDown();
+  if (camera == nullptr) {
+    distance = farthest = 0.0f;
+    return false;
+  }
+  distance = camera->GetSoftenedDistance().GetCurrent();
+  farthest = camera->GetMaximumDistance();
+  return true;
+}
+
+void GameInputHost::setLevelOutLevel(float level) {
+  if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->SetLevelOutVolume(level);
+}
+
+void GameInputHost::stopLevelOut() {
+  if (SoundManager_c* sound = SoundManager_c::GetInstance()) sound->StopLevelOut();
 }

@@ -75,4 +75,12 @@ class GameInputHost final : public InputControllerHost {
   bool isPointOverHUD(float x, float y) const override;
   bool acceptsPointerInput() const override;
   bool isResultShown() const override;
+  void setPointerOverHUD(bool over) override;
+  bool isTransitionSettled() const override;
+  bool isMouseOutsideWindow(float x, float y) const override;
+  void showWindowCursor(bool standard) override;
+  bool isFrontEndInMatch() const override;
+  bool cameraZoomReach(float& distance, float& farthest) const override;
+  void setLevelOutLevel(float level) override;
+  void stopLevelOut() override;
 };

@@ -49,6 +49,9 @@ class ActionMode {
   virtual void registerInputs() {}
   // The playback mode's way back to the turn start (the HUD's restart).
   virtual void backToTurnStart() {}
+  // The command wheel's command that the turn start gives each own unit,
+  // run for the selected unit.
+  virtual void runDefaultCommand() {}
   // The overlay the mode showed has gone; answer: its first button was chosen.
   virtual void OnOverlayAnswer(bool answer) { (void)answer; }
   // The turn replay's marks: true when the mode holds a mark at exactly

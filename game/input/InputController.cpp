@@ -160,6 +160,11 @@ void InputController_c::OnHoldAction(const qvl::InputInformation_c*) {
   m_host->requestRefresh();
 }
 
+void InputController_c::RunUnitCommandItem() {
+  ++m_unitCommandRequests;
+  if (ActionMode* wheel = GetModeAt(kModeCommandWheel)) wheel->runDefaultCommand();
+}
+
 void InputController_c::RegisterBackdropHandlers() {
   qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
   if (system != nullptr) {
@@ -298,5 +303,22 @@ void InputController_c::Update() {
   if (m_pendingMode != kNoMode) {
     m_pendingDelay -= deltaMs;
     if (m_pendingDelay <= 0.0f) SetMode(m_pendingMode, m_pendingDelay);
+  }
+  UpdateLevelSound();
+}
+
+void InputController_c::UpdateLevelSound() {
+  constexpr float kKillCameraMix = 0.2f;
+  const bool inMatch = m_host->isFrontEndInMatch();
+  float distance, farthest;
+  if (inMatch && m_host->cameraZoomReach(distance, farthest)) {
+    // A camera without a range counts as zoomed right in.
+    const float reach = farthest > 0.0f ? distance / farthest : 0.0f;
+    m_host->setLevelOutLevel(reach);
+    m_host->setLevelMixLevel(0.75f - 0.5f * reach);
+  } else if (inMatch && m_host->isKillCameraShown()) {
+    m_host->setLevelMixLevel(kKillCameraMix);
+  } else {
+    m_host->stopLevelOut();
   }
 }

@@ -128,6 +128,12 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // right drag, not a click. Each call forgets the press.
   bool MouseMovedSincePress() const;
   void UpdatePointer();
+  // The window shows the standard pointer, not the world cursor: a popup,
+  // the pause, the backdrop, the result screen, a transition, the kill
+  // camera and turn-flow modes, the pointer over the HUD or off the window.
+  bool UsesStandardCursor() const { return m_standardCursor; }
+  // The level sound follows the top-down camera's zoom.
+  void UpdateLevelSound();
   // One axis of the pad mouse or the pan from the action pair starting at
   // the first action, with its speed state; pixels for this frame.
   float ReadPadMouseAxis(int firstAction, float& speed);
@@ -144,9 +150,9 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // The Focus mode holds a pick: no grab panning.
   bool pickLock = false;
   int GetUpdateCount() const { return m_updates; }
-  // The unit command of the second action item, for the selected unit. No
-  // command wheel is built yet, so only the request is counted.
-  void RunUnitCommandItem() { ++m_unitCommandRequests; }
+  // The command wheel's default command for the selected unit (the turn
+  // start runs it for each own unit); the count of requests is kept.
+  void RunUnitCommandItem();
   int GetUnitCommandRequests() const { return m_unitCommandRequests; }
   // Whether the mouse last moved the pointer (not the pad).
   bool IsMouseThePointer() const { return m_mouseCursor; }
@@ -258,6 +264,7 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   void ReadPadMouseSettings();
   float PadMouseSetting(int index) const;
   void EdgeScroll(float margin, float x, float y);
+  bool StandardCursorWanted(float mouseX, float mouseY) const;
   GroundPoint GroundUnder(float x, float y) const;
   bool IsZoomBlocked() const;
   void UpdateZoom(bool blocked);
@@ -324,6 +331,7 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   bool m_backdropHandlers = false;
   bool m_cameraControlSet = false;
   bool m_cameraControlOff = false;
+  bool m_standardCursor = false;
   qvl::ConfigVar_c* m_padMouseSettings[kPadMouseSettingCount] = {};
   OverlayRecord_s m_overlay;
   bool m_noCameraRedirect = false;

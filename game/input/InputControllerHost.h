@@ -188,6 +188,29 @@ class InputControllerHost {
   virtual bool isResultShown() const { return false; }
   // The pointer lies over the HUD (the match's flag).
   virtual void setPointerOverHUD(bool over) { (void)over; }
+  // The turn transition has settled (no fade runs).
+  virtual bool isTransitionSettled() const { return true; }
+  // Outside full screen, the mouse lies outside the window's client area.
+  virtual bool isMouseOutsideWindow(float x, float y) const {
+    (void)x, (void)y;
+    return false;
+  }
+  // Shows the window's cursor; the standard one is the plain pointer, else
+  // the world cursor chooses.
+  virtual void showWindowCursor(bool standard) { (void)standard; }
+  // The front end's page shows the match (in play or paused).
+  virtual bool isFrontEndInMatch() const { return false; }
+  // The top-down camera's softened and farthest distance, when the view
+  // shows that camera.
+  virtual bool cameraZoomReach(float& distance, float& farthest) const {
+    distance = farthest = 0.0f;
+    return false;
+  }
+  // The level sound: the "LevelOut" loop's level (starting it), the level
+  // mix voice's level, and the loop stopped.
+  virtual void setLevelOutLevel(float level) { (void)level; }
+  virtual void setLevelMixLevel(float level) { (void)level; }
+  virtual void stopLevelOut() {}
   // The view cursor, the screen point the modes and the picking use.
   virtual void viewCursor(float& x, float& y) const { x = y = 0.0f; }
   virtual void setViewCursor(float x, float y) { (void)x, (void)y; }

@@ -253,6 +253,14 @@ bool InputController_c::MouseMovedSincePress() const {
   return dx * dx + dy * dy > kRightClickDistanceSquared;
 }
 
+bool InputController_c::StandardCursorWanted(float mouseX, float mouseY) const {
+  constexpr int kFirstTurnFlowMode = 14;
+  return m_host->isModalUp() || m_host->isInGamePause() || m_host->isInMapPreview() ||
+         !m_host->isFrontEndMatch() || m_host->isResultShown() || !m_host->isTransitionSettled() ||
+         m_currentMode == kModeKillCamera || m_currentMode >= kFirstTurnFlowMode ||
+         m_host->isMouseOutsideWindow(mouseX, mouseY);
+}
+
 void InputController_c::UpdatePointer() {
   bool moved = false, edgeScrolled = false, padMoved = false, mouseMoved = false;
   const bool inGamePause = m_host->isInGamePause();
@@ -281,6 +289,8 @@ void InputController_c::UpdatePointer() {
       m_host->setCameraControl(!noCamera);
       m_host->setPointerOverHUD(noCamera);
     }
+    m_standardCursor = noCamera || StandardCursorWanted(mouseX, mouseY);
+    m_host->showWindowCursor(m_standardCursor);
     m_mouseCursor = true;
     if (mouseX != m_lastMouse[0] || mouseY != m_lastMouse[1] || !m_lastMouseSet) {
       m_lastMouse[0] = mouseX;

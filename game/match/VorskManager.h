@@ -286,6 +286,9 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool playbackPlanHiding = false;
   bool suppressWaypointSpawn = false;
   bool previewSuppress = false;
+  // The input controller finds the pointer over the HUD (or in a mode
+  // that keeps the camera still).
+  bool pointerOverHUD = false;
   // Message boxes up over the match.
   std::int32_t getOpenDialogCount() const { return m_openDialogCount; }
   void setOpenDialogCount(std::int32_t count) { m_openDialogCount = count; }

@@ -48,9 +48,13 @@ void CursorSceneComponent_c::SetPosition(float x, float y) {
 void CursorSceneComponent_c::UpdateWindowsCursor() {
   const PresentedMatch* match = PresentedMatch::current();
   const InputController_c* input = InputController_c::Instance();
+  // Where the input controller shows the standard pointer (over the HUD,
+  // in a popup, ...), the world cursor leaves it.
+  const bool standard = input != nullptr && input->UsesStandardCursor();
   m_windowCursorFile = ChooseWindowCursor(
-      match != nullptr && match->isInMatch(), match != nullptr && match->isInGamePauseShown(),
-      m_killCamera, input != nullptr ? input->GetMode() : 0,
+      match != nullptr && match->isInMatch(),
+      standard || (match != nullptr && match->isInGamePauseShown()), m_killCamera,
+      input != nullptr ? input->GetMode() : 0,
       match != nullptr && match->isSlideShown());
   if (s_windowCursorHook) s_windowCursorHook(m_windowCursorFile);
 }

@@ -100,6 +100,7 @@ struct RecordingMode : ActionMode {
     note("release", fromPointer ? 1 : 0);
   }
   void backToTurnStart() override { note("back to turn start", getModeNumber()); }
+  void runDefaultCommand() override { note("default command", getModeNumber()); }
   void note(const char* what, int value) {
     log.push_back(std::string(what) + " " + std::to_string(value));
   }
@@ -303,9 +304,11 @@ TEST_F(PlaybackControlsTest, PrimeCommitsOrAfterTheMatchRunsTheNextAndTheBidCome
   EXPECT_EQ(controller->GetPlaybackRequests(3), 1);
 }
 
-TEST_F(PlaybackControlsTest, TheRestartIsThePlaybackModesWayBackToTheTurnStart) {
+TEST_F(PlaybackControlsTest, TheRestartAndTheUnitCommandGoToThePlaybackModeAndTheWheel) {
   controller->RestartTurn();
-  EXPECT_EQ(log, (Strings{"back to turn start 11"}));
+  controller->RunUnitCommandItem();
+  EXPECT_EQ(log, (Strings{"back to turn start 11", "default command 1"}));
+  EXPECT_EQ(controller->GetMode(), 0) << "neither switches the mode";
 }
 
 TEST_F(PlaybackControlsTest, ThePauseKeyOpensThePausePageWhereTheMatchAllowsIt) {

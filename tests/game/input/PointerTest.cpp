@@ -42,12 +42,32 @@ struct PointerHost : InputControllerHost {
   bool isPointOverHUD(float x, float y) const override { return y > 650.0f && x >= 0.0f; }
   bool acceptsPointerInput() const override { return true; }
   int touchContactCount() const override { return 1; }
+  bool isModalUp() const override { return modal; }
+  bool isFrontEndMatch() const override { return frontEnd; }
+  bool isTransitionSettled() const override { return settled; }
+  bool isMouseOutsideWindow(float, float) const override { return outside; }
+  void setPointerOverHUD(bool over) override { pointerOverHUD = over; }
+  void showWindowCursor(bool standard) override { standardShown = standard; }
+  bool isFrontEndInMatch() const override { return inMatch; }
+  bool cameraZoomReach(float& distance, float& farthest) const override {
+    distance = zoom[0], farthest = zoom[1];
+    return topDown;
+  }
+  bool isKillCameraShown() const override { return killCamera; }
+  void setLevelOutLevel(float level) override { levelOut = level; }
+  void setLevelMixLevel(float level) override { levelMix = level; }
+  void stopLevelOut() override { levelOut = -1.0f; }
 
   std::uint32_t now = 10000;
   float cursor[2] = {640, 360};
   float mouse[2] = {640, 360};
   bool hasMouse = false;
   std::vector<GroundPoint> pans;
+  bool modal = false, frontEnd = true, settled = true, outside = false;
+  bool pointerOverHUD = false, standardShown = false;
+  bool inMatch = false, topDown = false, killCamera = false;
+  float zoom[2] = {0.0f, 0.0f};
+  float levelOut = 0.5f, levelMix = 0.5f;
 };
 
 struct Press_s {
@@ -202,6 +222,63 @@ TEST_F(PointerTest, TheRightStickPansExceptInTheWaitMode) {
   frame(100);
   frame(100);
   EXPECT_TRUE(host.pans.empty());
+}
+
+TEST_F(PointerTest, TheStandardCursorShowsOverTheHUDInPopupsTransitionsAndTurnFlow) {
+  host.hasMouse = true;
+  const struct {
+    const char* what;
+    float mouseY;
+    int mode;
+    bool modal, frontEnd, settled, outside;
+    bool standard, overHUD;
+  } cases[] = {
+      {"the world", 360, 0, false, true, true, false, false, false},
+      {"over the HUD", 700, 0, false, true, true, false, true, true},
+      {"the wait mode", 360, 7, false, true, true, false, true, true},
+      {"a popup", 360, 0, true, true, true, false, true, false},
+      {"no front end", 360, 0, false, false, true, false, true, false},
+      {"a transition", 360, 0, false, true, false, false, true, false},
+      {"off the window", 360, 0, false, true, true, true, true, false},
+      {"the kill camera", 360, 8, false, true, true, false, true, false},
+      {"a turn-flow mode", 360, 14, false, true, true, false, true, false},
+      {"the idle mode", 360, 22, false, true, true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    controller->SetMode(c.mode, 0.0f);
+    host.mouse[1] = c.mouseY;
+    host.modal = c.modal;
+    host.frontEnd = c.frontEnd;
+    host.settled = c.settled;
+    host.outside = c.outside;
+    frame(16);
+    EXPECT_EQ(controller->UsesStandardCursor(), c.standard) << c.what;
+    EXPECT_EQ(host.standardShown, c.standard) << c.what;
+    EXPECT_EQ(host.pointerOverHUD, c.overHUD) << c.what;
+  }
+}
+
+TEST_F(PointerTest, TheLevelSoundFollowsTheZoomInTheMatchAndStopsOutsideIt) {
+  host.inMatch = true;
+  host.topDown = true;
+  host.zoom[0] = 750.0f;
+  host.zoom[1] = 1500.0f;
+  frame(16);
+  EXPECT_FLOAT_EQ(host.levelOut, 0.5f);
+  EXPECT_FLOAT_EQ(host.levelMix, 0.5f);
+  // A camera without a range does not divide by zero.
+  host.zoom[1] = 0.0f;
+  frame(16);
+  EXPECT_FLOAT_EQ(host.levelOut, 0.0f);
+  EXPECT_FLOAT_EQ(host.levelMix, 0.75f);
+  host.topDown = false;
+  host.killCamera = true;
+  frame(16);
+  EXPECT_FLOAT_EQ(host.levelMix, 0.2f);
+  EXPECT_FLOAT_EQ(host.levelOut, 0.0f) << "the kill camera leaves the loop";
+  host.inMatch = false;
+  frame(16);
+  EXPECT_FLOAT_EQ(host.levelOut, -1.0f);
 }
 
 TEST_F(PointerTest, ClampToScreenMarginReportsTheOvershoot) {
