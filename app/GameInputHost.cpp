@@ -437,6 +437,17 @@ bool GameInputHost::isPinching() const {
   return pinch != nullptr && pinch->GetPinchDelta(delta);
 }
 
+bool GameInputHost::pinch(float& delta, float& centreX, float& centreY) const {
+  delta = centreX = centreY = 0.0f;
+  const qvl::InputInterfaceSystem_c* events = qvl::InputInterfaceSystem_c::GetInstance();
+  const qvl::PinchGestureRecogniser_c* recogniser = events != nullptr ? events->GetPinch() : nullptr;
+  if (recogniser == nullptr || !recogniser->GetPinchDelta(delta)) return false;
+  const qvl::Point2_s centre = recogniser->GetPinchCentre();
+  centreX = centre.x;
+  centreY = centre.y;
+  return true;
+}
+
 bool GameInputHost::isPointOverHUD(float x, float y) const {
   return getHUDManager()->IsPointOverHUD(x, y);
 }

@@ -72,6 +72,7 @@ class GameInputHost final : public InputControllerHost {
   bool mouseWheelMoved() const override;
   int touchContactCount() const override;
   bool isPinching() const override;
+  bool pinch(float& delta, float& centreX, float& centreY) const override;
   bool isPointOverHUD(float x, float y) const override;
   bool acceptsPointerInput() const override;
   bool isResultShown() const override;

@@ -268,6 +268,10 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   GroundPoint GroundUnder(float x, float y) const;
   bool IsZoomBlocked() const;
   void UpdateZoom(bool blocked);
+  // Keeps the view cursor on a single contact, and just after a pinch;
+  // whether a pinch started this frame.
+  bool SyncTouchCursor();
+  void PinchZoom(float delta, float centreX, float centreY, bool started);
 
   InputControllerHost m_headlessHost;
   InputControllerHost* m_host = &m_headlessHost;
@@ -332,6 +336,15 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   bool m_cameraControlSet = false;
   bool m_cameraControlOff = false;
   bool m_standardCursor = false;
+  // The pinch: active in the last frame, ended this frame, the settle
+  // window after it (from its end, ms), and where it began (the screen
+  // centre and the ground under it).
+  bool m_pinchLastFrame = false;
+  bool m_pinchEnded = false;
+  bool m_pinchSettle = false;
+  std::uint32_t m_pinchEndTime = 0;
+  float m_pinchCentre[2] = {0.0f, 0.0f};
+  GroundPoint m_pinchGround;
   qvl::ConfigVar_c* m_padMouseSettings[kPadMouseSettingCount] = {};
   OverlayRecord_s m_overlay;
   bool m_noCameraRedirect = false;

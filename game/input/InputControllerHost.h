@@ -176,6 +176,12 @@ class InputControllerHost {
   // The touch surface: the contacts down, and whether a pinch runs.
   virtual int touchContactCount() const { return 0; }
   virtual bool isPinching() const { return false; }
+  // The pinch's change of finger separation this frame (positive when the
+  // fingers spread) and its centre on the screen; false without a pinch.
+  virtual bool pinch(float& delta, float& centreX, float& centreY) const {
+    delta = centreX = centreY = 0.0f;
+    return false;
+  }
   // The screen point lies over the main HUD or the shown command wheel.
   virtual bool isPointOverHUD(float x, float y) const {
     (void)x, (void)y;

@@ -199,16 +199,22 @@ void InputController_c::OnPointerDrag(float x, float y) {
     m_dragStart[1] = m_pointer[1];
   }
   const int contacts = m_host->touchContactCount();
-  if (contacts <= 1 && Now() - m_lastPressTime > kDragAfterPressMs) m_host->setViewCursor(x, y);
+  if (contacts <= 1 && Now() - m_lastPressTime > kDragAfterPressMs)
+    m_host->setViewCursor(x, y);
+  else if (m_pinchSettle && Now() - m_pinchEndTime > kDragAfterPressMs)
+    m_host->setViewCursor(x, y);
   if (contacts == 1) {
     if (ActionMode* mode = GetCurrentMode()) mode->dragTo(GroundUnder(x, y));
     if (m_editLock || m_dragging || pickLock || m_currentMode == kModeAim ||
         m_currentMode == kModeCheck || m_currentMode == kModeSweep) {
       EdgeScroll(kPointerEdgeMargin, x, y);
     } else {
-      const GroundPoint anchor = GroundUnder(m_panAnchor[0], m_panAnchor[1]);
-      const GroundPoint here = GroundUnder(x, y);
-      m_host->panCamera(anchor.x - here.x, anchor.y - here.y);
+      // The contact left of a pinch that ended this frame grabs no ground.
+      if (!m_pinchEnded) {
+        const GroundPoint anchor = GroundUnder(m_panAnchor[0], m_panAnchor[1]);
+        const GroundPoint here = GroundUnder(x, y);
+        m_host->panCamera(anchor.x - here.x, anchor.y - here.y);
+      }
       m_grabPanned = true;
     }
   }

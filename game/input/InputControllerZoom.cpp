@@ -22,6 +22,12 @@ constexpr float kZoomHintSeconds = 3.0f;
 constexpr int kLongZoomsBeforeNoHint = 3;
 constexpr float kFarPitchRadians = 1.2217305f;
 constexpr float kDegrees = 0.017453292f;
+// Camera distance per pixel of finger separation.
+constexpr float kPinchScale = 2.35f;
+// How long after a press or a pinch a single contact moves the view cursor.
+constexpr std::uint32_t kTouchSettleMs = 50;
+constexpr int kTutorialZoomedIn = 2;
+constexpr int kTutorialZoomedOut = 3;
 
 // Index of the zoom-out and zoom-in key in the controller's pairs.
 constexpr int kOut = 0;
@@ -144,11 +150,59 @@ void InputController_c::OnZoomKeyUp(const qvl::InputInformation_c* event) {
   m_keyZoomRunning = false;
 }
 
+bool InputController_c::SyncTouchCursor() {
+  const bool active = m_host->isPinching();
+  const bool started = active && !m_pinchLastFrame;
+  m_pinchEnded = !active && m_pinchLastFrame;
+  m_pinchLastFrame = active;
+  const int contacts = m_host->touchContactCount();
+  if (m_pinchEnded) {
+    m_pinchSettle = true;
+    m_pinchEndTime = Now();
+  }
+  if (contacts == 0) m_pinchSettle = false;
+  if (m_pinchSettle) {
+    if (Now() - m_pinchEndTime > kTouchSettleMs) m_host->setViewCursor(m_pointer[0], m_pointer[1]);
+  } else if (!active && contacts == 1 && Now() - m_lastPressTime > kTouchSettleMs) {
+    m_host->setViewCursor(m_pointer[0], m_pointer[1]);
+  }
+  return started;
+}
+
+void InputController_c::PinchZoom(float delta, float centreX, float centreY, bool started) {
+  const bool zoomingIn = delta > 0.0f;
+  if (m_host->isInTutorial() &&
+      !(zoomingIn ? m_host->isZoomInAllowed() : m_host->isZoomOutAllowed()))
+    return;
+  const float distance = std::clamp(m_host->cameraDistance() - delta * kPinchScale,
+                                    GetNearestZoom(), GetFarthestZoom());
+  m_host->setCameraDistance(distance);
+  if (started) {
+    m_pinchCentre[0] = centreX;
+    m_pinchCentre[1] = centreY;
+    m_pinchGround = GroundUnder(centreX, centreY);
+  }
+  // The ground that lay under the fingers when the pinch began stays there.
+  const GroundPoint now = GroundUnder(m_pinchCentre[0], m_pinchCentre[1]);
+  float x, y, z;
+  m_host->cameraTarget(x, y, z);
+  m_host->setCameraTarget(x + m_pinchGround.x - now.x, y, z + m_pinchGround.y - now.y, false,
+                          true);
+  UpdateCloseZoomFlag(distance);
+  m_host->postTutorialEvent(zoomingIn ? kTutorialZoomedIn : kTutorialZoomedOut);
+}
+
 void InputController_c::UpdateZoom(bool blocked) {
   if (!m_host->hasTopDownCamera() || m_host->isShowingInGameMessage() ||
+      (m_host->isInMapPreview() && !m_backdropHandlers) ||
       (m_currentMode == kModeReview && m_host->isPlaybackRunning()))
     return;
-  (void)blocked;
+  const bool pinchStarted = SyncTouchCursor();
+  float delta, centreX, centreY;
+  if (m_host->pinch(delta, centreX, centreY) && !blocked) {
+    PinchZoom(delta, centreX, centreY, pinchStarted);
+    return;
+  }
   const bool bothHeld = m_zoomKeysHeld[kOut] && m_zoomKeysHeld[kIn];
   if (bothHeld && m_bothKeysTimeSet && !m_host->isInTutorial() &&
       Now() - m_bothKeysTime > kBothKeysFrameMs) {

@@ -37,7 +37,34 @@ struct CameraHost : InputControllerHost {
   }
   int activeTeam() const override { return team; }
   void playSound(const char* name) override { sounds.push_back(name); }
+  // The ground is the screen shifted by the camera target (one unit a
+  // pixel), so moving the target moves the ground under a screen point.
+  bool screenToGround(float x, float y, GroundPoint& ground) const override {
+    ground = {x + target[0], y + target[2], 0.0f};
+    return true;
+  }
+  bool isPinching() const override { return pinching; }
+  bool pinch(float& delta, float& x, float& y) const override {
+    delta = pinchDelta, x = pinchCentre[0], y = pinchCentre[1];
+    return pinching;
+  }
+  int touchContactCount() const override { return pinching ? 2 : contacts; }
+  void viewCursor(float& x, float& y) const override { x = cursor[0], y = cursor[1]; }
+  void setViewCursor(float x, float y) override { cursor[0] = x, cursor[1] = y; }
+  bool isInTutorial() const override { return tutorial; }
+  bool isZoomInAllowed() const override { return zoomInAllowed; }
+  void postTutorialEvent(int type) override {
+    if (type != 0) events.push_back(type);  // not the pointer moves
+  }
 
+  bool pinching = false;
+  float pinchDelta = 0.0f;
+  float pinchCentre[2] = {0, 0};
+  int contacts = 0;
+  float cursor[2] = {0, 0};
+  bool tutorial = false;
+  bool zoomInAllowed = true;
+  std::vector<int> events;
   std::uint32_t now = 10000;
   float distance = 1500.0f;
   float target[3] = {0, 0, 0};
@@ -255,6 +282,70 @@ TEST_F(ZoomFramingTest, TheBandFromTheWheelClampsTheZoom) {
   controller->ZoomOutToAtLeast(0.3f);
   controller->ZoomInToAtMost(0.5f);
   EXPECT_FLOAT_EQ(host.distance, 555.0f);
+}
+
+TEST_F(ZoomFramingTest, APinchZoomsAndKeepsTheGroundUnderTheFingersWhereItWas) {
+  controller->Update();
+  host.distance = 800.0f;
+  host.pinching = true;
+  host.pinchDelta = 40.0f;
+  host.pinchCentre[0] = 300.0f;
+  host.pinchCentre[1] = 200.0f;
+  host.now += 16;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.distance, 800.0f - 40.0f * 2.35f);
+  EXPECT_EQ(host.events, (std::vector<int>{2}));
+  // The fingers move; the target follows so that the first ground point
+  // stays under the first centre.
+  host.target[0] += 25.0f;
+  host.pinchDelta = -10.0f;
+  host.pinchCentre[0] = 350.0f;
+  host.now += 16;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.target[0], 0.0f);
+  EXPECT_TRUE(host.snapped);
+  EXPECT_FLOAT_EQ(host.distance, 800.0f - 30.0f * 2.35f);
+  EXPECT_EQ(host.events, (std::vector<int>{2, 3}));
+
+  // Far beyond the range the distance stays inside it.
+  host.pinchDelta = 10000.0f;
+  host.now += 16;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.distance, 150.0f);
+}
+
+TEST_F(ZoomFramingTest, ATutorialStepThatForbidsZoomingInHoldsThePinch) {
+  host.tutorial = true;
+  host.zoomInAllowed = false;
+  host.distance = 800.0f;
+  host.pinching = true;
+  host.pinchDelta = 40.0f;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.distance, 800.0f);
+  host.pinchDelta = -40.0f;
+  host.now += 16;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.distance, 800.0f + 40.0f * 2.35f);
+}
+
+TEST_F(ZoomFramingTest, TheViewCursorFollowsOneContactAndWaitsAfterAPinch) {
+  controller->OnPointerDown(100.0f, 100.0f);
+  host.contacts = 1;
+  host.now += 100;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.cursor[0], 100.0f) << "one contact, past the press";
+  host.pinching = true;
+  host.now += 16;
+  controller->Update();
+  controller->SetScreenPoint(400, 300);
+  host.pinching = false;
+  host.contacts = 1;
+  host.now += 16;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.cursor[0], 100.0f) << "just after the pinch";
+  host.now += 60;
+  controller->Update();
+  EXPECT_FLOAT_EQ(host.cursor[0], 400.0f) << "the settle window has run";
 }
 
 }  // namespace
