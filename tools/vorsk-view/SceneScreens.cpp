@@ -19,6 +19,7 @@
 #include "game/ui/dialogs/MessageBoxCallback.h"
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
+#include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
@@ -41,7 +42,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams"};
+                                     "create-game", "teams", "results"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -208,7 +209,7 @@ class FixtureTeamsPage_c : public FixturePage_c, public SkirmishTeamsTarget_c {
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
-  return "main-menu, confirm, eula, basic-text, skirmish-settings, create-game, teams";
+  return "main-menu, confirm, eula, basic-text, skirmish-settings, create-game, teams, results";
 }
 
 bool SceneScreens_c::HasScreen(const std::string& name) {
@@ -274,6 +275,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "skirmish-settings") ShowSkirmishSettings();
   if (m_screen == "create-game") ShowCreateGame();
   if (m_screen == "teams") ShowTeams();
+  if (m_screen == "results") ShowResults();
   if (m_screen == "eula") {
     qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
     memory->CreateDirectoryTree("vorsk");
@@ -356,6 +358,28 @@ void SceneScreens_c::ShowTeams() {
   auto* screen = Make<SkirmishTeamsInterface>(SkirmishTeamsInterface::kInterfaceName, 1025);
   screen->BindPage(0xCBF9DD4Cu, page.get());
   screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowResults() {
+  auto page = std::make_unique<FixturePage_c>(m_printCalls);
+  page->Add("Mode", 1, "SkirmishMode");
+  page->Add("Title", 0, "Victory");
+  page->Add("TotalScore", 0, "1240");
+  page->Add("PlayerModifier", 0, "+18");
+  page->Add("Line0", 0, "Units lost: 1 of 6");
+  page->Add("Line1", 0, "Enemies removed: 6");
+  page->Add("Line2", 0, "Turns: 7");
+  page->Add("Button0", 0, "Continue");
+  page->Add("Button1", 1, "Play Again");
+  // The results page's item ids, which the screen knows by hash.
+  const std::uint32_t ids[] = {0x5742F8D4u, 0x88772C8Du, 0x5565B1DEu, 0xF5617246u, 0x4D3A6D9Cu,
+                               0x4D3A6D9Du, 0x4D3A6D9Eu, InGameResults::kButtonItem, InGameResults::kButtonItem};
+  std::size_t i = 0;
+  for (const auto& item : page->GetItems()) item->id = ids[i++];
+  auto* screen = Make<InGameResults>(InGameResults::kInterfaceName, 1027);
+  screen->BindPage(0x4B35A405u, page.get());
+  screen->SetAcceptsInput(true);
   m_page = std::move(page);
 }
 

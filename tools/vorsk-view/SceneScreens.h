@@ -4,7 +4,8 @@
 // dialog over the main menu), "eula" (the multiplayer terms) and
 // "basic-text" (a login page on the basic text list), "skirmish-settings"
 // (a skirmish's settings), "create-game" (a skirmish's summary with its
-// squads) and "teams" (its squads' counts). In a window the
+// squads), "teams" (its squads' counts) and "results" (a won skirmish). In
+// a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -52,6 +53,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowSkirmishSettings();
   void ShowCreateGame();
   void ShowTeams();
+  void ShowResults();
 
   bool m_printCalls;
   std::string m_screen;

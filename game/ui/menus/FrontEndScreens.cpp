@@ -5,6 +5,7 @@
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/HubInterface.h"
+#include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
@@ -32,5 +33,7 @@ void registerFrontEndScreens() {
   add<SkirmishCreateGameInterface>(SkirmishCreateGameInterface::kInterfaceName);
   add<SpecialSkirmishCreateGameInterface>(SpecialSkirmishCreateGameInterface::kInterfaceName);
   add<SkirmishTeamsInterface>(SkirmishTeamsInterface::kInterfaceName);
+  FrontEndScreenRenderer_c::RegisterScreen(InGameResults::kScreenKey,
+                                           FrontEndScreenRenderer_c::Factory<InGameResults>());
   add<SplashScreen>(SplashScreen::kInterfaceName);
 }

@@ -30,8 +30,10 @@ inline constexpr CallName_s kSplashFinished{"splashDone_uJOkk", 0x00A908A3u};
 inline constexpr CallName_s kCountChanged{"countChanged_1l5Ya", 0x3165599Du};
 inline constexpr CallName_s kSlotChosen{"slotChosen_081vOd", 0x21F5FA02u};
 inline constexpr CallName_s kTextEntryAction{"textEntry_01mTQG", 0xFDCE6585u};
-inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound,    kButtonKeyName,  kSplashFinished,
-                                      kCountChanged,    kSlotChosen,   kTextEntryAction};
+// The results screen's button, with its index.
+inline constexpr CallName_s kResultsButton{"resultsButton_5fzaUt", 0xAAA64F7Du};
+inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound,  kButtonKeyName,   kSplashFinished,
+                                      kCountChanged,    kSlotChosen, kTextEntryAction, kResultsButton};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -11,4 +11,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerSkirmishSettingsMovie(registry);
   registerSkirmishCreateGameMovie(registry);
   registerSkirmishTeamsMovie(registry);
+  registerResultsMovie(registry);
 }

@@ -16,3 +16,4 @@ void registerSplashMovie(uikit::MovieRegistry& registry);
 void registerSkirmishSettingsMovie(uikit::MovieRegistry& registry);
 void registerSkirmishCreateGameMovie(uikit::MovieRegistry& registry);
 void registerSkirmishTeamsMovie(uikit::MovieRegistry& registry);
+void registerResultsMovie(uikit::MovieRegistry& registry);

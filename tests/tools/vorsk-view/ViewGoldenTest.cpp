@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                                          "units", "units-deferred", "units-effects", "units-slice",
                                          "screens-main-menu", "screens-confirm", "screens-eula",
                                          "screens-basic-text", "screens-skirmish-settings",
-                                         "screens-create-game", "screens-teams"),
+                                         "screens-create-game", "screens-teams",
+                                         "screens-results"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -1,0 +1,125 @@
+// The results screen: a panel with the title and one of three layouts:
+// the career text with the medal, the player's points, rating change and
+// score lines, or the replay's heading with both players side by side;
+// below, up to four buttons that raise the results button call with their
+// index.
+#include <memory>
+#include <string>
+
+#include "game/ui/menus/InGameResults.h"
+#include "game/ui/movies/CallNames.h"
+#include "game/ui/movies/FrontEndMovie.h"
+#include "game/ui/movies/FrontEndMovies.h"
+#include "game/ui/movies/MovieParts.h"
+
+namespace {
+
+using movieparts::CallButton;
+using movieparts::makeText;
+using movieparts::stringArg;
+using uikit::DisplayNode;
+using uikit::Value;
+namespace look = frontendlook;
+
+constexpr float kPanelX = 140, kPanelY = 50, kPanelWidth = 680, kPanelHeight = 444;
+constexpr int kLines = 8;
+constexpr const char* kMedals[] = {"", "Bronze medal", "Silver medal", "Gold medal"};
+
+std::string member(const Value& object, const char* name) {
+  Value value;
+  return object.GetMember(name, value) && value.IsString() ? value.GetString() : std::string();
+}
+
+class ResultsMovie : public FrontEndMovie {
+ protected:
+  void Build(DisplayNode& root) override {
+    FrontEndMovie::Build(root);
+    auto panel = movieparts::makeGroup("panel", kPanelX, kPanelY);
+    panel->AddChild(movieparts::makeBox("bg", 0, 0, kPanelWidth, kPanelHeight, look::kPanelColour));
+    panel->AddChild(movieparts::makeBox("accent", 0, 0, kPanelWidth, 4, look::kAccentColour));
+    auto title = makeText("$title", "", 20, 18, kPanelWidth - 40, 40, look::kTitleSize,
+                          uikit::TextAlign::kCentre);
+    m_title = title.get();
+    panel->AddChild(title);
+    for (int i = 0; i < kLines; ++i) {
+      for (int column = 0; column < 2; ++column) {
+        auto line = makeText("line" + std::to_string(column) + std::to_string(i), "",
+                             30.0f + 320.0f * static_cast<float>(column), 80.0f + 30.0f * static_cast<float>(i),
+                             300, 28, i == 0 ? 22 : look::kTextSize, uikit::TextAlign::kLeft,
+                             i == 0 ? look::kAccentColour : look::kTextColour);
+        m_lines[column][i] = line.get();
+        panel->AddChild(line);
+      }
+    }
+    for (int i = 0; i < InGameResults::kButtons; ++i) {
+      auto button = std::make_shared<CallButton>("button" + std::to_string(i), 150, 32,
+                                                 callnames::kResultsButton.name, "",
+                                                 std::vector<Value>{Value(i)});
+      button->matrix = uikit::Matrix2D::Translation(20.0f + 162.0f * static_cast<float>(i), kPanelHeight - 52);
+      m_buttons[i] = button.get();
+      panel->AddChild(button);
+    }
+    root.AddChild(panel);
+
+    AddMethod("SetupCareer", [this](const Value* args, unsigned count) {
+      Clear();
+      m_title->text = stringArg(args, count, 0);
+      m_lines[0][1]->text = stringArg(args, count, 1);
+      const int medal = static_cast<int>(movieparts::numberArg(args, count, 2));
+      m_lines[0][2]->text = medal > 0 && medal < 4 ? kMedals[medal] : "";
+      return Value();
+    });
+    AddMethod("SetupVs", [this](const Value* args, unsigned count) {
+      Clear();
+      m_title->text = stringArg(args, count, 0);
+      m_lines[0][1]->text = "Points: " + stringArg(args, count, 2);
+      m_lines[0][2]->text = "Rating: " + stringArg(args, count, 1);
+      for (unsigned i = 0; i < 3; ++i) m_lines[0][3 + i]->text = stringArg(args, count, 3 + i);
+      return Value();
+    });
+    AddMethod("SetupReplay", [this](const Value* args, unsigned count) {
+      Clear();
+      m_title->text = stringArg(args, count, 0);
+      for (unsigned p = 0; p < 2; ++p) {
+        const Value player = p + 1 < count ? args[p + 1] : Value();
+        m_lines[p][0]->text = member(player, "name");
+        m_lines[p][1]->text = member(player, "status");
+        for (int i = 0; i < 3; ++i) m_lines[p][2 + i]->text = member(player, ("scoreLine" + std::to_string(i)).c_str());
+        m_lines[p][5]->text = "Points: " + member(player, "points");
+        m_lines[p][6]->text = "Rating: " + member(player, "modifier");
+      }
+      return Value();
+    });
+    AddMethod("SetButtons", [this](const Value* args, unsigned count) {
+      const int shown = static_cast<int>(movieparts::numberArg(args, count, 0));
+      for (int i = 0; i < InGameResults::kButtons; ++i) {
+        m_buttons[i]->visible = i < shown;
+        m_buttons[i]->SetEnabled(i < shown);
+      }
+      ResetFocus(0);
+      return Value();
+    });
+    AddMethod("SetButtonText", [this](const Value* args, unsigned count) {
+      const int index = static_cast<int>(movieparts::numberArg(args, count, 0, -1));
+      if (index >= 0 && index < InGameResults::kButtons) m_buttons[index]->SetText(stringArg(args, count, 1));
+      return Value();
+    });
+  }
+
+ private:
+  void Clear() {
+    for (auto& column : m_lines) {
+      for (DisplayNode* line : column) line->text.clear();
+    }
+  }
+
+  DisplayNode* m_title = nullptr;
+  DisplayNode* m_lines[2][kLines] = {};
+  CallButton* m_buttons[InGameResults::kButtons] = {};
+};
+
+}  // namespace
+
+void registerResultsMovie(uikit::MovieRegistry& registry) {
+  registerFrontEndMovie<ResultsMovie>(registry, InGameResults::kMoviePath);
+}
