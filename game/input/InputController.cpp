@@ -11,6 +11,29 @@ constexpr int kEmptySlot = 5;
 // How long the zoom hint stays before the mode's hints come back.
 constexpr std::uint32_t kZoomHintMs = 4000;
 
+using Handler_t = void (InputController_c::*)(const qvl::InputInformation_c*);
+
+// An enabled caller of the controller's handler for the action's press
+// (trigger 0) or release (1) on the input level.
+void registerActionHandler(qvl::InputInterfaceSystem_c& system, int action, int trigger,
+                           InputController_c* owner, Handler_t handler, int userValue, int level) {
+  if (auto* caller = system.AddCaller(owner, handler, level, qvl::INPUT_DEVICE_ACTION, action,
+                                      trigger, false, 0, userValue))
+    caller->enabled = true;
+}
+
+// An enabled caller of the handler for every touch event inside the
+// rectangle (left, top, width, height) on the input level.
+void registerTouchAreaHandler(qvl::InputInterfaceSystem_c& system, float x, float y, float width,
+                              float height, InputController_c* owner, Handler_t handler,
+                              int level) {
+  if (auto* caller = system.AddCaller(owner, handler, level, qvl::INPUT_DEVICE_TOUCH, -1,
+                                      qvl::INPUT_TYPE_ANY, false)) {
+    caller->enabled = true;
+    system.AttachTouchElement(caller, x, y, x + width, y + height, true, level);
+  }
+}
+
 bool isEmptySlot(int index) {
   return index == kEmptySlot || index < 0 || index >= InputController_c::kModeCount;
 }
@@ -78,11 +101,8 @@ void InputController_c::RegisterInputHandlers() {
   qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
   if (system != nullptr) {
     system->SetActionSet(&m_actionSet, kInMatchActionCount);
-    const auto onAction = [&](int action, int trigger, int userValue,
-                              void (InputController_c::*handler)(const qvl::InputInformation_c*)) {
-      if (auto* caller = system->AddCaller(this, handler, kMatchLevel, qvl::INPUT_DEVICE_ACTION,
-                                           action, trigger, false, 0, userValue))
-        caller->enabled = true;
+    const auto onAction = [&](int action, int trigger, int userValue, Handler_t handler) {
+      registerActionHandler(*system, action, trigger, this, handler, userValue, kMatchLevel);
     };
     onAction(ACTION_HOLD, qvl::INPUT_RELEASED, 0, &InputController_c::OnHoldAction);
     onAction(ACTION_PAUSE, qvl::INPUT_RELEASED, 0, &InputController_c::OnPauseAction);
@@ -103,11 +123,8 @@ void InputController_c::RegisterInputHandlers() {
              &InputController_c::ToggleControlsPrompt);
     // The whole screen as a touch area: the touchpad turns the mouse into
     // contacts too.
-    if (auto* caller = system->AddCaller(this, &InputController_c::OnPointerEvent, kMatchLevel,
-                                         qvl::INPUT_DEVICE_TOUCH, -1, qvl::INPUT_TYPE_ANY, false)) {
-      caller->enabled = true;
-      system->AttachTouchElement(caller, 0.0f, 0.0f, 10000.0f, 10000.0f, true, kMatchLevel);
-    }
+    registerTouchAreaHandler(*system, 0.0f, 0.0f, 10000.0f, 10000.0f, this,
+                             &InputController_c::OnPointerEvent, kMatchLevel);
   }
   registerKeyGlyphLabels();
 }
@@ -166,26 +183,18 @@ void InputController_c::RunUnitCommandItem() {
 }
 
 void InputController_c::RegisterBackdropHandlers() {
-  qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance();
-  if (system != nullptr) {
-    const auto onAction = [&](int action, int trigger, int userValue,
-                              void (InputController_c::*handler)(const qvl::InputInformation_c*)) {
-      if (auto* caller = system->AddCaller(this, handler, kBackdropLevel, qvl::INPUT_DEVICE_ACTION,
-                                           action, trigger, false, 0, userValue))
-        caller->enabled = true;
+  if (qvl::InputInterfaceSystem_c* system = qvl::InputInterfaceSystem_c::GetInstance()) {
+    const auto onAction = [&](int action, int trigger, int userValue, Handler_t handler) {
+      registerActionHandler(*system, action, trigger, this, handler, userValue, kBackdropLevel);
     };
     onAction(ACTION_ZOOM_OUT, qvl::INPUT_PRESSED, -1, &InputController_c::OnBackdropZoomKeyDown);
     onAction(ACTION_ZOOM_IN, qvl::INPUT_PRESSED, +1, &InputController_c::OnBackdropZoomKeyDown);
     onAction(ACTION_ZOOM_OUT, qvl::INPUT_RELEASED, -1, &InputController_c::OnBackdropZoomKeyUp);
     onAction(ACTION_ZOOM_IN, qvl::INPUT_RELEASED, +1, &InputController_c::OnBackdropZoomKeyUp);
-    if (auto* caller =
-            system->AddCaller(this, &InputController_c::OnBackdropPointerEvent, kBackdropLevel,
-                              qvl::INPUT_DEVICE_TOUCH, -1, qvl::INPUT_TYPE_ANY, false)) {
-      caller->enabled = true;
-      float width, height;
-      m_host->screenSize(width, height);
-      system->AttachTouchElement(caller, 0.0f, 0.0f, width, height, true, kBackdropLevel);
-    }
+    float width, height;
+    m_host->screenSize(width, height);
+    registerTouchAreaHandler(*system, 0.0f, 0.0f, width, height, this,
+                             &InputController_c::OnBackdropPointerEvent, kBackdropLevel);
   }
   m_backdropHandlers = true;
 }

@@ -252,42 +252,26 @@ TEST_F(PlaybackControlsTest, ADragInProgressEndsWithAReleaseAtTheCursor) {
   EXPECT_FALSE(controller->IsDragMoved());
 }
 
-TEST_F(PlaybackControlsTest, TheToggleDuringTheMatchPlaysUnlessAtTheTurnEnd) {
+TEST_F(PlaybackControlsTest, TheTogglePlaysUnlessAtTheTurnEndAndAfterTheMatchReplaysItAll) {
   const struct {
-    bool playing;
+    bool over, playing;
     int time;
     Strings calls;
   } cases[] = {
-      {true, 6000, {"sound Play", "pause", "restart off"}},
-      {false, 6000, {"sound Play", "store selection", "play", "restart off"}},
-      {false, 10000, {"sound Play", "restart off"}},
+      {false, true, 6000, {"sound Play", "pause", "restart off"}},
+      {false, false, 6000, {"sound Play", "store selection", "play", "restart off"}},
+      {false, false, 10000, {"sound Play", "restart off"}},
+      {true, true, 2000, {"sound Play", "pause"}},
+      {true, false, 2000, {"sound Play", "play"}},
+      {true, false, 5000, {"sound Play", "restart on", "time 0", "play"}},
   };
   for (const auto& c : cases) {
+    host.over = c.over;
     host.playing = c.playing;
     host.timeMs = c.time;
     host.calls.clear();
     controller->TogglePlayback();
-    EXPECT_EQ(host.calls, c.calls) << c.playing << " " << c.time;
-  }
-}
-
-TEST_F(PlaybackControlsTest, TheToggleAfterTheMatchReplaysItFromTheStart) {
-  host.over = true;
-  const struct {
-    bool playing;
-    int time;
-    Strings calls;
-  } cases[] = {
-      {true, 2000, {"sound Play", "pause"}},
-      {false, 2000, {"sound Play", "play"}},
-      {false, 5000, {"sound Play", "restart on", "time 0", "play"}},
-  };
-  for (const auto& c : cases) {
-    host.playing = c.playing;
-    host.timeMs = c.time;
-    host.calls.clear();
-    controller->TogglePlayback();
-    EXPECT_EQ(host.calls, c.calls) << c.playing << " " << c.time;
+    EXPECT_EQ(host.calls, c.calls) << c.over << " " << c.playing << " " << c.time;
   }
 }
 
