@@ -1,7 +1,7 @@
 // WorldEffectSink: what shows the effects of the world objects that carry one
 // (a wall impact's smoke, a wall cut's debris, an explosion, a muzzle flash,
-// a bullet's tracer, a hit on a unit, the models and smoke trails of thrown
-// objects and rockets). The world is simulated below
+// a bullet's tracer, a hit on a unit, the pools under a dead unit, the models
+// and smoke trails of thrown objects and rockets). The world is simulated below
 // everything that draws, so the drawing side attaches itself here; a carrier
 // asks for its effect only while a sink is attached and its world plays live,
 // and with nothing attached no effect is made. What the sink makes is view
@@ -13,6 +13,7 @@
 namespace qvl {
 class VfxHandle_c;
 }  // namespace qvl
+class BloodPool;
 class BulletTracer;
 class Explosion;
 class Grenade;
@@ -50,6 +51,9 @@ class WorldEffectSink {
   // unitFighting: the hit unit is in the current world and still fighting.
   virtual void spawnUnitImpact(qvl::VfxHandle_c& handle, const UnitImpact& impact,
                                bool unitFighting, const MatchClock& clock) = 0;
+  // The pools spreading under a dead unit, for as long as the carrier stays.
+  virtual void spawnBloodPool(qvl::VfxHandle_c& handle, const BloodPool& pool,
+                              const MatchClock& clock) = 0;
   // The models of a thrown object and of a rocket shot follow their carrier
   // while it lives; the carrier lets them go before it goes itself.
   virtual void spawnThrownModel(qvl::VfxHandle_c& handle, const Grenade& thrown,

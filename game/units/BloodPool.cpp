@@ -1,5 +1,8 @@
 #include "game/units/BloodPool.h"
 
+#include "game/encounter/WorldEffectSink.h"
+#include "game/encounter/WorldState.h"
+
 IMPLEMENT_WORLD_OBJECT_CLASS(BloodPool, CombatEffect)
 
 BloodPool::BloodPool() : CombatEffect(kTypeBloodPool, -1.0f) {}
@@ -8,4 +11,17 @@ void BloodPool::start(std::int32_t unitId, float time) {
   m_unitId = unitId;
   const Vec2 p = unitPositionOr(unitId, m_position);
   begin(p.x, p.y, time);
+}
+
+void BloodPool::tick(WorldState& world) {
+  if (m_effect.wanted(world)) spawnEffect(world);
+  CombatEffect::tick(world);
+}
+
+void BloodPool::showCarriedEffect(WorldState& world) {
+  if (m_effect.wantedInShownWorld(world)) spawnEffect(world);
+}
+
+void BloodPool::spawnEffect(const WorldState& world) {
+  WorldEffectSink::attached()->spawnBloodPool(m_effect.take(), *this, *world.clock());
 }

@@ -746,6 +746,27 @@ Bytes RingSheet(int columns, int rows, bool plasma) {
   });
 }
 
+// A pool spreading from the pivot (u, v) of its decal: an uneven blot,
+// deeper towards the pivot, with a few drops around it.
+Bytes PoolBlot(float pivotU, float pivotV, int lobes, float seed) {
+  return SheetPixels(1, 1, 64, [=](int, float x, float y) -> Colour {
+    const float cx = 0.5f + 0.4f * (pivotU - 0.5f), cy = 0.5f + 0.4f * (pivotV - 0.5f);
+    const float dx = x - cx, dy = y - cy;
+    const float angle = std::atan2(dy, dx);
+    const float edge = 0.3f + 0.06f * std::sin(static_cast<float>(lobes) * angle + seed) +
+                       0.03f * std::sin(2.0f * static_cast<float>(lobes) * angle + 2.0f * seed);
+    const float r = std::sqrt(dx * dx + dy * dy) / edge;
+    float alpha = std::clamp((1.0f - r) * 6.0f, 0.0f, 1.0f) * (0.75f + 0.25f * (1.0f - r));
+    for (int drop = 0; drop < 3; ++drop) {
+      const float a = seed + 2.1f * static_cast<float>(drop);
+      alpha = std::max(alpha, SoftSpot(x - cx - 0.4f * std::cos(a), y - cy - 0.4f * std::sin(a), 0.05f) * 4.0f);
+    }
+    // White, a little deeper at the pivot: the vertex colour tints it.
+    const float shade = 0.7f + 0.3f * std::min(1.0f, r);
+    return {shade, shade, shade, std::min(1.0f, alpha)};
+  });
+}
+
 // A glow that flares and dies away over the cells.
 Bytes GlowSheet() {
   return SheetPixels(8, 2, 32, [](int index, float x, float y) -> Colour {
@@ -837,6 +858,10 @@ std::vector<Fixture_s> MakeEffectImages() {
           {"Vfx/PlayerImpactGlow.dds", DdsFile(Argb32Header(256, 64), GlowSheet())},
           {"Vfx/BulletTrail.dds", DdsFile(Argb32Header(64, 64), TracerStreak())},
           {"Vfx/OffScreenMarker.dds", DdsFile(Argb32Header(32, 32), OffScreenArrow())},
+          {"Vfx/BloodPool1.dds", DdsFile(Argb32Header(64, 64), PoolBlot(0.1f, 0.9f, 5, 0.3f))},
+          {"Vfx/BloodPool2.dds", DdsFile(Argb32Header(64, 64), PoolBlot(0.5f, 0.2f, 6, 1.7f))},
+          {"Vfx/BloodPool3.dds", DdsFile(Argb32Header(64, 64), PoolBlot(0.1f, 0.1f, 4, 2.9f))},
+          {"Vfx/BloodPool4.dds", DdsFile(Argb32Header(64, 64), PoolBlot(0.5f, 0.5f, 7, 4.1f))},
           {"Vfx/BulletTop.dds",
            DdsFile(Argb32Header(32, 32), SheetPixels(1, 1, 32, [](int, float x, float y) -> Colour {
                      return {1.0f, 1.0f, 1.0f, SoftSpot(x - 0.5f, y - 0.5f, 0.5f)};

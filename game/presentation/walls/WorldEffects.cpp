@@ -13,8 +13,10 @@
 #include "game/presentation/effects/PlayerImpactEffect.h"
 #include "game/presentation/effects/RocketProjectileEffect.h"
 #include "game/presentation/effects/RocketTrailEffect.h"
+#include "game/presentation/walls/BloodPoolEffect.h"
 #include "game/presentation/walls/CutDebrisEffect.h"
 #include "game/presentation/walls/WallImpactSmokeEffect.h"
+#include "game/units/BloodPool.h"
 #include "game/units/BulletTracer.h"
 #include "game/units/MuzzleFlash.h"
 #include "game/units/ShotTrail.h"
@@ -64,6 +66,11 @@ class GameWorldEffects final : public WorldEffectSink {
                                  impact.getStartTime(), impact.getImpactPosition(),
                                  impact.getOwnerId(),
                                  PlayerImpactEffect_c::KindOf(blast, unitFighting)));
+  }
+  void spawnBloodPool(qvl::VfxHandle_c& handle, const BloodPool& pool,
+                      const MatchClock& clock) override {
+    setEffectClock(&clock);
+    spawnOwnedEffect(handle, new BloodPoolEffect_c(pool.getOwnerId(), pool.getDeathTime()));
   }
   void spawnThrownModel(qvl::VfxHandle_c& handle, const Grenade& thrown,
                         const MatchClock& clock) override {

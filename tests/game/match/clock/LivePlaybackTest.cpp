@@ -82,6 +82,10 @@ class ExplosionSink : public WorldEffectSink {
                         const MatchClock& /*clock*/) override {
     start(handle);
   }
+  void spawnBloodPool(qvl::VfxHandle_c& handle, const BloodPool& /*pool*/,
+                      const MatchClock& /*clock*/) override {
+    start(handle);
+  }
 
   std::vector<float> askedAt;
   std::vector<bool> live;

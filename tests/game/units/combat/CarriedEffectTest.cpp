@@ -14,6 +14,7 @@
 #include "game/units/BulletTracer.h"
 #include "game/units/MuzzleFlash.h"
 #include "game/units/UnitImpact.h"
+#include "game/units/BloodPool.h"
 #include "game/units/WallImpact.h"
 #include "tests/game/support/CombatWorldTestSupport.h"
 
@@ -86,6 +87,11 @@ class CountingSink : public WorldEffectSink {
   void spawnRocketTrail(qvl::VfxHandle_c& handle, const ShotTrail& /*trail*/,
                         const MatchClock& /*clock*/) override {
     models.push_back(1);
+    start(handle);
+  }
+  void spawnBloodPool(qvl::VfxHandle_c& handle, const BloodPool& pool,
+                      const MatchClock& /*clock*/) override {
+    starts.push_back(pool.getDeathTime());
     start(handle);
   }
   void start(qvl::VfxHandle_c& handle) {
@@ -213,6 +219,27 @@ TEST_F(CarriedEffectTest, AShownWorldsCarriersAskAtOnceEvenAfterARunThrough) {
   impact->tick(world);
   smoulder->tick(world);
   EXPECT_EQ(sink.starts.size(), 2u);
+}
+
+TEST_F(CarriedEffectTest, ADeadUnitsPoolsAskOnceLiveAndAgainInEachShownCopy) {
+  WorldEffectSink::attach(&sink);
+  auto* pool = new BloodPool;
+  world.getObjects().push_back(pool);
+  {
+    BloodPool copy(*pool);  // as the carrier is copied, unasked
+    EXPECT_FALSE(copy.getEffect().isAsked());
+  }
+  clock.playbackTime = 4000.0f;
+  for (int tick = 0; tick < 3; ++tick) pool->tick(world);
+  EXPECT_EQ(sink.starts.size(), 1u);
+  EXPECT_FALSE(pool->getEffect().handle().IsEmpty());
+  {
+    BloodPool shown(*pool);
+    clock.livePlayback = false;
+    shown.showCarriedEffect(world);
+    EXPECT_EQ(sink.starts.size(), 2u);
+  }
+  EXPECT_EQ(sink.released, 1);
 }
 
 // Explosions in a match's world (they take their start from the match).
