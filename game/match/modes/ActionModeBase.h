@@ -85,6 +85,12 @@ class ActionModeBase : public ActionMode {
   void pick(const Vec2& point);
   void pressSelect(const Vec2& point);
   void pressFollowUp(const Vec2& point, bool doublePress);
+  // Splits the selected plan's path edge with a waypoint at its point
+  // nearest to the given point (kept within 1 % and 99 % of its length),
+  // which is written back; the edge's order stacks beyond the split go to
+  // the new path edge. The new waypoint is selected. The index of its
+  // waypoint edge, or -1 when refused.
+  std::int32_t insertWaypoint(Plan& plan, std::int32_t pathEdge, Vec2& point);
 
   // Shared with the modes.
   void requestRedraw();

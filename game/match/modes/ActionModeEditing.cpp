@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "game/encounter/WorldState.h"
-#include "game/match/modes/ActionModeBase.h"
 #include "game/match/VorskManager.h"
+#include "game/match/modes/ActionModeBase.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/PathEdge.h"
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
@@ -78,6 +80,55 @@ void ActionModeBase::dragWaypointTo(const Vec2& point) {
   if (head == 2) unit->faceFirstLeg();
   planEditor->selectWaypoint(&edge->waypoint, plan, plan->edges[current.getEdgeIndex()]);
   requestRedraw();
+}
+
+std::int32_t ActionModeBase::insertWaypoint(Plan& plan, std::int32_t pathEdge, Vec2& point) {
+  if (anyHeldInput()) {
+    releaseHeldInput();
+    return -1;
+  }
+  PlanEditor* planEditor = editor();
+  if (planEditor == nullptr || planEditor->getCurrent().getPlan() != &plan || pathEdge < 0 ||
+      pathEdge >= plan.edges.Count())
+    return -1;
+  PathEdge* path = asPathEdge(plan.edges[pathEdge]);
+  if (path == nullptr) return -1;
+  planEditor->selectEdge(&plan, path, &point);
+  planEditor->selectedThisDrag = true;
+  const float fraction = std::clamp(planEditor->getCurrent().fraction, 0.01f, 0.99f);
+  const Waypoint start = path->start;
+  const Waypoint end = path->end;
+  point = {start.x + (end.x - start.x) * fraction, start.y + (end.y - start.y) * fraction};
+  const float full = std::hypot(end.x - start.x, end.y - start.y);
+  float ratio = full > 0.0f ? std::hypot(point.x - start.x, point.y - start.y) / full : 0.0f;
+  if (ratio == 0.0f) ratio = 0.01f;
+
+  auto* stop = new WaypointEdge;
+  stop->waypoint.setPosition(point.x, point.y, Waypoint::kNormal);
+  auto* onward = new PathEdge;
+  onward->setStartWaypoint(stop->waypoint);
+  onward->setEndWaypoint(end);
+  path->setEndWaypoint(stop->waypoint);
+  // The stacks beyond the split walk on along the new path edge, in order.
+  for (std::int32_t i = 0; i < path->stacks.Count();) {
+    OrderStack* stack = path->stacks[i];
+    if (stack->pathFraction >= ratio) {
+      stack->pathFraction = (stack->pathFraction - ratio) / (1.0f - ratio);
+      onward->stacks.PushBack(stack);
+      path->stacks.Erase(path->stacks.begin() + i);
+    } else {
+      stack->pathFraction /= ratio;
+      ++i;
+    }
+  }
+  PlanEdge* added[2] = {stop, onward};
+  plan.edges.InsertRange(plan.edges.begin() + pathEdge + 1, added, added + 2);
+  for (OrderStack* stack : path->stacks) path->placeStackOrders(*stack);
+  for (OrderStack* stack : onward->stacks) onward->placeStackOrders(*stack);
+  planEditor->selectWaypoint(&stop->waypoint, &plan, stop);
+  stop->waypoint.clearState();
+  requestRedraw();
+  return pathEdge + 1;
 }
 
 void ActionModeBase::endWaypointDrag(const Vec2& dropPoint) {

@@ -19,12 +19,12 @@
 namespace {
 
 // The Path mode's input actions (keyboard defaults in brackets).
-constexpr int kActionCommit = 0;          // E
-constexpr int kActionWheel = 1;           // X
+constexpr int kActionCommit = 0;  // E
+constexpr int kActionWheel = 1;   // X
 constexpr int kActionWheelAlt = 2;
-constexpr int kActionUndo = 3;            // Delete
-constexpr int kActionLock = 6;            // F
-constexpr int kActionUndoKeep = 7;        // Backspace
+constexpr int kActionUndo = 3;              // Delete
+constexpr int kActionLock = 6;              // F
+constexpr int kActionUndoKeep = 7;          // Backspace
 constexpr int kActionTogglePlanShown = 13;  // P
 constexpr int kCallerLevel = 2;
 // The plan counts as full for the lock button at this many edges.
@@ -102,7 +102,8 @@ void PathMode::update() {
     waypointHovered = hovered;
     refreshHints();
   }
-  if (Player* unit = planEditor->getSelectedPlayer(); unit != nullptr && unit->getId() != lastUnitId) {
+  if (Player* unit = planEditor->getSelectedPlayer();
+      unit != nullptr && unit->getId() != lastUnitId) {
     lastUnitId = unit->getId();
     refreshLockButton(handleShown);
   }
@@ -196,10 +197,14 @@ bool PathMode::addWaypointAt(float x, float y, bool insert) {
   bool added = false;
   const PlanSelection& hover = planEditor->getMouseOver();
   Plan* plan = planEditor->getCurrent().getPlan();
-  const bool onOwnEdge = hover.kind == PlanSelection::kEdge && hover.getPlan() == plan &&
-                         plan != nullptr;
+  const bool onOwnEdge =
+      hover.kind == PlanSelection::kEdge && hover.getPlan() == plan && plan != nullptr;
   if (!planEditor->isPlanFull(nullptr, 1)) {
-    if (!insert) {
+    if (!insert && onOwnEdge) {
+      // The hovered path edge is split at its point nearest the pointer.
+      Vec2 at = {x, y};
+      added = insertWaypoint(*plan, hover.getEdgeIndex(), at) >= 0;
+    } else if (!insert) {
       added = planEditor->addRouteTo(x, y);
     } else {
       const PlayerData* data = unit->getPlayerData();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/match/modes/PathMode.h"
+#include "game/orders/OrderStack.h"
+#include "game/orders/PathEdge.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/Waypoint.h"
 #include "tests/game/match/modes/ModeTestSupport.h"
@@ -17,7 +19,9 @@ class PathModeTest : public ModeTest {
     ASSERT_TRUE(editor->selectUnit(unit(0), false));
   }
   std::int32_t waypoints() { return planOf(0).countWaypointEdges(); }
-  const Waypoint& waypointAt(std::int32_t edge) { return planOf(0).edges[edge]->getStartWaypoint(); }
+  const Waypoint& waypointAt(std::int32_t edge) {
+    return planOf(0).edges[edge]->getStartWaypoint();
+  }
   PathMode path;
 };
 
@@ -124,6 +128,66 @@ TEST_F(PathModeTest, TheCommandButtonOpensTheWheelForASelectedUnit) {
   path.onCommandButton();
   EXPECT_EQ(input().GetMode(), ActionModeBase::kPathMode);
   EXPECT_EQ(lastSound(), sound("Locked"));
+}
+
+// A double click on the selected plan's path splits the path edge there.
+class EdgeSplitTest : public PathModeTest {
+ protected:
+  void SetUp() override {
+    PathModeTest::SetUp();
+    ASSERT_TRUE(planOf(0).addWaypoint(300.0f, 100.0f, 0.0f, Waypoint::kNormal, false));
+  }
+  OrderStack* stackAt(float fraction) {
+    auto* stack = new OrderStack;
+    stack->pathFraction = fraction;
+    planOf(0).edges[1]->stacks.PushBack(stack);
+    return stack;
+  }
+};
+
+TEST_F(EdgeSplitTest, ADoubleClickOnThePathSplitsTheEdgeThere) {
+  path.hoverAt({200.0f, 104.0f});
+  ASSERT_EQ(editor->getMouseOver().kind, PlanSelection::kEdge);
+  EXPECT_TRUE(path.addWaypointAt(200.0f, 104.0f, false));
+  ASSERT_EQ(planOf(0).edges.Count(), 5);
+  EXPECT_FLOAT_EQ(waypointAt(2).x, 200.0f);
+  EXPECT_FLOAT_EQ(waypointAt(2).y, 100.0f);
+  EXPECT_FLOAT_EQ(planOf(0).edges[1]->getEndWaypoint().x, 200.0f);
+  EXPECT_FLOAT_EQ(planOf(0).edges[3]->getEndWaypoint().x, 300.0f);
+  EXPECT_EQ(editor->getCurrent().getEdge(), planOf(0).edges[2]);
+}
+
+TEST_F(EdgeSplitTest, TheSplitStaysWithinOneAndNinetyNinePercent) {
+  const struct {
+    float x, expected;
+  } cases[] = {{100.5f, 102.0f}, {299.9f, 102.0f + 0.99f * 198.0f}};  // the second on 102..300
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    Vec2 at = {c.x, 100.0f};
+    const std::int32_t last = planOf(0).edges.Count() - 2;  // the last path edge
+    const std::int32_t made = path.insertWaypoint(planOf(0), last, at);
+    ASSERT_EQ(made, last + 1);
+    EXPECT_NEAR(at.x, c.expected, 1e-3f);
+    EXPECT_FLOAT_EQ(waypointAt(made).x, at.x);
+  }
+}
+
+TEST_F(EdgeSplitTest, StacksFromTheRatioOnMoveToTheNewPathEdge) {
+  OrderStack* before = stackAt(0.25f);
+  OrderStack* at = stackAt(0.5f);
+  OrderStack* after = stackAt(0.75f);
+  Vec2 point = {200.0f, 100.0f};
+  ASSERT_EQ(path.insertWaypoint(planOf(0), 1, point), 2);
+  PlanEdge* first = planOf(0).edges[1];
+  PlanEdge* second = planOf(0).edges[3];
+  ASSERT_EQ(first->stacks.Count(), 1);
+  ASSERT_EQ(second->stacks.Count(), 2);
+  EXPECT_EQ(first->stacks[0], before);
+  EXPECT_FLOAT_EQ(before->pathFraction, 0.5f);
+  EXPECT_EQ(second->stacks[0], at);
+  EXPECT_FLOAT_EQ(at->pathFraction, 0.0f);
+  EXPECT_EQ(second->stacks[1], after);
+  EXPECT_FLOAT_EQ(after->pathFraction, 0.5f);
 }
 
 }  // namespace
