@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 
+#include "game/campaign/IMSequence.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
@@ -18,10 +19,12 @@
 #include "game/orders/PlanSelection.h"
 #include "game/orders/Waypoint.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/hud/HUDInterface.h"
 #include "game/ui/hud/ControlWheelInterface.h"
 #include "game/ui/hud/HintStringList.h"
 #include "game/ui/hud/WaitBarInterface.h"
 #include "game/units/Player.h"
+#include "platform/script/Sim.h"
 
 namespace {
 
@@ -154,6 +157,19 @@ void GameTutorialHost::cancelPendingMoveAim() {
 
 bool GameTutorialHost::isShowingMessage() const {
   return hudReady() && getHUDManager()->IsShowingIM();
+}
+
+void GameTutorialHost::hideMessageOf(std::int32_t sequenceId) {
+  HUDInterface_c* hud = hudReady() ? getHUDManager()->GetMainHUD() : nullptr;
+  const IMMessage* shown = hud != nullptr ? hud->GetCurrentIM() : nullptr;
+  const auto* sequence =
+      dynamic_cast<const IMSequence*>(Sim::findObject(static_cast<SimObjectId>(sequenceId)));
+  if (shown == nullptr || sequence == nullptr) return;
+  for (const IMMessage* message : sequence->messages) {
+    if (message != shown) continue;
+    getHUDManager()->HideIM();
+    return;
+  }
 }
 
 void GameTutorialHost::hideHintBar() {

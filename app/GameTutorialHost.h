@@ -26,6 +26,7 @@ class GameTutorialHost final : public TutorialHost {
   void cancelPendingMoveAim() override;
 
   bool isShowingMessage() const override;
+  void hideMessageOf(std::int32_t sequenceId) override;
   void hideHintBar() override;
   void showHint(std::uint32_t textId) override;
   void setConfirmButton(std::uint32_t modeHash, bool enabled) override;

@@ -66,6 +66,9 @@ class TutorialHost {
   // The HUD: an in-game message is shown; the hint bar; its buttons, time
   // bar, wait bar and command wheel.
   virtual bool isShowingMessage() const { return false; }
+  // Hides the message shown when it belongs to the sequence (a script
+  // object id), which is about to go.
+  virtual void hideMessageOf(std::int32_t sequenceId) { (void)sequenceId; }
   virtual void hideHintBar() {}
   // Shows the one hint, even in a tutorial, for as long as the bar wants.
   virtual void showHint(std::uint32_t textId) { (void)textId; }

@@ -18,6 +18,7 @@
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleText.h"
 #include "platform/script/ConsoleVariables.h"
+#include "platform/script/Sim.h"
 
 namespace {
 
@@ -154,11 +155,28 @@ void TutorialManager_c::EnableTextTables() {
 
 void TutorialManager_c::Clear() {
   s_killCamEntered = false;
-  for (std::unique_ptr<TutorialStep_c>& step : m_steps) step.reset();
+  // Each load reads new message sequences: the old ones go with their steps
+  // (after the HUD has let go of a message it shows from one of them).
+  for (const std::unique_ptr<TutorialStep_c>& step : m_steps)
+    if (step->messagesId != 0) Host().hideMessageOf(step->messagesId);
+  DeleteMessageSequences();
   m_steps.clear();
   SetTextTables(1, false, false);
   SetTextTables(2, false, false);
   SetTextTables(m_number, false, false);
+}
+
+TutorialManager_c::~TutorialManager_c() {
+  DeleteMessageSequences();
+}
+
+void TutorialManager_c::DeleteMessageSequences() {
+  for (const std::unique_ptr<TutorialStep_c>& step : m_steps) {
+    if (step->messagesId == 0) continue;
+    if (SimObject* sequence = Sim::findObject(static_cast<SimObjectId>(step->messagesId)))
+      sequence->deleteObject();
+    step->messagesId = 0;
+  }
 }
 
 void TutorialManager_c::Update() {

@@ -115,7 +115,8 @@ class TutorialManager_c : public qvl::TSingleton_c<TutorialManager_c> {
   friend class qvl::TSingleton_c<TutorialManager_c>;
   friend TutorialManager_c* getTutorialManager();
   TutorialManager_c() = default;
-  ~TutorialManager_c() = default;
+  // Deletes the steps and their message sequences.
+  ~TutorialManager_c();
 
   void ReadTutorial(const char* text);
   void ReadStep(const TiXmlElement* element);
@@ -124,9 +125,11 @@ class TutorialManager_c : public qvl::TSingleton_c<TutorialManager_c> {
   // Leaves the current step and enters the next; after the last sets the
   // completion statistic.
   void Advance();
-  // Deletes the steps, clears the kill-camera flag and disables the text
-  // tables of tutorials 1 and 2 and of the tutorial it ends.
+  // Deletes the steps with their message sequences, clears the kill-camera
+  // flag and disables the text tables of tutorials 1 and 2 and of the
+  // tutorial it ends.
   void Clear();
+  void DeleteMessageSequences();
   void SetTextTables(std::int32_t number, bool padEnabled, bool keyEnabled);
 
   TutorialHost* m_host = nullptr;

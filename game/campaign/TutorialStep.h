@@ -51,7 +51,7 @@ class TutorialStep_c {
   std::vector<std::int32_t> allowedOptions;
   bool completed = false;
   // The script object id of the step's message sequence; 0 for none. The
-  // sequence belongs to the script engine.
+  // manager deletes it with the steps.
   std::int32_t messagesId = 0;
   std::int32_t delay;
   std::uint32_t delayStart = 0;

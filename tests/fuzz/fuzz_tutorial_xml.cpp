@@ -2,7 +2,7 @@
 // Reads arbitrary text as a tutorial file, then posts every step type's
 // event inside and outside its zone, with and without a value, updates the
 // tutorial across the wrap of the tick count and asks every query, and ends
-// it.
+// it (which deletes the message sequences it read).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -72,11 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tutorial->IsAllCommandsFromIM();
     tutorial->IsOrderPermitted(nullptr);
     tutorial->IsCurrentStepDone();
-  }
-  // The message sequences belong to the script engine; this run's go.
-  for (std::int32_t i = 0; i < tutorial->GetStepCount(); ++i) {
-    if (SimObject* sequence = Sim::findObject(tutorial->GetStep(i)->messagesId))
-      sequence->deleteObject();
   }
   tutorial->ExitTutorial();
   TutorialManager_c::Destroy();

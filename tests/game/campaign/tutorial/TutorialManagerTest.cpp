@@ -255,6 +255,7 @@ TEST_F(TutorialManagerTest, OrdersArePermittedOnlyForTheUnitsTheStepAccepts) {
   EXPECT_FALSE(tutorial->IsOrderPermitted(unit)) << "a waypoint step for another unit";
   host.selectedUnit = unit->getId();
   EXPECT_TRUE(tutorial->IsOrderPermitted(unit));
+  data->deleteObject();
 }
 
 }  // namespace
@@ -284,6 +285,8 @@ TEST_F(TutorialManagerTest, AStepShowsItsMessagesOnEntryAndItsFlagsHoldWhileItIs
   EXPECT_FALSE(tutorial->IsZoomOutAllowed());
   EXPECT_FALSE(tutorial->IsAllCommandsFromStep());
   EXPECT_EQ(ScriptCallRecorder::count("showTutorialIMs"), 1u) << "the second step has none";
+  tutorial->ExitTutorial();
+  EXPECT_EQ(Sim::findObject(id), nullptr) << "the sequence goes with its step";
 }
 
 }  // namespace
