@@ -67,41 +67,14 @@ function mainReadArguments()
    return true;
 }
 
-// The scripts every match needs, with the match manager "Match".
-function mainLoadMatchScripts()
-{
-   exec("scripts/match/callbacks.cs");
-   exec("scripts/match/report.cs");
-   exec("scripts/match/endconditions.cs");
-   exec("levelgen/generate.cs");
-   exec("scripts/match/match.cs");
-   exec("scripts/match/ailink.cs");
-   if ($Main::child)
-      exec("scripts/match/aiserver.cs");
-   else
-      exec("scripts/match/aiclient.cs");
-   exec("scripts/online/gslink.cs");
-   exec("scripts/online/gsstatus.cs");
-   exec("scripts/online/gscommands.cs");
-
-   new VorskManager(Match) {
-      visMode = 0;
-      singlePlayer = 1;
-      checkEndCons = 0;
-      DisableVorskTicking = 1;
-      aiProcess = $Main::child ? 1 : 0;
-   };
-   exec("units/playerdata.cs");
-   exec("ai/aitypes.cs");
-}
-
 function mainStart()
 {
    exec("scripts/arguments.cs");
    if (!mainReadArguments())
       return;
 
-   mainLoadMatchScripts();
+   exec("scripts/match/matchscripts.cs");
+   loadMatchScripts();
    exec("presets/" @ $Main::preset @ ".cs");
    if ($Main::seed $= "")
       $Main::seed = $Preset::seed;
@@ -126,7 +99,8 @@ function frontEndStart()
    $Main::port = 28650;
    $Main::hashLog = "";
    $Main::watched = programArgument("GfxDevice", "null") $= "gl";
-   mainLoadMatchScripts();
+   exec("scripts/match/matchscripts.cs");
+   loadMatchScripts();
    exec("presets/standard.cs");
    exec("scripts/frontend/frontend.cs");
    // The campaign: the missions' scripts the pages start, and the

@@ -28,23 +28,8 @@ function playMissionStart()
    $Main::port = 28650;
    $Main::hashLog = "";
    $Main::watched = 0;
-   exec("scripts/match/callbacks.cs");
-   exec("scripts/match/report.cs");
-   exec("scripts/match/endconditions.cs");
-   exec("levelgen/generate.cs");
-   exec("scripts/match/match.cs");
-   exec("scripts/match/ailink.cs");
-   exec("scripts/match/aiclient.cs");
-
-   new VorskManager(Match) {
-      visMode = 0;
-      singlePlayer = 1;
-      checkEndCons = 0;
-      DisableVorskTicking = 1;
-      aiProcess = 0;
-   };
-   exec("units/playerdata.cs");
-   exec("ai/aitypes.cs");
+   exec("scripts/match/matchscripts.cs");
+   loadMatchScripts();
    exec("scripts/campaign/missions.cs");
 
    $PlayMission::id = programArgument("mission", "");
