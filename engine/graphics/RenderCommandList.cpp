@@ -6,8 +6,13 @@
 
 namespace qvl {
 
+namespace {
+// Words cleared at a time ahead of the commands (64 KB).
+constexpr std::int32_t kClearStep = 0x4000;
+}  // namespace
+
 RenderCommandList_c::RenderCommandList_c()
-    : m_words(new std::int32_t[static_cast<std::size_t>(kWordCount)]()) {}
+    : m_words(new std::int32_t[static_cast<std::size_t>(kWordCount)]) {}
 
 RenderCommandList_c::~RenderCommandList_c() {
   Reset();
@@ -16,7 +21,11 @@ RenderCommandList_c::~RenderCommandList_c() {
 
 bool RenderCommandList_c::HasRoom(std::int32_t words, bool closing) {
   const std::int32_t limit = closing ? m_capacity : m_capacity - kClosingReserve;
-  if (words <= limit - m_writePosition) return true;
+  if (words <= limit - m_writePosition) {
+    // A command may skip up to three words to align a block.
+    ClearUpTo(m_writePosition + words + 3);
+    return true;
+  }
   if (m_droppedCommands++ == 0) {
     os::debugLogLine("render commands: the frame's list is full at %d words; commands dropped",
                      m_writePosition);
@@ -54,8 +63,19 @@ void RenderCommandList_c::AddCallback(RenderCallback_t callback) {
 
 void* RenderCommandList_c::ReserveBlock(std::int32_t bytes) {
   const std::int32_t start = AlignUp(m_writePosition);
+  ClearUpTo(start + (bytes + 3) / 4);
   m_writePosition = start + (bytes + 3) / 4;
   return m_words + start;
+}
+
+void RenderCommandList_c::ClearUpTo(std::int32_t end) {
+  if (end <= m_cleared) return;
+  // Words below the write position were written already.
+  const std::int32_t from = m_cleared > m_writePosition ? m_cleared : m_writePosition;
+  const std::int32_t to = end + kClearStep < m_capacity ? end + kClearStep : m_capacity;
+  if (to > from)
+    std::memset(m_words + from, 0, static_cast<std::size_t>(to - from) * sizeof(std::int32_t));
+  m_cleared = to;
 }
 
 float RenderCommandList_c::ReadFloat() {

@@ -5,7 +5,9 @@
 // constant-buffer layout or a callback by its index in a side table; all of
 // them are emptied by Reset. The buffer never grows: a command that does not
 // fit is dropped and counted, while room is kept at the end for the commands
-// that close a frame, so a full frame still ends and presents.
+// that close a frame, so a full frame still ends and presents. Its words read
+// as zero until first written, but are cleared only as commands first reach
+// them, so that a program that draws little never touches most of the buffer.
 #pragma once
 
 #include <cstdint>
@@ -80,12 +82,16 @@ class RenderCommandList_c {
 
  private:
   static std::int32_t AlignUp(std::int32_t position) { return (position + 3) & ~3; }
+  // Clears the words from the write position (or the end of those cleared
+  // before) up to end, and a step beyond.
+  void ClearUpTo(std::int32_t end);
 
   std::int32_t* m_words;
   std::int32_t m_size = kWordCount;
   std::int32_t m_capacity = kWordCount;
   std::int32_t m_readPosition = 0;
   std::int32_t m_writePosition = 0;
+  std::int32_t m_cleared = 0;  // words below this were cleared or written once
   Vector_c<Resource_c*> m_references;
   Vector_c<const ConstantBufferLayout_c*> m_layouts;
   Vector_c<RenderCallback_t> m_callbacks;
