@@ -32,8 +32,11 @@ inline constexpr CallName_s kSlotChosen{"slotChosen_081vOd", 0x21F5FA02u};
 inline constexpr CallName_s kTextEntryAction{"textEntry_01mTQG", 0xFDCE6585u};
 // The results screen's button, with its index.
 inline constexpr CallName_s kResultsButton{"resultsButton_5fzaUt", 0xAAA64F7Du};
-inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound,  kButtonKeyName,   kSplashFinished,
-                                      kCountChanged,    kSlotChosen, kTextEntryAction, kResultsButton};
+// The hub's mission button, with the mission's place in the campaign.
+inline constexpr CallName_s kPlayMission{"playMission_5iQCG", 0x0EA4AF3Bu};
+inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound,       kButtonKeyName,
+                                      kSplashFinished,  kCountChanged,    kSlotChosen,
+                                      kTextEntryAction, kResultsButton,   kPlayMission};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -12,4 +12,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerSkirmishCreateGameMovie(registry);
   registerSkirmishTeamsMovie(registry);
   registerResultsMovie(registry);
+  registerHubMovie(registry);
 }

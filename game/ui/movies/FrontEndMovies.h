@@ -17,3 +17,4 @@ void registerSkirmishSettingsMovie(uikit::MovieRegistry& registry);
 void registerSkirmishCreateGameMovie(uikit::MovieRegistry& registry);
 void registerSkirmishTeamsMovie(uikit::MovieRegistry& registry);
 void registerResultsMovie(uikit::MovieRegistry& registry);
+void registerHubMovie(uikit::MovieRegistry& registry);

@@ -17,6 +17,8 @@
 #include "game/campaign/MissionManager.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/MenuPage.h"
+#include "game/ui/movies/FrontEndMovies.h"
 #include "platform/script/Sim.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/RecordingMovie.h"
@@ -43,8 +45,12 @@ class HubInterfaceTest : public ::testing::Test {
     m_missions = MissionManager_c::Create();
     m_missions->ResetProgress(false);
 
-    uikit::RecordingMovie::RegisterAt(m_registry, HubInterface::kMoviePath,
-                                      [this](uikit::RecordingMovie& movie) { m_movie = &movie; });
+    if (m_ourMovies) {
+      registerFrontEndMovies(m_registry);
+    } else {
+      uikit::RecordingMovie::RegisterAt(m_registry, HubInterface::kMoviePath,
+                                        [this](uikit::RecordingMovie& movie) { m_movie = &movie; });
+    }
     for (const char* name : {"Intro", "Outro"}) {
       uikit::RecordingMovie::RegisterAt(
           m_registry, std::string("QVLInterfaces/Cutscenes/") + name + ".gfx",
@@ -103,7 +109,56 @@ class HubInterfaceTest : public ::testing::Test {
   qvl::ScaleformSystem_c* m_ui = nullptr;
   HubInterface* m_hub = nullptr;
   std::uint32_t m_handle = 0;
+  bool m_ourMovies = false;
 };
+
+// The hub on our movie.
+class HubMovieTest : public HubInterfaceTest {
+ protected:
+  void SetUp() override {
+    m_ourMovies = true;
+    HubInterfaceTest::SetUp();
+  }
+};
+
+// A page with the hub's mission buttons' item.
+class MissionsPage : public MenuPage_c {
+ public:
+  MissionsPage() : MenuPage_c(nullptr) {
+    for (std::int32_t i = 0; i < 5; ++i)
+      AddItem(0x0EA4AF3Bu, i, "", [this, i](std::uint32_t, double) { played.push_back(i); });
+  }
+  void OnEnter() override {}
+  void OnLeave() override {}
+  std::vector<std::int32_t> played;
+};
+
+TEST_F(HubMovieTest, TheMovieListsTheMissionsAndAClickPlaysTheOneChosen) {
+  MissionsPage page;
+  m_hub->BindPage(0x57E180F8u, &page);
+  m_hub->SetAcceptsInput(true);
+  // Shown, the hub sends its data.
+  m_hub->Hide();
+  m_hub->Show();
+  uikit::Movie& movie = *m_hub->GetMovie();
+  ASSERT_EQ(Root("m_Missions").GetArraySize(), 4u);
+  Value button;
+  ASSERT_TRUE(movie.GetVariable("root.panel.missions.mission0", button));
+  auto* node = dynamic_cast<uikit::DisplayNode*>(button.GetObject().get());
+  ASSERT_NE(node, nullptr);
+  const uikit::Point at = node->WorldMatrix().Apply({node->width / 2, node->height / 2});
+  movie.HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseDown, at.x, at.y));
+  movie.HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseUp, at.x, at.y));
+  // M01 is the flow's second entry, after the intro.
+  EXPECT_EQ(page.played, (std::vector<std::int32_t>{1}));
+  // M02 is not open yet: its button takes no click.
+  ASSERT_TRUE(movie.GetVariable("root.panel.missions.mission1", button));
+  node = dynamic_cast<uikit::DisplayNode*>(button.GetObject().get());
+  const uikit::Point second = node->WorldMatrix().Apply({node->width / 2, node->height / 2});
+  movie.HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseDown, second.x, second.y));
+  movie.HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseUp, second.x, second.y));
+  EXPECT_EQ(page.played.size(), 1u);
+}
 
 TEST_F(HubInterfaceTest, TheMissionsAreListedOnceWithoutTheIntroAndTheirStateIsRefreshed) {
   const int flowMissions = qvl::FlowSystem_c::GetInstance()->GetMissions().Count();
