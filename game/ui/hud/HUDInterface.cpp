@@ -47,6 +47,18 @@ std::string secondsLabel(float milliseconds) {
   return text;
 }
 
+// A tutorial step that waits in the playback's context holds the time
+// bar's dragging back until the controller is in the playback mode.
+bool tutorialHoldsDragging() {
+  constexpr int kPlaybackMode = 11;
+  const TutorialManager_c* tutorial = getTutorialManager();
+  if (tutorial == nullptr || !tutorial->IsInTutorial()) return false;
+  const TutorialStep_c* step = tutorial->GetStep(tutorial->GetCurrentStepIndex());
+  const InputController_c* input = InputController_c::Instance();
+  return step != nullptr && step->AllowsContext(kPlaybackMode) &&
+         (input == nullptr || input->GetMode() != kPlaybackMode);
+}
+
 ActionMode* currentMode() {
   InputController_c* input = InputController_c::Instance();
   return input ? input->GetCurrentMode() : nullptr;
@@ -241,8 +253,8 @@ bool HUDInterface_c::HandleCallback(std::uint32_t hash, const uikit::Value*, uns
       return true;
     }
     case kCheckDragEnable: {
-      // Tutorial steps name no contexts yet, so dragging is never held back.
-      if (uikit::Movie* movie = GetMovie()) movie->SetExternalInterfaceReturn(uikit::Value(true));
+      if (uikit::Movie* movie = GetMovie())
+        movie->SetExternalInterfaceReturn(uikit::Value(!tutorialHoldsDragging()));
       return true;
     }
     default: return false;

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/VisualEffects.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
+#include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
@@ -92,6 +95,34 @@ TEST_F(HUDScreensTest, CollapsingTwiceShowsOnceAndTheButtonModesAreNumbered) {
   for (const char* name : {"CONFIRM", "BID", "OTHER"}) Manager()->SetConfirmButtonMode(qvl::hashString(name));
   EXPECT_EQ(Calls(HUDInterface_c::kMoviePath, "SetConfirmButtonMode"),
             (Strings{"int 1", "int 2", "int 0"}));
+}
+
+TEST_F(HUDScreensTest, ATutorialStepInThePlaybacksContextHoldsDraggingBackOutsideThePlayback) {
+  qvl::RamFileSystem_c files;
+  qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
+  mounts->Mount("Tutorials/", &files, false);
+  const std::string text =
+      "<tutorial><step type=\"pausePlayback_3yRMoh\"><allow context=\"playback_TQU39\"/></step>"
+      "<step type=\"cameraMove_1vRU4T\"/></tutorial>";
+  qvl::Stream_c* out = mounts->OpenWrite("Tutorials/drag.xml", false, 0);
+  ASSERT_NE(out, nullptr);
+  out->Write(text.data(), static_cast<std::int32_t>(text.size()));
+  delete out;
+  InputController_c* input = InputController_c::Create();
+  TutorialManager_c* tutorial = TutorialManager_c::Create();
+  uikit::RecordingMovie& movie = Movie(HUDInterface_c::kMoviePath);
+  EXPECT_TRUE(movie.Fire("CheckDragEnable").GetBool()) << "no tutorial";
+  tutorial->LoadTutorial(1, "Tutorials/drag.xml");
+  EXPECT_FALSE(movie.Fire("CheckDragEnable").GetBool()) << "a step in the playback's context";
+  input->SetMode(11, 0.0f);
+  EXPECT_EQ(input->GetMode(), 11);
+  EXPECT_TRUE(movie.Fire("CheckDragEnable").GetBool()) << "in the playback mode";
+  input->SetMode(0, 0.0f);
+  tutorial->PostEventType(35);
+  EXPECT_TRUE(movie.Fire("CheckDragEnable").GetBool()) << "a step of another context";
+  TutorialManager_c::Destroy();
+  InputController_c::Destroy();
+  mounts->Unmount("Tutorials/");
 }
 
 TEST_F(HUDScreensTest, TheHUDsButtonsReachTheModeAndTheInputController) {
