@@ -108,7 +108,10 @@ std::vector<WaitSlot> WaitMode::fromBar(std::vector<WaitSlot> list) const {
 
 void WaitMode::rebuildShownSlots() {
   shownSlots = toBar(waitSlots);
+  Plan* plan = selectedPlan();
   for (std::size_t i = 0; i < shownSlots.size() && i < slotEdges.size(); ++i) {
+    // An edge the plan no longer holds (the plan was replaced) shows none.
+    if (plan == nullptr || indexIn(*plan, slotEdges[i]) < 0) continue;
     std::int32_t flags = 0;
     for (const IconBit& icon : kIconBits) {
       if (slotEdges[i]->findLastOrderOfTypes(icon.codes[0], icon.codes[1], icon.codes[2],
