@@ -1,6 +1,7 @@
 // The console functions the scripts call back into the front end with:
-// the in-game pause, the mission selector, a finished download, a status
-// of the game server, a local turn ready to go and the EULA text.
+// the in-game pause, the match's end, the mission selector, a finished
+// download, a status of the game server, a local turn ready to go and the
+// EULA text.
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,11 @@ void qvlInGamePause(SimObject*, int, const char**) {
   if (VorskManager* match = VorskManager::getInstance()) match->inGamePause = true;
   if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance())
     frontEnd->GotoPage(frontend_page::kInGamePause);
+}
+
+// The match has ended: its results page follows.
+void showContinueHide(SimObject*, int, const char**) {
+  if (FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance()) frontEnd->GotoResultsPage();
 }
 
 void qvlFrontendGotoMissionSelector(SimObject*, int, const char**) {
@@ -73,6 +79,9 @@ std::int32_t qvlFrontEndEulaReceived(SimObject*, int, const char** argv) {
 CONSOLE_FILE_STEP(inGamePauseStep,
                   Con::addCommand(nullptr, "qvlInGamePause", &qvlInGamePause, "qvlInGamePause()",
                                   1, 1));
+CONSOLE_FILE_STEP(continueHideStep,
+                  Con::addCommand(nullptr, "ShowContinueHide", &showContinueHide,
+                                  "ShowContinueHide()", 1, 1));
 CONSOLE_FILE_STEP(missionSelectorStep,
                   Con::addCommand(nullptr, "qvlFrontendGotoMissionSelector",
                                   &qvlFrontendGotoMissionSelector,

@@ -1,7 +1,7 @@
 // Console functions that let a test drive the front end without a screen:
 // the current page's id, activating one of its items, stepping back,
 // reading one of its texts or items, going to a page and answering the
-// EULA prompt.
+// EULA prompt or the message box on screen.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +9,11 @@
 
 #include "game/frontend/ConsoleRegistration.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/ui/DialogManager.h"
 #include "game/ui/menus/MPEulaInterface.h"
+#include "game/ui/menus/QVLConfirmDialogInterface.h"
 #include "platform/script/Console.h"
+#include "platform/uikit/Movie.h"
 
 CONSOLE_FILE(Con::registerFrontEndDiagnostics);
 
@@ -37,14 +40,17 @@ CONSOLE_FUNCTION(frontEndPage, const char*, 1, 1, "frontEndPage()") {
   return text;
 }
 
-// Chooses the current page's item (id, instance) with the value: its
-// callback runs, or a link item goes to its page. False without the item.
+// Chooses the current page's item (id, instance) with the value: a slider
+// or a switch takes the value, as on a screen; its callback runs, or a link
+// item goes to its page. False without the item.
 CONSOLE_FUNCTION(frontEndActivate, bool, 4, 4, "frontEndActivate(itemId, instance, value)") {
   FrontEndPage_c* page = currentPage();
   FrontEndPageItem* item =
       page ? page->FindItem(number(argv[1]), static_cast<std::int32_t>(number(argv[2])), true)
            : nullptr;
   if (!item) return false;
+  if (item->kind == FrontEndPageItem::kSlider || item->kind == FrontEndPageItem::kSwitch)
+    item->value = static_cast<float>(std::atof(argv[3]));
   if (item->callback) {
     item->callback(item->id, std::atof(argv[3]));
   } else {
@@ -94,4 +100,22 @@ CONSOLE_FUNCTION(frontEndItem, const char*, 3, 3, "frontEndItem(itemId, instance
   char value[32];
   std::snprintf(value, sizeof value, "%g", static_cast<double>(item->value));
   return Con::copyToReturnBuffer(std::string(item->label.Data()) + "\t" + value);
+}
+
+// Answers the message box shown with the button's value: the box shown as
+// text, or the box on screen as its movie does (the press, then the end of
+// its outro). False when no box is shown.
+CONSOLE_FUNCTION(frontEndAnswerBox, bool, 2, 2, "frontEndAnswerBox(value)") {
+  DialogManager_c* dialogs = DialogManager_c::GetInstance();
+  if (dialogs && dialogs->GetTextBox()) {
+    dialogs->AnswerTextBox(false, static_cast<std::int32_t>(number(argv[1])));
+    return true;
+  }
+  QVLConfirmDialogInterface_c* box = dialogs ? dialogs->GetConfirmDialog() : nullptr;
+  uikit::Movie* movie = box && box->IsVisible() ? box->GetMovie() : nullptr;
+  if (!movie) return false;
+  const uikit::Value value(static_cast<std::int32_t>(number(argv[1])));
+  movie->RaiseCall("BOX_BUTTON_PRESSED", &value, 1);
+  movie->RaiseCall("OUTRO_DONE");
+  return true;
 }

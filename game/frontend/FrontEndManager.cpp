@@ -23,6 +23,7 @@
 #include "game/frontend/OverlayPageManager.h"
 #include "game/frontend/pages/CampaignPages.h"
 #include "game/frontend/pages/ExtrasPages.h"
+#include "game/frontend/pages/InGamePausePage.h"
 #include "game/frontend/pages/MainPages.h"
 #include "game/frontend/pages/MultiplayerPages.h"
 #include "game/frontend/pages/OptionsPage.h"
@@ -32,6 +33,7 @@
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
+#include "game/ui/DialogManager.h"
 #include "game/ui/FrontEndScreenRenderer.h"
 #include "game/ui/FrontEndTextRenderer.h"
 #include "game/ui/HUDManager.h"
@@ -63,6 +65,8 @@ std::unique_ptr<PageRenderer_c> makeRenderer() {
   if (commandLineHas("-noscaleform")) {
     auto text = std::make_unique<FrontEndTextRenderer_c>();
     text->SetFont(kFontName, kFrontEndInputGroup);
+    // Without the screens the boxes show as text too.
+    if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) dialogs->SetTextBoxes(true);
     return text;
   }
   registerFrontEndScreens();
@@ -150,6 +154,7 @@ FrontEndManager_c::FrontEndManager_c() : mGameList(std::make_unique<MPGameList_c
   registerMainPages(*this);
   registerOptionsPage(*this);
   registerSkirmishPages(*this);
+  registerInGamePausePage(*this);
   registerTeamColoursPage(*this);
   registerExtrasPages(*this);
   registerMultiplayerPages(*this);

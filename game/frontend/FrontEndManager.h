@@ -139,6 +139,9 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   // Navigation the pages share.
   void GotoResultsPage();
   void LeaveMatch();
+  // After LeaveMatch: to the main menu, or back to a special skirmish's
+  // create page.
+  void ReturnFromSkirmish();
   void ReturnToMultiplayerMenu();
   void ReturnFromReplay();
   void SetClientStatusBrowser();

@@ -2,6 +2,7 @@
 // pages share.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "game/frontend/FrontEndManager.h"
@@ -10,6 +11,8 @@
 #include "game/online/ServerScript.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/PageContexts.h"
+#include "platform/script/Console.h"
 
 namespace {
 
@@ -126,8 +129,23 @@ void FrontEndManager_c::LeaveMatch() {
     match->setSessionFlag(false);
     match->inGamePause = false;
     match->missionReplay = false;
+    match->inMatch = false;
   }
+  // The match's scripts stop their turns: nothing of the match left goes on.
+  if (Con::isFunction("matchStop")) Con::executef("matchStop");
   destroyHUDManager();
+}
+
+void FrontEndManager_c::ReturnFromSkirmish() {
+  LeaveMatch();
+  const VorskManager* match = VorskManager::getInstance();
+  const std::int32_t special = match ? match->specialSkirmish : 0;
+  if (special == 0) {
+    GotoPage(frontend_page::kMain);
+    return;
+  }
+  GotoPageWithContext(frontend_page::kCustomSpecialSkirmish,
+                      std::make_unique<TaggedValueContext_c>(context_tag::kSpecialIndex, special - 1));
 }
 
 void FrontEndManager_c::ReturnToMultiplayerMenu() {

@@ -111,6 +111,8 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (m_pather) m_pather->setWorld(m_currentWorld, false);
 
   m_gameOver = false;
+  // The next match's results ask the scripts again.
+  endReported = false;
   playbackTime = 0.0f;
   playing = false;
   m_inPlanningPhase = false;

@@ -188,6 +188,9 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::activeTeam>("activeTeam");
   ConsoleClass::addField<&VorskManager::m_gameTurnLimit>("m_GameTurnLimit");
   ConsoleClass::addField<&VorskManager::m_gameResult>("m_GameResult");
+  ConsoleClass::addField<&VorskManager::resultTag>("resultTag");
+  ConsoleClass::addField<&VorskManager::resultValue>("resultValue");
+  ConsoleClass::addField<&VorskManager::endValue>("endValue");
   ConsoleClass::addField<&VorskManager::m_scoreElement>("m_ScoreElement");
   ConsoleClass::addField<&VorskManager::m_scoreTotal>("m_ScoreTotal");
   ConsoleClass::addField<&VorskManager::m_scoreElementName>("m_ScoreElementName");

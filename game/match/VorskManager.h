@@ -265,6 +265,20 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // Set by the input modes while a unit is slid along its path.
   bool slideShown = false;
   bool resultsShown = false;
+  // What the skirmish results show, filled by the scripts once per match:
+  // whether they were asked yet, three result lines (a text tag and its
+  // value) and the value of the score line.
+  bool endReported = false;
+  std::string resultTag[3];
+  std::int32_t resultValue[3] = {0, 0, 0};
+  std::int32_t endValue = 0;
+  // The skirmish being played: the special skirmish's 1-based number (0 for
+  // none), and whether a restart plays the custom settings instead of the
+  // current ones.
+  std::int32_t specialSkirmish = 0;
+  bool customRestart = false;
+  // Raised by each pause over the match, lowered as each ends.
+  std::int32_t pauseCounter = 0;
   std::int32_t openIMCount = 0;
   // Above 0 the next in-game message waits.
   std::int32_t imBlockCounter = 0;

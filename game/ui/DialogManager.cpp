@@ -112,6 +112,7 @@ void DialogManager_c::ShowTextEntry(TextEntryCallback* callback, const TextEntry
 }
 
 void DialogManager_c::Update(float) {
+  if (m_textBox) return;
   if (m_confirmDialog && m_confirmDialog->IsVisible()) {
     if (qvl::InputInterfaceSystem_c* input = inputSystem(); input && input->activeLevel != 0) {
       m_savedInputLevel = input->activeLevel;
@@ -132,6 +133,12 @@ void DialogManager_c::Update(float) {
 void DialogManager_c::ShowRequest(std::unique_ptr<MessageBoxCallback> callback,
                                   const MessageBoxRequest& request) {
   CreateConfirmDialog();
+  if (!m_confirmDialog && m_textBoxes) {
+    m_textBox = std::make_unique<Entry_s>(Entry_s{std::move(callback), request});
+    if (VorskManager* match = VorskManager::getInstance())
+      match->setOpenDialogCount(match->getOpenDialogCount() + 1);
+    return;
+  }
   if (!m_confirmDialog) {
     // Nowhere to show it: the box counts as cancelled, so that its caller
     // does not wait for ever.
@@ -152,6 +159,16 @@ void DialogManager_c::ShowRequest(std::unique_ptr<MessageBoxCallback> callback,
   setIndicatorState(0);
   if (VorskManager* match = VorskManager::getInstance())
     match->setOpenDialogCount(match->getOpenDialogCount() + 1);
+}
+
+void DialogManager_c::AnswerTextBox(bool cancelled, std::int32_t result) {
+  // The callback may queue the next box; the box is let go of first.
+  std::unique_ptr<Entry_s> box = std::move(m_textBox);
+  if (!box) return;
+  if (box->callback)
+    box->callback->call(cancelled, result);
+  else
+    OnDialogClosed();
 }
 
 void DialogManager_c::OnDialogClosed() {
@@ -178,6 +195,7 @@ void DialogManager_c::Shutdown() {
   releasePopup(m_textEntryHandle);
   releasePopup(m_confirmHandle);
   m_confirmDialog = nullptr;
+  m_textBox.reset();
 }
 
 void showPageOkMessageBox(MenuPage_c* page, std::uint32_t titleId, std::uint32_t messageId) {

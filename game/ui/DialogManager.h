@@ -58,6 +58,16 @@ class DialogManager_c : public qvl::TEngineSystem_c<DialogManager_c> {
   // The bookkeeping every answered box runs before its callback.
   void OnDialogClosed();
 
+  // Without the confirm screen (a run without UI movies) the text page
+  // renderer shows a box as text once it has asked for that; until then
+  // such a box counts as cancelled.
+  void SetTextBoxes(bool enabled) { m_textBoxes = enabled; }
+  // The box shown as text; null when none is.
+  const MessageBoxRequest* GetTextBox() const { return m_textBox ? &m_textBox->request : nullptr; }
+  // Closes the box shown as text with the answer; the next box follows at
+  // the next update.
+  void AnswerTextBox(bool cancelled, std::int32_t result);
+
   std::size_t GetQueuedCount() const;
   std::int32_t GetSavedInputLevel() const { return m_savedInputLevel; }
   QVLConfirmDialogInterface_c* GetConfirmDialog() const { return m_confirmDialog; }
@@ -77,6 +87,8 @@ class DialogManager_c : public qvl::TEngineSystem_c<DialogManager_c> {
   std::uint32_t m_textEntryHandle = 0;
   std::uint32_t m_confirmHandle = 0;
   QVLConfirmDialogInterface_c* m_confirmDialog = nullptr;
+  bool m_textBoxes = false;
+  std::unique_ptr<Entry_s> m_textBox;
   mutable std::mutex m_queueMutex;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/RenderInterface.h"
 #include "engine/input/InputInterfaceSystem.h"
+#include "game/ui/DialogManager.h"
+#include "game/ui/dialogs/MessageBoxRequest.h"
 
 namespace {
 
@@ -103,19 +105,70 @@ std::vector<FrontEndTextRenderer_c::Line_s> FrontEndTextRenderer_c::Lines(
   return lines;
 }
 
+std::vector<FrontEndTextRenderer_c::Line_s> FrontEndTextRenderer_c::BoxLines(
+    const MessageBoxRequest& box, int fontLineHeight) const {
+  std::vector<Line_s> lines;
+  const int lineHeight = static_cast<int>(static_cast<float>(fontLineHeight) * 1.2f);
+  int y = 20;
+  for (const LocalisedTextRef* text : {&box.title, &box.message}) {
+    lines.push_back({8, y, 0xFFFFFFFFu, withoutTabs(text->Resolve().c_str())});
+    y += lineHeight;
+  }
+  for (int i = 0; i < std::clamp(box.buttonCount, 0, MessageBoxRequest::kMaxButtons); ++i) {
+    y += i == 0 ? lineHeight : 0;
+    std::string caption = withoutTabs(box.captions[i].Resolve().c_str());
+    const bool chosen = i == m_boxSelection;
+    if (chosen) caption += " *";
+    lines.push_back({8, y, chosen ? kSelectedColour : 0xFFFFFFFFu, caption});
+    y += lineHeight;
+  }
+  return lines;
+}
+
+bool FrontEndTextRenderer_c::UpdateBox() {
+  DialogManager_c* dialogs = DialogManager_c::GetInstance();
+  const MessageBoxRequest* box = dialogs ? dialogs->GetTextBox() : nullptr;
+  if (!box) {
+    m_boxSelection = 0;
+    return false;
+  }
+  const int count = std::clamp(box->buttonCount, 0, MessageBoxRequest::kMaxButtons);
+  if (count > 0) {
+    if (m_requests[kUp]) m_boxSelection += count - 1;
+    if (m_requests[kDown]) m_boxSelection += 1;
+    m_boxSelection %= count;
+  }
+  const bool select = m_requests[kSelect] && count > 0;
+  const bool back = m_requests[kBack];
+  std::fill(std::begin(m_requests), std::end(m_requests), false);
+  if (select) {
+    const std::int32_t result = box->buttonResults[m_boxSelection];
+    m_boxSelection = 0;
+    dialogs->AnswerTextBox(false, result);
+  } else if (back) {
+    m_boxSelection = 0;
+    dialogs->AnswerTextBox(true, 0);
+  }
+  return true;
+}
+
 void FrontEndTextRenderer_c::Draw(FrontEndPage_c* page) {
   qvl::RenderInterface_c* render = qvl::GraphicsSystem_c::GetRenderInterface();
   qvl::FontSystem_c* fonts = qvl::FontSystem_c::GetInstance();
   if (!page || !render || !fonts || !m_font) return;
   const qvl::Viewport& viewport = render->GetViewport();
-  for (const Line_s& line : Lines(*page, viewport.right - viewport.left,
-                                  viewport.bottom - viewport.top, m_font->GetLineHeight())) {
+  const DialogManager_c* dialogs = DialogManager_c::GetInstance();
+  const MessageBoxRequest* box = dialogs ? dialogs->GetTextBox() : nullptr;
+  for (const Line_s& line : box ? BoxLines(*box, m_font->GetLineHeight())
+                                : Lines(*page, viewport.right - viewport.left,
+                                        viewport.bottom - viewport.top, m_font->GetLineHeight())) {
     fonts->DrawText(line.x, line.y, line.colour, m_font, qvl::FontSystem_c::kAlignLeft,
                     line.text.c_str());
   }
 }
 
 void FrontEndTextRenderer_c::ShowPage(std::uint32_t pageHash, FrontEndPage_c* page) {
+  if (UpdateBox()) return;
   if (pageHash != m_currentPage) {
     if (m_currentPage) m_history.push_back({m_currentPage, m_selection});
     m_selection = 0;

@@ -3,7 +3,9 @@
 // selected one marked, its texts in a column beside them, and keys and pad
 // buttons that move the selection, step sliders, switch switches, choose an
 // item and go back. It remembers the selection of the pages it came
-// through, so a step back lands where the player was.
+// through, so a step back lands where the player was. A message box the
+// dialog manager shows as text takes the keys and the lines while it is
+// open: its title, its text and its buttons, one chosen.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 namespace qvl {
 class Font_c;
 }
+struct MessageBoxRequest;
 
 class FrontEndTextRenderer_c : public PageRenderer_c {
  public:
@@ -47,17 +50,23 @@ class FrontEndTextRenderer_c : public PageRenderer_c {
   // line height.
   std::vector<Line_s> Lines(const FrontEndPage_c& page, int viewportWidth, int viewportHeight,
                             int fontLineHeight) const;
+  // The lines of the message box shown as text.
+  std::vector<Line_s> BoxLines(const MessageBoxRequest& box, int fontLineHeight) const;
 
   std::uint32_t GetSelection() const { return m_selection; }
+  int GetBoxSelection() const { return m_boxSelection; }
   std::uint32_t GetCurrentPage() const { return m_currentPage; }
   const std::vector<HistoryEntry_s>& GetHistory() const { return m_history; }
 
  private:
   void OnInput(const qvl::InputInformation_c* event);
+  // The keys go to the box shown as text; false when none is open.
+  bool UpdateBox();
 
   std::uint32_t m_selection = 0;
   std::uint32_t m_currentPage = 0;
   std::vector<HistoryEntry_s> m_history;
   bool m_requests[kRequests] = {};
+  int m_boxSelection = 0;
   qvl::Font_c* m_font = nullptr;
 };

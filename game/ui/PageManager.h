@@ -59,6 +59,10 @@ class PageManager_c {
   std::uint32_t GetPendingPage() const { return m_pending; }
   // What the page entering now was handed; null without a context.
   PageContext_c* GetPendingContext() const { return m_context.get(); }
+  // Set while a page plays the match again from the pause, until the match
+  // has started: the pause's end then leaves the hint bar alone.
+  void SetRestarting(bool restarting) { m_restarting = restarting; }
+  bool IsRestarting() const { return m_restarting; }
 
  protected:
   // The current page leaves and goes, with the pending context; for a
@@ -72,4 +76,5 @@ class PageManager_c {
   std::unique_ptr<PageContext_c> m_context;
   std::uint32_t m_currentHash = 0;
   std::uint32_t m_previousHash = 0;
+  bool m_restarting = false;
 };

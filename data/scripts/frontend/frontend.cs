@@ -5,7 +5,8 @@
 // without it) until the player plans it by hand; side 2 by the computer
 // opponent of the settings' AI style, as deep as their AI difficulty asks.
 // While the match shows a map preview only the level is generated, and the
-// preview's revision counts it.
+// preview's revision counts it. A skirmish's end leads to its results page,
+// which asks UpdateSkirmishEndGame for its lines.
 
 function MessageBoxOK(%title, %text)
 {
@@ -57,8 +58,14 @@ function PlayCustomSPMatch(%settings)
    $Preset::cover = %settings.GetCoverPercentage();
    $Preset::deterioration = %settings.GetDeteriorationPercentage();
    $Preset::symmetrical = %settings.GetSymmetrical();
+   // A side without units plays the standard preset's squad, so settings
+   // never edited still give a match.
    $Preset::squad1 = frontEndSquad(%settings, 1);
    $Preset::squad2 = frontEndSquad(%settings, 2);
+   if (frontEndSquadSize($Preset::squad1) == 0)
+      $Preset::squad1 = "1 1 1 1 1";
+   if (frontEndSquadSize($Preset::squad2) == 0)
+      $Preset::squad2 = "1 1 1 1 1";
    $Preset::turnLimit = %settings.GetTurnLimit();
    $Preset::ai1 = programArgument("AutoPlan", "Hunter");
    $Preset::ai2 = frontEndAIType(%settings.GetAIStyle());
@@ -71,7 +78,7 @@ function PlayCustomSPMatch(%settings)
       Match.mapPreviewRevision = Match.mapPreviewRevision + 1;
       return;
    }
-   matchStart();
+   frontEndStartSkirmish();
 }
 
 // An instant skirmish on the standard preset's level with a new seed, or
@@ -87,5 +94,51 @@ function playRandomSPMatch(%restart, %difficulty)
       $Preset::plannerLevel = frontEndPlannerLevel(%difficulty);
    $Main::seed = $FrontEnd::randomSeed;
    $Main::turns = $Preset::turnLimit;
+   frontEndStartSkirmish();
+}
+
+function frontEndStartSkirmish()
+{
+   $Match::endHook = "frontEndSkirmishEnded";
    matchStart();
+}
+
+// The units of a squad text (the counts of the five kinds).
+function frontEndSquadSize(%squad)
+{
+   %size = 0;
+   for (%i = 0; %i < getWordCount(%squad); %i++)
+      %size += getWord(%squad, %i);
+   return %size;
+}
+
+// The match's result for the pages (1 won, 0 draw, -1 lost, side 1 being
+// the player's), then its results page.
+function frontEndSkirmishEnded(%outcome)
+{
+   $Match::endHook = "";
+   $Match::finished = 1;
+   %winner = getWord(%outcome, 0);
+   %result = 0;
+   if (%winner == 1)
+      %result = 1;
+   else if (%winner == 2)
+      %result = -1;
+   Match.m_GameResult = %result;
+   ShowContinueHide();
+}
+
+// The skirmish results' lines: the enemies killed, the player's units lost
+// and the turns played; the score is 100 for each enemy killed.
+function UpdateSkirmishEndGame()
+{
+   %killed = frontEndSquadSize($Preset::squad2) - getNUnitsForTeam(2);
+   %lost = frontEndSquadSize($Preset::squad1) - getNUnitsForTeam(1);
+   Match.resultTag[0] = "STR_SKIRMISH_ENEMIES_KILLED";
+   Match.resultValue[0] = %killed;
+   Match.resultTag[1] = "STR_SKIRMISH_UNITS_LOST";
+   Match.resultValue[1] = %lost;
+   Match.resultTag[2] = "STR_SKIRMISH_TURNS_PLAYED";
+   Match.resultValue[2] = $Match::turn + 1;
+   Match.endValue = 100 * %killed;
 }

@@ -22,6 +22,25 @@ $Match::endHook = "";
 // here; without one the level generator makes the level from the preset.
 $Match::levelFile = "";
 
+// In a run of the front end a match's steps are scheduled on its run
+// object, so that leaving the match (matchStop) drops every pending step.
+// The headless match schedules them on no object.
+function matchRunObject()
+{
+   if (isObject(MatchRun))
+      return "MatchRun";
+   return 0;
+}
+
+// Stops the match's turns where they are.
+function matchStop()
+{
+   if (isObject(MatchRun))
+      MatchRun.delete();
+   $Match::finished = 1;
+   $Report::watching = 0;
+}
+
 // --- Planning one side ---------------------------------------------------------
 
 // A run that takes this many steps more than its total counts as failed.
@@ -39,7 +58,7 @@ function planSide(%in, %out, %ai, %then)
    $PlanSide::then = %then;
    $PlanSide::taken = 0;
    $PlanSide::steps = calcAITurn(%in, %out);
-   schedule($timeAdvance, 0, "planSideStep");
+   schedule($timeAdvance, matchRunObject(), "planSideStep");
 }
 
 function planSideStep()
@@ -49,7 +68,7 @@ function planSideStep()
       $PlanSide::taken++;
       if ($PlanSide::taken < $PlanSide::steps + $PlanSide::spareSteps)
       {
-         schedule($timeAdvance, 0, "planSideStep");
+         schedule($timeAdvance, matchRunObject(), "planSideStep");
          return;
       }
       call($PlanSide::then, $PlanSide::steps, "the planner did not finish in " @
@@ -80,6 +99,12 @@ function matchFile(%n, %part)
 // level, then turn 0.
 function matchStart()
 {
+   if ($Game::frontEnd)
+   {
+      if (isObject(MatchRun))
+         MatchRun.delete();
+      new ScriptObject(MatchRun);
+   }
    $Match::startMs = getRealTime();
    $Match::planMs = 0;
    $Match::simMs = 0;
@@ -112,7 +137,7 @@ function matchStart()
    if ($AIClient::active)
       aiClientWhenReady("matchTurn", 0);
    else
-      schedule($timeAdvance, 0, "matchTurn", 0);
+      schedule($timeAdvance, matchRunObject(), "matchTurn", 0);
 }
 
 // The match's level in "memory:match/turn0.enc": read from $Match::levelFile
@@ -204,7 +229,7 @@ function matchSide1Planned(%steps, %error)
    if (Match.playbackTime != (%n + 1) * $Match::length)
       return matchFail(3, "run-through", "the merged turn ran to " @ Match.playbackTime @
                        " ms, not to its start at " @ ((%n + 1) * $Match::length) @ " ms");
-   schedule($timeAdvance, 0, "matchPlayTurn");
+   schedule($timeAdvance, matchRunObject(), "matchPlayTurn");
 }
 
 // Step 5: turn N live, from its start to the boundary pause. A watched match
@@ -219,7 +244,7 @@ function matchPlayTurn()
    if ($Main::hashLog !$= "")
       setTickHashLogging(1);
    doPlay();
-   schedule(32, 0, "matchPollPlay");
+   schedule(32, matchRunObject(), "matchPollPlay");
 }
 
 // The watched match's opening: the turn transition's encounter bar (a fade
@@ -229,17 +254,17 @@ function matchOpen()
 {
    $Match::opened = 1;
    triggerEncProgressBarOn();
-   schedule(32, 0, "matchOpenStep", 0);
+   schedule(32, matchRunObject(), "matchOpenStep", 0);
 }
 
 function matchOpenStep(%stage)
 {
    if (!waitForProgressBarTransition())
-      return schedule(32, 0, "matchOpenStep", %stage);
+      return schedule(32, matchRunObject(), "matchOpenStep", %stage);
    if (%stage == 0)
    {
       triggerProgressBarOff();
-      return schedule(32, 0, "matchOpenStep", 1);
+      return schedule(32, matchRunObject(), "matchOpenStep", 1);
    }
    matchPlayTurn();
 }
@@ -248,7 +273,7 @@ function matchPollPlay()
 {
    if (isJorixPlaying())
    {
-      schedule(32, 0, "matchPollPlay");
+      schedule(32, matchRunObject(), "matchPollPlay");
       return;
    }
    if ($Main::hashLog !$= "")
@@ -291,7 +316,7 @@ function matchCheckTurn()
       return matchEnd(judgeResult());
    if (%n + 1 >= $Main::turns)
       return matchEnd(judgeResult());
-   schedule($timeAdvance, 0, "matchTurn", %n + 1);
+   schedule($timeAdvance, matchRunObject(), "matchTurn", %n + 1);
 }
 
 function matchEnd(%outcome)

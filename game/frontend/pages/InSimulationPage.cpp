@@ -4,6 +4,7 @@
 
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/MatchRestart.h"
 #include "game/match/GameTypes.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
@@ -38,6 +39,8 @@ InSimulationPage::~InSimulationPage() = default;
 
 void InSimulationPage::OnEnter() {
   MenuPage_c::OnEnter();
+  // The pause that played the match again has handed over.
+  GetOwner()->SetRestarting(false);
   VorskManager* match = VorskManager::getInstance();
   const bool running = match && match->inMatch;
   if (!running) {
@@ -52,7 +55,10 @@ void InSimulationPage::OnEnter() {
   m_frontEnd->ClearDeferredFile();
   if (running) return;
   Con::executef("triggerEncProgressBarOn");
-  if (match) match->randomSkirmish = false;
+  if (match) {
+    match->randomSkirmish = false;
+    match->specialSkirmish = 0;
+  }
   m_specialNumber = 0;
   ReadContext();
   if (SoundManager_c* sounds = SoundManager_c::GetInstance()) {
@@ -78,6 +84,7 @@ void InSimulationPage::ReadContext() {
   if (!skirmish) return;
   if (match) match->setMatchType(kSkirmish);
   m_specialNumber = skirmish->specialIndex;
+  if (match) match->specialSkirmish = m_specialNumber;
   if (m_specialNumber != 0) {
     if (SpecialSkirmishEntry* entry = specialEntry(m_specialNumber)) {
       const MatchGameOptions& options = skirmish->settings.options;
@@ -130,16 +137,9 @@ void InSimulationPage::StartSkirmish() {
   }
   const std::string difficulty = std::to_string(settings->options.aiDifficulty);
   if (m_specialNumber != 0) {
-    const SpecialSkirmishEntry* entry = specialEntry(m_specialNumber);
-    if (!entry) return;
-    Con::executef("startSinglePlayerSpecial", entry->encounterName, std::to_string(entry->turns),
-                  flagText(entry->bases), flagText(entry->visibility), difficulty,
-                  std::to_string(entry->aiStyle));
+    if (!playSpecialSkirmish(m_specialNumber, settings->options.aiDifficulty)) return;
   } else if (m_customMatch) {
-    // The scripts reach the settings by name only while the call runs.
-    const bool registered = settings->registerObject(kSettingsObjectName);
-    Con::executef("PlayCustomSPMatch", kSettingsObjectName);
-    if (registered) settings->unregisterObject();
+    playCustomSkirmish(*settings);
   } else {
     Con::setVariable("$pref::focusTesting", "0");
     Con::executef("playRandomSPMatch", flagText(m_restart), difficulty);

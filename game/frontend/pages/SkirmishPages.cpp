@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/campaign/SpecialSkirmishList.h"
+#include "game/frontend/pages/SkirmishEndGamePage.h"
 #include "game/frontend/pages/SkirmishSettingsPages.h"
 #include "game/frontend/pages/SkirmishSettingsRecord.h"
 #include "game/match/GameTypes.h"
@@ -44,6 +45,7 @@ void SkirmishMenuPage_c::OnEnter() {
         std::make_unique<TaggedValueContext_c>(context_tag::kReturnPage, skirmish_page::kMenu));
   });
   playMenuMusic();
+  if (VorskManager* match = VorskManager::getInstance()) match->customRestart = false;
 }
 
 void SkirmishMenuPage_c::OnBack() {
@@ -175,4 +177,6 @@ void registerSkirmishPages(PageManager_c& frontEnd) {
       [](PageManager_c& owner) { return std::make_unique<SkirmishMapPage_c>(&owner); });
   add(skirmish_page::kSpecialList,
       [](PageManager_c& owner) { return std::make_unique<SpecialSkirmishListPage_c>(&owner); });
+  add(skirmish_page::kEndGame,
+      [](PageManager_c& owner) { return std::make_unique<SkirmishEndGamePage_c>(&owner); });
 }

@@ -75,5 +75,5 @@ class SpecialSkirmishListPage_c : public MenuPage_c {
 };
 
 // The skirmish pages: the menu, both create pages, the three settings
-// pages and the special list.
+// pages, the special list and the results.
 void registerSkirmishPages(PageManager_c& frontEnd);

@@ -29,6 +29,7 @@ inline constexpr std::uint32_t kOnlineCreate = 0xC6E10782u;
 inline constexpr std::uint32_t kOnlineSpecialCreate = 0xE722A1B1u;
 inline constexpr std::uint32_t kInSimulation = 0xBD18F608u;
 inline constexpr std::uint32_t kUnitColours = 0xAB9F6CD0u;
+inline constexpr std::uint32_t kEndGame = 0x4B35A405u;
 }  // namespace skirmish_page
 
 // True for the modes whose level size and turn limit are their own:

@@ -44,7 +44,6 @@ const char* getSystemLanguage(int, const char**) {
 const ConsoleRow kMatchInfoRows[] = {
     {"UpdateISSettings", 5, "(title, gameMode, aiType, aiLevel, turnLimit)", &updateISSettings},
     {"PlayOutcomeOnNextClick", 0, "()", &doNothing},
-    {"ShowContinueHide", 0, "()", &doNothing},
     {"GetPSNLanguage", 0, "()", &getPSNLanguage},
     {"GetSystemLanguage", 0, "()", &getSystemLanguage},
 };

@@ -10,6 +10,7 @@ check(exec("data/scripts/frontend/frontend.cs"), "the front-end scripts load");
 check(isFunction("MessageBoxOK"), "MessageBoxOK is defined");
 check(isFunction("PlayCustomSPMatch"), "PlayCustomSPMatch is defined");
 check(isFunction("playRandomSPMatch"), "playRandomSPMatch is defined");
+check(isFunction("UpdateSkirmishEndGame"), "UpdateSkirmishEndGame is defined");
 
 // The match's own start only notes that it was asked.
 $Started = 0;
@@ -25,9 +26,11 @@ checkEq($Started, 1, "the match starts once");
 checkEq($Preset::width, 1600, "the level's width");
 checkEq($Preset::height, 900, "the level's height");
 checkEq($Main::seed, 77, "the level's seed");
-checkEq($Preset::squad1, %settings.GetSquad1MGCount() SPC %settings.GetSquad1SGCount() SPC
-        %settings.GetSquad1SnCount() SPC %settings.GetSquad1RoCount() SPC
-        %settings.GetSquad1GrCount(), "side 1's squad");
+// These settings have no units: each side plays the standard squad.
+checkEq(%settings.GetSquad1MGCount() + %settings.GetSquad1SGCount() + %settings.GetSquad1SnCount() +
+        %settings.GetSquad1RoCount() + %settings.GetSquad1GrCount(), 0, "the settings' squad is empty");
+checkEq($Preset::squad1, "1 1 1 1 1", "side 1's squad");
+checkEq($Preset::squad2, "1 1 1 1 1", "side 2's squad");
 checkEq($Main::turns, %settings.GetTurnLimit(), "the turn limit");
 checkEq($Preset::ai1, "Hunter", "side 1 is planned by the computer");
 
@@ -65,5 +68,30 @@ checkEq($Preset::plannerLevel, 3, "its depth follows the difficulty");
 playRandomSPMatch("1", -1);
 checkEq($Main::seed, %seed, "a restart plays the same level");
 checkEq($Preset::plannerLevel, 2, "difficulty -1 keeps the preset's depth");
+
+// The skirmish's end leads to its results instead of the program's end.
+checkEq($Match::endHook, "frontEndSkirmishEnded", "a skirmish ends on its results");
+new VorskManager(Match);
+$Preset::squad1 = "2 0 0 0 0";
+$Preset::squad2 = "1 1 1 0 0";
+$Match::turn = 3;
+frontEndSkirmishEnded("1 extermination");
+%results = Match.m_GameResult;
+frontEndSkirmishEnded("2 units");
+%results = %results SPC Match.m_GameResult;
+frontEndSkirmishEnded("0 draw");
+%results = %results SPC Match.m_GameResult;
+checkEq(%results, "1 -1 0", "the results by the winning side");
+checkEq($Match::endHook, "", "the hook is used once");
+// No unit is left in play here: every enemy was killed, every unit lost.
+UpdateSkirmishEndGame();
+checkEq(Match.resultTag[0] SPC Match.resultValue[0], "STR_SKIRMISH_ENEMIES_KILLED 3",
+        "the first result line");
+checkEq(Match.resultTag[1] SPC Match.resultValue[1], "STR_SKIRMISH_UNITS_LOST 2",
+        "the second result line");
+checkEq(Match.resultTag[2] SPC Match.resultValue[2], "STR_SKIRMISH_TURNS_PLAYED 4",
+        "the third result line");
+checkEq(Match.endValue, 300, "the score");
+Match.delete();
 
 finishChecks("skirmish start");
