@@ -36,4 +36,7 @@ void registerFrontEndScreens() {
   FrontEndScreenRenderer_c::RegisterScreen(InGameResults::kScreenKey,
                                            FrontEndScreenRenderer_c::Factory<InGameResults>());
   add<SplashScreen>(SplashScreen::kInterfaceName);
+  // Until the pause menu has a screen of its own, its page shows on the
+  // basic text list, so a paused match can be continued or left.
+  add<BasicTextInterface>("InGamePause");
 }
