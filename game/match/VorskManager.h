@@ -752,6 +752,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   void clearSnapshots() { m_snapshots.clear(); }
 
   bool isGameOver() const { return m_gameOver; }
+  // The plans of units other than the selected one are hidden.
+  bool isHidingOtherPlans() const { return m_hideOtherPlans; }
   // What the input modes read and set of the planning state: the turn is
   // primed, planning is on, the front end holds the input, hovering is
   // suspended, the selected waypoint's handle is under the pointer, and the

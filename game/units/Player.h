@@ -26,6 +26,7 @@ class OrderReaction;
 class Plan;
 class PlayerData;
 class VorskManager;
+struct ViewConeShape;
 class WorldState;
 
 // True for the order codes 3 and 39 (the aim-direction and indirect-fire orders).
@@ -232,6 +233,22 @@ class Player : public WorldObject,
   // Rebuilds the face-off log of the selected unit against its target; the
   // log of a unit without a target empties 3 s after it had one (FaceOffLog.cpp).
   void updateFaceOffLog();
+
+  // --- What the screen shows of the unit (PlayerDisplay.cpp) -------------------
+  // Once per presented frame: the model's place and facing, the name tag
+  // and the face-off log; nothing for an inactive unit, nor for a team-mate
+  // of the selected unit while the other plans are hidden.
+  void updatePresentation();
+  // Before the match plays the model faces as the unit does; the model is
+  // drawn at the live place and facing while the unit is seen (and turns
+  // while it fades), else at the last-seen ones.
+  void syncDisplayState();
+  // The name tag's text of a live, seen unit: its name, or the shown
+  // action's text with the seconds it has run.
+  void updateNameTag();
+  // The view cone from the position at the angle (degrees); dimmed: in the
+  // unit's colour at 0.4 and alpha 0.1, else white.
+  void getViewConeShape(ViewConeShape& out, Vec2 position, float angleDegrees, bool dimmed) const;
   // The unit hears a shot of the source at (x, y).
   void noticeShot(Player* source, float x, float y, bool fromSight);
 

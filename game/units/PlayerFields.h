@@ -172,6 +172,12 @@ void Player::describeFields(Visitor& visit) {
   visit.copied(&Player::modelYaw);
   visit.copied(&Player::viewconeDistance);
   visit.copied(&Player::viewconeFadeDistance);
+  visit.copied(&Player::displayX);
+  visit.copied(&Player::displayY);
+  visit.copied(&Player::displayHeading);
+  visit.copied(&Player::mainHudFocus);
+  visit.copied(&Player::actionShown);
+  visit.copied(&Player::actionStartTime);
   visit.copied(&Player::playerData);
   // The base fields a snapshot unit takes over.
   visit.copied(&Player::m_position);
@@ -206,4 +212,5 @@ void Player::describeFields(Visitor& visit) {
   visit.perObject(&Player::m_fade);
   visit.perObject(&Player::m_attachedSounds);
   visit.perObject(&Player::m_leftWorld);
+  visit.perObject(&Player::nameTagText);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/Vector.h"
+#include "engine/core/string/TextString.h"
 #include "game/units/PlanList.h"
 #include "platform/script/StringTable.h"
 
@@ -253,4 +254,17 @@ struct PlayerPresentation {
   // The view-cone drawing lengths of the weapon class.
   qvl::ConfigVar_c* viewconeDistance = nullptr;
   qvl::ConfigVar_c* viewconeFadeDistance = nullptr;
+  // Where the model is drawn and which way its body faces (radians): the
+  // live values while the unit is seen, the last-seen ones once it is not.
+  float displayX = 0.0f;
+  float displayY = 0.0f;
+  float displayHeading = 0.0f;
+  // The expanded main HUD shows this unit's alternate view cone.
+  std::uint8_t mainHudFocus = 0;
+  // An action is shown over the unit since actionStartTime (ms; -100 when
+  // its time is not counted).
+  std::uint8_t actionShown = 0;
+  float actionStartTime = -100.0f;
+  // The name tag's text as drawn, written every frame.
+  qvl::TextString_c nameTagText;
 };

@@ -66,6 +66,7 @@ void GameSceneObjectKinds_c::SyncUnitModel(SceneObject_c* model, Player& unit, b
   CharacterSceneComponent_c* component = CharacterSceneComponent_c::Of(model);
   if (component == nullptr) return;
   component->SetVisible(!hidden);
+  unit.updatePresentation();
   component->SyncToUnit();
   component->UpdateModel(unit);
 }
