@@ -42,6 +42,7 @@
 //   GameModeScoring.cpp     the game-mode scoring queries
 //   TeamColours.cpp         the sides' and zones' colours
 //   ScriptTriggerList.cpp   the scripts' trigger list
+//   KillCamShots.cpp        the kill camera's shot choice and script
 // and in game/match/console: setLoadProgress (ProgressBarConsoleFunctions.cpp)
 // and isPointInDeployZone (TriggerConsoleFunctions.cpp).
 #pragma once
@@ -55,6 +56,7 @@
 #include <vector>
 
 #include "game/encounter/KillLog.h"
+#include "game/match/KillCamShot.h"
 #include "game/encounter/MapCheckGrid.h"
 #include "game/encounter/PlaneTypes.h"
 #include "game/match/PresentedMatch.h"
@@ -411,6 +413,21 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   void setLoadProgress(float progress);
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact,
                              std::uint8_t flag) override;
+  // --- Kill-camera shots (KillCamShots.cpp) ----------------------------------
+  // Picks a kill of the watched turn's log (mode 0: the next entry, one
+  // with a shot unless victimId is negative; mode 1: the first with a shot
+  // at victimId) and writes its script for the turn, from 0 with fromZero,
+  // its seeks snapped to turn records with snapToRecords. False, with no
+  // shot, when none is found or its script is empty.
+  bool chooseKillCamShot(std::int32_t mode, std::int32_t victimId, bool fromZero, bool snapToRecords);
+  // Appends the script of the entry for the window [from, to) to the shot.
+  void buildShotScript(const KillLogEntry& entry, KillCamShot& shot, float from, float to,
+                       bool snapToRecords) const;
+  const KillCamShot* getKillCamShot() const { return m_killCamShot.get(); }
+  std::int32_t getKillCamShotIndex() const { return m_killCamShotIndex; }
+  // The seek time of a kill-camera shot at t: the lead time before it (0
+  // at the least), with snapToRecords at the nearest turn record.
+  float killCamBackTime(float t, bool snapToRecords) const;
   std::int32_t getUnitCount() const override;
   CameraTarget_s getSavedCameraTarget() const override { return m_savedCameraTarget; }
   void setSavedCamera(float x, float y, float z, float distance) override;
@@ -846,6 +863,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   };
   std::vector<NamedObject> m_namedObjects;
   std::vector<std::uint8_t> m_frontEndRecord;
+  std::unique_ptr<KillCamShot> m_killCamShot;
   std::int32_t m_killCamShotIndex = -1;
   std::int32_t m_killCamEventIndex = -1;
   std::int32_t m_killCamLeadTime = 1440;
