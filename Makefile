@@ -100,9 +100,10 @@ fuzz: deps
 # is named after its scene, optionally followed by "-" and one option word:
 # "arena-deferred" is drawn by `vorsk-view arena --deferred`, "screens-eula"
 # by `vorsk-view screens --screen eula`. The duel's stills ("duel-1" to
-# "duel-3") and the zones' ("zones-1" to "zones-3") are drawn by the program
-# itself, as the tests presentation.duel_frames and
-# presentation.zones_frames draw them.
+# "duel-3"), the zones' ("zones-1" to "zones-3") and the view cones'
+# ("view_cone-1" to "view_cone-3") are drawn by the program itself, as the
+# tests presentation.duel_frames, presentation.zones_frames and
+# presentation.view_cone draw them.
 GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
   units-slice screens-main-menu screens-confirm screens-eula screens-basic-text \
   screens-skirmish-settings screens-create-game screens-teams screens-results
@@ -116,6 +117,7 @@ goldens: build
 	done
 	@tests/scripts/presentation/duel_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 	@tests/scripts/presentation/zones_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
+	@tests/scripts/presentation/view_cone_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -87,8 +87,11 @@
 #include "game/presentation/walls/GameStyleElementEffects.h"
 #include "game/presentation/walls/WallRecordSink.h"
 #include "game/presentation/walls/WallRenderer.h"
+#include "game/presentation/walls/PlayerViewEffect.h"
 #include "game/presentation/walls/SpawnRingEffect.h"
 #include "game/presentation/walls/WorldEffects.h"
+#include "game/units/Player.h"
+#include "game/units/ViewConeHooks.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
@@ -182,6 +185,38 @@ void connectPlanOverlays() {
     if (view == nullptr) return;
     qvl::VfxHandle_c ring;
     view->SpawnEffect(ring, new SpawnRingEffect_c(centre, -1.0f, colour, flag), 4);
+  };
+}
+
+// The tutorial event a step is asked with before another side's view cones
+// change.
+constexpr int kTutorialEventViewCone = 38;
+
+// What the units' view cones ask of the camera, the HUD and the tutorial,
+// and the cone effect they show.
+void connectViewCones() {
+  ViewConeHooks_s& hooks = viewConeHooks();
+  hooks.killCameraShown = [] {
+    const GameRenderView_c* view = GameRenderView_c::GetInstance();
+    return view != nullptr && view->GetCameraType() == CAM_KILL;
+  };
+  hooks.mainHudExpanded = [] { return getHUDManager()->IsMainHUDExpanded(); };
+  hooks.tutorialHoldsCones = [](std::int32_t hoveredUnitId) {
+    const TutorialManager_c* tutorial = getTutorialManager();
+    return tutorial != nullptr && tutorial->IsInTutorial() &&
+           !tutorial->TestCurrentStep({kTutorialEventViewCone, -1.0f, -1.0f, hoveredUnitId});
+  };
+  hooks.spawnCone = [](qvl::VfxHandle_c& out, const Player& unit, std::int32_t kind, float x, float y,
+                       float headingDegrees) {
+    GameRenderView_c* view = GameRenderView_c::GetInstance();
+    if (view == nullptr) return;
+    PlayerViewEffect_c* cone = kind == Player::kAimCone
+                                   ? new PlayerViewEffect_c(unit, kind, x, y, headingDegrees)
+                                   : new PlayerViewEffect_c(unit, kind);
+    view->SpawnEffect(out, cone, -1);
+  };
+  hooks.aimCone = [](qvl::VfxHandle_c& cone, float x, float y, float headingDegrees) {
+    if (auto* effect = static_cast<PlayerViewEffect_c*>(cone.Get())) effect->SetPreview(x, y, headingDegrees);
   };
 }
 
@@ -338,6 +373,7 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   if (windowed) attachWorldEffects();
   connectPlanOverlays();
   connectUnitModels();
+  connectViewCones();
   noteStartupPhase("game systems");
 
   initOnlineServices();
@@ -679,6 +715,7 @@ void Game::shutdown() {
   detachWorldEffects();
   planOverlayHooks() = PlanOverlayHooks_s{};
   unitModelHooks() = UnitModelHooks_s{};
+  viewConeHooks() = ViewConeHooks_s{};
   if (GameScene_c* scene = GameScene_c::GetInstance()) scene->Shutdown();
   GameScene_c::Destroy();
   GameScene_c::SetGameReady(false);

@@ -249,6 +249,8 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // The mouse previews of the overlays are held back (with the match's own
   // flag).
   bool previewSuppress = false;
+  // The units' view cones are hidden.
+  bool viewConeSuppress = false;
   // Screens, turn-flow modes and tutorial steps own the pointer.
   bool uiCapture = false;
 

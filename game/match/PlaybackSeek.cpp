@@ -11,6 +11,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/units/Player.h"
 #include "game/sim/TurnLength.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
@@ -96,6 +97,9 @@ void VorskManager::goToTime(float t) {
       unit->setPosition(at.x, at.y);
     }
   }
+  // The bodies did not turn in the paused ticks run through: they face
+  // their headings.
+  for (WorldObject* unit : m_currentWorld->getUnits()) static_cast<Player*>(unit)->alignModelYaw();
   // The zones' armed state follows their wires in the world now shown.
   for (WorldObject* object : m_currentWorld->getObjects()) {
     if (auto* wire = dynamic_cast<TripWire*>(object)) wire->syncTrigger();

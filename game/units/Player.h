@@ -178,8 +178,14 @@ class Player : public WorldObject,
   // Turns the unit towards the nearest open space around it; only while the
   // computer opponent is not planning.
   void faceOpenSpace(WorldState& world);
-  // Brings the model's body yaw onto the heading at once.
+  // Brings the model's body yaw onto the heading at once, and sets the
+  // position again so that the model follows.
   void syncModelYaw();
+  // The same without touching the position.
+  void alignModelYaw();
+  // Once a tick while the match plays: the body yaw turns towards the
+  // heading by at most 15 degrees (12 while aiming).
+  void updateModelYaw();
   // --- Combat ---------------------------------------------------------------
   // The road by which a unit dies (bullets, explosions, the suicide order);
   // false when the death is refused.
@@ -249,6 +255,14 @@ class Player : public WorldObject,
   // The view cone from the position at the angle (degrees); dimmed: in the
   // unit's colour at 0.4 and alpha 0.1, else white.
   void getViewConeShape(ViewConeShape& out, Vec2 position, float angleDegrees, bool dimmed) const;
+  // The view cones' kinds.
+  static constexpr std::int32_t kNormalCone = 0;
+  static constexpr std::int32_t kAlternateCone = 1;
+  static constexpr std::int32_t kAimCone = 2;
+  // Each presented frame: starts, moves and lets go of the unit's view cone
+  // as the selection, the pointer, the input mode and the camera ask
+  // (PlayerViewCones.cpp).
+  void updateViewCones();
   // The unit hears a shot of the source at (x, y).
   void noticeShot(Player* source, float x, float y, bool fromSight);
 
@@ -285,6 +299,8 @@ class Player : public WorldObject,
   qvl::Ref_c m_model;
 
   void makeSerialIds();
+  // Starts a cone of the kind through the view-cone hooks.
+  void spawnViewCone(std::int32_t kind, float x, float y, float headingDegrees);
   void addFaceOffLine(const char* line);
   // Calls "onPlayerKilled" with the victim (this), the killer and the weapon code.
   void tellScriptsOfDeath(const VorskManager& match, const Player* killer,

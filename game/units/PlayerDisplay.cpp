@@ -107,6 +107,7 @@ void Player::updatePresentation() {
     if (selected != nullptr && selected != this && selected->getTeam() == getTeam()) return;
   }
   syncDisplayState();
+  updateViewCones();
   updateNameTag();
   updateFaceOffLog();
 }

@@ -15,6 +15,21 @@ constexpr float kRadiusStep = 20.0f;
 constexpr float kSmallestRadiusAbove = 20.0f;
 // Given to the circle search as degrees: the search starts just past its top.
 constexpr float kSearchStartAngle = 3.1415927f;
+// How far the body turns in a tick (radians): aiming, or with prioritised
+// targets in a single-player match, and otherwise.
+constexpr float kAimingTurnRate = 0.20943951f;
+constexpr float kTurnRate = 0.26179939f;
+
+bool isUnarmedClass(std::int32_t unitClass) {
+  return unitClass == 0 || unitClass == 6 || unitClass == 7;
+}
+
+// The body yaw (radians, 0 to 2 pi) of a heading (degrees).
+float yawOfHeading(float heading) {
+  float degrees = std::fmod(-heading, 360.0f);
+  if (degrees < 0.0f) degrees += 360.0f;
+  return degrees * kPi / 180.0f;
+}
 
 }  // namespace
 
@@ -32,10 +47,30 @@ void Player::faceOpenSpace(WorldState& world) {
   }
 }
 
+void Player::updateModelYaw() {
+  const VorskManager* match = VorskManager::getInstance();
+  // Paused mid-turn, the models keep their pose.
+  if (match == nullptr || (match->playbackTime > 0.0f && !match->playing)) return;
+  // Without a skeleton the upper body never twists ahead of the body: a
+  // live body turns towards the heading, a dead armed one keeps its yaw.
+  if (alive == 0 && !isUnarmedClass(unitClass)) return;
+  modelYawTarget = yawOfHeading(m_heading);
+  if (modelYaw == modelYawTarget) return;
+  const float delta = std::remainder(modelYawTarget - modelYaw, 2.0f * kPi);
+  const bool aiming = stance != kProne &&
+                      (aimMode != kNoAim || (match->isSinglePlayer() && prioritisedIds.Count() > 0));
+  const float rate = aiming ? kAimingTurnRate : kTurnRate;
+  if (rate < std::fabs(delta)) {
+    modelYaw = std::fmod(modelYaw + std::copysign(rate, delta) + 2.0f * kPi, 2.0f * kPi);
+  } else {
+    modelYaw = modelYawTarget;
+  }
+}
+
+void Player::alignModelYaw() { modelYawTarget = modelYaw = yawOfHeading(m_heading); }
+
 void Player::syncModelYaw() {
-  float degrees = std::fmod(-m_heading, 360.0f);
-  if (degrees < 0.0f) degrees += 360.0f;
-  modelYawTarget = modelYaw = degrees * kPi / 180.0f;
+  alignModelYaw();
   // The model follows a position change.
   setPosition(m_position.x, m_position.y);
 }

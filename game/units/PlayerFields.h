@@ -213,4 +213,6 @@ void Player::describeFields(Visitor& visit) {
   visit.perObject(&Player::m_attachedSounds);
   visit.perObject(&Player::m_leftWorld);
   visit.perObject(&Player::nameTagText);
+  visit.perObject(&Player::effect);
+  visit.perObject(&Player::effectKind);
 }

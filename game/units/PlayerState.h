@@ -10,6 +10,7 @@
 
 #include "engine/core/memory/Vector.h"
 #include "engine/core/string/TextString.h"
+#include "engine/graphics/VfxHandle.h"
 #include "game/units/PlanList.h"
 #include "platform/script/StringTable.h"
 
@@ -267,4 +268,8 @@ struct PlayerPresentation {
   float actionStartTime = -100.0f;
   // The name tag's text as drawn, written every frame.
   qvl::TextString_c nameTagText;
+  // The one view cone the unit shows and its kind (Player::kNormalCone,
+  // kAlternateCone or kAimCone); the handle empties when the cone ends.
+  qvl::VfxHandle_c effect;
+  std::int32_t effectKind = 0;
 };

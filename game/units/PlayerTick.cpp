@@ -83,6 +83,7 @@ void Player::tick(WorldState& world) {
     m_heading = turnTarget;
   }
   updateFacing(*match);
+  updateModelYaw();
   applyTurningPenalty(now, headingAtStart, target);
   updateAimClock();
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/config/ConfigVar.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/ShaderConstants.h"
 #include "engine/graphics/VertexDeclaration.h"
 #include "engine/graphics/VisualEffects.h"
-#include "game/encounter/Geometry.h"
 #include "game/encounter/WallGrid.h"
 #include "game/encounter/WallSet.h"
 #include "game/encounter/WorldState.h"
@@ -21,7 +19,7 @@
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/presentation/scene/ViewCameras.h"
 #include "game/units/Player.h"
-#include "game/units/PlayerData.h"
+#include "game/units/ViewConeShape.h"
 
 namespace {
 
@@ -91,20 +89,18 @@ void PlayerViewEffect_c::SetPreview(float x, float y, float angleDegrees) {
 }
 
 PlayerViewEffect_c::ConeRecord_s PlayerViewEffect_c::ConeOf(const Player& unit, float x, float y,
-                                                              float angleDegrees) {
+                                                              float headingDegrees) {
+  ViewConeShape shape;
+  unit.getViewConeShape(shape, {x, y}, headingDegrees, false);
   ConeRecord_s cone;
-  cone.viewDistance = unit.viewconeDistance ? unit.viewconeDistance->GetFloat() : 0.0f;
-  const float fade = unit.viewconeFadeDistance ? unit.viewconeFadeDistance->GetFloat() : 0.0f;
-  cone.fadeDistance = fade > 0.0f ? fade : 1.0f;
-  cone.heading = angleDegrees * kPi / 180.0f;
-  cone.viewWidth = unit.fovAngle * kPi / 180.0f;
-  cone.origin = {x, kConeHeight, y};
-  const PlayerData* data = unit.getPlayerData();
-  const float range = data ? data->maxRange : 1000.0f;
-  for (int i = 0; i < 2; ++i) {
-    const float angle = cone.heading + (i == 0 ? -0.5f : 0.5f) * cone.viewWidth;
-    cone.side[i] = {x + range * std::cos(angle), kConeHeight, y + range * std::sin(angle)};
-  }
+  cone.viewDistance = shape.distance;
+  cone.fadeDistance = shape.fadeDistance > 0.0f ? shape.fadeDistance : 1.0f;
+  // The fan measures angles from +x towards +z; heading 0 looks along -y.
+  cone.heading = shape.angle - kPi / 2.0f;
+  cone.viewWidth = shape.width;
+  cone.origin = {shape.apex[0], shape.apex[1], shape.apex[2]};
+  cone.side[0] = {shape.leftEdge[0], shape.leftEdge[1], shape.leftEdge[2]};
+  cone.side[1] = {shape.rightEdge[0], shape.rightEdge[1], shape.rightEdge[2]};
   return cone;
 }
 
@@ -160,11 +156,10 @@ void PlayerViewEffect_c::Refresh() {
   if (m_mode == kAimPreview) {
     m_record = ConeOf(*unit, m_previewX, m_previewY, m_previewAngle);
   } else {
+    // Where the model is drawn and faces (a body yaw is minus the heading).
     // The second view is the unit's view at the start of its turn: until
-    // the unit keeps one of its own, both show where it stands and looks.
-    const Vec2 position = unit->getPosition();
-    const Vec2 view = headingToVector(unit->getHeading());
-    m_record = ConeOf(*unit, position.x, position.y, std::atan2(view.y, view.x) * 180.0f / kPi);
+    // the unit keeps one of its own, both show the present view.
+    m_record = ConeOf(*unit, unit->displayX, unit->displayY, -unit->displayHeading * 180.0f / kPi);
   }
   const std::uint8_t ducked = UnitDucks(*unit) ? 1 : 0;
   if (ducked != m_ducked || m_record.origin.x != m_inUse.origin.x || m_record.origin.z != m_inUse.origin.z)

@@ -50,7 +50,7 @@ class PlayerViewEffect_c final : public TimedEffect_c {
   };
 
   PlayerViewEffect_c(const Player& unit, std::int32_t mode);
-  PlayerViewEffect_c(const Player& unit, std::int32_t mode, float x, float y, float angleDegrees);
+  PlayerViewEffect_c(const Player& unit, std::int32_t mode, float x, float y, float headingDegrees);
   ~PlayerViewEffect_c() override;
 
   void SetPreview(float x, float y, float angleDegrees);
@@ -63,8 +63,9 @@ class PlayerViewEffect_c final : public TimedEffect_c {
   void OnRelease() override {}
   void OnKill() override;
 
-  // The cone of a unit seen from (x, y), facing the angle (degrees).
-  static ConeRecord_s ConeOf(const Player& unit, float x, float y, float angleDegrees);
+  // The cone of a unit seen from (x, y), facing the heading (degrees, 0
+  // along -y), as the unit shapes it.
+  static ConeRecord_s ConeOf(const Player& unit, float x, float y, float headingDegrees);
   // The fan from the origin: the grown level's sides and every wall
   // rectangle's sides, low walls only for a ducked unit.
   static std::unique_ptr<VisibilityFan_c> BuildFan(const qvl::Point2_s& origin, const Level_s& level,

@@ -181,6 +181,7 @@ class PlayerViewTest : public OverlayTest {
     unit->setPosition(500.0f, 400.0f);
     world().addUnit(unit);
     world().getWalls()->buildGrid(0.0f, 0.0f, 1000.0f, 800.0f, world());
+    unit->syncDisplayState();
     PlanEditor::Selection selection;
     selection.unit = unit;
     VorskManager::getPlanEditor()->select(selection);

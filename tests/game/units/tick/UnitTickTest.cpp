@@ -627,6 +627,47 @@ TEST_F(UnitTickTest, SyncingTheModelPutsItsYawOnTheHeading) {
   EXPECT_EQ(unit->getPreviousPosition().x, 500.0f);
 }
 
+TEST_F(UnitTickTest, ThePlayingBodyTurnsTowardsTheHeadingAtItsRateAndNotWhilePaused) {
+  Player* unit = addUnit(500.0f, 500.0f, 1);
+  unit->syncModelYaw();
+  unit->setHeading(-90.0f);  // the yaw target is a quarter turn away
+  manager->playbackTime = 320.0f;
+  manager->playing = false;
+  unit->updateModelYaw();
+  EXPECT_EQ(unit->modelYaw, 0.0f) << "paused mid-turn, the body keeps its pose";
+
+  manager->playing = true;
+  const struct {
+    std::int32_t aimMode;
+    float degreesPerTick;
+  } cases[] = {{Player::kNoAim, 15.0f}, {1, 12.0f}};
+  for (const auto& c : cases) {
+    unit->setHeading(0.0f);
+    unit->syncModelYaw();
+    unit->setHeading(-90.0f);
+    unit->aimMode = c.aimMode;
+    unit->updateModelYaw();
+    EXPECT_NEAR(unit->modelYaw, c.degreesPerTick * kPi / 180.0f, 1e-5f) << c.aimMode;
+    EXPECT_FLOAT_EQ(unit->modelYawTarget, 0.5f * kPi);
+    for (int i = 0; i < 10; ++i) unit->updateModelYaw();
+    EXPECT_FLOAT_EQ(unit->modelYaw, 0.5f * kPi) << "it ends on the target";
+  }
+  // The shorter way round: from 10 degrees to 350 turns back through 0.
+  unit->aimMode = Player::kNoAim;
+  unit->setHeading(-10.0f);
+  unit->syncModelYaw();
+  unit->setHeading(10.0f);
+  unit->updateModelYaw();
+  EXPECT_NEAR(unit->modelYaw, 355.0f * kPi / 180.0f, 1e-4f);
+
+  // A dead armed body keeps its yaw.
+  unit->unitClass = 1;
+  unit->alive = 0;
+  unit->setHeading(90.0f);
+  unit->updateModelYaw();
+  EXPECT_NEAR(unit->modelYaw, 355.0f * kPi / 180.0f, 1e-4f);
+}
+
 TEST_F(UnitTickTest, AtAdoptionAUnitFacesOpenSpace) {
   Player* unit = addUnit(500.0f, 500.0f, 1);
   unit->setHeading(10.0f);
