@@ -595,9 +595,8 @@ void VorskManager::setSideColour(int side, const Colour4& colour) {
   }
 }
 
-bool VorskManager::pickKillCameraSubject(int /*mode*/, int /*unitParameter*/, bool /*exact*/,
-                                         std::uint8_t /*flag*/) {
-  return false;
+bool VorskManager::pickKillCameraSubject(int mode, int unitParameter, bool exact, std::uint8_t flag) {
+  return chooseKillCamShot(mode, unitParameter, exact, flag != 0);
 }
 
 std::int32_t VorskManager::getUnitCount() const {

@@ -411,6 +411,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // Stores the processing screen's progress and gives it to the HUD's load
   // bar when there is a HUD (ProgressBarConsoleFunctions.cpp).
   void setLoadProgress(float progress);
+  // The camera switch's kill finder: a kill-camera shot of the request's
+  // mode and unit, from 0 when exact, snapped to turn records with flag.
   bool pickKillCameraSubject(int mode, int unitParameter, bool exact,
                              std::uint8_t flag) override;
   // --- Kill-camera shots (KillCamShots.cpp) ----------------------------------

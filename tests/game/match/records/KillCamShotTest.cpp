@@ -119,6 +119,8 @@ TEST_F(KillCamShotTest, TheChoiceTakesTheVictimsKillOfTheWatchedTurnOrFails) {
       << "the shot lies before the window, which starts at the turn start";
   EXPECT_EQ(manager->getKillCamShot(), nullptr);
   EXPECT_FALSE(manager->chooseKillCamShot(1, shooter->getId(), true, false)) << "nobody shot the shooter";
+  EXPECT_TRUE(manager->pickKillCameraSubject(0, 0, true, 0)) << "the camera switch's next kill";
+  EXPECT_EQ(manager->getKillCamShotIndex(), 0);
 }
 
 }  // namespace
