@@ -3,6 +3,10 @@
 // working folder: "duel-1.png" at the start of turn 1 (after the intro),
 // "duel-2.png" 2.5 s into turn 2 and "duel-3.png" at the last tick of turn 2.
 exec("main.cs");
+// Each frame plays 16 ms of the match whatever the machine's speed, so the
+// frames drawn, and what effects and models keep from them, are the same on
+// every machine.
+$timeAdvance = 16;
 
 // Seeks to the time (ms) and writes the still there; a still that cannot be
 // written ends the run with exit code 1.

@@ -3,6 +3,10 @@
 // side 1's first three units is selected in turn; the still of each,
 // "view_cone-1.png" to "view_cone-3.png", shows its cone on the floor.
 exec("main.cs");
+// Each frame plays 16 ms of the match whatever the machine's speed, so the
+// frames drawn, and what effects and models keep from them, are the same on
+// every machine.
+$timeAdvance = 16;
 
 // Selects the unit and writes its still; a still that cannot be written
 // ends the run with exit code 1. A cone grows in over its first fourteen

@@ -5,6 +5,10 @@
 // "zones-1.png" at the start of turn 1 (after the intro), "zones-2.png"
 // 2.5 s into turn 1 and "zones-3.png" at the last tick of turn 2.
 exec("main.cs");
+// Each frame plays 16 ms of the match whatever the machine's speed, so the
+// frames drawn, and what effects and models keep from them, are the same on
+// every machine.
+$timeAdvance = 16;
 
 // The level is made by now and the first turn waits for its schedule: the
 // zones go into the level and its first turn's file.
