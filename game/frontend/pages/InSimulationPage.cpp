@@ -5,6 +5,7 @@
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/MatchRestart.h"
+#include "game/input/InputController.h"
 #include "game/match/GameTypes.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
@@ -53,7 +54,13 @@ void InSimulationPage::OnEnter() {
   m_started = false;
   m_customMatch = false;
   m_frontEnd->ClearDeferredFile();
-  if (running) return;
+  if (running) {
+    // Back from the pause page: going to a page gave the input to the menus,
+    // and the match takes all of it again.
+    if (InputController_c* input = InputController_c::Instance())
+      input->SetAcceptanceLevel(InputController_c::kMatchLevel);
+    return;
+  }
   Con::executef("triggerEncProgressBarOn");
   if (match) {
     match->randomSkirmish = false;

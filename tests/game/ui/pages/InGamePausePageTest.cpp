@@ -6,6 +6,7 @@
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/campaign/StatisticsManager.h"
 #include "game/frontend/pages/MainPages.h"
+#include "game/input/InputController.h"
 #include "game/ui/PageContexts.h"
 #include "tests/game/ui/pages/PagesFixture.h"
 
@@ -97,6 +98,20 @@ TEST_F(InGamePausePageTest, ThePauseHoldsTheMatchUntilItIsLeft) {
   EXPECT_EQ(frontEnd->GetCurrentPageHash(), main_page::kInSimulation);
   EXPECT_FALSE(manager->inGamePause);
   EXPECT_EQ(manager->pauseCounter, 0);
+}
+
+// Going to a page gives the input to the menus; continuing the match gives
+// all of it back to the match, or its keys and HUD answer only once.
+TEST_F(InGamePausePageTest, ContinuingGivesTheInputBackToTheMatch) {
+  InputController_c* controller = InputController_c::Create();
+  controller->SetAcceptanceLevel(InputController_c::kMatchLevel);
+  Pause();
+  EXPECT_NE(input->activeLevel, InputController_c::kMatchLevel);
+  ASSERT_TRUE(Page()->ActivateItem(pause_item::kContinue, 0));
+  Frame();
+  EXPECT_EQ(frontEnd->GetCurrentPageHash(), main_page::kInSimulation);
+  EXPECT_EQ(input->activeLevel, InputController_c::kMatchLevel);
+  InputController_c::Destroy();
 }
 
 TEST_F(InGamePausePageTest, OnlyAConfirmedReturnToTheMenuCountsAsAQuit) {
