@@ -1,6 +1,18 @@
 #include "game/ui/movies/FrontEndMovie.h"
 
+#include "game/ui/movies/MovieParts.h"
 #include "platform/uikit/Event.h"
+
+namespace frontendlook {
+
+std::shared_ptr<uikit::DisplayNode> makePanel(float x, float y, float width, float height) {
+  auto panel = movieparts::makeGroup("panel", x, y);
+  panel->AddChild(movieparts::makeBox("bg", 0, 0, width, height, kPanelColour));
+  panel->AddChild(movieparts::makeBox("accent", 0, 0, width, 4, kAccentColour));
+  return panel;
+}
+
+}  // namespace frontendlook
 
 void FrontEndMovie::Build(uikit::DisplayNode& root) {
   m_root = &root;

@@ -29,6 +29,10 @@ constexpr float kTitleSize = 30;
 constexpr float kTextSize = 18;
 constexpr float kSmallSize = 14;
 
+// A panel of the look: the group "panel" at (x, y) with its background box
+// and the accent line along its top, for the movie to fill.
+std::shared_ptr<uikit::DisplayNode> makePanel(float x, float y, float width, float height);
+
 }  // namespace frontendlook
 
 class FrontEndMovie : public uikit::MovieScript {

@@ -38,9 +38,7 @@ class HubMovie : public FrontEndMovie {
  protected:
   void Build(DisplayNode& root) override {
     FrontEndMovie::Build(root);
-    auto panel = movieparts::makeGroup("panel", kPanelX, kPanelY);
-    panel->AddChild(movieparts::makeBox("bg", 0, 0, kPanelWidth, kPanelHeight, look::kPanelColour));
-    panel->AddChild(movieparts::makeBox("accent", 0, 0, kPanelWidth, 4, look::kAccentColour));
+    auto panel = look::makePanel(kPanelX, kPanelY, kPanelWidth, kPanelHeight);
     panel->AddChild(makeText("$title", "Campaign", 20, 18, kPanelWidth - 40, 40, look::kTitleSize));
     auto missions = movieparts::makeGroup("missions", 20, 72);
     m_missions = missions.get();

@@ -35,10 +35,8 @@ class ListMenuMovie : public FrontEndMovie {
  protected:
   void Build(DisplayNode& root) override {
     FrontEndMovie::Build(root);
-    auto panel = movieparts::makeGroup("panel", kPanelX, kPanelY);
+    auto panel = look::makePanel(kPanelX, kPanelY, kPanelWidth, kPanelHeight);
     m_panel = panel.get();
-    panel->AddChild(movieparts::makeBox("bg", 0, 0, kPanelWidth, kPanelHeight, look::kPanelColour));
-    panel->AddChild(movieparts::makeBox("accent", 0, 0, kPanelWidth, 4, look::kAccentColour));
     auto title = makeText("$title", "", 20, 18, kPanelWidth - 40, 40, look::kTitleSize);
     m_title = title.get();
     panel->AddChild(title);

@@ -34,9 +34,7 @@ class ResultsMovie : public FrontEndMovie {
  protected:
   void Build(DisplayNode& root) override {
     FrontEndMovie::Build(root);
-    auto panel = movieparts::makeGroup("panel", kPanelX, kPanelY);
-    panel->AddChild(movieparts::makeBox("bg", 0, 0, kPanelWidth, kPanelHeight, look::kPanelColour));
-    panel->AddChild(movieparts::makeBox("accent", 0, 0, kPanelWidth, 4, look::kAccentColour));
+    auto panel = look::makePanel(kPanelX, kPanelY, kPanelWidth, kPanelHeight);
     auto title = makeText("$title", "", 20, 18, kPanelWidth - 40, 40, look::kTitleSize,
                           uikit::TextAlign::kCentre);
     m_title = title.get();
