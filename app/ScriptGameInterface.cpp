@@ -42,6 +42,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/menus/QVLCommonUIInterface.h"
 #include "game/units/ShellSoundList.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugLog.h"
@@ -528,8 +529,10 @@ bool ScriptGameInterface::initGame(int argc, char** argv) {
     ui->LoadFontConfig("QVLInterfaces/gfxFontLib/GfxFontMapping.xml");
     if (qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance())
       ui->SelectFontConfig(texts->GetLanguage());
-    qvl::QVLScaleformInterface_c* common = nullptr;
-    ui->CreateInterface("QVLCommonUI_Interface_c", &common);
+    // The common UI movie, of the class that knows its movie; the front end
+    // takes the same interface again.
+    QVLCommonUIInterface_c* common = nullptr;
+    ui->CreateInterface(QVLCommonUIInterface_c::kInterfaceName, &common);
     common->Load(nullptr);
     qvl::setScaleformSoundCallback(&playUiSound);
     qvl::setPadConnectedOverride(true, false);
