@@ -363,7 +363,12 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   });
   window->Show(200);
 
-  SoundManager_c::Create();
+  // While the in-game pause menu is up, music started for the match plays on
+  // the menu-music group.
+  SoundManager_c::Create()->SetInGamePauseQuery([] {
+    const VorskManager* manager = VorskManager::getInstance();
+    return manager != nullptr && manager->inGamePause;
+  });
   static GameTutorialHost tutorialHost;
   TutorialManager_c::Create()->SetHost(&tutorialHost);
   DialogManager_c::Create();

@@ -36,16 +36,20 @@ class AudioGroup_c : public AudioResource_c {
   // Game thread: queues the new volume for the update thread, which stores it
   // unclamped; playing voices pick it up on their next tick.
   void SetVolume(float volume);
-  float GetVolume() const { return m_volume.load(std::memory_order_relaxed); }
+  // Game thread: the volume last set, even before the update thread has
+  // applied it, so a slider shows what the player chose.
+  float GetVolume() const { return m_requestedVolume.load(std::memory_order_relaxed); }
   const String_c& GetName() const { return m_name; }
 
-  // Update thread.
+  // Update thread: the volume playing voices multiply in.
+  float GetAppliedVolume() const { return m_volume.load(std::memory_order_relaxed); }
   void ApplyVolume(float volume) { m_volume.store(volume, std::memory_order_relaxed); }
   void ApplyName(const String_c& name) { m_name = name; }
 
  private:
   String_c m_name;
   std::atomic<float> m_volume;
+  std::atomic<float> m_requestedVolume;
 };
 
 }  // namespace qvl

@@ -343,7 +343,7 @@ void Voice_c::Reset() {
 
 float Voice_c::EffectiveGain() const {
   const float sound = m_sound ? m_sound->volume.load() : 1.0f;
-  const float group = m_group ? m_group->GetVolume() : 1.0f;
+  const float group = m_group ? m_group->GetAppliedVolume() : 1.0f;
   return m_volume * sound * group;
 }
 

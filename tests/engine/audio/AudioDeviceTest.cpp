@@ -239,8 +239,10 @@ TEST_F(AudioDeviceFixture, GroupsAreFoundByNameAndClampedOnlyWhenMade) {
   EXPECT_EQ(device->FindGroup("SFX"), group);
   EXPECT_FALSE(device->FindGroup("sfx"));
   group->SetVolume(1.5f);
+  EXPECT_EQ(group->GetVolume(), 1.5f) << "the value set, before the update thread applies it";
+  EXPECT_EQ(group->GetAppliedVolume(), 1.0f);
   frame();
-  EXPECT_EQ(group->GetVolume(), 1.5f);
+  EXPECT_EQ(group->GetAppliedVolume(), 1.5f);
   EXPECT_EQ(device->FindBus(qvl::Bus_c::kMasterId)->GetKind(), qvl::Bus_c::kMaster);
 }
 
