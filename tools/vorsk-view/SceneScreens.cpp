@@ -29,6 +29,7 @@
 #include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
 #include "game/ui/menus/SkirmishTeamsTarget.h"
+#include "game/ui/menus/StatsMenuInterface.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/script/Console.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results"};
+                                     "create-game", "teams", "results", "stats"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -209,7 +210,12 @@ class FixtureTeamsPage_c : public FixturePage_c, public SkirmishTeamsTarget_c {
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
-  return "main-menu, confirm, eula, basic-text, skirmish-settings, create-game, teams, results";
+  static const std::string names = [] {
+    std::string list;
+    for (const char* screen : kScreens) list += (list.empty() ? "" : ", ") + std::string(screen);
+    return list;
+  }();
+  return names.c_str();
 }
 
 bool SceneScreens_c::HasScreen(const std::string& name) {
@@ -276,6 +282,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "create-game") ShowCreateGame();
   if (m_screen == "teams") ShowTeams();
   if (m_screen == "results") ShowResults();
+  if (m_screen == "stats") ShowStats();
   if (m_screen == "eula") {
     qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
     memory->CreateDirectoryTree("vorsk");
@@ -380,6 +387,45 @@ void SceneScreens_c::ShowResults() {
   auto* screen = Make<InGameResults>(InGameResults::kInterfaceName, 1027);
   screen->BindPage(0x4B35A405u, page.get());
   screen->SetAcceptsInput(true);
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowStats() {
+  // The statistics page's sections: a header with its title's id, then the
+  // names and values of its lines, and one header at the end.
+  struct Line_s {
+    const char* name;
+    const char* value;
+  };
+  const struct {
+    std::uint32_t title;
+    std::vector<Line_s> lines;
+  } sections[] = {
+      {0xDB12B2CDu, {{"Campaign complete", "63%"}}},
+      {0x61EB87C6u,
+       {{"Matches played", "42"}, {"Matches played (Elimination)", "17"}, {"Matches played (Secure)", "9"},
+        {"Matches played (Hostage)", "6"}, {"Matches played (Charge)", "5"}, {"Matches played (Arena)", "5"},
+        {"Matches won", "27"}, {"Matches won (Elimination)", "12"}, {"Favourite mode", "Elimination"}}},
+      {0x6E50A255u, {{"Longest match", "31 turns"}, {"Shortest win", "4 turns"}, {"Best streak", "6"}}},
+      {0xB652FAFEu,
+       {{"Enemies removed (all classes)", "311"}, {"Removed : lost : survived", "311 : 140 : 96"},
+        {"Best class", "Assault"}, {"Enemies removed (Assault)", "102"}, {"Enemies removed (Shotgun)", "77"},
+        {"Enemies removed (Sniper)", "64"}, {"Enemies removed (Rocket)", "41"},
+        {"Enemies removed (Grenadier)", "27"}, {"Doors breached", "58"}, {"Grenades thrown", "93"}}},
+  };
+  auto page = std::make_unique<FixturePage_c>(m_printCalls);
+  std::int32_t instance = 0;
+  for (const auto& section : sections) {
+    page->AddTextItem(StatsMenuInterface::kHeaderItem, static_cast<std::int32_t>(section.title), "");
+    for (const Line_s& line : section.lines) {
+      page->AddTextItem(StatsMenuInterface::kNameItem, instance++, line.name);
+      page->AddTextItem(0xD121A8A5u, instance++, line.value);
+    }
+  }
+  page->AddTextItem(StatsMenuInterface::kHeaderItem, instance, "");
+  auto* screen = Make<StatsMenuInterface>(StatsMenuInterface::kInterfaceName, 1025);
+  screen->BindPage(0xA9478B23u, page.get());
+  screen->OnActivated();
   m_page = std::move(page);
 }
 

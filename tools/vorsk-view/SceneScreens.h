@@ -4,8 +4,8 @@
 // dialog over the main menu), "eula" (the multiplayer terms) and
 // "basic-text" (a login page on the basic text list), "skirmish-settings"
 // (a skirmish's settings), "create-game" (a skirmish's summary with its
-// squads), "teams" (its squads' counts) and "results" (a won skirmish). In
-// a window the
+// squads), "teams" (its squads' counts), "results" (a won skirmish) and
+// "stats" (the player's statistics). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -54,6 +54,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowCreateGame();
   void ShowTeams();
   void ShowResults();
+  void ShowStats();
 
   bool m_printCalls;
   std::string m_screen;

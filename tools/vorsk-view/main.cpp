@@ -6,8 +6,7 @@
 //       the hud scene its movies' calls with --print-calls
 //   vorsk-view screens --window | --png FILE [--screen NAME] [--print-calls] ...
 //       the screens scene shows the front-end screen NAME (main-menu unless
-//       given; main-menu, confirm, eula, basic-text, skirmish-settings,
-//       create-game, teams, results) bound to a fixture page
+//       given; the usage lists the names) bound to a fixture page
 //   vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N] [--size WxH]
 //              [--data DIR]
 //       draws N frames (1 unless given) in a hidden window, 1/30 s apart

@@ -11,6 +11,7 @@
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
 #include "game/ui/menus/SplashScreen.h"
+#include "game/ui/menus/StatsMenuInterface.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void registerFrontEndScreens() {
   FrontEndScreenRenderer_c::RegisterScreen(InGameResults::kScreenKey,
                                            FrontEndScreenRenderer_c::Factory<InGameResults>());
   add<SplashScreen>(SplashScreen::kInterfaceName);
+  add<StatsMenuInterface>(StatsMenuInterface::kInterfaceName);
   // Until the pause menu has a screen of its own, its page shows on the
   // basic text list, so a paused match can be continued or left.
   add<BasicTextInterface>("InGamePause");

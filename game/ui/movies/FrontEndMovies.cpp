@@ -13,4 +13,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerSkirmishTeamsMovie(registry);
   registerResultsMovie(registry);
   registerHubMovie(registry);
+  registerStatsMovie(registry);
 }

@@ -18,3 +18,4 @@ void registerSkirmishCreateGameMovie(uikit::MovieRegistry& registry);
 void registerSkirmishTeamsMovie(uikit::MovieRegistry& registry);
 void registerResultsMovie(uikit::MovieRegistry& registry);
 void registerHubMovie(uikit::MovieRegistry& registry);
+void registerStatsMovie(uikit::MovieRegistry& registry);

@@ -2,7 +2,8 @@
 // the career text with the medal, the player's points, rating change and
 // score lines, or the replay's heading with both players side by side;
 // below, up to four buttons that raise the results button call with their
-// index.
+// index. The "Points:" and "Rating:" captions are localisation tags the
+// game translates.
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ namespace look = frontendlook;
 
 constexpr float kPanelX = 140, kPanelY = 50, kPanelWidth = 680, kPanelHeight = 444;
 constexpr int kLines = 8;
+constexpr float kCaptionWidth = 90;
 constexpr const char* kMedals[] = {"", "Bronze medal", "Silver medal", "Gold medal"};
 
 std::string member(const Value& object, const char* name) {
@@ -46,7 +48,13 @@ class ResultsMovie : public FrontEndMovie {
                              300, 28, i == 0 ? 22 : look::kTextSize, uikit::TextAlign::kLeft,
                              i == 0 ? look::kAccentColour : look::kTextColour);
         m_lines[column][i] = line.get();
+        m_lineX[column][i] = line->matrix;
         panel->AddChild(line);
+        auto caption = makeText("$caption" + std::to_string(column) + std::to_string(i), "",
+                                30.0f + 320.0f * static_cast<float>(column), 80.0f + 30.0f * static_cast<float>(i),
+                                kCaptionWidth, 28, look::kTextSize, uikit::TextAlign::kLeft, look::kDimTextColour);
+        m_captions[column][i] = caption.get();
+        panel->AddChild(caption);
       }
     }
     for (int i = 0; i < InGameResults::kButtons; ++i) {
@@ -70,8 +78,8 @@ class ResultsMovie : public FrontEndMovie {
     AddMethod("SetupVs", [this](const Value* args, unsigned count) {
       Clear();
       m_title->text = stringArg(args, count, 0);
-      m_lines[0][1]->text = "Points: " + stringArg(args, count, 2);
-      m_lines[0][2]->text = "Rating: " + stringArg(args, count, 1);
+      SetCaptioned(0, 1, "STR_RESULTS_POINTS", stringArg(args, count, 2));
+      SetCaptioned(0, 2, "STR_RESULTS_RATING", stringArg(args, count, 1));
       for (unsigned i = 0; i < 3; ++i) m_lines[0][3 + i]->text = stringArg(args, count, 3 + i);
       return Value();
     });
@@ -83,8 +91,8 @@ class ResultsMovie : public FrontEndMovie {
         m_lines[p][0]->text = member(player, "name");
         m_lines[p][1]->text = member(player, "status");
         for (int i = 0; i < 3; ++i) m_lines[p][2 + i]->text = member(player, ("scoreLine" + std::to_string(i)).c_str());
-        m_lines[p][5]->text = "Points: " + member(player, "points");
-        m_lines[p][6]->text = "Rating: " + member(player, "modifier");
+        SetCaptioned(p, 5, "STR_RESULTS_POINTS", member(player, "points"));
+        SetCaptioned(p, 6, "STR_RESULTS_RATING", member(player, "modifier"));
       }
       return Value();
     });
@@ -106,13 +114,26 @@ class ResultsMovie : public FrontEndMovie {
 
  private:
   void Clear() {
-    for (auto& column : m_lines) {
-      for (DisplayNode* line : column) line->text.clear();
+    for (int column = 0; column < 2; ++column) {
+      for (int i = 0; i < kLines; ++i) {
+        m_lines[column][i]->text.clear();
+        m_lines[column][i]->matrix = m_lineX[column][i];
+        m_captions[column][i]->text.clear();
+      }
     }
+  }
+  // A line with its caption before the value.
+  void SetCaptioned(unsigned column, int line, const char* caption, std::string value) {
+    m_captions[column][line]->text = caption;
+    m_lines[column][line]->text = std::move(value);
+    m_lines[column][line]->matrix =
+        m_lineX[column][line] * uikit::Matrix2D::Translation(kCaptionWidth, 0);
   }
 
   DisplayNode* m_title = nullptr;
   DisplayNode* m_lines[2][kLines] = {};
+  DisplayNode* m_captions[2][kLines] = {};
+  uikit::Matrix2D m_lineX[2][kLines];
   CallButton* m_buttons[InGameResults::kButtons] = {};
 };
 
