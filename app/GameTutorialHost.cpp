@@ -209,6 +209,11 @@ void GameTutorialHost::setWaitBarInput(bool accepts) {
     bar->SetAcceptsInput(accepts);
 }
 
+void GameTutorialHost::setWaitBarTutorialMode(bool on) {
+  if (WaitBarInterface_c* bar = hudReady() ? getHUDManager()->GetWaitBar() : nullptr)
+    bar->SetTutorialMode(on);
+}
+
 void GameTutorialHost::setCommandWheelInput(bool accepts) {
   if (ControlWheelInterface_c* wheel = hudReady() ? getHUDManager()->GetCommandWheel() : nullptr)
     wheel->SetAcceptsInput(accepts);

@@ -34,5 +34,6 @@ class GameTutorialHost final : public TutorialHost {
   void setLockButton(bool enabled, bool locked) override;
   void enableTimeBar(bool enabled) override;
   void setWaitBarInput(bool accepts) override;
+  void setWaitBarTutorialMode(bool on) override;
   void setCommandWheelInput(bool accepts) override;
 };

@@ -376,6 +376,13 @@ void HUDManager_c::SetWaitBarState(bool shown, bool editing) {
 void HUDManager_c::SetWaitBarActive(bool active) {
   if (WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr) bar->SetAcceptsInput(active);
 }
+void HUDManager_c::SetWaypointListSource(WaitBarTarget_c* waitMode, std::int32_t selected,
+                                         std::int32_t cursor) {
+  WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr;
+  if (!bar) return;
+  bar->SetWaitMode(waitMode);
+  if (waitMode) bar->SetupWaypointList(waitMode->getShownSlots(), selected, cursor);
+}
 float HUDManager_c::GetSelectedWaypointTime() const {
   WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr;
   return bar ? bar->GetSelectedWaypointTime() : -1.0f;

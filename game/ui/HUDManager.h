@@ -26,6 +26,7 @@ class OffScreenMarkers_c;
 class OverlayMessageInterface_c;
 class ProcessingScreenInterface_c;
 class WaitBarInterface_c;
+class WaitBarTarget_c;
 class IMMessage;
 struct PrefsRecord;
 class HJMission;
@@ -106,6 +107,9 @@ class HUDManager_c {
   // The wait bar.
   void SetWaitBarState(bool shown, bool editing);
   void SetWaitBarActive(bool active);
+  // Hands the bar the Wait mode (null: none) and sends that mode's list,
+  // the selected id and the cursor (tenths of a second).
+  void SetWaypointListSource(WaitBarTarget_c* waitMode, std::int32_t selected, std::int32_t cursor);
   float GetSelectedWaypointTime() const;
 
   // The processing screen and the overlay message.

@@ -314,6 +314,11 @@ void WaitMode::openWheel() {
   switchTo(kCommandWheelMode);
 }
 
+bool WaitMode::planFull() const {
+  const PlanEditor* planEditor = editor();
+  return planEditor != nullptr && planEditor->isPlanFull(nullptr, 1);
+}
+
 void WaitMode::restartHintTimer() {
   waitHintTime = nowMs() - 2000;
   hints = HintStringList();

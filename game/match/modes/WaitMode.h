@@ -13,21 +13,15 @@
 
 #include "game/match/modes/ActionModeBase.h"
 #include "game/ui/hud/HintStringList.h"
+#include "game/ui/hud/WaitBarTarget.h"
 
 class Plan;
 class PlanEdge;
 class WaypointEdge;
 
-// One slot: its identity (the waypoint edge's wait-slot index, or one the
-// bar gave), its moment in ms and the icons of its orders.
-struct WaitSlot {
-  std::int32_t slotId = -1;
-  std::int32_t time = 0;
-  std::int32_t iconFlags = 0;
-  bool operator==(const WaitSlot&) const = default;
-};
-
-class WaitMode : public ActionModeBase {
+// A slot (WaitSlot) is the waypoint edge's wait-slot index or one the bar
+// gave as its id, its moment in ms and the icons of its orders.
+class WaitMode : public ActionModeBase, public WaitBarTarget_c {
  public:
   void enter(int previous) override;
   void exit(int next) override;
@@ -42,20 +36,20 @@ class WaitMode : public ActionModeBase {
   void registerInputs() override;
 
   // --- What the wait bar calls ------------------------------------------------
-  void openWheel();
-  void restartHintTimer();
+  void openWheel() override;
+  void restartHintTimer() override;
   // Tenths of a second.
-  void setBarTime(std::int32_t tenths) { barTime = tenths; }
-  bool selectSlot(std::int32_t slotId);
+  void setBarTime(std::int32_t tenths) override { barTime = tenths; }
+  bool selectSlot(std::int32_t slotId) override;
   // Selects the slot and lets the command wheel act on its waypoint; the
   // controller comes back here afterwards.
-  void pickSlot(std::int32_t slotId);
+  void pickSlot(std::int32_t slotId) override;
   // A slot at the bar time (ms) after the last slot before it.
-  void addSlot(std::int32_t slotId, std::int32_t barTimeMs);
-  void removeSlot(std::int32_t slotId);
+  void addSlot(std::int32_t slotId, std::int32_t barTimeMs) override;
+  void removeSlot(std::int32_t slotId) override;
   // The bar's list (bar time) becomes the split; an empty list changes
   // nothing.
-  void applyBarList(const std::vector<WaitSlot>& list, bool leave);
+  void applyBarList(const std::vector<WaitSlot>& list, bool leave) override;
   void leaveWait();
   // Undo: deletes the bar's selected middle slot, collapses a two-slot wait,
   // or leaves.
@@ -65,7 +59,9 @@ class WaitMode : public ActionModeBase {
   static void removeWaitSplit(WaypointEdge& edge);
 
   const std::vector<WaitSlot>& getWaitSlots() const { return waitSlots; }
-  const std::vector<WaitSlot>& getShownSlots() const { return shownSlots; }
+  const std::vector<WaitSlot>& getShownSlots() const override { return shownSlots; }
+  HintStringList& barHints() override { return hints; }
+  bool planFull() const override;
   std::int32_t getSelectedSlot() const { return selectedSlot; }
   std::int32_t getBarTime() const { return barTime; }
   std::int32_t getTimeBase() const { return timeBase; }

@@ -34,9 +34,38 @@ inline constexpr CallName_s kTextEntryAction{"textEntry_01mTQG", 0xFDCE6585u};
 inline constexpr CallName_s kResultsButton{"resultsButton_5fzaUt", 0xAAA64F7Du};
 // The hub's mission button, with the mission's place in the campaign.
 inline constexpr CallName_s kPlayMission{"playMission_5iQCG", 0x0EA4AF3Bu};
-inline constexpr CallName_s kAll[] = {kPublishPlatform, kPlaySound,       kButtonKeyName,
-                                      kSplashFinished,  kCountChanged,    kSlotChosen,
-                                      kTextEntryAction, kResultsButton,   kPlayMission};
+// The pause menu's row chosen (the same call as the results button, with
+// the row's item id and instance), a slot picked for saving the map
+// settings, and the save of the named slot.
+inline constexpr CallName_s kRowChosen = kResultsButton;
+inline constexpr CallName_s kSaveSlotPicked{"saveSlot_6fysel", 0x21F60E02u};
+inline constexpr CallName_s kSaveSlotNow{"saveNow_0Bo29q", 0xBC9ED01Eu};
+
+// The wait bar: its list while dragging and when the drag is done, the
+// reset to the first waypoint alone, the leave for the command wheel, the
+// hover report, the three hint states, a waypoint inserted, deleted or
+// chosen, the tutorial's progress, and two calls the game ignores.
+inline constexpr CallName_s kWaitBarList{"wpList_7KiEyD", 0x18F5C0F0u};
+inline constexpr CallName_s kWaitBarListDone{"wpListDone_AxQ4bz", 0x76C6E283u};
+inline constexpr CallName_s kWaitBarReset{"wpReset_BoLcqQ", 0x11D21580u};
+inline constexpr CallName_s kWaitBarLeave{"wpLeave_2pOGxv", 0xE5442AE6u};
+inline constexpr CallName_s kWaitBarHover{"wpHover_b44FB", 0x9ADF6151u};
+inline constexpr CallName_s kWaitBarHintA{"wpHintA_0RG_A0", 0x7DB5B9FCu};
+inline constexpr CallName_s kWaitBarHintB{"wpHintB_DRRf1m", 0x4E77A7CEu};
+inline constexpr CallName_s kWaitBarHintC{"wpHintC_7dN8bT", 0xAF7CD368u};
+inline constexpr CallName_s kWaitBarInsert{"wpInsert_2inURh", 0x6CD176C8u};
+inline constexpr CallName_s kWaitBarDelete{"wpDelete_31XoKL", 0xCECF991Au};
+inline constexpr CallName_s kWaitBarChoose{"wpChoose_1oTxgz", 0x561E8579u};
+inline constexpr CallName_s kWaitBarTutorial{"wpTutorial_2Kno5q", 0x86DA7CE3u};
+inline constexpr CallName_s kWaitBarIgnoredA{"wpIgnoreA_3oWxiZ", 0x60BAD70Cu};
+inline constexpr CallName_s kWaitBarIgnoredB{"wpIgnoreB_2WGbXG", 0x4D3195B6u};
+
+inline constexpr CallName_s kAll[] = {
+    kPublishPlatform, kPlaySound,       kButtonKeyName,    kSplashFinished,  kCountChanged,
+    kSlotChosen,      kTextEntryAction, kResultsButton,    kPlayMission,     kSaveSlotPicked,
+    kSaveSlotNow,     kWaitBarList,     kWaitBarListDone,  kWaitBarReset,    kWaitBarLeave,
+    kWaitBarHover,    kWaitBarHintA,    kWaitBarHintB,     kWaitBarHintC,    kWaitBarInsert,
+    kWaitBarDelete,   kWaitBarChoose,   kWaitBarTutorial,  kWaitBarIgnoredA, kWaitBarIgnoredB};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -1,6 +1,6 @@
 // Our movies of the in-match HUD: the main HUD, the command wheel, the hint
-// bar, the multiplayer indicator and the overlay message, each registered
-// under the path its screen loads.
+// bar, the multiplayer indicator, the overlay message and the wait bar,
+// each registered under the path its screen loads.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@ void registerControlWheelMovie(uikit::MovieRegistry& registry);
 void registerHintBarMovie(uikit::MovieRegistry& registry);
 void registerMPIndicatorMovie(uikit::MovieRegistry& registry);
 void registerOverlayMessageMovie(uikit::MovieRegistry& registry);
+void registerWaitBarMovie(uikit::MovieRegistry& registry);
 
 // Registers the entry of the movie class under the path on the HUD stage.
 template <typename T>

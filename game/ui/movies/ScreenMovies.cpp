@@ -73,5 +73,6 @@ void registerScreenMovies(uikit::MovieRegistry& registry) {
   registerHintBarMovie(registry);
   registerMPIndicatorMovie(registry);
   registerOverlayMessageMovie(registry);
+  registerWaitBarMovie(registry);
   registerFrontEndMovies(registry);
 }
