@@ -472,6 +472,8 @@ inline constexpr std::uint32_t kLossesKind6Campaign = 0xD914084Eu;  // "LossesKi
 inline constexpr std::uint32_t kLossesKind7 = 0xD2C76461u;  // "LossesKind7"
 inline constexpr std::uint32_t kLossesKind7Campaign = 0x9F03A96Fu;  // "LossesKind7Campaign"
 inline constexpr std::uint32_t kFavouriteKind = 0x6154D64Cu;  // "FavouriteKind_0ZKFfH"
+// Kills watched through the kill camera (counted when it is left).
+inline constexpr std::uint32_t kKillCamerasWatched = 0x6E1B12B7u;  // "KillCamerasWatched"
 
 // Every id above, for the check that the statistics file defines them.
 inline constexpr std::uint32_t kAll[] = {
@@ -769,6 +771,7 @@ inline constexpr std::uint32_t kAll[] = {
     kLossesKind7,
     kLossesKind7Campaign,
     kFavouriteKind,
+    kKillCamerasWatched,
 };
 
 }  // namespace statid

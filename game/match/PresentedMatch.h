@@ -13,6 +13,8 @@ namespace qvl {
 class Aabb_c;
 }  // namespace qvl
 class Encounter;
+class KillCameraRig;
+struct KillCamView_s;
 class PlanEditor;
 class Player;
 class Trigger;
@@ -27,16 +29,6 @@ class PresentedMatch {
     float z;
     float w;
   };
-  // The kill camera's framing of the kill being shown.
-  struct KillFraming_s {
-    float target[3];
-    float distance;
-    float yawDegrees;
-    float pitchDegrees;
-    // The camera eases to the framing instead of jumping to it.
-    bool ease;
-  };
-
   // The running match manager, or null.
   static PresentedMatch* current();
 
@@ -60,7 +52,10 @@ class PresentedMatch {
                                      std::uint8_t flag) = 0;
   // How many attempts the kill finder may make.
   virtual std::int32_t getUnitCount() const = 0;
-  virtual void getKillCameraFraming(KillFraming_s& framing) const = 0;
+  // One frame of the kill-camera shot's director: the view of the camera
+  // in view (view.distance comes in as the camera's distance), after
+  // frameSeconds of the view's clock.
+  virtual void directKillCam(KillCameraRig& camera, KillCamView_s& view, float frameSeconds) = 0;
   virtual void goToPreviousTurn(bool resume) = 0;
   // Gives the view the game zone's bounds.
   virtual void updateWorldBounds() = 0;

@@ -610,16 +610,6 @@ void VorskManager::setSavedCamera(float x, float y, float z, float distance) {
   m_savedCameraDistance = distance;
 }
 
-void VorskManager::getKillCameraFraming(KillFraming_s& framing) const {
-  framing.target[0] = m_savedCameraTarget.x;
-  framing.target[1] = m_savedCameraTarget.y;
-  framing.target[2] = m_savedCameraTarget.z;
-  framing.distance = m_savedCameraDistance;
-  framing.yawDegrees = 0.0f;
-  framing.pitchDegrees = 60.0f;
-  framing.ease = true;
-}
-
 std::int32_t VorskManager::getLevelStyleIndex() const {
   return m_matchSettings != nullptr ? m_matchSettings->theme : 0;
 }

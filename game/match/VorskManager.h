@@ -43,6 +43,7 @@
 //   TeamColours.cpp         the sides' and zones' colours
 //   ScriptTriggerList.cpp   the scripts' trigger list
 //   KillCamShots.cpp        the kill camera's shot choice and script
+//   KillCamDirector.cpp     the kill camera's director
 // and in game/match/console: setLoadProgress (ProgressBarConsoleFunctions.cpp)
 // and isPointInDeployZone (TriggerConsoleFunctions.cpp).
 #pragma once
@@ -436,9 +437,12 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   float getSavedCameraDistance() const override { return m_savedCameraDistance; }
   void setKillCameraFlags(bool on) override { m_killCamera[0] = m_killCamera[1] = on; }
   bool getKillCameraFlag() const override { return m_killCamera[0]; }
-  // No kill finder frames a kill yet: the camera looks 60 degrees down at
-  // the saved camera target from the saved distance, easing there.
-  void getKillCameraFraming(KillFraming_s& framing) const override;
+  // --- The kill camera's director (KillCamDirector.cpp) ------------------------
+  // Plays the shot's current event onto the camera and moves on to the next
+  // events whose time has come: seeks, cuts behind the shooter, follows the
+  // shot, closes up on the victim and ends the shot.
+  void directKillCam(KillCameraRig& camera, KillCamView_s& view, float frameSeconds) override;
+  std::int32_t getKillCamEventIndex() const { return m_killCamEventIndex; }
   // What the view asks besides (PresentedMatch).
   PlanEditor* getPresentedPlanEditor() const override { return getPlanEditor(); }
   bool isInGamePauseShown() const override { return inGamePause; }
@@ -812,7 +816,10 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   void requestPause() { m_pauseRequested = true; }
   // The kill camera's frame count, the review's view (0, 1, 2) and whether
   // the front end lays an overlay over the match.
-  void resetKillCamFrameCounter() { m_killCamFrameCounter = 0; }
+  void resetKillCamFrameCounter() {
+    m_killCamFrameCounter = 0;
+    m_killCamFrameSeconds = 0.0f;
+  }
   std::int32_t getReviewCounter() const { return m_reviewCounter; }
   void setReviewCounter(std::int32_t counter) { m_reviewCounter = counter; }
   bool isFrontEndOverlay() const { return m_frontEndOverlay; }
@@ -882,7 +889,10 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::vector<Plan*> m_placementPlans;
   bool m_singlePlayer = true;
   std::int32_t m_openDialogCount = 0;
+  // The close-up's count of 1/60 s steps, and the time left over towards
+  // the next step.
   std::int32_t m_killCamFrameCounter = 0;
+  float m_killCamFrameSeconds = 0.0f;
   std::int32_t m_reviewCounter = 0;
   std::int32_t m_occupancyGridWidth = 0;
   std::int32_t m_occupancyGridHeight = 0;

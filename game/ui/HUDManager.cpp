@@ -277,6 +277,9 @@ void HUDManager_c::SetMainHUDInput(bool active, std::uint32_t priority) {
 void HUDManager_c::EnableTimeBar(bool enable) {
   if (HUDInterface_c* hud = Ready() ? GetMainHUD() : nullptr) hud->EnableTimeBar(enable);
 }
+void HUDManager_c::EnableTimeReadout(bool enable) {
+  if (HUDInterface_c* hud = Ready() ? GetMainHUD() : nullptr) hud->EnableTimeReadout(enable);
+}
 void HUDManager_c::EnableCommandButton(bool enable) {
   if (HUDInterface_c* hud = Ready() ? GetMainHUD() : nullptr) hud->EnableCommandButton(enable);
 }

@@ -70,6 +70,8 @@ class HUDManager_c {
   void SetMainHUDActive(bool active);
   void SetMainHUDInput(bool active, std::uint32_t priority);
   void EnableTimeBar(bool enable);
+  // The playback time shown on the time bar (the kill camera hides it).
+  void EnableTimeReadout(bool enable);
   void EnableCommandButton(bool enable);
   void EnableConfirmButton(bool enable);
   void EnableUndoButton(bool enable);

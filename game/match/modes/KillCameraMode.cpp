@@ -1,6 +1,8 @@
 #include "game/match/modes/KillCameraMode.h"
 
 #include "engine/input/InputInterfaceSystem.h"
+#include "game/campaign/StatisticIds.h"
+#include "game/campaign/StatisticsManager.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
@@ -32,6 +34,7 @@ void addCameraInput(int delta) {
 void KillCameraMode::enter(int previous) {
   HUDManager_c* hud = getHUDManager();
   hud->EnableTimeBar(false);
+  hud->EnableTimeReadout(false);
   addCameraInput(-1);
   VorskManager* manager = match();
   if (manager != nullptr) {
@@ -48,6 +51,8 @@ void KillCameraMode::enter(int previous) {
 }
 
 void KillCameraMode::exit(int next) {
+  if (qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance())
+    statistics->AddToStatistic(statid::kKillCamerasWatched, 1.0);
   VorskManager* manager = match();
   if (manager != nullptr) {
     manager->setDisableTurnPause(false);
@@ -58,7 +63,9 @@ void KillCameraMode::exit(int next) {
     else
       manager->goToTurnStart();
   }
-  getHUDManager()->EnableTimeBar(true);
+  HUDManager_c* hud = getHUDManager();
+  hud->EnableTimeBar(true);
+  hud->EnableTimeReadout(true);
   addCameraInput(1);
   if (GameRenderView_c* view = GameRenderView_c::GetInstance();
       view != nullptr && view->GetCameraType() == CAM_KILL)

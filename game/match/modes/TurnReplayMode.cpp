@@ -87,6 +87,7 @@ void TurnReplayMode::exit(int next) {
   marks.clear();
   HUDManager_c* hud = getHUDManager();
   hud->ShowMainHUD(true);
+  hud->EnableTimeReadout(true);
   hud->ShowMPHudIndicator(false);
   setCameraPanning(true);
   if (VorskManager* manager = match()) manager->goToTurnStart();
@@ -119,7 +120,10 @@ void TurnReplayMode::update() {
     return;
   }
   if (manager->isPlaybackStartedByPlay() || killCameraShown()) return;
-  if (killIndex == 0) getHUDManager()->EnableTimeBar(false);
+  if (killIndex == 0) {
+    getHUDManager()->EnableTimeBar(false);
+    getHUDManager()->EnableTimeReadout(false);
+  }
   // Without kill-camera shots every kill is passed over.
   killIndex = kills.size();
   const std::int32_t next = nextModeAfterReplay();

@@ -6,9 +6,11 @@
 #include "engine/core/math/ViewMath.h"
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Trigger.h"
+#include "game/match/KillCameraRig.h"
 #include "game/match/PresentedMatch.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/PlanSelection.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "game/units/Player.h"
 
 namespace {
@@ -85,17 +87,38 @@ KillCameraController_c::KillCameraController_c() {
 }
 
 void KillCameraController_c::Update(CameraDesc_s& description) {
-  const PresentedMatch* match = PresentedMatch::current();
+  PresentedMatch* match = PresentedMatch::current();
   if (match != nullptr && !match->isInGamePauseShown()) {
-    PresentedMatch::KillFraming_s framing{};
-    match->getKillCameraFraming(framing);
-    SetSnapAlways(!framing.ease);
-    SetTarget({framing.target[0], framing.target[1], framing.target[2]}, false, true);
-    SetDistance(framing.distance);
-    SetPitch(framing.pitchDegrees * kDegreesToRadians, false);
-    SetYaw(framing.yawDegrees * kDegreesToRadians, false);
+    const GameRenderView_c* view = GameRenderView_c::GetInstance();
+    KillCamView_s shot;
+    shot.distance = GetDistance();
+    match->directKillCam(*this, shot, view != nullptr ? view->GetClampedFrameTime() : 0.0f);
+    if (shot.changed) {
+      // The director's views are eased to; its cuts jump.
+      SetSnapAlways(false);
+      take(shot, false);
+    }
   }
   CameraController_c::Update(description);
+}
+
+void KillCameraController_c::currentPosition(float out[3]) const {
+  const qvl::Vector3_s& at = GetSoftenedTarget().GetCurrent();
+  out[0] = at.x;
+  out[1] = at.y;
+  out[2] = at.z;
+}
+
+void KillCameraController_c::jumpTo(const KillCamView_s& view) {
+  take(view, true);
+  SnapToTargets();
+}
+
+void KillCameraController_c::take(const KillCamView_s& view, bool snap) {
+  SetTarget({view.position[0], view.position[1], view.position[2]}, snap, true);
+  SetDistance(view.distance);
+  SetPitch(view.pitchDegrees * kDegreesToRadians, snap);
+  SetYaw(view.yawDegrees * kDegreesToRadians, snap);
 }
 
 OrbitalCameraController_c::OrbitalCameraController_c() {

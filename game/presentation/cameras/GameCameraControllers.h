@@ -6,6 +6,7 @@
 // class and its subclasses as one range.
 #pragma once
 
+#include "game/match/KillCameraRig.h"
 #include "game/presentation/cameras/CameraController.h"
 #include "game/presentation/cameras/TopDownCameraController.h"
 
@@ -25,14 +26,25 @@ class StanceCameraController_c : public FixedCameraController_c {
   void Update(CameraDesc_s& description) override;
 };
 
-class KillCameraController_c : public CameraController_c {
+class KillCameraController_c : public CameraController_c, public KillCameraRig {
  public:
   static qvl::TypeRecord_s s_typeRecord;
   KillCameraController_c();
   const qvl::TypeRecord_s* GetTypeRecord() const override { return &s_typeRecord; }
-  // Takes the match's framing of the kill (not while the pause menu is up),
-  // jumping to it unless the framing eases.
+  // Lets the match's director place the camera for the kill shown (not
+  // while the pause menu is up) and eases to the view it sets.
   void Update(CameraDesc_s& description) override;
+
+  // What the director asks of the camera.
+  void currentPosition(float out[3]) const override;
+  float currentYawRadians() const override { return GetYaw(); }
+  void setRates(float direction, float position, float distance) override {
+    SetRates(direction, position, distance);
+  }
+  void jumpTo(const KillCamView_s& view) override;
+
+ private:
+  void take(const KillCamView_s& view, bool snap);
 };
 
 class OrbitalCameraController_c : public CameraController_c {

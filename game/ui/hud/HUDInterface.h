@@ -23,6 +23,8 @@ class HUDInterface_c : public HUDScreen_c {
   ~HUDInterface_c() override;
 
   void EnableTimeBar(bool enable) { Call("EnableTimeBar", {uikit::Value(enable)}); }
+  // Shows or hides the timeline's playback-time label.
+  void EnableTimeReadout(bool enable) { Call("EnableTimeReadout", {uikit::Value(enable)}); }
   void SetTimelineScale(float scale) {
     Call("SetTimelineScale", {uikit::Value(static_cast<double>(scale))});
   }

@@ -46,6 +46,10 @@ class MainHUDMovie : public uikit::MovieScript {
       UpdatePlaybackButton();
       return Value();
     });
+    AddMethod("EnableTimeReadout", [this](const Value* args, unsigned count) {
+      m_time->visible = boolArg(args, count, 0, true);
+      return Value();
+    });
     AddMethod("SetTimelineScale", [this](const Value* args, unsigned count) {
       m_timelineScale = static_cast<float>(numberArg(args, count, 0, 1));
       PlaceTimeline();

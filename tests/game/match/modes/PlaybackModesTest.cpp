@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "game/campaign/StatisticIds.h"
+#include "game/campaign/StatisticsManager.h"
 #include "game/match/modes/ActionModeInstaller.h"
 #include "game/match/modes/KillCameraMode.h"
 #include "game/match/modes/PlaybackMode.h"
@@ -86,6 +88,8 @@ TEST_F(ReviewAndKillCameraTest, TheReviewCyclesTwoViewsOfflineAndThreeInTheRepla
 }
 
 TEST_F(ReviewAndKillCameraTest, LeavingTheKillCameraReturnsASecondLaterAndOnlyOnce) {
+  qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::Create();
+  statistics->AddStatistic(statid::kKillCamerasWatched, "KillCamerasWatched", 0.0);
   input().SetMode(ActionModeBase::kPathMode, 0.0f);
   KillCameraMode& killCamera = enter<KillCameraMode>(ActionModeBase::kKillCameraMode);
   EXPECT_TRUE(manager->getDisableTurnPause());
@@ -98,8 +102,11 @@ TEST_F(ReviewAndKillCameraTest, LeavingTheKillCameraReturnsASecondLaterAndOnlyOn
   input().SetMode(ActionModeBase::kFreeViewMode, 200.0f);
   killCamera.leave();  // a second Delete does nothing
   EXPECT_EQ(input().GetPendingMode(), ActionModeBase::kFreeViewMode);
+  EXPECT_EQ(statistics->GetStatistic(statid::kKillCamerasWatched), 0.0);
   input().SetMode(ActionModeBase::kPathMode, 0.0f);
   EXPECT_FALSE(manager->getDisableTurnPause());
+  EXPECT_EQ(statistics->GetStatistic(statid::kKillCamerasWatched), 1.0) << "counted once it is left";
+  delete static_cast<qvl::EngineSystem_c*>(statistics);
 }
 
 }  // namespace

@@ -173,8 +173,17 @@ TEST_F(CameraTypesTest, KeepSelectedWaypointInViewMovesOnlyForAWaypointOutside) 
   selection.clear();
 }
 
-TEST_F(CameraTypesTest, KillCameraTakesTheMatchFramingUnlessPaused) {
-  manager->setSavedCamera(100.0f, 40.0f, 200.0f, 400.0f);
+TEST_F(CameraTypesTest, KillCameraTakesTheDirectorsViewUnlessPaused) {
+  // A kill at 3000 ms of a unit 400 units in front of its shooter.
+  Player* shooter = addUnit(100.0f, 600.0f, 1);
+  Player* victim = addUnit(100.0f, 200.0f, 2);
+  manager->turnStartTime = manager->playbackTime = 4992.0f;
+  manager->playbackTime = 3000.0f;
+  world().recordHit(shooter, victim, 0, 0);
+  manager->playbackTime = 4992.0f;
+  ASSERT_TRUE(manager->chooseKillCamShot(1, victim->getId(), true, false));
+  manager->playbackTime = 3000.0f - 1440.0f;
+
   KillCameraController_c camera;
   manager->inGamePause = true;
   CameraDesc_s description;
@@ -182,10 +191,12 @@ TEST_F(CameraTypesTest, KillCameraTakesTheMatchFramingUnlessPaused) {
   EXPECT_NE(camera.GetTarget().x, 100.0f);
   manager->inGamePause = false;
   camera.Update(description);
+  // The cut to the shot: straight down on the victim, at once.
   EXPECT_FLOAT_EQ(camera.GetTarget().x, 100.0f);
+  EXPECT_FLOAT_EQ(camera.GetTarget().y, 200.0f);
   EXPECT_FLOAT_EQ(camera.GetTarget().z, 200.0f);
-  EXPECT_FLOAT_EQ(camera.GetDistance(), 400.0f);
-  EXPECT_NEAR(camera.GetPitch(), 60.0f * 0.017453292f, 1e-6f);
+  EXPECT_NEAR(camera.GetPitch(), 89.9f * 0.017453292f, 1e-6f);
+  EXPECT_FLOAT_EQ(camera.GetSoftenedTarget().GetCurrent().z, 200.0f);
 }
 
 TEST_F(CameraTypesTest, CameraNumbersOutsideTheTypes) {
