@@ -44,10 +44,13 @@ bool readStream(qvl::Stream_c* stream, std::string& bytes) {
   return true;
 }
 
+// The file by its whole path, as an encounter saved to "memory:" keeps it,
+// else by its name inside "memory:", as a file object or a download does.
 bool readMemoryFile(const char* path, std::string& bytes) {
   qvl::FileSystem_c* memory = memoryFiles();
-  std::unique_ptr<qvl::Stream_c> file(memory ? memory->OpenRead(memoryName(path), qvl::SHARE_READ, 0)
-                                             : nullptr);
+  if (!memory || !path) return false;
+  std::unique_ptr<qvl::Stream_c> file(memory->OpenRead(path, qvl::SHARE_READ, 0));
+  if (!file) file.reset(memory->OpenRead(memoryName(path), qvl::SHARE_READ, 0));
   return readStream(file.get(), bytes);
 }
 

@@ -57,13 +57,21 @@ function GetIsConnected()
    return $GS::connected && $GS::loggedIn ? "1" : "0";
 }
 
+// The path a file object reads the "memory:" file of the name by.
+function gsMemoryPath(%name)
+{
+   if (strpos(%name, "memory:") == 0)
+      return %name;
+   return "memory:" @ %name;
+}
+
 // The outgoing turn file (a "memory:" file) goes to the server when the link
 // is up; the game list sends it again until the server acknowledges it.
 function sendMTToGSIfOnline(%file)
 {
    if (GetIsConnected() $= "0")
       return false;
-   return gsUpload(%file, %file);
+   return gsUpload(gsMemoryPath(%file), %file);
 }
 
 function IsWaitingForOpponentTurn()
@@ -103,7 +111,7 @@ function createGame_Submit(%opponent, %type, %dark, %turns, %turnMs, %seatSecond
 {
    if (!gsSendLine("createGame_Submit", %opponent, %type, %dark, %turns, %turnMs, %seatSeconds))
       return false;
-   return gsUpload("level.enc", "level.enc");
+   return gsUpload("memory:level.enc", "level.enc");
 }
 
 // An arena game: the same, on the special skirmish's level.
@@ -124,7 +132,8 @@ function gsGenerateLevel(%settings)
    %seed = isObject(%settings) ? %settings.seed : "";
    if (generateLevel(%seed) == 0)
       return false;
-   return saveEncounter("memory:level.enc");
+   saveEncounter("memory:level.enc");
+   return encounterFileHash("memory:level.enc") !$= "";
 }
 
 function createGame_GenExterminationEnc(%settings) { return gsGenerateLevel(%settings); }

@@ -128,14 +128,26 @@ function GameServerLink::onConnected(%this)
    gsSendLogin();
 }
 
+// A link that could not be opened is tried again a second later: the front
+// end logs in again once it hears the player is logged out.
+$GS::retryMs = 1000;
+
 function GameServerLink::onConnectFailed(%this)
 {
    gsDropped();
+   schedule($GS::retryMs, 0, "gsConnectFailed");
 }
 
 function GameServerLink::onDNSFailed(%this)
 {
    gsDropped();
+   schedule($GS::retryMs, 0, "gsConnectFailed");
+}
+
+function gsConnectFailed()
+{
+   if (!$GS::connected && !$GS::connecting)
+      qvlFrontEndServerStatusMessage("LoggedOut", "no connection");
 }
 
 function GameServerLink::onDisconnect(%this)
@@ -247,12 +259,14 @@ function gsNextUpload()
          continue;
       }
       gsSendLine("PUT", getField(%entry, 1), %object.getSize());
+      // A small file is sent whole inside sendFile, whose finish callback
+      // then ends this upload: it must already be the one in flight.
+      $GS::uploading = %object;
       if (!GameServerLink.sendFile(%object))
       {
+         $GS::uploading = 0;
          %object.delete();
-         continue;
       }
-      $GS::uploading = %object;
    }
 }
 
