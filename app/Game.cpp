@@ -22,6 +22,7 @@
 #include "engine/core/config/ConfigSystem.h"
 #include "engine/core/config/RttiManager.h"
 #include "engine/core/string/Escape.h"
+#include "engine/core/string/NameHash.h"
 #include "engine/core/thread/JobCounter.h"
 #include "engine/core/thread/JobManager.h"
 #include "engine/core/thread/Profiler.h"
@@ -95,6 +96,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
+#include "platform/os/ChildProcess.h"
 #include "platform/os/DebugLog.h"
 #include "platform/os/Process.h"
 #include "platform/os/Thread.h"
@@ -660,7 +662,13 @@ void Game::mountLooseData() {
 void Game::mountScriptCache() {
   const std::string base = os::userFolder(os::UserFolder_e::Cache);
   if (base.empty()) return;
-  const std::filesystem::path folder = std::filesystem::path(base) / "dso";
+  // Each program keeps its own cache: a cache file is taken when it is newer
+  // than its script, so two builds or installs sharing one folder would run
+  // each other's compiled copies of scripts with the same name.
+  char program[16];
+  std::snprintf(program, sizeof program, "%08x",
+                qvl::hashFnv1String(os::executablePath().c_str(), qvl::kFnv1OffsetBasis));
+  const std::filesystem::path folder = std::filesystem::path(base) / "dso" / program;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
