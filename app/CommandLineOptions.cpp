@@ -38,6 +38,10 @@ const CommandLineEntry_s kCommandLineEntries[] = {
     {Group::MatchArgument, "AIPort", "N", "the port of that link (default 28650)"},
     {Group::MatchArgument, "hashLog", "FILE", "write the state hash of every tick to FILE"},
 
+    {Group::SkirmishArgument, "report", "FILE",
+     "write the planning report to FILE, and each\n"
+     "turn's side-1 plans beside it"},
+
     {Group::MissionArgument, "mission", "ID", "the campaign mission to play (M01 to M04)"},
     {Group::MissionArgument, "autoplay", "1",
      "the computer plays side 1 too (a mission is played\n"
@@ -71,8 +75,8 @@ const CommandLineEntry_s kCommandLineEntries[] = {
      "argument); 0 plays the match"},
     {Group::Setting, "AutoPlan", "TYPE",
      "the computer opponent type that plans the player's\n"
-     "side of a match started from the menus (default\n"
-     "Hunter)"},
+     "side of a match started from the menus (without it\n"
+     "the player plans it by hand)"},
     {Group::Setting, "FakePSNUsername", "NAME", "the player's name (default: $USERNAME)"},
     {Group::Setting, "Demo", "TEXT", "the text the scripts read as the demo mode"},
 
@@ -107,6 +111,7 @@ const struct {
 } kGroupTitles[] = {
     {Group::Option, "Options"},
     {Group::MatchArgument, "Match arguments (of the main job, data/main.cs)"},
+    {Group::SkirmishArgument, "Skirmish arguments (of skirmish.cs, beside the match arguments)"},
     {Group::MissionArgument, "Mission arguments (of missions/playmission.cs)"},
     {Group::Setting, "Settings"},
     {Group::Environment, "Environment"},
@@ -121,7 +126,8 @@ bool isSwitch(const char* argument) {
 }
 
 bool takesValue(const CommandLineEntry_s& entry) {
-  return entry.group == Group::MatchArgument || entry.group == Group::MissionArgument ||
+  return entry.group == Group::MatchArgument || entry.group == Group::SkirmishArgument ||
+         entry.group == Group::MissionArgument ||
          entry.group == Group::Setting;
 }
 

@@ -25,7 +25,15 @@ struct CommandLineCheck_s {
   std::string refused;  // the option that was not understood
 };
 
-enum class CommandLineGroup_e { Option, MatchArgument, MissionArgument, Setting, Environment, ExitCode };
+enum class CommandLineGroup_e {
+  Option,
+  MatchArgument,
+  SkirmishArgument,
+  MissionArgument,
+  Setting,
+  Environment,
+  ExitCode
+};
 
 // One line of the help: the name as typed ("-dontusepackages", "seed" for
 // "seed=N", "VORSK_LOG", "2"), what follows it in the synopsis ("N", ""), and

@@ -33,6 +33,7 @@ void registerProgramEntries() {
   registerPlatformConsoleFunctions();
   registerScriptGameInterface();
   registerStartupReport();
+  registerScreenPointConsoleFunctions();
 }
 
 }  // namespace Con

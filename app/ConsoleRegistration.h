@@ -10,6 +10,7 @@ namespace Con {
 void registerPlatformConsoleFunctions();
 void registerScriptGameInterface();
 void registerStartupReport();
+void registerScreenPointConsoleFunctions();
 
 // The folders' lists and every register function above, once.
 void registerProgramEntries();

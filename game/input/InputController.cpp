@@ -8,6 +8,8 @@ namespace {
 
 // Slot 5 of the table stays empty.
 constexpr int kEmptySlot = 5;
+
+InputController_c::ModeSwitchNote g_modeSwitchNote = nullptr;
 // How long the zoom hint stays before the mode's hints come back.
 constexpr std::uint32_t kZoomHintMs = 4000;
 
@@ -153,7 +155,10 @@ void InputController_c::SetMode(int mode, float delayMs) {
   m_currentMode = mode;
   m_pendingMode = kNoMode;
   if (ActionMode* next = GetModeAt(m_currentMode)) next->enter(m_previousMode);
+  if (g_modeSwitchNote != nullptr) g_modeSwitchNote(m_previousMode, m_currentMode);
 }
+
+void InputController_c::SetModeSwitchNote(ModeSwitchNote note) { g_modeSwitchNote = note; }
 
 void InputController_c::ReleaseButtons() {
   if (!m_buttons.anyHeld()) return;

@@ -80,6 +80,10 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
 
   // Switches to the mode, at once or after the delay (ms).
   void SetMode(int mode, float delayMs);
+  // Told of every switch, with the mode left and the mode entered (the
+  // diagnostics' input report); null for none.
+  using ModeSwitchNote = void (*)(int from, int to);
+  static void SetModeSwitchNote(ModeSwitchNote note);
   int GetMode() const { return m_currentMode; }
   int GetPreviousMode() const { return m_previousMode; }
   int GetPendingMode() const { return m_pendingMode; }

@@ -1,4 +1,5 @@
-// The scripts' hold on in-game messages: show a message object on the HUD,
+// The scripts' hold on the HUD: its making for a match without the front
+// end, and in-game messages: show a message object on the HUD,
 // hide it, and once a campaign mission's opening messages are done, go on
 // to the overlay after them.
 #include "game/campaign/IMSequence.h"
@@ -44,4 +45,12 @@ CONSOLE_FUNCTION(ims_ShowAfterIMsOverlay, void, 1, 1, "()") {
       input->GetMode() == kModeResults)
     return;
   input->SetMode(match->endReached ? kModeAfterIMsAtEnd : kModeAfterIMs, 0.0f);
+}
+
+// A match started without the front end's pages makes the HUD itself: its
+// screens (the overlay, the wheel, the boxes' HUD) answer the player's
+// planning. Without a UI system (a headless run) nothing is made.
+CONSOLE_FUNCTION(createMatchHUD, void, 1, 1, "()") {
+  HUDManager_c* hud = getHUDManager();
+  if (!hud->IsCreated()) hud->CreateInterfaces();
 }

@@ -37,6 +37,10 @@ constexpr int kTutorialMatch = 2;
 
 qvl::ScaleformSystem_c* ui() { return qvl::ScaleformSystem_c::GetInstance(); }
 
+// The input level of the match (the in-match controller's), which the
+// turn transition gives the input to.
+constexpr int kMatchInputGroup = 2;
+
 template <typename T>
 T* screenOf(std::uint32_t handle) {
   qvl::ScaleformSystem_c* system = ui();
@@ -57,6 +61,8 @@ std::uint32_t createScreen(const char* name, std::uint32_t layer, T** out) {
     return 0;
   }
   getInterfaceLayerManager()->SetLayer(handle, layer);
+  // The HUD answers the player in the match, on the match's input level.
+  screen->MoveToInputGroup(kMatchInputGroup);
   *out = screen;
   return handle;
 }

@@ -1,9 +1,10 @@
 // The script functions the front end's pages call to show a notice and to
 // start a match. A skirmish is set up from its settings in the preset
 // variables the level generator reads, and starts as the headless match
-// does. Side 1 is planned by the computer as "AutoPlan=" names it (Hunter
-// without it) until the player plans it by hand; side 2 by the computer
-// opponent of the settings' AI style, as deep as their AI difficulty asks.
+// does. The player plans side 1 by hand (or, with "AutoPlan=", the computer
+// opponent it names plans it as in the headless match); side 2 is planned by
+// the computer opponent of the settings' AI style, as deep as their AI
+// difficulty asks.
 // While the match shows a map preview only the level is generated, and the
 // preview's revision counts it. A skirmish's end leads to its results page,
 // which asks UpdateSkirmishEndGame for its lines.
@@ -67,7 +68,7 @@ function PlayCustomSPMatch(%settings)
    if (frontEndSquadSize($Preset::squad2) == 0)
       $Preset::squad2 = "1 1 1 1 1";
    $Preset::turnLimit = %settings.GetTurnLimit();
-   $Preset::ai1 = programArgument("AutoPlan", "Hunter");
+   $Preset::ai1 = programArgument("AutoPlan", "");
    $Preset::ai2 = frontEndAIType(%settings.GetAIStyle());
    $Preset::plannerLevel = frontEndPlannerLevel(%settings.GetAIDifficulty());
    $Main::seed = %settings.GetRandomSeed();
@@ -89,7 +90,7 @@ function playRandomSPMatch(%restart, %difficulty)
    exec("presets/standard.cs");
    if (%restart !$= "1" || $FrontEnd::randomSeed $= "")
       $FrontEnd::randomSeed = getRealTime() % 1000000;
-   $Preset::ai1 = programArgument("AutoPlan", "Hunter");
+   $Preset::ai1 = programArgument("AutoPlan", "");
    if (%difficulty !$= "" && %difficulty >= 0)
       $Preset::plannerLevel = frontEndPlannerLevel(%difficulty);
    $Main::seed = $FrontEnd::randomSeed;
@@ -100,6 +101,8 @@ function playRandomSPMatch(%restart, %difficulty)
 function frontEndStartSkirmish()
 {
    $Match::endHook = "frontEndSkirmishEnded";
+   if ($Preset::ai1 $= "")
+      return skirmishStart();
    matchStart();
 }
 

@@ -9,6 +9,9 @@ function testEndConditions(%ticks)
    %alive1 = getNUnitsForTeam(1);
    %alive2 = getNUnitsForTeam(2);
    %over = %alive1 == 0 || %alive2 == 0;
+   // A skirmish played by hand also ends at its turn limit.
+   if (!%over && $Skirmish::active)
+      %over = skirmishEndReached();
    if (%over && $Report::watching && !$Judge::over)
    {
       $Judge::over = 1;

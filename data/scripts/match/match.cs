@@ -39,6 +39,8 @@ function matchStop()
       MatchRun.delete();
    $Match::finished = 1;
    $Report::watching = 0;
+   $Skirmish::active = 0;
+   $Skirmish::over = 0;
 }
 
 // --- Planning one side ---------------------------------------------------------

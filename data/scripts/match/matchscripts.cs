@@ -1,5 +1,6 @@
 // The scripts every match needs, with the match manager "Match": the
 // match's callbacks, report and end conditions, the level generator, the
+// turns of the headless match and of the skirmish played by hand, the
 // opponent's link (its server side in the opponent process, $Main::child),
 // the game server's scripts and the unit and planner types. The entry
 // script sets $Main::child first.
@@ -10,6 +11,7 @@ function loadMatchScripts()
    exec("scripts/match/endconditions.cs");
    exec("levelgen/generate.cs");
    exec("scripts/match/match.cs");
+   exec("scripts/match/skirmish.cs");
    exec("scripts/match/ailink.cs");
    if ($Main::child)
       exec("scripts/match/aiserver.cs");

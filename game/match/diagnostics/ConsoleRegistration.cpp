@@ -5,6 +5,7 @@ namespace Con {
 void registerGameMatchDiagnosticsEntries() {
   registerTickHashLogConsoleFunctions();
   registerPlanEditorDiagnostics();
+  registerInputReportConsoleFunctions();
 }
 
 }  // namespace Con

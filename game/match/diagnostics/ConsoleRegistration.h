@@ -7,6 +7,7 @@ namespace Con {
 
 void registerTickHashLogConsoleFunctions();
 void registerPlanEditorDiagnostics();
+void registerInputReportConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameMatchDiagnosticsEntries();

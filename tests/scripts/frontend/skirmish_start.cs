@@ -12,11 +12,20 @@ check(isFunction("PlayCustomSPMatch"), "PlayCustomSPMatch is defined");
 check(isFunction("playRandomSPMatch"), "playRandomSPMatch is defined");
 check(isFunction("UpdateSkirmishEndGame"), "UpdateSkirmishEndGame is defined");
 
-// The match's own start only notes that it was asked.
+// The match's own starts only note that they were asked: the skirmish the
+// player plans, or the headless match's turns when "AutoPlan=" names a
+// planner for side 1.
 $Started = 0;
+$Planned = "";
+function skirmishStart()
+{
+   $Started++;
+   $Planned = $Planned @ "hand ";
+}
 function matchStart()
 {
    $Started++;
+   $Planned = $Planned @ "computer ";
 }
 
 %settings = StoreRandomSkirmishMapSettings(1600, 900, 77, 3);
@@ -32,7 +41,8 @@ checkEq(%settings.GetSquad1MGCount() + %settings.GetSquad1SGCount() + %settings.
 checkEq($Preset::squad1, "1 1 1 1 1", "side 1's squad");
 checkEq($Preset::squad2, "1 1 1 1 1", "side 2's squad");
 checkEq($Main::turns, %settings.GetTurnLimit(), "the turn limit");
-checkEq($Preset::ai1, "Hunter", "side 1 is planned by the computer");
+checkEq($Preset::ai1, "", "no planner for side 1");
+checkEq($Planned, "hand ", "side 1 is planned by hand");
 
 // The opponent's type by style, its depth by difficulty.
 checkEq(frontEndAIType(0) SPC frontEndAIType(1) SPC frontEndAIType(2) SPC frontEndAIType(3),
@@ -68,6 +78,14 @@ checkEq($Preset::plannerLevel, 3, "its depth follows the difficulty");
 playRandomSPMatch("1", -1);
 checkEq($Main::seed, %seed, "a restart plays the same level");
 checkEq($Preset::plannerLevel, 2, "difficulty -1 keeps the preset's depth");
+
+// "AutoPlan=" has the computer plan side 1 as the headless match does.
+$Game::argv[$Game::argc] = "AutoPlan=Careful";
+$Game::argc++;
+$Planned = "";
+playRandomSPMatch("1", -1);
+checkEq($Preset::ai1 SPC $Planned, "Careful computer ", "AutoPlan names side 1's planner");
+$Game::argc--;
 
 // The skirmish's end leads to its results instead of the program's end.
 checkEq($Match::endHook, "frontEndSkirmishEnded", "a skirmish ends on its results");
