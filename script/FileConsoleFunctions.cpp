@@ -1,6 +1,7 @@
-// The scripts' console functions that delete files and list folders. Both
-// take script paths, confined to the working folder like every path a
-// script writes.
+// The scripts' console functions that delete files, list folders and drop
+// the "memory:" files made through the resource manager. The first two take
+// script paths, confined to the working folder like every path a script
+// writes.
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,10 @@ CONSOLE_FUNCTION(fileDelete, bool, 2, 2, "fileDelete(path)") {
   if (!ResourceManager::isValidWriteFileName(name.c_str())) return false;
   const std::string path = std::string(PlatformFiles::workingFolder()) + "/" + name;
   return PlatformFiles::removeFile(path.c_str());
+}
+
+CONSOLE_FUNCTION(removeAllMemoryFiles, void, 1, 1, "removeAllMemoryFiles()") {
+  ResourceManager::get().removeAllMemoryFiles();
 }
 
 CONSOLE_FUNCTION(getDirectoryList, const char*, 2, 3, "getDirectoryList(path, depth)") {

@@ -146,6 +146,8 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   void ReturnFromReplay();
   void SetClientStatusBrowser();
   void ExitToMainMenu();
+  // In the menus, the main menu; in a match, the match is cleared first.
+  void LeaveToMainMenu() override;
   void ShowEula();
   void LeaveResultsPage();
   void OnEulaAnswer(bool accepted);

@@ -169,6 +169,15 @@ void FrontEndManager_c::ExitToMainMenu() {
   GotoPage(frontend_page::kMain);
 }
 
+void FrontEndManager_c::LeaveToMainMenu() {
+  if (isFrontEndInMenus()) {
+    GotoPage(frontend_page::kMain);
+    return;
+  }
+  if (VorskManager* match = VorskManager::getInstance()) match->clearMatch(0);
+  ExitToMainMenu();
+}
+
 void FrontEndManager_c::LeaveResultsPage() {
   if (VorskManager* match = VorskManager::getInstance()) match->resultsShown = false;
 }

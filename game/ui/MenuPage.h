@@ -34,6 +34,9 @@ class MenuPage_c : public FrontEndPage_c {
 
   void OnEnter() override { PlayTransitionSound(); }
   void Update() override;
+  // "LoggedOut" with "relog on" (another login of the player took the
+  // session): a message box says so, and the owner leaves for the main menu.
+  bool OnServerMessage(const char* name, const char* data) override;
   // A message box the page asked for was answered.
   virtual void OnPopupClosed(bool cancelled, std::int32_t result) { (void)cancelled, (void)result; }
   // The message-box callbacks bound to the page; they call nothing once it
@@ -48,7 +51,14 @@ class MenuPage_c : public FrontEndPage_c {
   // The target receives the text and is cleared.
   void DeliverText(const char* text);
 
+  // The relog box's title, message and only button.
+  static constexpr std::uint32_t kRelogTitle = 0x1C76BFC8u;
+  static constexpr std::uint32_t kRelogMessage = 0x93A629E8u;
+  static constexpr std::uint32_t kRelogButton = 0x99847D17u;
+
  private:
+  void OnRelogBoxClosed(bool, std::int32_t, int) {}
+
   qvl::RefList_c m_callbackOwners;
   qvl::String_c* m_textTarget = nullptr;
   std::uint32_t m_transitionSound = kTransitionSound;

@@ -33,6 +33,9 @@ class PageManager_c {
  public:
   using Factory_t = std::function<std::unique_ptr<FrontEndPage_c>(PageManager_c& owner)>;
 
+  // The hash of "MainPage".
+  static constexpr std::uint32_t kMainMenuPage = 0x5040BCD7u;
+
   PageManager_c() = default;
   // The current page leaves and goes, with the pending context.
   virtual ~PageManager_c();
@@ -59,6 +62,9 @@ class PageManager_c {
   std::uint32_t GetPendingPage() const { return m_pending; }
   // What the page entering now was handed; null without a context.
   PageContext_c* GetPendingContext() const { return m_context.get(); }
+  // Leaves whatever is shown for the main menu, as when the player's session
+  // was taken over by another login.
+  virtual void LeaveToMainMenu() { GotoPage(kMainMenuPage); }
   // Set while a page plays the match again from the pause, until the match
   // has started: the pause's end then leaves the hint bar alone.
   void SetRestarting(bool restarting) { m_restarting = restarting; }

@@ -13,13 +13,13 @@
 #include "game/online/ServerScript.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/LocalisedTextRef.h"
+#include "platform/script/Console.h"
 
 namespace {
 
 constexpr std::uint32_t kEulaPage = 0xFE05D5B3u;           // "EULAPage"
 constexpr std::uint32_t kActiveGamesLabel = 0xFD0A94C8u;  // "%d" active games
 constexpr std::uint32_t kUnitColoursPage = 0xAB9F6CD0u;
-constexpr std::uint32_t kLoggedOutStatus = 0x4E793521u;
 constexpr std::uint32_t kMyStatsStatus = 0xADDD6EFAu;
 constexpr float kUnavailable = -1.0f;
 
@@ -54,6 +54,9 @@ MultiplayerMenuPage_c::MultiplayerMenuPage_c(FrontEndManager_c* owner)
 
 void MultiplayerMenuPage_c::OnEnter() {
   MenuPage_c::OnEnter();
+  // The files of an earlier visit (lists, downloads) go before the active
+  // games are asked for again.
+  Con::executef("removeAllMemoryFiles");
   callServerScript("commandToServer", "requestPlayerActiveGames",
                    std::string(callServerScript("GetUserName")));
   BuildMultiplayerMenu();
@@ -88,13 +91,8 @@ void MultiplayerMenuPage_c::OnFileReceived(const char* fileName) {
 
 bool MultiplayerMenuPage_c::OnServerMessage(const char* name, const char* data) {
   if (!name) return false;
-  const std::uint32_t hash = qvl::hashString(name);
-  // Another login of the player took the session: back to the main menu.
-  if (hash == kLoggedOutStatus && data && std::strcmp(data, "relog on") == 0) {
-    mFrontEnd->GotoPage(frontend_page::kMain);
-    return true;
-  }
-  if (hash == kMyStatsStatus) SetDirty(true);
+  if (MenuPage_c::OnServerMessage(name, data)) return true;
+  if (qvl::hashString(name) == kMyStatsStatus) SetDirty(true);
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include "game/frontend/OverlayPageManager.h"
 #include "game/frontend/pages/MultiplayerPages.h"
 #include "game/online/MPGameList.h"
+#include "game/ui/DialogManager.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "platform/script/Console.h"
 #include "platform/script/ConsoleVariables.h"
@@ -317,6 +318,22 @@ TEST_F(FrontEndManagerTest, TheMultiplayerMenuFollowsTheLoginAndTheGameCount) {
   Con::executef("frontEndActivate", "0x98E4E0A1", "0", "0");
   updateFrontEnd();
   EXPECT_EQ(frontEnd->GetCurrentPageHash(), frontend_page::kQuickMatch);
+}
+
+TEST_F(FrontEndManagerTest, AnotherLoginOfThePlayerShowsABoxAndGoesToTheMainMenu) {
+  DialogManager_c* dialogs = DialogManager_c::Create();
+  Goto(frontend_page::kMultiplayer);
+  // Any other logout leaves the menu where it is.
+  Con::executef("qvlFrontEndServerStatusMessage", "LoggedOut", "connection closed");
+  updateFrontEnd();
+  EXPECT_EQ(frontEnd->GetCurrentPageHash(), frontend_page::kMultiplayer);
+  EXPECT_EQ(dialogs->GetQueuedCount(), 0u);
+
+  Con::executef("qvlFrontEndServerStatusMessage", "LoggedOut", "relog on");
+  EXPECT_EQ(dialogs->GetQueuedCount(), 1u);
+  updateFrontEnd();
+  EXPECT_EQ(frontEnd->GetCurrentPageHash(), frontend_page::kMain);
+  delete dialogs;
 }
 
 TEST_F(FrontEndManagerTest, TheEulaPageGoesBackToTheMenuOrToTheMainMenu) {
