@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/memory/Ref.h"
 #include "engine/core/string/TextString.h"
@@ -21,6 +22,9 @@ struct TextEntryRequest {
   std::int32_t maximumLength = 256;
   std::int32_t userValue = 0;
   std::function<void(const char* text)> completion;
+  // Applied to each text the popup reads (a search code is upper-cased);
+  // none keeps the text as typed.
+  std::function<std::string(const std::string& text)> filter;
 };
 
 class MenuPage_c : public FrontEndPage_c {

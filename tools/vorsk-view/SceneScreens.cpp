@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -11,12 +12,15 @@
 #include "engine/files/MountManager.h"
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/VirtualKeyboard.h"
 #include "engine/system/Localisation.h"
 #include "engine/ui/QVLGFxAdaptors.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/dialogs/MessageBoxCallback.h"
+#include "game/ui/dialogs/TextEntryInterface.h"
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/InGameResults.h"
@@ -43,7 +47,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results", "stats"};
+                                     "create-game", "teams", "results", "stats", "text-entry"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -59,6 +63,12 @@ void print(bool on, const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
+
+// An input system with only the keyboard a text is typed on.
+class KeyboardOnlyInput_c : public qvl::InputSystem_c {
+ public:
+  KeyboardOnlyInput_c() { m_virtualKeyboard = new qvl::DXVirtualKeyboard_c(); }
+};
 
 // Prints a movie's call, then hands it to its screen as the game does.
 class PrintingCalls_c : public uikit::ExternalInterfaceHandler {
@@ -237,6 +247,7 @@ SceneScreens_c::~SceneScreens_c() {
   delete m_ui;
   m_events.reset();
   delete m_input;
+  m_keyboardOnly.reset();
   m_texts.reset();
 }
 
@@ -283,6 +294,12 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "teams") ShowTeams();
   if (m_screen == "results") ShowResults();
   if (m_screen == "stats") ShowStats();
+  if (m_screen == "text-entry") {
+    // Without a window's keys the entry still has its keyboard, which
+    // nothing types on.
+    if (!m_input) m_keyboardOnly = std::make_unique<KeyboardOnlyInput_c>();
+    ShowTextEntry();
+  }
   if (m_screen == "eula") {
     qvl::FileSystem_c* memory = qvl::MountManager_c::Create()->GetMountedFileSystem("memory:");
     memory->CreateDirectoryTree("vorsk");
@@ -295,7 +312,8 @@ bool SceneScreens_c::Load(std::string& error) {
   }
   // The menus take input in the front end's group (1); a dialog and the terms
   // in group 0, as the dialog manager and the prompt set it.
-  if (m_events) m_events->activeLevel = m_screen == "confirm" || m_screen == "eula" ? 0 : 1;
+  if (m_events && m_screen != "text-entry")
+    m_events->activeLevel = m_screen == "confirm" || m_screen == "eula" ? 0 : 1;
   for (float t = 0; t < kSettleSeconds; t += kSettleStep) m_ui->Update(kSettleStep);
   return true;
 }
@@ -427,6 +445,26 @@ void SceneScreens_c::ShowStats() {
   screen->BindPage(0xA9478B23u, page.get());
   screen->OnActivated();
   m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowTextEntry() {
+  ShowMainMenu();
+  // A replay's search code, upper-cased as it is typed.
+  auto* popup = Make<TextEntryInterface_c>("TextEntryInterface_c", 10);
+  TextEntryRequest request;
+  request.title = "Find a match by its code";
+  request.initialText = "";
+  request.maximumLength = 8;
+  request.filter = [](const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+  };
+  const bool printing = m_printCalls;
+  popup->StartBox(new TextEntryCallback([printing](bool unchanged, const std::string& text) {
+                    print(printing, (unchanged ? "entered unchanged " : "entered ") + text);
+                  }),
+                  request);
 }
 
 void SceneScreens_c::Draw(float time, int /*width*/, int /*height*/) {

@@ -5,7 +5,8 @@
 // "basic-text" (a login page on the basic text list), "skirmish-settings"
 // (a skirmish's settings), "create-game" (a skirmish's summary with its
 // squads), "teams" (its squads' counts), "results" (a won skirmish) and
-// "stats" (the player's statistics). In a window the
+// "stats" (the player's statistics) and "text-entry" (a search code typed
+// over the main menu). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -20,6 +21,7 @@
 
 namespace qvl {
 class DXInputSystem_c;
+class InputSystem_c;
 class InputInterfaceSystem_c;
 class Localisation_c;
 class ScaleformSystem_c;
@@ -55,6 +57,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowTeams();
   void ShowResults();
   void ShowStats();
+  void ShowTextEntry();
 
   bool m_printCalls;
   std::string m_screen;
@@ -62,6 +65,7 @@ class SceneScreens_c : public ViewScene_c {
   os::SdlWindow* m_window = nullptr;
   qvl::ScaleformSystem_c* m_ui = nullptr;
   qvl::DXInputSystem_c* m_input = nullptr;
+  std::unique_ptr<qvl::InputSystem_c> m_keyboardOnly;
   std::unique_ptr<qvl::InputInterfaceSystem_c> m_events;
   std::unique_ptr<qvl::Localisation_c> m_texts;
   std::vector<std::uint32_t> m_handles;

@@ -14,4 +14,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerResultsMovie(registry);
   registerHubMovie(registry);
   registerStatsMovie(registry);
+  registerTextEntryPopupMovie(registry);
 }

@@ -19,3 +19,4 @@ void registerSkirmishTeamsMovie(uikit::MovieRegistry& registry);
 void registerResultsMovie(uikit::MovieRegistry& registry);
 void registerHubMovie(uikit::MovieRegistry& registry);
 void registerStatsMovie(uikit::MovieRegistry& registry);
+void registerTextEntryPopupMovie(uikit::MovieRegistry& registry);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The screens scene on a virtual X screen: rows of the list menu are
 # clicked, a skirmish spinner is stepped, and a confirm dialog is answered
-# with a click; the page items activated, the steps and the dialog's answer
+# with a click, and a search code is typed into the text-entry popup; the
+# page items activated, the steps, the dialog's answer and the typed text
 # are what the scene prints.
 # Usage: screens_x11.sh <vorsk-view> <close_window> <work folder>
 # Without xvfb-run the test is skipped (exit 77).
@@ -65,3 +66,17 @@ close_and_wait "$close_window" "$window" "$pid"
 expect "call BOX_BUTTON_PRESSED int 1"
 expect "call OUTRO_DONE"
 expect "answer 1"
+
+# The text-entry popup: "ab1c" typed and Enter end the entry upper-cased.
+out="$work/text-entry.txt"
+open_viewer_window screens_x11 "$view" "$work" "$out" screens --screen text-entry --window --print-calls
+sleep 1.5
+for key in a b 1 c Return; do
+  xdotool keydown "$key"
+  sleep 0.15
+  xdotool keyup "$key"
+  sleep 0.15
+done
+sleep 0.8
+close_and_wait "$close_window" "$window" "$pid"
+expect "entered AB1C"
