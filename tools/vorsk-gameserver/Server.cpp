@@ -133,12 +133,19 @@ void Server::Run(const volatile bool& stop) {
           {session.fd, static_cast<short>(POLLIN | (session.out.empty() ? 0 : POLLOUT)), 0});
       serials.push_back(serial);
     }
-    if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
+    // Input held back by the upload limit goes on at once.
+    bool held = false;
+    for (const auto& entry : m_sessions) held = held || entry.second.held;
+    if (::poll(fds.data(), fds.size(), held ? 0 : 200) < 0 && errno != EINTR) break;
     if (fds[0].revents & POLLIN) Accept();
     for (std::size_t i = 1; i < fds.size(); ++i) {
       auto it = m_sessions.find(serials[i - 1]);
       if (it == m_sessions.end()) continue;
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(it->second);
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+        Read(it->second);
+      } else if (it->second.held) {
+        Process(it->second);
+      }
     }
     EndPass();
   }
@@ -156,7 +163,7 @@ void Server::Accept() {
 
 void Server::Read(Session& session) {
   char buffer[65536];
-  for (;;) {
+  while (session.in.size() <= kMaxUpload + kMaxLine * 4) {
     const ssize_t got = ::recv(session.fd, buffer, sizeof buffer, 0);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       session.closing = true;
@@ -164,8 +171,12 @@ void Server::Read(Session& session) {
     }
     if (got < 0) break;
     session.in.append(buffer, static_cast<std::size_t>(got));
-    if (session.in.size() > kMaxUpload + kMaxLine * 4) break;
   }
+  Process(session);
+}
+
+void Server::Process(Session& session) {
+  session.held = false;
   while (!session.closing) {
     if (session.upload) {
       Upload& upload = *session.upload;
@@ -173,6 +184,11 @@ void Server::Read(Session& session) {
       upload.bytes.append(session.in, 0, take);
       session.in.erase(0, take);
       if (upload.bytes.size() < upload.size) break;
+      if (session.uploadsInFlight == kMaxUploadsInFlight) {
+        session.held = true;
+        break;
+      }
+      ++session.uploadsInFlight;
       Upload done = std::move(upload);
       session.upload.reset();
       HandleUpload(session, std::move(done));
@@ -893,6 +909,7 @@ void Server::EndPass() {
     Session& session = it->second;
     if (committed) session.out += session.pending;
     session.pending.clear();
+    session.uploadsInFlight = 0;
     Flush(session);
     if (session.closing) {
       online::closeDescriptor(session.fd);

@@ -19,6 +19,9 @@ namespace gameserver {
 
 // The limits of one connection and one player.
 constexpr std::size_t kMaxUpload = 1 << 20;
+// Uploads of one connection handled in one pass, whose answers wait for the
+// pass's commit; the connection's further input waits for the next pass.
+constexpr int kMaxUploadsInFlight = 8;
 constexpr int kMaxActiveGames = 20;
 constexpr int kMaxListRows = 100;
 constexpr int kMaxLoginFailures = 4;
@@ -54,6 +57,10 @@ class Server {
     std::string key;
     int failures = 0;
     bool closing = false;
+    // Uploads handled in this pass; at the limit the rest of the input is
+    // held for the next pass.
+    int uploadsInFlight = 0;
+    bool held = false;
     std::optional<Upload> upload;
     // A game waiting for its level: the create command's values.
     std::optional<Game> creating;
@@ -63,6 +70,8 @@ class Server {
 
   void Accept();
   void Read(Session& session);
+  // Handles the complete lines and uploads of the session's input.
+  void Process(Session& session);
   // False when the line breaks the protocol: the connection closes.
   bool HandleLine(Session& session, const std::string& line);
   bool HandleCommand(Session& session, const std::vector<std::string>& fields);

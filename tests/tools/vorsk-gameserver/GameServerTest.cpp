@@ -680,3 +680,22 @@ TEST_F(GameServerTest, APlayerKeepsItsSixteenNewestTelemetryFilesOfAtMost64KiB) 
   EXPECT_EQ(kept.front(), "vorsk/grandServer/rec/telemTelemetry2.txt");
   EXPECT_EQ(kept.back(), "vorsk/grandServer/rec/telemTelemetry17.txt");
 }
+
+TEST_F(GameServerTest, UploadsSentAtOnceAreAllAnsweredInOrderAFewAPass) {
+  auto ana = LoggedIn(kAna);
+  std::string burst;
+  for (int i = 0; i < 20; ++i) {
+    const std::string bytes = "upload " + std::to_string(i);
+    burst += "PUT\tnosuch" + std::to_string(i) + ".txt\t" + std::to_string(bytes.size()) + "\n" +
+             bytes;
+  }
+  ana->Send(burst);
+  for (int i = 0; i < 20; ++i) {
+    const Message answer = ana->Next();
+    EXPECT_EQ(answer.name, "UploadRefused");
+    EXPECT_EQ(answer.data, "nosuch" + std::to_string(i) + ".txt");
+  }
+  // The connection still takes commands afterwards.
+  ana->Line({"GetMyStats"});
+  EXPECT_EQ(ana->Next().name, "SetMyStats");
+}
