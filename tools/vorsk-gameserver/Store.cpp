@@ -107,7 +107,10 @@ bool Store::Commit() {
   // Statements still stepping would hold the transaction open.
   for (auto& entry : m_statements) sqlite3_reset(entry.second);
   m_inTransaction = false;
-  if (Exec("COMMIT")) return true;
+  if (Exec("COMMIT")) {
+    ++m_commits;
+    return true;
+  }
   Exec("ROLLBACK");
   return false;
 }

@@ -83,6 +83,8 @@ class Store {
   // The transaction of one pass of the server's loop.
   bool Begin();
   bool Commit();
+  // The transactions committed since the store was opened.
+  std::int64_t CommitCount() const { return m_commits; }
   bool InTransaction() const { return m_inTransaction; }
 
   void EnsurePlayer(const std::string& key);
@@ -139,6 +141,7 @@ class Store {
   sqlite3* m_db = nullptr;
   std::map<std::string, sqlite3_stmt*> m_statements;
   bool m_inTransaction = false;
+  std::int64_t m_commits = 0;
 };
 
 }  // namespace gameserver
