@@ -484,12 +484,8 @@ bool ScriptGameInterface::startScripts(int argc, char** argv) {
   MissionManager_c::Create();
   // A mission made current hands its turn limit to the match and counts its
   // start, from the entry script's first line on.
-  if (MissionManager_c* missions = MissionManager_c::GetInstance()) {
-    missions->SetMissionStartedHook([](HJMission& mission) {
-      if (VorskManager* match = VorskManager::getInstance()) match->setGameTurnLimit(mission.getTurnLimit());
-      MissionManager_c::CountMissionStart(mission);
-    });
-  }
+  if (MissionManager_c* missions = MissionManager_c::GetInstance())
+    missions->SetMissionStartedHook(&FrontEndManager_c::OnMissionStarted);
 
   Con::setBoolVariable("Game::frontEnd", frontEndRequested(argc, argv));
   std::string refusal;

@@ -394,6 +394,10 @@ inline constexpr std::uint32_t kM04Started = 0xCA022CB9u;  // "M04Started"
 inline constexpr std::uint32_t kM04Won = 0x6313A8BEu;  // "M04Won"
 inline constexpr std::uint32_t kM04Lost = 0x53B7E6C0u;  // "M04Lost"
 inline constexpr std::uint32_t kM04Quit = 0xBD4DF583u;  // "M04Quit"
+// The campaign's completion in percent, set as the player goes on after a
+// mission; the credits opened from the campaign hub.
+inline constexpr std::uint32_t kCampaignCompletion = 0x0723D620u;  // "CampaignCompletion_ADo3nW"
+inline constexpr std::uint32_t kCreditsFromHub = 0xF5369EF0u;  // "CreditsFromHub_VAui"
 
 // Statistics the game server is told of that nothing here changes.
 inline constexpr std::uint32_t kReportedStatistic1 = 0xFD0ECF6Cu;  // "ReportedStatistic1_06ryxs"
@@ -717,6 +721,8 @@ inline constexpr std::uint32_t kAll[] = {
     kM04Won,
     kM04Lost,
     kM04Quit,
+    kCampaignCompletion,
+    kCreditsFromHub,
     kKillsTotal,
     kKillsCampaign,
     kKillsSkirmish,

@@ -21,6 +21,7 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/ProfileRecord.h"
 
+class HJMission;
 class MPGameList_c;
 class OverlayPageManager_c;
 
@@ -36,6 +37,7 @@ inline constexpr std::uint32_t kInSimulation = 0xBD18F608u;  // "InSimulationPag
 inline constexpr std::uint32_t kInGamePause = 0x3925BF61u;   // "InGamePausePage"
 inline constexpr std::uint32_t kMapScreen = 0x57E180F8u;     // "MapScreenPage"
 inline constexpr std::uint32_t kReplay = 0x74277FE1u;        // "ReplayPage"
+inline constexpr std::uint32_t kCredits = 0xB925A854u;       // "CreditsPage"
 inline constexpr std::uint32_t kCustomSpecialSkirmish = 0x897CAA94u;
 inline constexpr std::uint32_t kMultiplayer = 0xE3F296EAu;          // "MultiplayerPage"
 inline constexpr std::uint32_t kActiveGames = 0xFC0C42F8u;          // "ActiveGames"
@@ -136,6 +138,10 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   void NotifyPendingOppPrimed();
   TurnNoticeState& GetNoticeState() { return m_noticeState; }
 
+  // The mission manager's hook when a mission becomes current: the match
+  // takes the mission's turn limit, and the mission's start is counted.
+  static void OnMissionStarted(HJMission& mission);
+
   // Navigation the pages share.
   void GotoResultsPage();
   void LeaveMatch();
@@ -150,6 +156,17 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   void LeaveToMainMenu() override;
   void ShowEula();
   void LeaveResultsPage();
+  // After a campaign mission's results: the mission saved in the middle is
+  // dropped and the preferences saved; a won mission goes straight on to
+  // the next one when the campaign has it (a replay back to the replay
+  // list); a lost replay goes back to the replay list; otherwise the match
+  // is left for the mission selector.
+  void ContinueAfterMission();
+  // The mission is given up from its pause page: to the replay list for a
+  // replay, else to the mission selector.
+  void QuitMission();
+  // The credits, reached from the campaign hub; back leads to the main menu.
+  void OpenCreditsFromHub();
   void OnEulaAnswer(bool accepted);
 
   // The network service's state changes and the local name's change.

@@ -5,6 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "game/campaign/HJMission.h"
+#include "game/campaign/MissionManager.h"
+#include "game/campaign/QVLHJSaveGame.h"
+#include "game/campaign/StatisticIds.h"
+#include "game/campaign/StatisticsManager.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/OverlayPageManager.h"
 #include "game/match/VorskManager.h"
@@ -180,4 +185,62 @@ void FrontEndManager_c::LeaveToMainMenu() {
 
 void FrontEndManager_c::LeaveResultsPage() {
   if (VorskManager* match = VorskManager::getInstance()) match->resultsShown = false;
+}
+
+void FrontEndManager_c::OnMissionStarted(HJMission& mission) {
+  if (VorskManager* match = VorskManager::getInstance()) match->setGameTurnLimit(mission.getTurnLimit());
+  MissionManager_c::CountMissionStart(mission);
+}
+
+void FrontEndManager_c::ContinueAfterMission() {
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
+    prefs->ClearSavedIMString();
+    prefs->SavePrefsFile(false);
+  }
+  MissionManager_c* missions = MissionManager_c::GetInstance();
+  if (qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance(); statistics && missions)
+    statistics->SetStatistic(statid::kCampaignCompletion, missions->GetCompletionPercent());
+  VorskManager* match = VorskManager::getInstance();
+  const bool replay = match && match->missionReplay;
+  // The mission's times won and lost were counted when the mission reported
+  // its result, so going on counts nothing again.
+  const std::int32_t result = missions ? missions->GetMissionResult() : 0;
+  if (result == 2) {
+    HJMission* next = replay ? nullptr : missions->FindNextMission();
+    if (replay || next) {
+      if (match) {
+        match->setSessionFlag(false);
+        match->inGamePause = false;
+        match->inMatch = false;
+      }
+      if (replay) {
+        GotoPage(frontend_page::kReplay);
+      } else {
+        GotoPageWithContext(frontend_page::kInSimulation,
+                            std::make_unique<MissionStartContext_c>(next->GetMissionIdHash(), false, false));
+      }
+      return;
+    }
+  } else if (result == 1 && replay) {
+    LeaveMatch();
+    GotoPage(frontend_page::kReplay);
+    return;
+  }
+  LeaveMatch();
+  GotoPage(frontend_page::kMapScreen);
+}
+
+void FrontEndManager_c::QuitMission() {
+  if (MissionManager_c* missions = MissionManager_c::GetInstance()) missions->ClearCurrentMission();
+  VorskManager* match = VorskManager::getInstance();
+  const bool replay = match && match->missionReplay;
+  if (match) match->clearMatch(0);
+  LeaveMatch();
+  GotoPage(replay ? frontend_page::kReplay : frontend_page::kMapScreen);
+}
+
+void FrontEndManager_c::OpenCreditsFromHub() {
+  if (qvl::StatisticsManager_c* statistics = qvl::StatisticsManager_c::GetInstance())
+    statistics->AddToStatistic(statid::kCreditsFromHub, 1.0);
+  GotoPageWithContext(frontend_page::kCredits, std::make_unique<ReturnPageContext_c>(frontend_page::kMain));
 }

@@ -797,6 +797,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   void setOpponentTurnReady(bool ready) { m_opponentTurnReady = ready; }
   bool isIntroCamDone() const { return m_introCamDone; }
   std::int32_t getGameResult() const { return m_gameResult; }
+  // The campaign mission's medal, 0 to 3.
+  std::int32_t getMedalScore() const { return m_medalScore; }
   std::int32_t getPrimeError() const { return m_primeError; }
   bool isPlaybackStartedByPlay() const { return m_playbackStartedByPlay; }
   void tickHudRefreshCountdown() {

@@ -12,7 +12,7 @@
 // onTurnEnd, onMissionEnd), and every sequence that became playable is
 // printed and marked as played. Then the result and the medal (by the
 // mission's own rule, from onMissionEnd) are recorded and the preferences
-// saved.
+// saved; in the front end the mission's results page follows.
 //    mission M01: turn 1 starts: events turn0 -> sequences 0 1
 //    mission M01: won with medal 2 (complete=1)
 
@@ -224,6 +224,9 @@ function missionMatchEnd(%outcome)
    %medal = $Mission::script.onMissionEnd(%winner == 1, $Mission::shownKills,
                                           $Mission::shownLosses, $Match::turn + 1);
    %won = %winner == 1 && %medal > 0;
+   // The results page shows the outcome (1 won, 0 draw, -1 lost) and medal.
+   Match.m_GameResult = %won ? 1 : (%winner == 0 ? 0 : -1);
+   Match.m_MedalScore = %won ? %medal : 0;
    %events = missionSignal(%won ? $MissionEvent::success : $MissionEvent::failure, "");
    missionReport("the mission ends", %events);
    missions_NotifyMissionResult(%won);
@@ -243,10 +246,18 @@ function missionWhenSaved(%then)
    call(%then);
 }
 
+// The headless mission ends the program; in the front end the mission's
+// results page follows.
 function missionFinish()
 {
    $Match::endHook = "";
    missionsReportProgress("after");
+   if ($Game::frontEnd)
+   {
+      $Match::finished = 1;
+      ShowContinueHide();
+      return;
+   }
    matchFinish(0);
 }
 

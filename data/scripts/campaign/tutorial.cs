@@ -3,7 +3,8 @@
 // the match plays on the tutorial's own level, "Tutorials/tutorialNN.enc"
 // (the pack's build writes it). A step's messages come through
 // showTutorialIMs, one in-game message after the other; the manager calls
-// ExitQVLTutorial when the match is cleared.
+// ExitQVLTutorial when the match is cleared. In the front end the match's
+// end leads to the tutorial's results page.
 //
 // No computer opponent plans in a tutorial: every unit keeps the plan its
 // level gives it until the player plans side 1 by hand.
@@ -39,8 +40,23 @@ function PlayQVLTutorial(%number)
    $Main::seed = %number;
    $Main::turns = $turnLimit;
    $Match::levelFile = tutorialFile(%number, "enc");
+   $Match::endHook = "tutorialMatchEnded";
    matchStart();
    return true;
+}
+
+// The tutorial's match has played its turns: in the front end its results
+// page follows (1 won, 0 draw, -1 lost, side 1 being the player's); the
+// headless match ends the program.
+function tutorialMatchEnded(%outcome)
+{
+   $Match::endHook = "";
+   if (!$Game::frontEnd)
+      return matchFinish(0);
+   $Match::finished = 1;
+   %winner = getWord(%outcome, 0);
+   Match.m_GameResult = %winner == 1 ? 1 : (%winner == 2 ? -1 : 0);
+   ShowContinueHide();
 }
 
 // The tutorial has ended (its match was cleared): nothing of it stays for

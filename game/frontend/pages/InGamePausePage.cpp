@@ -257,11 +257,8 @@ void InGamePausePage_c::OnQuitMissionAnswer(bool cancelled, std::int32_t result,
     return;
   }
   clearMatch(0);
-  // The campaign's flow takes over on its map screen.
-  if (FrontEndManager_c* manager = frontEnd()) {
-    manager->LeaveMatch();
-    manager->GotoPage(frontend_page::kMapScreen);
-  }
+  // The campaign's flow takes over on its map screen or replay list.
+  if (FrontEndManager_c* manager = frontEnd()) manager->QuitMission();
 }
 
 void InGamePausePage_c::AskReturnToMenu() {

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/system/FlowSystem.h"
+#include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/SpecialSkirmishList.h"
+#include "game/campaign/StatReportSystem.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/MatchRestart.h"
 #include "game/input/InputController.h"
@@ -18,6 +21,8 @@
 namespace {
 
 constexpr std::int32_t kSkirmish = 0;
+constexpr std::int32_t kCampaignMission = 1;
+constexpr std::int32_t kTutorial = 2;
 
 const char* flagText(bool flag) {
   return flag ? "1" : "0";
@@ -52,6 +57,7 @@ void InSimulationPage::OnEnter() {
   }
   if (match) match->setSessionFlag(false);
   m_started = false;
+  m_startFromSaved = false;
   m_customMatch = false;
   m_frontEnd->ClearDeferredFile();
   if (running) {
@@ -70,13 +76,37 @@ void InSimulationPage::OnEnter() {
   ReadContext();
   if (SoundManager_c* sounds = SoundManager_c::GetInstance()) {
     sounds->AdvancePlaylist();
-    sounds->PlayPlaylistMusic(5000, 3000);
+    // A mission going on from its saved turn fades its music in quickly.
+    if (m_startFromSaved)
+      sounds->PlayPlaylistMusic(1000, 500);
+    else
+      sounds->PlayPlaylistMusic(5000, 3000);
   }
+}
+
+void InSimulationPage::OnLeave() {
+  StatReportSystem_c* reporter = StatReportSystem_c::GetInstance();
+  QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance();
+  if (reporter && prefs && reporter->GetStatisticsChanged()) prefs->SavePrefsFile(false);
 }
 
 void InSimulationPage::ReadContext() {
   VorskManager* match = VorskManager::getInstance();
   PageContext_c* context = GetOwner()->GetPendingContext();
+  if (auto* mission = dynamic_cast<MissionStartContext_c*>(context)) {
+    if (match) {
+      match->setMatchType(kCampaignMission);
+      match->missionReplay = mission->replay;
+    }
+    m_matchId = mission->missionIdHash;
+    m_startFromSaved = mission->startFromSaved;
+    return;
+  }
+  if (auto* tutorial = dynamic_cast<TutorialContext_c*>(context)) {
+    if (match) match->setMatchType(kTutorial);
+    m_tutorialNumber = tutorial->tutorialNumber;
+    return;
+  }
   if (auto* instant = dynamic_cast<InstantSkirmishContext_c*>(context)) {
     if (match) {
       match->setMatchType(kSkirmish);
@@ -129,7 +159,31 @@ void InSimulationPage::Update() {
 
 void InSimulationPage::StartMatch() {
   VorskManager* match = VorskManager::getInstance();
-  if (match->getMatchType() == kSkirmish) StartSkirmish();
+  switch (match->getMatchType()) {
+    case kSkirmish:
+      StartSkirmish();
+      return;
+    case kCampaignMission:
+      StartMission();
+      return;
+    case kTutorial:
+      Con::executef("PlayQVLTutorial", std::to_string(m_tutorialNumber));
+      match->inMatch = true;
+      return;
+    default:
+      return;
+  }
+}
+
+void InSimulationPage::StartMission() {
+  const qvl::FlowSystem_c* flow = qvl::FlowSystem_c::GetInstance();
+  const qvl::Mission_c* mission = flow ? flow->FindMissionNode(m_matchId) : nullptr;
+  if (!mission) {
+    os::debugLogLine("mission %08x is not in the campaign: no match starts", m_matchId);
+    return;
+  }
+  Con::executef("missions_playMission", mission->GetId().Data(), flagText(m_startFromSaved), "0");
+  VorskManager::getInstance()->inMatch = true;
 }
 
 void InSimulationPage::StartSkirmish() {

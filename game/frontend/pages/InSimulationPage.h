@@ -1,9 +1,13 @@
 // InSimulationPage: the page current while a match runs. Entering it with
-// the context of a skirmish prepares that skirmish; once the match manager's
-// turn transition is idle it starts the match, once per entry, through the
-// script function of its kind: "PlayCustomSPMatch" with the settings,
-// "startSinglePlayerSpecial" with an entry of the special skirmish list, or
-// "playRandomSPMatch". Entering it while a match runs starts nothing.
+// the context of a skirmish, a campaign mission or a tutorial prepares that
+// match; once the match manager's turn transition is idle it starts the
+// match, once per entry, through the script function of its kind:
+// "PlayCustomSPMatch" with the settings, "startSinglePlayerSpecial" with an
+// entry of the special skirmish list, "playRandomSPMatch",
+// "missions_playMission" with the mission (from its start or from the turn
+// saved in the middle) or "PlayQVLTutorial" with the tutorial's number.
+// Entering it while a match runs starts nothing. Leaving it saves the
+// preferences when the statistics changed.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +29,13 @@ class InSimulationPage : public MenuPage_c {
   ~InSimulationPage() override;
 
   void OnEnter() override;
-  void OnLeave() override {}
+  void OnLeave() override;
   void Update() override;
 
   bool IsStarted() const { return m_started; }
+  bool IsStartFromSaved() const { return m_startFromSaved; }
+  std::uint32_t GetMatchId() const { return m_matchId; }
+  std::int32_t GetTutorialNumber() const { return m_tutorialNumber; }
   bool IsCustomMatch() const { return m_customMatch; }
   std::int32_t GetSpecialNumber() const { return m_specialNumber; }
 
@@ -36,13 +43,18 @@ class InSimulationPage : public MenuPage_c {
   void ReadContext();
   void StartMatch();
   void StartSkirmish();
+  void StartMission();
 
   FrontEndManager_c* m_frontEnd;
   bool m_started = false;
+  bool m_startFromSaved = false;
+  // The campaign mission's id hash.
+  std::uint32_t m_matchId = 0;
   bool m_customMatch = false;
   bool m_restart = false;
   // 1-based entry of the special skirmish list; 0 for none.
   std::int32_t m_specialNumber = 0;
+  std::int32_t m_tutorialNumber = 0;
   // The settings of a custom match, while the page has one.
   std::unique_ptr<MatchSettings> m_settings;
 };

@@ -8,6 +8,7 @@
 #include "engine/system/Engine.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/CampaignResultsPage.h"
 #include "game/frontend/pages/InSimulationPage.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/scene/GameRenderView.h"
@@ -175,6 +176,9 @@ void registerMainPages(FrontEndManager_c& frontEnd) {
                         [](PageManager_c& owner) { return std::make_unique<MainPage>(&owner); });
   frontEnd.RegisterPage(main_page::kNull,
                         [](PageManager_c& owner) { return std::make_unique<NullPage>(&owner); });
+  frontEnd.RegisterPage(main_page::kCampaignResults, [&frontEnd](PageManager_c&) {
+    return std::make_unique<CampaignResultsPage>(&frontEnd);
+  });
   frontEnd.RegisterPage(main_page::kInSimulation, [&frontEnd](PageManager_c&) {
     return std::make_unique<InSimulationPage>(&frontEnd);
   });

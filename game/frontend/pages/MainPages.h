@@ -80,6 +80,6 @@ class NullPage : public MenuPage_c {
   void OnLeave() override {}
 };
 
-// The pages, in their order: start-up, splash, main menu, the empty page
-// and the in-simulation page.
+// The pages, in their order: start-up, splash, main menu, the empty page,
+// the campaign results and the in-simulation page.
 void registerMainPages(FrontEndManager_c& frontEnd);

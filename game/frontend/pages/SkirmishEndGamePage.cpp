@@ -9,7 +9,7 @@
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/InSimulationPage.h"
 #include "game/frontend/pages/MatchRestart.h"
-#include "game/input/InputController.h"
+#include "game/frontend/pages/ResultsPages.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
 #include "game/ui/DialogManager.h"
@@ -22,23 +22,7 @@ namespace {
 
 constexpr std::uint32_t kScoreText = 0xC4260806u;
 constexpr std::int32_t kOnlineMatch = 3;
-constexpr std::int32_t kReplayInputMode = 9;
 constexpr std::uint32_t kSelectSound = qvl::constHashString("Select");
-
-struct Result_s {
-  const char* title;
-  std::uint32_t sound;
-};
-
-// By the match's result: -1 lost, 0 draw, 1 won.
-const Result_s* resultOf(std::int32_t result) {
-  static constexpr Result_s kResults[] = {
-      {"STR_DEFEAT_UC", qvl::constHashString("Failure_sfx")},
-      {"STR_DRAW_UC", qvl::constHashString("Draw_sfx")},
-      {"STR_VICTORY_UC", qvl::constHashString("Success_sfx")},
-  };
-  return result >= -1 && result <= 1 ? &kResults[result + 1] : nullptr;
-}
 
 // The text of the id formatted with the value; empty when no table has it.
 std::string formatted(std::uint32_t id, std::int32_t value) {
@@ -83,10 +67,8 @@ void SkirmishEndGamePage_c::AddResultItems() {
     if (!text.empty()) SetItemLabel(end_game_item::kResultLine + line, 0, text.c_str());
   }
   AddTextItem(end_game_item::kMode, 1, "SkirmishMode");
-  if (const Result_s* result = resultOf(match ? match->getGameResult() : 2)) {
-    AddTextItem(end_game_item::kTitle, 0, result->title);
-    playUIEffect(result->sound);
-  }
+  if (const char* title = announceResult(match ? match->getGameResult() : 2))
+    AddTextItem(end_game_item::kTitle, 0, title);
   AddTextItem(end_game_item::kGap, 0, "");
   const std::int32_t score = match ? match->endValue : 0;
   std::string scoreLine = formatted(kScoreText, score);
@@ -110,7 +92,7 @@ void SkirmishEndGamePage_c::Update() {
   VorskManager* match = VorskManager::getInstance();
   if (!match) return;
   if (!IsNewMapPending()) {
-    ReplayLastTurn();
+    replayLastTurnBehindResults();
     return;
   }
   if (match->getTransitionState() != InSimulationPage::kTransitionIdle) return;
@@ -120,38 +102,14 @@ void SkirmishEndGamePage_c::Update() {
   m_newMapKeepSettings = false;
 }
 
-// After the last turn the turn start marks its end: the turn plays again
-// from the match's start behind the results.
-void SkirmishEndGamePage_c::ReplayLastTurn() {
-  VorskManager* match = VorskManager::getInstance();
-  if (match->playbackTime < match->turnStartTime) return;
-  match->setDisableTurnPause(true);
-  match->goToTime(0.0f);
-  getHUDManager()->FadeOutOverlay();
-  if (InputController_c* input = InputController_c::Instance()) input->SetDragging(false);
-  if (!match->playing) match->play();
-}
-
 void SkirmishEndGamePage_c::OnButton(std::int32_t button) {
   switch (button) {
-    case end_game_item::kViewReplay: return ViewReplay();
+    case end_game_item::kViewReplay: return watchMatchAgain(*GetOwner());
     case end_game_item::kNewMap: return AskNewMap();
     case end_game_item::kRestart: return Restart();
     case end_game_item::kExit: return Exit();
     default: return;
   }
-}
-
-void SkirmishEndGamePage_c::ViewReplay() {
-  playUIEffect(kSelectSound);
-  VorskManager* match = VorskManager::getInstance();
-  getHUDManager()->ShowMainHUD(true);
-  if (!match) return;
-  match->playingReplay = true;
-  match->goToTime(0.0f);
-  GetOwner()->GotoPage(frontend_page::kInSimulation);
-  match->play();
-  if (InputController_c* input = InputController_c::Instance()) input->SetMode(kReplayInputMode, 0.0f);
 }
 
 void SkirmishEndGamePage_c::AskNewMap() {

@@ -35,12 +35,10 @@ class SkirmishEndGamePage_c : public MenuPage_c {
  private:
   void AddResultItems();
   void OnButton(std::int32_t button);
-  void ViewReplay();
   void AskNewMap();
   void OnNewMapAnswer(bool cancelled, std::int32_t result, int unused);
   void Restart();
   void Exit();
-  void ReplayLastTurn();
 
   bool m_newMapPending = false;
   bool m_newMapKeepSettings = false;

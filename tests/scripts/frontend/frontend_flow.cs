@@ -7,42 +7,11 @@
 // volume the first run saved.
 
 exec("tests/scripts/lib/checks.cs");
+exec("tests/scripts/lib/frontendroad.cs");
 exec("main.cs");
 
 if ($Flow::again $= "")
    $Flow::again = 0;
-$Flow::step = 0;
-// A step waits at most this long, in real milliseconds.
-$Flow::limit = 60000;
-$Flow::since = getRealTime();
-
-function flowSay(%line)
-{
-   writeLine("flow: " @ %line);
-}
-
-// True once the current page is the one of the id (8 hexadecimal digits).
-function flowOn(%page)
-{
-   return frontEndPage() $= %page;
-}
-
-function flowNext()
-{
-   $Flow::step++;
-   $Flow::since = getRealTime();
-}
-
-function flowTick()
-{
-   if (getRealTime() - $Flow::since > $Flow::limit)
-   {
-      check(false, "step " @ $Flow::step @ " timed out on page " @ frontEndPage());
-      return finishChecks("frontend flow");
-   }
-   if (!flowStep($Flow::step))
-      schedule(100, 0, "flowTick");
-}
 
 // One step; true when the road is done.
 function flowStep(%step)
@@ -63,8 +32,7 @@ function flowStep(%step)
          if ($Flow::again)
          {
             frontEndActivate(0x4FDA7A99, 0, 1);
-            $Flow::step = 20;
-            $Flow::since = getRealTime();
+            flowGo(20);
          }
          else
          {
@@ -149,8 +117,7 @@ function flowStep(%step)
       {
          flowSay("main menu after the results");
          frontEndActivate(0x4FDA7A99, 0, 1);
-         $Flow::step = 20;
-         $Flow::since = getRealTime();
+         flowGo(20);
       }
    case 20:
       if (flowOn("cc909e30"))
@@ -176,14 +143,11 @@ function flowStep(%step)
       if (frontEndAnswerBox(0x98651C2A))
       {
          flowSay("quit confirmed");
-         writeLine("frontend flow: " @ $Check::checks @ " checks, " @ $Check::failures @ " failed");
-         $Vorsk::exitCode = 0;
-         if ($Check::failures > 0)
-            $Vorsk::exitCode = 1;
+         flowFinish();
          return true;
       }
    }
    return false;
 }
 
-schedule(100, 0, "flowTick");
+flowStart("frontend flow");

@@ -25,10 +25,12 @@ class InSimulationPageTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
+    Record("PlayQVLTutorial");
     getSpecialSkirmishList()->GetEntries().clear();
     ASSERT_TRUE(getSpecialSkirmishList()->Parse(kSpecials, "specials"));
   }
   void TearDown() override {
+    Con::addScriptHandler(nullptr, "PlayQVLTutorial", [](SimObject*, int, const char**) { return std::string(); });
     getSpecialSkirmishList()->GetEntries().clear();
     PagesTest::TearDown();
   }
@@ -40,7 +42,8 @@ class InSimulationPageTest : public PagesTest {
   }
   Calls StartCalls() const {
     Calls found;
-    for (const char* name : {"PlayCustomSPMatch", "playRandomSPMatch", "startSinglePlayerSpecial"})
+    for (const char* name :
+         {"PlayCustomSPMatch", "playRandomSPMatch", "startSinglePlayerSpecial", "PlayQVLTutorial"})
       for (const auto& call : CallsOf(name)) found.push_back(call);
     return found;
   }
@@ -78,6 +81,8 @@ TEST_F(InSimulationPageTest, EachContextStartsItsMatchOnceWithItsArguments) {
        {{"startSinglePlayerSpecial", "third.enc", "12", "0", "0", "2", "3"}}},
       {"special outside the list", [] { return std::unique_ptr<PageContext_c>(settingsContext(4)); },
        {}},
+      {"tutorial 2", [] { return std::unique_ptr<PageContext_c>(new TutorialContext_c(2)); },
+       {{"PlayQVLTutorial", "2"}}},
   };
   for (const auto& c : cases) {
     calls.clear();
