@@ -1,11 +1,17 @@
 // The playback mode's turn steps at both ends and a click selecting a unit;
-// the review's view cycle; leaving the kill camera.
+// the review's view cycle; leaving the kill camera, and what a tutorial
+// hears of it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/files/FileSystem.h"
+#include "engine/files/MountManager.h"
+#include "engine/files/RamFileSystem.h"
 #include "game/campaign/StatisticIds.h"
 #include "game/campaign/StatisticsManager.h"
+#include "game/campaign/TutorialManager.h"
 #include "game/match/modes/ActionModeInstaller.h"
 #include "game/match/modes/KillCameraMode.h"
 #include "game/match/modes/PlaybackMode.h"
@@ -107,6 +113,39 @@ TEST_F(ReviewAndKillCameraTest, LeavingTheKillCameraReturnsASecondLaterAndOnlyOn
   EXPECT_FALSE(manager->getDisableTurnPause());
   EXPECT_EQ(statistics->GetStatistic(statid::kKillCamerasWatched), 1.0) << "counted once it is left";
   delete static_cast<qvl::EngineSystem_c*>(statistics);
+}
+
+// A tutorial whose steps wait for the kill camera to be entered and then
+// left: the mode's own events end both, and a click does not leave in a
+// tutorial.
+TEST_F(ReviewAndKillCameraTest, TheKillCameraTellsTheTutorialItWasEnteredAndLeft) {
+  qvl::MountManager_c* mounts = qvl::MountManager_c::Create();
+  qvl::RamFileSystem_c files;
+  mounts->Mount("Tutorials/", &files, false);
+  const std::string text =
+      "<tutorial version=\"1\"><step type=\"enterKillCam_B2s8QK\"/>"
+      "<step type=\"leaveKillCam_7za7QR\"/></tutorial>";
+  qvl::Stream_c* out = mounts->OpenWrite("Tutorials/k.xml", false, 0);
+  ASSERT_NE(out, nullptr);
+  out->Write(text.data(), static_cast<std::int32_t>(text.size()));
+  delete out;
+  TutorialManager_c* tutorial = TutorialManager_c::Create();
+  tutorial->LoadTutorial(1, "Tutorials/k.xml");
+  ASSERT_EQ(tutorial->GetStepCount(), 2);
+  TutorialManager_c::SetKillCamEntered(false);
+
+  input().SetMode(ActionModeBase::kPathMode, 0.0f);
+  KillCameraMode& killCamera = enter<KillCameraMode>(ActionModeBase::kKillCameraMode);
+  EXPECT_TRUE(TutorialManager_c::IsKillCamEntered());
+  EXPECT_EQ(tutorial->GetCurrentStepIndex(), 1) << "entering ends the first step";
+  killCamera.releaseAt({100.0f, 100.0f}, true);
+  EXPECT_FALSE(killCamera.isLeaving()) << "a click does not leave in a tutorial";
+  input().SetMode(ActionModeBase::kPathMode, 0.0f);
+  EXPECT_EQ(tutorial->GetCurrentStepIndex(), 2) << "leaving ends the second";
+
+  TutorialManager_c::Destroy();
+  TutorialManager_c::SetKillCamEntered(false);
+  mounts->Unmount("Tutorials/");
 }
 
 }  // namespace
