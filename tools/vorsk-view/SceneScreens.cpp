@@ -28,6 +28,8 @@
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
 #include "game/ui/menus/MatchSettingsHolder.h"
+#include "game/ui/menus/OptionsInterface.h"
+#include "game/ui/menus/OptionsTarget.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
@@ -47,7 +49,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results", "stats", "text-entry"};
+                                     "create-game", "teams", "results", "stats", "text-entry", "options"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -217,6 +219,42 @@ class FixtureTeamsPage_c : public FixturePage_c, public SkirmishTeamsTarget_c {
   MatchSettings m_settings;
 };
 
+// The options page: volumes, switches and two choices; each change is
+// printed, then applied as the page applies it.
+class FixtureOptionsPage_c : public FixturePage_c, public OptionsTarget_c {
+ public:
+  explicit FixtureOptionsPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    Option(0xA524CFD1u, "STR_OPTION_MENU_MUSIC_VOLUME", FrontEndPageItem::kSlider, 0.8f);
+    Option(0xE4FDA918u, "STR_OPTION_INGAME_MUSIC_VOLUME", FrontEndPageItem::kSlider, 0.6f);
+    Option(0xA5B13970u, "STR_OPTION_SFX_VOLUME", FrontEndPageItem::kSlider, 1.0f);
+    Option(0x72B4D0BEu, "STR_OPTION_UNIT_MARKERS", FrontEndPageItem::kSwitch, 1.0f);
+    Option(0x2304C790u, "STR_OPTION_HINTS_BAR", FrontEndPageItem::kSwitch, 1.0f);
+    Option(0x9341662Cu, "STR_PAD_HINTS", FrontEndPageItem::kSwitch, 0.0f);
+    Option(0x424E82EAu, "STR_OPTION_GAME_RES:1280 x 720 60 Hz:1920 x 1080 60 Hz", 3, 1.0f);
+    Option(0x34A78E9Fu, "STR_OPTION_FULLSCREEN", FrontEndPageItem::kSwitch, 0.0f);
+    Option(0xDE7D359Au, "STR_OPTIONS_LANG:English", 3, 0.0f);
+  }
+  void ChangeOption(std::uint32_t id, std::int32_t instance, std::int32_t step) override {
+    FrontEndPageItem* item = FindItem(id, instance, true);
+    if (!item) return;
+    print(m_print, "change " + std::to_string(id) + " " + std::to_string(step));
+    if (item->kind == FrontEndPageItem::kSlider)
+      item->value = std::clamp(item->value + static_cast<float>(step) * 0.01f, 0.0f, 1.0f);
+    else if (item->kind == FrontEndPageItem::kSwitch)
+      item->value = item->value == 1.0f ? 0.0f : 1.0f;
+    else
+      item->value = static_cast<float>(step);
+  }
+
+ private:
+  void Option(std::uint32_t id, const char* label, std::int32_t kind, float value) {
+    FrontEndPageItem* item = AddTextItem(id, 0, label);
+    item->kind = kind;
+    item->value = value;
+  }
+  bool m_print;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -294,6 +332,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "teams") ShowTeams();
   if (m_screen == "results") ShowResults();
   if (m_screen == "stats") ShowStats();
+  if (m_screen == "options") ShowOptions();
   if (m_screen == "text-entry") {
     // Without a window's keys the entry still has its keyboard, which
     // nothing types on.
@@ -465,6 +504,14 @@ void SceneScreens_c::ShowTextEntry() {
                     print(printing, (unchanged ? "entered unchanged " : "entered ") + text);
                   }),
                   request);
+}
+
+void SceneScreens_c::ShowOptions() {
+  auto page = std::make_unique<FixtureOptionsPage_c>(m_printCalls);
+  auto* screen = Make<OptionsInterface>(OptionsInterface::kInterfaceName, 1026);
+  screen->BindPage(0xCC909E30u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
 }
 
 void SceneScreens_c::Draw(float time, int /*width*/, int /*height*/) {

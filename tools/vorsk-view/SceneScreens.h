@@ -5,8 +5,8 @@
 // "basic-text" (a login page on the basic text list), "skirmish-settings"
 // (a skirmish's settings), "create-game" (a skirmish's summary with its
 // squads), "teams" (its squads' counts), "results" (a won skirmish) and
-// "stats" (the player's statistics) and "text-entry" (a search code typed
-// over the main menu). In a window the
+// "stats" (the player's statistics), "text-entry" (a search code typed
+// over the main menu) and "options" (the options page). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -58,6 +58,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowResults();
   void ShowStats();
   void ShowTextEntry();
+  void ShowOptions();
 
   bool m_printCalls;
   std::string m_screen;

@@ -10,6 +10,7 @@
 
 #include "engine/graphics/GraphicsSystem.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/OptionsTarget.h"
 
 namespace qvl {
 class Voice_c;
@@ -28,7 +29,7 @@ inline constexpr std::uint32_t kFullScreen = 0x34A78E9Fu;
 inline constexpr std::uint32_t kLanguage = 0xDE7D359Au;
 }  // namespace options_item
 
-class OptionsPage : public MenuPage_c {
+class OptionsPage : public MenuPage_c, public OptionsTarget_c {
  public:
   // The hash of "SfxSlider", played when the effects volume moves.
   static constexpr std::uint32_t kSfxPreview = 0xBD28290Du;
@@ -43,7 +44,7 @@ class OptionsPage : public MenuPage_c {
 
   // The options screen moved the item by the step (the chosen index for
   // the choices); the item's own change follows.
-  void ChangeOption(std::uint32_t id, std::int32_t instance, std::int32_t step);
+  void ChangeOption(std::uint32_t id, std::int32_t instance, std::int32_t step) override;
 
   const std::vector<std::int32_t>& GetLanguages() const { return m_languages; }
 

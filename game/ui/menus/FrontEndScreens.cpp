@@ -7,6 +7,7 @@
 #include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/OptionsInterface.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
@@ -38,6 +39,7 @@ void registerFrontEndScreens() {
                                            FrontEndScreenRenderer_c::Factory<InGameResults>());
   add<SplashScreen>(SplashScreen::kInterfaceName);
   add<StatsMenuInterface>(StatsMenuInterface::kInterfaceName);
+  add<OptionsInterface>(OptionsInterface::kInterfaceName);
   // Until the pause menu has a screen of its own, its page shows on the
   // basic text list, so a paused match can be continued or left.
   add<BasicTextInterface>("InGamePause");

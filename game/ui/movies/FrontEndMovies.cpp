@@ -15,4 +15,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerHubMovie(registry);
   registerStatsMovie(registry);
   registerTextEntryPopupMovie(registry);
+  registerOptionsMovie(registry);
 }

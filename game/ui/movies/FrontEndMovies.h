@@ -20,3 +20,4 @@ void registerResultsMovie(uikit::MovieRegistry& registry);
 void registerHubMovie(uikit::MovieRegistry& registry);
 void registerStatsMovie(uikit::MovieRegistry& registry);
 void registerTextEntryPopupMovie(uikit::MovieRegistry& registry);
+void registerOptionsMovie(uikit::MovieRegistry& registry);

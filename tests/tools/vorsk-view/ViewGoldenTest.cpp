@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                                          "screens-main-menu", "screens-confirm", "screens-eula",
                                          "screens-basic-text", "screens-skirmish-settings",
                                          "screens-create-game", "screens-teams",
-                                         "screens-results", "screens-stats", "screens-text-entry"),
+                                         "screens-results", "screens-stats", "screens-text-entry",
+                                         "screens-options"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
