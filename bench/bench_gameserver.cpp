@@ -15,8 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -131,8 +131,8 @@ class ServerRun {
     fs::create_directories(m_folder);
     for (auto& byte : key.bytes) byte = static_cast<std::uint8_t>(std::rand());
     const std::string eula = readFile(fs::path(VORSK_SOURCE_DIR) / "data/online/eula_en_GB.txt");
-    eulaHash = std::to_string(qvl::hashFnv1(eula.data(), static_cast<std::uint32_t>(eula.size()),
-                                            qvl::kFnv1OffsetBasis));
+    eulaHash = std::to_string(
+        qvl::hashFnv1(eula.data(), static_cast<std::uint32_t>(eula.size()), qvl::kFnv1OffsetBasis));
     std::string error;
     m_store.Open((m_folder / "gameserver.db").string(), error);
     gameserver::initialiseSimulation();
@@ -176,9 +176,8 @@ void TurnsOurs(benchmark::State& state) {
   std::vector<std::unique_ptr<Client>> clients;
   for (int i = 0; i < kClients; ++i) {
     clients.push_back(std::make_unique<Client>(run.Port()));
-    const std::string ticket =
-        online::mintTicket(run.key, 481330, 0x0110000100000000ull + i + 1, std::time(nullptr),
-                           "VorskTckt");
+    const std::string ticket = online::mintTicket(run.key, 481330, 0x0110000100000000ull + i + 1,
+                                                  std::time(nullptr), "VorskTckt");
     clients.back()->Send("LOGIN\t" + keyOf(i) + "\t" + ticket + "\t" + run.eulaHash + "\n");
     clients.back()->Await("SetMyStats");
   }
@@ -212,8 +211,8 @@ void TurnsOurs(benchmark::State& state) {
   }
   state.counters["turns_per_commit"] =
       static_cast<double>(turns) / static_cast<double>(run.Commits() - commitsBefore);
-  state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(turns),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["turns_per_s"] =
+      benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
 }
 
 // One blob of the turn's size per transaction, as many as the clients'
@@ -243,8 +242,8 @@ void TurnsBase(benchmark::State& state) {
     }
     turns += kClients;
   }
-  state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(turns),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["turns_per_s"] =
+      benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
   sqlite3_finalize(insert);
   sqlite3_close(db);
   fs::remove_all(folder);
@@ -252,5 +251,11 @@ void TurnsBase(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TurnsOurs)->Name("gameserver_turns_100_clients/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(TurnsBase)->Name("gameserver_turns_100_clients/base")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TurnsOurs)
+    ->Name("gameserver_turns_100_clients/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(TurnsBase)
+    ->Name("gameserver_turns_100_clients/base")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

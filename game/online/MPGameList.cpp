@@ -92,6 +92,10 @@ void MPGameList_c::SortOpenGamesLast() {
                  [](const MPGameRecord& game) { return !game.HasOpenSeat(); });
 }
 
+void MPGameList_c::SortGames(bool (*before)(const MPGameRecord&, const MPGameRecord&)) {
+  std::stable_sort(mGames.begin(), mGames.end(), before);
+}
+
 void MPGameList_c::RemoveAt(std::size_t index) {
   if (index + 1 != mGames.size()) std::swap(mGames[index], mGames.back());
   mGames.pop_back();

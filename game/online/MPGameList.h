@@ -47,6 +47,8 @@ class MPGameList_c {
   void PutLocalPlayerFirst(const std::string& key);
   // Games without an open seat first; the order inside each group is not kept.
   void SortOpenGamesLast();
+  // Sorts the games by the order, keeping the list order of equal ones.
+  void SortGames(bool (*before)(const MPGameRecord&, const MPGameRecord&));
   // Filters for pages' copies; each swaps a removed game with the last one.
   void RemoveGamesOfPlayer(const std::string& key);
   void RemoveGivenUpGames();

@@ -8,6 +8,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/ActiveGamesPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -156,4 +157,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
   frontEnd.RegisterPage(kEulaPage, [&frontEnd](PageManager_c&) {
     return std::make_unique<EulaPage_c>(&frontEnd);
   });
+  registerActiveGamesPage(frontEnd);
 }
