@@ -22,6 +22,7 @@ class ShotTrail;
 class ThrownObjectTrail;
 struct MatchClock;
 class MuzzleFlash;
+class Player;
 class UnitImpact;
 class WallSmoulder;
 
@@ -67,6 +68,10 @@ class WorldEffectSink {
                                 const MatchClock& clock) = 0;
   virtual void spawnRocketTrail(qvl::VfxHandle_c& handle, const ShotTrail& trail,
                                 const MatchClock& clock) = 0;
+  // The column of light around a unit's model as the unit leaves play (a
+  // rescued hostage, an escaping unit); it lives on its own. A sink that
+  // draws no unit models shows nothing.
+  virtual void spawnLeavingHighlight(Player& /*unit*/) {}
 
  protected:
   ~WorldEffectSink() = default;

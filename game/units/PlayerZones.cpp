@@ -8,6 +8,7 @@
 #include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
@@ -39,6 +40,12 @@ const std::vector<Trigger*>* encounterTriggers(const VorskManager& match) {
 // Sounds are asked for only while the match is watched.
 void playEffect(Player& unit, const VorskManager& match, const char* name) {
   if (match.trackFirstPlayback) unit.playAttachedSound(qvl::hashString(name), 1.0f);
+}
+
+// The model shows the unit leaving only while the match is watched.
+void showLeaving(Player& unit, const VorskManager& match) {
+  if (!match.trackFirstPlayback) return;
+  if (WorldEffectSink* sink = WorldEffectSink::attached()) sink->spawnLeavingHighlight(unit);
 }
 
 bool contains(const Trigger& zone, Vec2 point) {
@@ -89,6 +96,7 @@ void Player::updateHostage(VorskManager& match, WorldState* world) {
       if (editor->getSelectedUnit() == this) editor->clearSelection();
     }
     playEffect(*this, match, "VIPExit");
+    showLeaving(*this, match);
     scheduleDelete();
     break;
   }
@@ -200,6 +208,7 @@ void Player::escapeWithBoxes(VorskManager& match, WorldState* world, std::int32_
     if (GameAwardSystem_c* awards = getGameAwardSystem()) awards->UnlockTrophy(kAllBoxesOutTrophy);
   }
   playEffect(*this, match, "VIPExit");
+  showLeaving(*this, match);
   if (sideKnown) world->teamScores[m_team] = reached;
   match.killUnit(this, false, Vec2{0.0f, 1.0f}, kLeftPlayCause);
   setVisible(false, true);

@@ -502,6 +502,7 @@ void GameRenderView_c::UpdateStill(float playbackSeconds) {
 void GameRenderView_c::UpdateFrame(float frameSeconds, float playbackSeconds,
                                    bool settleCamera) {
   PresentedMatch* match = PresentedMatch::current();
+  m_nameTags.clear();
   if (WorldState* world = currentMatchWorld()) world->syncUnitPresentation(*this);
   PruneSceneObjects();
   EaseColourCorrection();
@@ -760,6 +761,16 @@ void GameRenderView_c::DrawDebugTexts() {
   }
 }
 
+void GameRenderView_c::DrawNameTags() {
+  qvl::FontSystem_c* fonts = qvl::FontSystem_c::GetInstance();
+  if (fonts == nullptr || m_debugFont == nullptr) return;
+  for (const NameTag_s& tag : m_nameTags) {
+    int x = 0, y = 0;
+    WorldToScreenInt(tag.at, x, y);
+    fonts->DrawText(x, y, kOpaqueWhite, m_debugFont, qvl::FontSystem_c::kAlignCentre, tag.text.c_str());
+  }
+}
+
 void GameRenderView_c::DrawFadeQuad() {
   if (IsMapPreview() || m_fade.GetState() == ScreenFade_c::kClear || !m_material2D) return;
   if (qvl::Graphics2DSystem_c* g2d = qvl::Graphics2DSystem_c::GetInstance())
@@ -775,6 +786,7 @@ void GameRenderView_c::Render2D() {
   }
   const InputController_c* input = InputController_c::Instance();
   if (m_markersDraw && !(input && input->GetButtonState().flags[3])) m_markersDraw();
+  DrawNameTags();
   if (m_cameraInputCount > 0) UpdateCursor();
   if (qvl::ScaleformSystem_c* ui = qvl::ScaleformSystem_c::GetInstance()) ui->DrawFrame();
   if (m_pagesDraw) m_pagesDraw();

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/RenderView.h"
@@ -190,6 +192,13 @@ class GameRenderView_c final : public qvl::RenderView_c,
   float GetPlaybackStep() const { return m_playbackStep; }
   float GetClampedFrameTime() const { return m_clampedFrameTime; }
   std::uint32_t GetFrameCounter() const { return m_frameCounter; }
+  // The tags the units presented last carry: where over the ground and
+  // what; drawn in the 2D pass.
+  struct NameTag_s {
+    qvl::Vector3_s at;
+    std::string text;
+  };
+  const std::vector<NameTag_s>& GetNameTags() const { return m_nameTags; }
   // Where the statistics line of the debug texts starts.
   int GetDrawStatsX() const;
 
@@ -312,6 +321,9 @@ class GameRenderView_c final : public qvl::RenderView_c,
   void Composite();
   void DrawCrossFade();
   void DrawDebugTexts();
+  // The name tags of the units presented last, each centred over its unit.
+  void DrawNameTags();
+
   void DrawFadeQuad();
   // The 2D pass's cursor step, while the camera input is taken: the cursor
   // follows its position unless the pause menu is up or the intro camera
@@ -338,6 +350,7 @@ class GameRenderView_c final : public qvl::RenderView_c,
   qvl::ShaderProgram_c* m_mapPreviewProgram = nullptr;
   qvl::ShaderProgram_c* m_compositeProgram = nullptr;
   qvl::Font_c* m_debugFont = nullptr;
+  std::vector<NameTag_s> m_nameTags;
   qvl::Mesh_c* m_keptMeshes[2] = {};
   QuadVertex_s m_previewQuad[4] = {};
 

@@ -25,6 +25,10 @@
 
 namespace {
 
+// How high over the ground a unit's name tag hangs: above a standing
+// soldier's head.
+constexpr float kNameTagHeight = 80.0f;
+
 // The length of a pick ray.
 constexpr float kPickLength = 50000.0f;
 // Where a point in the camera's plane is reported on screen.
@@ -104,6 +108,9 @@ void GameRenderView_c::showUnitModel(Player& unit, bool hidden) {
 
 void GameRenderView_c::showUnitOverlays(Player& unit) {
   if (m_sceneObjectKinds) m_sceneObjectKinds->PresentUnitOverlays(*this, unit);
+  if (unit.alive == 0 || !unit.isVisible() || unit.nameTagText.Length() == 0) return;
+  const Vec2 at = unit.getPosition();
+  m_nameTags.push_back({{at.x, kNameTagHeight, at.y}, unit.nameTagText.Data()});
 }
 
 void GameRenderView_c::CreateCursorObject() {

@@ -13,12 +13,15 @@
 #include "game/presentation/effects/PlayerImpactEffect.h"
 #include "game/presentation/effects/RocketProjectileEffect.h"
 #include "game/presentation/effects/RocketTrailEffect.h"
+#include "game/presentation/models/CharacterSceneComponent.h"
+#include "game/presentation/scene/SceneObject.h"
 #include "game/presentation/walls/BloodPoolEffect.h"
 #include "game/presentation/walls/CutDebrisEffect.h"
 #include "game/presentation/walls/WallImpactSmokeEffect.h"
 #include "game/units/BloodPool.h"
 #include "game/units/BulletTracer.h"
 #include "game/units/MuzzleFlash.h"
+#include "game/units/Player.h"
 #include "game/units/ShotTrail.h"
 #include "game/units/UnitImpact.h"
 
@@ -93,6 +96,11 @@ class GameWorldEffects final : public WorldEffectSink {
     spawnOwnedEffect(handle, new RocketTrailEffect_c(trail.getId(), trail.getStartPoint(),
                                                      trail.getStartTime(), trail.getEndPoint(),
                                                      trail.getEndTime()));
+  }
+  void spawnLeavingHighlight(Player& unit) override {
+    if (CharacterSceneComponent_c* model =
+            CharacterSceneComponent_c::Of(static_cast<SceneObject_c*>(unit.modelRef().GetTarget())))
+      model->SpawnHighlightBox(1);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "game/presentation/overlays/UnitOverlays.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
+#include "platform/script/StringTable.h"
 #include "tests/game/presentation/overlays/OverlayTestSupport.h"
 
 namespace {
@@ -149,6 +150,37 @@ TEST_F(GlowIconTest, TheWorldsPassGivesALiveUnitItsPlanAndGlowAndADeadOneNothing
   scene->DeleteAllObjects();
   presentUnitOverlays(*view, *unit);
   EXPECT_EQ(scene->GetObjects().Count(), 0);
+}
+
+TEST_F(GlowIconTest, TheWorldsPassTagsTheVisibleLivingUnitsThatCarryATag) {
+  view->SetSceneObjectKinds(std::make_unique<GameSceneObjectKinds_c>());
+  PlayerData data;
+  const struct {
+    const char* tag;
+    bool alive;
+    bool visible;
+  } units[] = {{"Sherwood", true, true}, {nullptr, true, true}, {"Daley", false, true},
+               {"Nichols", true, false}};
+  std::int32_t id = 20;
+  for (const auto& u : units) {
+    auto* unit = new Player(&data, "");
+    unit->setId(id++);
+    unit->setPosition(30.0f, 40.0f);
+    unit->nameTag = u.tag != nullptr ? StringTable::insert(u.tag) : nullptr;
+    unit->updateNameTag();
+    unit->alive = u.alive ? 1 : 0;
+    unit->setVisible(u.visible, true);
+    // Faded in only partly: presented though the test world has no grid.
+    unit->setFade(0.5f);
+    world().addUnit(unit);
+  }
+  world().syncUnitPresentation(*view);
+  ASSERT_EQ(view->GetNameTags().size(), 1u);
+  EXPECT_EQ(view->GetNameTags()[0].text, "Sherwood");
+  EXPECT_FLOAT_EQ(view->GetNameTags()[0].at.x, 30.0f);
+  EXPECT_FLOAT_EQ(view->GetNameTags()[0].at.z, 40.0f);
+  EXPECT_GT(view->GetNameTags()[0].at.y, 0.0f) << "over the unit";
+  qvl::GraphicsSystem_c::GetRenderScene()->DeleteAllObjects();
 }
 
 }  // namespace

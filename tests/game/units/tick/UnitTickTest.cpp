@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/string/NameHash.h"
 #include "game/ai/Charon.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
+#include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WallBlock.h"
 #include "game/encounter/WallSet.h"
 #include "game/orders/EngagementOrders.h"
@@ -500,6 +502,42 @@ TEST_F(UnitTickTest, BoxesWaitForTheirUnlockAndRespectTheTakingRules) {
     tick();
     EXPECT_EQ(unit->collectedBoxIds.Count(), c.taken ? 1 : 0);
   }
+}
+
+// A sink that only counts the units shown leaving play.
+class LeavingSink : public WorldEffectSink {
+ public:
+  void spawnWallImpactSmoke(qvl::VfxHandle_c&, const qvl::Vector3_s&, const qvl::Vector3_s&, float,
+                            const MatchClock&) override {}
+  void spawnCutDebris(qvl::VfxHandle_c&, const WallSmoulder&, const MatchClock&) override {}
+  void spawnExplosion(qvl::VfxHandle_c&, const Explosion&, const MatchClock&) override {}
+  void spawnMuzzleFlash(qvl::VfxHandle_c&, const MuzzleFlash&, const MatchClock&) override {}
+  void spawnBulletTrail(qvl::VfxHandle_c&, const BulletTracer&, const MatchClock&) override {}
+  void spawnUnitImpact(qvl::VfxHandle_c&, const UnitImpact&, bool, const MatchClock&) override {}
+  void spawnBloodPool(qvl::VfxHandle_c&, const BloodPool&, const MatchClock&) override {}
+  void spawnThrownModel(qvl::VfxHandle_c&, const Grenade&, const MatchClock&) override {}
+  void spawnRocketModel(qvl::VfxHandle_c&, const Shot&, const MatchClock&) override {}
+  void spawnThrownTrail(qvl::VfxHandle_c&, const ThrownObjectTrail&, const MatchClock&) override {}
+  void spawnRocketTrail(qvl::VfxHandle_c&, const ShotTrail&, const MatchClock&) override {}
+  void spawnLeavingHighlight(Player& unit) override { leaving.push_back(unit.getId()); }
+  std::vector<std::int32_t> leaving;
+};
+
+TEST_F(UnitTickTest, ARescuedHostageIsShownLeavingOnlyWhileTheMatchIsWatched) {
+  PlayerData* hostage = makeType("TickHostage", true);
+  addZone("exit1", {100.0f, 100.0f, 100.0f, 100.0f});
+  LeavingSink sink;
+  WorldEffectSink::attach(&sink);
+  addUnit(150.0f, 150.0f, 1, hostage);
+  tick();
+  EXPECT_TRUE(sink.leaving.empty()) << "a silent run shows nothing";
+  manager->flushDeletedObjects();
+  manager->trackFirstPlayback = true;
+  Player* watched = addUnit(150.0f, 150.0f, 1, hostage);
+  tick();
+  EXPECT_EQ(sink.leaving, std::vector<std::int32_t>{watched->getId()});
+  manager->trackFirstPlayback = false;
+  WorldEffectSink::detach(&sink);
 }
 
 TEST_F(UnitTickTest, AHostageInAnExitZoneIsRescuedOnce) {
