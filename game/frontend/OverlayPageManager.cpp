@@ -1,5 +1,7 @@
 #include "game/frontend/OverlayPageManager.h"
 
+#include "game/frontend/pages/TurnNotificationsPage.h"
+
 namespace {
 
 constexpr const char* kFontName = "Textures/Arial_11.fnt";
@@ -9,6 +11,7 @@ constexpr int kFrontEndInputGroup = 1;
 
 OverlayPageManager_c::OverlayPageManager_c(FrontEndManager_c* frontEnd) : mFrontEnd(frontEnd) {
   mRenderer.SetFont(kFontName, kFrontEndInputGroup);
+  registerTurnNotificationsPage(*this);
 }
 
 OverlayPageManager_c::~OverlayPageManager_c() {
