@@ -23,6 +23,7 @@
 #include "game/ui/dialogs/TextEntryInterface.h"
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
+#include "game/ui/menus/CreditsInterface.h"
 #include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
@@ -49,7 +50,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results", "stats", "text-entry", "options"};
+                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -333,6 +334,12 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "results") ShowResults();
   if (m_screen == "stats") ShowStats();
   if (m_screen == "options") ShowOptions();
+  if (m_screen == "credits") {
+    auto page = std::make_unique<FixturePage_c>(m_printCalls);
+    auto* screen = Make<CreditsInterface>(CreditsInterface::kInterfaceName, 1026);
+    screen->BindPage(0xB925A854u, page.get());
+    m_page = std::move(page);
+  }
   if (m_screen == "text-entry") {
     // Without a window's keys the entry still has its keyboard, which
     // nothing types on.

@@ -4,6 +4,7 @@
 #include "game/ui/FrontEndScreenRenderer.h"
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
+#include "game/ui/menus/CreditsInterface.h"
 #include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
@@ -40,6 +41,7 @@ void registerFrontEndScreens() {
   add<SplashScreen>(SplashScreen::kInterfaceName);
   add<StatsMenuInterface>(StatsMenuInterface::kInterfaceName);
   add<OptionsInterface>(OptionsInterface::kInterfaceName);
+  add<CreditsInterface>(CreditsInterface::kInterfaceName);
   // Until the pause menu has a screen of its own, its page shows on the
   // basic text list, so a paused match can be continued or left.
   add<BasicTextInterface>("InGamePause");

@@ -16,4 +16,6 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerStatsMovie(registry);
   registerTextEntryPopupMovie(registry);
   registerOptionsMovie(registry);
+  registerCreditsMovie(registry);
+  registerCutsceneMovies(registry);
 }

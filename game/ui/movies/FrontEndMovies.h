@@ -21,3 +21,5 @@ void registerHubMovie(uikit::MovieRegistry& registry);
 void registerStatsMovie(uikit::MovieRegistry& registry);
 void registerTextEntryPopupMovie(uikit::MovieRegistry& registry);
 void registerOptionsMovie(uikit::MovieRegistry& registry);
+void registerCreditsMovie(uikit::MovieRegistry& registry);
+void registerCutsceneMovies(uikit::MovieRegistry& registry);
