@@ -104,8 +104,8 @@ function getKartSaveFile()
 
 // --- The mission's match ----------------------------------------------------------
 
-// Starts the match of the mission's preset ($Preset::*); called by the
-// mission's onMissionStart.
+// Starts the match of the mission's preset ($Preset::*), planned by hand in
+// the front end; called by the mission's onMissionStart.
 function missionMatchStart()
 {
    $Main::preset = $Mission::id;
@@ -115,7 +115,20 @@ function missionMatchStart()
    $Match::turnEndHook = "missionTurnEnd";
    $Match::endHook = "missionMatchEnd";
    $Report::deathHook = "missionUnitDied";
+   if (missionPlannedByHand())
+      return skirmishStart();
    matchStart();
+}
+
+// In the front end the player plans side 1 of a mission by hand, unless
+// "AutoPlan=" names the computer opponent that plans it; headless, the
+// mission's own opponent does.
+function missionPlannedByHand()
+{
+   if (!$Game::frontEnd)
+      return false;
+   $Preset::ai1 = programArgument("AutoPlan", "");
+   return $Preset::ai1 $= "";
 }
 
 // Prints the events signalled and the sequences that became playable, and

@@ -7,7 +7,8 @@
 // end leads to the tutorial's results page.
 //
 // No computer opponent plans in a tutorial: every unit keeps the plan its
-// level gives it until the player plans side 1 by hand.
+// level gives it; in the front end the player plans side 1 by hand (with
+// "AutoPlan=", side 1 too keeps its level's plan).
 
 // The tutorials we author; the menu offers these two.
 $Tutorial::count = 2;
@@ -41,6 +42,15 @@ function PlayQVLTutorial(%number)
    $Main::turns = $turnLimit;
    $Match::levelFile = tutorialFile(%number, "enc");
    $Match::endHook = "tutorialMatchEnded";
+   if ($Game::frontEnd)
+   {
+      $Preset::ai1 = programArgument("AutoPlan", "");
+      if ($Preset::ai1 $= "")
+      {
+         skirmishStart();
+         return true;
+      }
+   }
    matchStart();
    return true;
 }

@@ -87,9 +87,12 @@ function skirmishOpenStep()
 }
 
 // The world is at the start of turn $Match::turn: the planning phase is on
-// for the player's side.
+// for the player's side, after the turn's start hook ($Match::turnStartHook,
+// as the headless match calls it before its planning).
 function skirmishOpenPlanning()
 {
+   if ($Match::turnStartHook !$= "")
+      call($Match::turnStartHook, $Match::turn + 1);
    Match.activeTeam = 1;
    Match.InPlanningPhase = 1;
    $Match::turnStartMs = getRealTime();
