@@ -4,7 +4,8 @@
 // asked for with a margin on both sides, one request in flight at a time
 // and at least the minimum interval apart. A reply with fewer rows than
 // asked fixes where the list ends. Past its capacity the cache drops the
-// row stored or served longest ago, found through an index ordered by use.
+// row stored or served longest ago, found through the cached rows linked in
+// the order of their use.
 // A request left unanswered is sent again after a second.
 //
 // A subclass says how a range is asked for (RequestRange) and where rows go
@@ -25,6 +26,9 @@ class PagedListCache {
   PagedListCache(std::int32_t capacity, std::uint32_t minInterval, std::int32_t margin)
       : m_capacity(capacity), m_minInterval(minInterval), m_margin(margin) {}
   virtual ~PagedListCache() = default;
+  // The use order links the cached rows by address.
+  PagedListCache(const PagedListCache&) = delete;
+  PagedListCache& operator=(const PagedListCache&) = delete;
 
   // The screen needs rows [first, last).
   void RequestRows(std::int32_t first, std::int32_t last, std::uint32_t now) {
@@ -75,17 +79,15 @@ class PagedListCache {
       }
     }
     for (std::int32_t i = 0; i < n; ++i) Store(first + i, records[static_cast<std::size_t>(i)]);
-    std::vector<Row> delivered(records);
-    DeliverRows(first, first + n, Bound(), delivered);
+    DeliverRows(first, first + n, Bound(), records);
   }
 
   // Every row goes and the end is unknown again; what is pending or in
   // flight stays.
   void ClearList() {
     m_rows.clear();
-    m_byStamp.clear();
+    m_oldest = m_newest = nullptr;
     m_totalKnown = false;
-    m_useCounter = 0;
   }
 
   // The total once known; else one more row than the highest cached.
@@ -115,9 +117,13 @@ class PagedListCache {
                            const std::vector<Row>& records) = 0;
 
  private:
+  // A cached row, linked into the use order through its neighbours, and
+  // its own place in the map (map nodes stay where they are).
   struct Entry {
     Row row;
-    std::uint64_t stamp;
+    Entry* older = nullptr;
+    Entry* newer = nullptr;
+    typename std::map<std::int32_t, Entry>::iterator self{};
   };
 
   bool ServeFromCache(std::int32_t first, std::int32_t last) {
@@ -142,26 +148,37 @@ class PagedListCache {
   }
 
   void Store(std::int32_t index, const Row& row) {
-    auto it = m_rows.find(index);
-    if (it == m_rows.end()) {
-      it = m_rows.emplace(index, Entry{row, 0}).first;
+    auto it = m_rows.lower_bound(index);
+    if (it == m_rows.end() || it->first != index) {
+      it = m_rows.emplace_hint(it, index, Entry{row});
+      it->second.self = it;
+      Link(it->second);
     } else {
-      m_byStamp.erase(it->second.stamp);
       it->second.row = row;
+      Touch(index, it->second);
     }
-    it->second.stamp = ++m_useCounter;
-    m_byStamp.emplace(it->second.stamp, index);
     while (static_cast<std::int32_t>(m_rows.size()) > m_capacity) {
-      const auto oldest = m_byStamp.begin();
-      m_rows.erase(oldest->second);
-      m_byStamp.erase(oldest);
+      Entry* oldest = m_oldest;
+      Unlink(*oldest);
+      m_rows.erase(oldest->self);
     }
   }
 
-  void Touch(std::int32_t index, Entry& entry) {
-    m_byStamp.erase(entry.stamp);
-    entry.stamp = ++m_useCounter;
-    m_byStamp.emplace(entry.stamp, index);
+  // The row becomes the one used last.
+  void Touch(std::int32_t, Entry& entry) {
+    if (&entry == m_newest) return;
+    Unlink(entry);
+    Link(entry);
+  }
+  void Link(Entry& entry) {
+    entry.older = m_newest;
+    entry.newer = nullptr;
+    (m_newest ? m_newest->newer : m_oldest) = &entry;
+    m_newest = &entry;
+  }
+  void Unlink(Entry& entry) {
+    (entry.older ? entry.older->newer : m_oldest) = entry.newer;
+    (entry.newer ? entry.newer->older : m_newest) = entry.older;
   }
 
   std::int32_t Bound() const { return m_totalKnown ? m_total : RowBound(); }
@@ -172,12 +189,12 @@ class PagedListCache {
   }
 
   std::map<std::int32_t, Entry> m_rows;
-  // Row indices by their last-use stamp, oldest first.
-  std::map<std::uint64_t, std::int32_t> m_byStamp;
+  // The ends of the use order.
+  Entry* m_oldest = nullptr;
+  Entry* m_newest = nullptr;
   std::int32_t m_capacity;
   bool m_totalKnown = false;
   std::int32_t m_total = 0;
-  std::uint64_t m_useCounter = 0;
   std::int32_t m_pendingFirst = kNothingPending;
   std::int32_t m_pendingLast = -1;
   std::int32_t m_requestFirst = 0;
