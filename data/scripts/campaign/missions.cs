@@ -233,6 +233,8 @@ function missionTurnEnd(%turn)
 // answers the medal (0 for a lost mission); side 1 must have won.
 function missionMatchEnd(%outcome)
 {
+   // The match is over: a second commit after it ends nothing again.
+   $Match::finished = 1;
    %winner = getWord(%outcome, 0);
    %medal = $Mission::script.onMissionEnd(%winner == 1, $Mission::shownKills,
                                           $Mission::shownLosses, $Match::turn + 1);
