@@ -203,6 +203,9 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::int32_t getMatchType() const override { return m_matchType; }
   std::int32_t getLevelStyleIndex() const override;
   std::int32_t getGameTurnLimit() const { return m_gameTurnLimit; }
+  // The two teams' names as the online match gives them.
+  const std::string& getTeam1Name() const { return m_team1Name; }
+  const std::string& getTeam2Name() const { return m_team2Name; }
   void setGameTurnLimit(std::int32_t limit) { m_gameTurnLimit = limit; }
   void setMatchType(std::int32_t type) {
     m_matchType = type;

@@ -10,6 +10,7 @@
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/InSimulationPage.h"
 #include "game/frontend/pages/MatchRestart.h"
+#include "game/frontend/pages/SettingsSlots.h"
 #include "game/frontend/pages/SkirmishSettingsPages.h"
 #include "game/match/GameTypes.h"
 #include "game/match/MatchSettings.h"
@@ -175,6 +176,12 @@ void InGamePausePage_c::OnLeave() {
   HUDManager_c* hud = getHUDManager();
   hud->ShowMainHUD(true);
   if (!GetOwner()->IsRestarting()) hud->ShowHintBarMain();
+}
+
+bool InGamePausePage_c::SaveMapSettings(int slot, const std::string& name) {
+  const VorskManager* match = VorskManager::getInstance();
+  const MatchSettings* settings = match ? match->getMatchSettings() : nullptr;
+  return settings && settings_slots::saveMapSlot(slot, name, settings->levelGen);
 }
 
 void InGamePausePage_c::OnFileReceived(const char* fileName) {

@@ -2,11 +2,14 @@
 // same or a new map), back to the custom settings, quit the mission or the
 // online match, back to the menu, and the options. Each way out of the
 // match asks first; a chosen restart waits until the match manager is idle.
+// The pause screen saves the match's level parameters into a map slot.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/PauseMenuTarget.h"
 
 namespace pause_item {
 inline constexpr std::uint32_t kContinue = 0x8412E54Eu;
@@ -24,7 +27,7 @@ inline constexpr std::uint32_t kOptions = 0x93062A05u;
 inline constexpr std::uint32_t kRestartFlag = 0x62899AB2u;
 }  // namespace pause_item
 
-class InGamePausePage_c : public MenuPage_c {
+class InGamePausePage_c : public MenuPage_c, public PauseMenuTarget_c {
  public:
   static constexpr std::uint32_t kPageHash = 0x3925BF61u;
 
@@ -35,6 +38,8 @@ class InGamePausePage_c : public MenuPage_c {
   void Update() override;
   void OnBack() override { Continue(); }
   void OnFileReceived(const char* fileName) override;
+  // The current match's level parameters under the name in the map slot.
+  bool SaveMapSettings(int slot, const std::string& name) override;
 
   bool IsRestartPending() const { return m_restartPending; }
   bool IsNewMapPending() const { return m_newMapPending || m_newMapKeepSettings; }

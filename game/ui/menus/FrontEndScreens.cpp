@@ -9,11 +9,13 @@
 #include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/OptionsInterface.h"
+#include "game/ui/menus/PauseMenuInterface.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
 #include "game/ui/menus/SplashScreen.h"
 #include "game/ui/menus/StatsMenuInterface.h"
+#include "game/ui/menus/ViewPortInterface.h"
 
 namespace {
 
@@ -42,7 +44,6 @@ void registerFrontEndScreens() {
   add<StatsMenuInterface>(StatsMenuInterface::kInterfaceName);
   add<OptionsInterface>(OptionsInterface::kInterfaceName);
   add<CreditsInterface>(CreditsInterface::kInterfaceName);
-  // Until the pause menu has a screen of its own, its page shows on the
-  // basic text list, so a paused match can be continued or left.
-  add<BasicTextInterface>("InGamePause");
+  add<PauseMenuInterface_c>(PauseMenuInterface_c::kInterfaceName);
+  add<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName);
 }

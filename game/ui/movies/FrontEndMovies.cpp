@@ -13,6 +13,8 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerSkirmishTeamsMovie(registry);
   registerResultsMovie(registry);
   registerHubMovie(registry);
+  registerPauseMenuMovie(registry);
+  registerViewPortMovie(registry);
   registerStatsMovie(registry);
   registerTextEntryPopupMovie(registry);
   registerOptionsMovie(registry);

@@ -18,6 +18,8 @@ void registerSkirmishCreateGameMovie(uikit::MovieRegistry& registry);
 void registerSkirmishTeamsMovie(uikit::MovieRegistry& registry);
 void registerResultsMovie(uikit::MovieRegistry& registry);
 void registerHubMovie(uikit::MovieRegistry& registry);
+void registerPauseMenuMovie(uikit::MovieRegistry& registry);
+void registerViewPortMovie(uikit::MovieRegistry& registry);
 void registerStatsMovie(uikit::MovieRegistry& registry);
 void registerTextEntryPopupMovie(uikit::MovieRegistry& registry);
 void registerOptionsMovie(uikit::MovieRegistry& registry);

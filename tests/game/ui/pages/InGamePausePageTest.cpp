@@ -178,3 +178,28 @@ TEST_F(InGamePausePageTest, ACancelledRestartOnlyRedrawsThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InGamePausePageTest, SavingTheMapSettingsFillsOnlyThatSlotAndRefusesSlotsPastTheTenth) {
+  manager->setMatchType(0);
+  MatchSettings* settings = manager->getMatchSettings();
+  ASSERT_NE(settings, nullptr);
+  settings->levelGen.levelWidth = 1300;
+  settings->levelGen.randomSeed = 77;
+  Pause();
+  auto* page = dynamic_cast<InGamePausePage_c*>(Page());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->SaveMapSettings(3, "Wide"));
+  EXPECT_FALSE(page->SaveMapSettings(12, "Past"));
+  EXPECT_FALSE(page->SaveMapSettings(-1, "Before"));
+  const MapPresetList& slots = QVLHJSaveGame_c::GetInstance()->Prefs().mapPresets;
+  ASSERT_EQ(slots.slots().size(), 4u);
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(slots.at(slot), nullptr) << slot;
+  ASSERT_NE(slots.at(3), nullptr);
+  EXPECT_EQ(slots.at(3)->name, "Wide");
+  EXPECT_EQ(slots.at(3)->levelWidth, 1300u);
+  EXPECT_EQ(slots.at(3)->randomSeed, 77u);
+}
+
+}  // namespace
