@@ -36,19 +36,11 @@ function flowStep(%step)
    switch (%step)
    {
    case 0:
-      if (flowOn("1eba8281"))
-      {
-         flowSay("splash");
-         frontEndActivate(0xA99EF113, 0, 1);
+      if (flowSplash())
          flowNext();
-      }
    case 1:
-      if (flowOn("5040bcd7"))
-      {
-         flowSay("main menu");
-         frontEndActivate($Road::campaignItem, 0, 1);
+      if (flowActivateOn("5040bcd7", "main menu", $Road::campaignItem, 0))
          flowGo($Flow::again ? 20 : 2);
-      }
    case 2:
       if (flowOn("b81fee56"))
       {

@@ -19,12 +19,8 @@ function flowStep(%step)
    switch (%step)
    {
    case 0:
-      if (flowOn("1eba8281"))
-      {
-         flowSay("splash");
-         frontEndActivate(0xA99EF113, 0, 1);
+      if (flowSplash())
          flowNext();
-      }
    case 1:
       if (flowOn("5040bcd7"))
       {

@@ -11,14 +11,6 @@ exec("main.cs");
 
 $Road::commits = 0;
 
-// True while the match waits for the player's commit: of a turn's plan, or
-// after the last turn, of its end.
-function roadPlanning()
-{
-   return waitForProgressBarTransition() && !$Skirmish::priming &&
-          (Match.InPlanningPhase || $Skirmish::over);
-}
-
 // The mission's report of a turn's start is counted.
 function missionReport(%what, %events)
 {
@@ -31,23 +23,14 @@ function flowStep(%step)
    switch (%step)
    {
    case 0:
-      if (flowOn("1eba8281"))
-      {
-         frontEndActivate(0xA99EF113, 0, 1);
+      if (flowSplash())
          flowNext();
-      }
    case 1:
-      if (flowOn("5040bcd7"))
-      {
-         frontEndActivate(0x327DC1DB, 0, 1);
+      if (flowActivateOn("5040bcd7", "main menu", 0x327DC1DB, 0))
          flowNext();
-      }
    case 2:
-      if (flowOn("b81fee56"))
-      {
-         frontEndActivate(0xC98A72BB, 0, 1);
+      if (flowActivateOn("b81fee56", "campaign menu", 0xC98A72BB, 0))
          flowNext();
-      }
    case 3:
       if (frontEndAnswerBox(0x9A847EA0))
          flowNext();
@@ -80,7 +63,7 @@ function flowStep(%step)
          quit();
          return true;
       }
-      else if (flowOn("bd18f608") && roadPlanning() && guiPrime())
+      else if (flowOn("bd18f608") && flowAwaitsCommit() && guiPrime())
          $Road::commits++;
    }
    return false;

@@ -11,39 +11,19 @@ exec("main.cs");
 
 $Road::commits = 0;
 
-// True while the match waits for the player's commit: of a turn's plan, or
-// after the last turn, of its end.
-function roadPlanning()
-{
-   return waitForProgressBarTransition() && !$Skirmish::priming &&
-          (Match.InPlanningPhase || $Skirmish::over);
-}
-
 function flowStep(%step)
 {
    switch (%step)
    {
    case 0:
-      if (flowOn("1eba8281"))
-      {
-         flowSay("splash");
-         frontEndActivate(0xA99EF113, 0, 1);
+      if (flowSplash())
          flowNext();
-      }
    case 1:
-      if (flowOn("5040bcd7"))
-      {
-         flowSay("main menu");
-         frontEndActivate(0x06E5FFCA, 0, 1);
+      if (flowActivateOn("5040bcd7", "main menu", 0x06E5FFCA, 0))
          flowNext();
-      }
    case 2:
-      if (flowOn("47ed13e7"))
-      {
-         flowSay("tutorial menu");
-         frontEndActivate(0x73FD73E8, 0, 1);
+      if (flowActivateOn("47ed13e7", "tutorial menu", 0x73FD73E8, 0))
          flowNext();
-      }
    case 3:
       if (flowOn("bd18f608") && IsInTutorial())
       {
@@ -65,7 +45,7 @@ function flowStep(%step)
          frontEndActivate(0xAAA64F7D, 0, 1);
          flowNext();
       }
-      else if (flowOn("bd18f608") && roadPlanning() && guiPrime())
+      else if (flowOn("bd18f608") && flowAwaitsCommit() && guiPrime())
          $Road::commits++;
    case 5:
       if (flowOn("5040bcd7"))
@@ -76,12 +56,8 @@ function flowStep(%step)
          flowNext();
       }
    case 6:
-      if (flowOn("b81fee56"))
-      {
-         flowSay("campaign menu");
-         frontEndActivate(0xC98A72BB, 0, 1);
+      if (flowActivateOn("b81fee56", "campaign menu", 0xC98A72BB, 0))
          flowNext();
-      }
    case 7:
       if (flowOn("57e180f8"))
       {

@@ -52,3 +52,28 @@ function flowStart(%name)
    $Flow::since = getRealTime();
    schedule(100, 0, "flowTick");
 }
+
+// On the page of the id (8 hexadecimal digits): says the line and activates
+// the item's instance; true when it did.
+function flowActivateOn(%page, %line, %item, %instance)
+{
+   if (!flowOn(%page))
+      return false;
+   flowSay(%line);
+   frontEndActivate(%item, %instance, 1);
+   return true;
+}
+
+// On the splash page: "Press_Start"; true when it was pressed.
+function flowSplash()
+{
+   return flowActivateOn("1eba8281", "splash", 0xA99EF113, 0);
+}
+
+// True while a match planned by hand waits for the player's commit: of a
+// turn's plan, or after the last turn, of its end.
+function flowAwaitsCommit()
+{
+   return waitForProgressBarTransition() && !$Skirmish::priming &&
+          (Match.InPlanningPhase || $Skirmish::over);
+}
