@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/campaign/QVLHJSaveGame.h"
+#include "game/frontend/pages/SettingsSlots.h"
 #include "game/frontend/pages/SkirmishSettingsRecord.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
@@ -247,7 +248,52 @@ void SkirmishTeamsPage_c::CopyTeam1ToTeam2() {
   KeepCustom();
 }
 
+std::string SkirmishTeamsPage_c::GetTeamSlotName(int slot) const {
+  return settings_slots::teamSlotName(slot);
+}
+
+void SkirmishTeamsPage_c::LoadTeamSlot(int slot) {
+  const SquadPreset* saved = settings_slots::teamSlot(slot);
+  if (!saved) return;
+  const bool rockets = RocketsAllowed();
+  SquadCounts* teams[2] = {&m_settings.squad1, &m_settings.squad2};
+  const std::array<std::uint8_t, 5>* counts[2] = {&saved->side1, &saved->side2};
+  for (int side = 0; side < 2; ++side) {
+    teams[side]->clear();
+    for (int kind = 0; kind < SquadCounts::kKinds; ++kind) {
+      const bool heavy = kind == SquadCounts::kRocket || kind == SquadCounts::kGrenade;
+      teams[side]->set(kind, heavy && !rockets ? 0 : (*counts[side])[static_cast<std::size_t>(kind)]);
+    }
+  }
+  const std::int32_t preset = static_cast<std::int32_t>(saved->value);
+  m_squadPreset = preset >= 0 && preset <= kNoPreset ? preset : kCustomPreset;
+  m_settings.selection1 = m_squadPreset;
+  if (m_squadPreset == kCustomPreset) m_customSquads = {m_settings.squad1, m_settings.squad2};
+}
+
+void SkirmishTeamsPage_c::SaveTeamSlot(int slot, const std::string& name) {
+  settings_slots::saveTeamSlot(slot, name, m_squadPreset, m_settings.squad1, m_settings.squad2);
+}
+
 // --- Map -----------------------------------------------------------------------
+
+std::string SkirmishMapPage_c::GetMapSlotName(int slot) const {
+  return settings_slots::mapSlotName(slot);
+}
+
+void SkirmishMapPage_c::LoadMapSlot(int slot) {
+  const LevelPreset* saved = settings_slots::mapSlot(slot);
+  if (!saved) return;
+  settings_slots::applyMapSlot(*saved, m_settings.levelGen);
+  m_mapPreset = kCustomPreset;
+  m_settings.selection2 = kCustomPreset;
+  m_customLevel.copyFrom(m_settings.levelGen);
+  RequestPreview();
+}
+
+void SkirmishMapPage_c::SaveMapSlot(int slot, const std::string& name) {
+  settings_slots::saveMapSlot(slot, name, m_settings.levelGen);
+}
 
 void SkirmishMapPage_c::OnEnter() {
   SkirmishSubPage_c::OnEnter();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/match/LevelGenSettings.h"
 #include "game/match/MatchSettings.h"
@@ -87,6 +88,11 @@ class SkirmishTeamsPage_c : public SkirmishSubPage_c, public SkirmishTeamsTarget
   void StepSquadPreset(std::int32_t step) override;
   void ChangeSquadCount(std::int32_t team, std::int32_t kind, std::int32_t delta) override;
   void CopyTeam1ToTeam2() override;
+  // The ten saved squad slots of the preferences.
+  std::string GetTeamSlotName(int slot) const override;
+  // An empty slot changes nothing.
+  void LoadTeamSlot(int slot) override;
+  void SaveTeamSlot(int slot, const std::string& name) override;
 
   std::int32_t GetSquadPreset() const override { return m_squadPreset; }
   // One settings and one accept for both screens the page serves.
@@ -131,6 +137,11 @@ class SkirmishMapPage_c : public SkirmishSubPage_c {
   void Randomise();
   // The player moves a stick, a trigger or the pointer: the preview waits.
   void OnPlayerInput();
+  // The ten saved map slots of the preferences; a loaded slot becomes the
+  // custom map and is previewed, an empty one changes nothing.
+  std::string GetMapSlotName(int slot) const;
+  void LoadMapSlot(int slot);
+  void SaveMapSlot(int slot, const std::string& name);
 
   std::int32_t GetMapPreset() const { return m_mapPreset; }
   bool IsBusy() const { return m_busy; }

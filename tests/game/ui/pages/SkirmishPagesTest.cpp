@@ -223,3 +223,46 @@ TEST_F(SkirmishPagesTest, TheSpecialListLeadsOnlineInArenaMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkirmishPagesTest, SavedTeamAndMapSlotsComeBackIntoFreshPagesAndSlotsPastTheTenthAreRefused) {
+  auto squads = Chosen(MatchSettings::kExtermination);
+  squads->settings.selection1 = 2;  // one of each kind
+  auto* teams = Enter<SkirmishTeamsPage_c>(skirmish_page::kTeams, std::move(squads));
+  ASSERT_NE(teams, nullptr);
+  teams->ChangeSquadCount(2, SquadCounts::kSniper, 2);
+  teams->SaveTeamSlot(4, "Snipers");
+  teams->SaveTeamSlot(10, "Past");
+  EXPECT_EQ(teams->GetTeamSlotName(4), "Snipers");
+  EXPECT_EQ(teams->GetTeamSlotName(10), "");
+  EXPECT_EQ(QVLHJSaveGame_c::GetInstance()->Prefs().teamPresets.slots().size(), 5u);
+
+  auto none = Chosen(MatchSettings::kExtermination);
+  none->settings.selection1 = SkirmishTeamsPage_c::kNoPreset;
+  auto* fresh = Enter<SkirmishTeamsPage_c>(skirmish_page::kTeams, std::move(none));
+  fresh->LoadTeamSlot(3);  // empty
+  EXPECT_EQ(fresh->GetSettings().squad2.total(), 0);
+  fresh->LoadTeamSlot(4);
+  EXPECT_EQ(fresh->GetSettings().squad1.total(), 5);
+  EXPECT_EQ(fresh->GetSettings().squad2.get(SquadCounts::kSniper), 3);
+  EXPECT_EQ(fresh->GetSquadPreset(), SkirmishTeamsPage_c::kCustomPreset);
+
+  auto* map = Enter<SkirmishMapPage_c>(skirmish_page::kMap, Chosen(MatchSettings::kExtermination));
+  ASSERT_NE(map, nullptr);
+  map->GetSettings().levelGen.levelWidth = 1400;
+  map->GetSettings().levelGen.randomSeed = 4242;
+  map->SaveMapSlot(0, "Long");
+  map->SaveMapSlot(-1, "Before");
+  map->GetSettings().levelGen.levelWidth = 800;
+  map->LoadMapSlot(1);  // empty
+  EXPECT_EQ(map->GetSettings().levelGen.levelWidth, 800);
+  map->LoadMapSlot(0);
+  EXPECT_EQ(map->GetSettings().levelGen.levelWidth, 1400);
+  EXPECT_EQ(map->GetSettings().levelGen.randomSeed, 4242);
+  EXPECT_EQ(map->GetMapPreset(), SkirmishMapPage_c::kCustomPreset);
+  EXPECT_TRUE(map->IsPreviewPending());
+  EXPECT_EQ(map->GetMapSlotName(0), "Long");
+}
+
+}  // namespace
