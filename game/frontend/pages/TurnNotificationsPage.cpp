@@ -11,8 +11,10 @@
 #include "game/match/GameTypes.h"
 #include "game/online/MPGameList.h"
 #include "game/online/MPGameRecord.h"
+#include "game/online/SearchCode.h"
 #include "game/online/ServerScript.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/HUDManager.h"
 #include "game/ui/LocalisedTextRef.h"
 #include "game/ui/UISound.h"
 #include "platform/script/Console.h"
@@ -24,6 +26,10 @@ constexpr std::uint32_t kTurnsText = 0x08548924u;
 constexpr std::uint32_t kNewGamesText = 0x18A1F751u;
 constexpr std::uint32_t kNewGameText = 0xA0A6E824u;
 constexpr std::uint32_t kNewTurnSound = 0x807B1234u;  // "NewTurn"
+constexpr std::uint32_t kSurrenderTitle = 0x98C04970u;
+constexpr std::uint32_t kSurrenderText = 0x0F7118F0u;
+constexpr std::uint32_t kSurrenderAtStartText = 0x3F0A41E2u;
+constexpr std::uint32_t kOkButton = 0x99847D17u;
 
 // The fields of the data, runs of TABs counting as one.
 std::vector<std::string> splitFields(const char* data) {
@@ -106,8 +112,41 @@ bool TurnNotificationsPage_c::OnServerMessage(const char* name, const char* data
     RequestActiveGames();
     if (!(inMatch && std::atoi(callServerScript("GetCurrentMt")) == id))
       mAcceptedGames.push_back({fields[2], fields[1], id, ""});
+  } else if (hash == qvl::constHashString("MTGameSurrendered") && !inMatch) {
+    OnSurrender(fields);
   }
   return false;
+}
+
+void TurnNotificationsPage_c::OnSurrender(const std::vector<std::string>& fields) {
+  // id, the key of who gave up, the type, "1" at turn 0, the name.
+  if (fields.size() < 3 || fields[1] == "Open") return;
+  const std::int32_t id = std::atoi(fields[0].c_str());
+  const std::string name = fields.size() > 4 ? fields[4] : fields[1];
+  const std::vector<std::string> values = {name, typeName(fields[2]), encodeSearchCode(id)};
+  std::string text;
+  if (fields.size() > 3 && fields[3] == "0") {
+    text = fillText(kSurrenderText, values);
+    // The win is the player's once per game, however many notices say so.
+    MPGameList_c* list = mOverlay->GetFrontEnd()->GetGameList();
+    const MPGameRecord* game = list ? list->FindGame(id) : nullptr;
+    if (game && !game->HasOpenSeat()) list->RecordWin(*game);
+  } else {
+    // Given up before the first turn: nobody wins, and the seat is open.
+    text = fillText(kSurrenderAtStartText, values);
+    getHUDManager()->SetOpponentName("Open");
+    getHUDManager()->SetMPIndicatorType(3);
+    callServerScript("setOpponentName", "Open", "Open");
+  }
+  RequestActiveGames();
+  if (DialogManager_c* dialogs = DialogManager_c::GetInstance()) {
+    MessageBoxRequest request;
+    request.title.id = kSurrenderTitle;
+    request.message.literal = text;
+    request.addButton(static_cast<std::int32_t>(kOkButton), kOkButton);
+    request.defaultResult = static_cast<std::int32_t>(kOkButton);
+    dialogs->QueueRequestFor(this, &TurnNotificationsPage_c::OnInfoNoticeAnswer, 0, request);
+  }
 }
 
 void TurnNotificationsPage_c::Update() {

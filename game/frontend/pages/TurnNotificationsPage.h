@@ -2,7 +2,7 @@
 // it gathers the game server's news about the player's online games (new
 // games, accepted games, opponents' turns, new turns) and shows each frame's
 // news as one message box, whose game button opens the active-games page on
-// that game.
+// that game; an opponent's surrender gets a box of its own.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,10 @@ class TurnNotificationsPage_c : public FrontEndPage_c {
   // A box naming a game: its button opens the game, the other waits.
   void ShowGameNotice(std::uint32_t title, const std::string& text, std::int32_t gameId);
   void OnGameNoticeAnswer(bool cancelled, std::int32_t result, int);
+  // Outside a match: a win counted once unless the game was given up at
+  // its start, and a box that says so.
+  void OnSurrender(const std::vector<std::string>& fields);
+  void OnInfoNoticeAnswer(bool, std::int32_t, int) {}
   // A game of the list that alerts the player.
   bool Alerts(std::int32_t gameId) const;
   void RequestActiveGames() const;

@@ -12,6 +12,7 @@
 #include "game/frontend/pages/ActiveGamesPage.h"
 #include "game/online/MPGameList.h"
 #include "game/online/MPGameRecord.h"
+#include "game/online/SearchCode.h"
 #include "game/ui/DialogManager.h"
 #include "platform/script/Console.h"
 
@@ -107,6 +108,29 @@ TEST_F(NotificationsTest, NewGamesAreToldOneByNameOrSeveralByTheirCount) {
   const MessageBoxRequest* two = NextBox();
   ASSERT_NE(two, nullptr);
   EXPECT_NE(two->message.literal.find('2'), std::string::npos) << two->message.literal;
+}
+
+TEST_F(NotificationsTest, ASurrenderIsToldAndCountsAWinOnceUnlessItCameAtTheStart) {
+  MPGameList_c& list = *frontEnd->GetGameList();
+  Status("MTGameSurrendered", "1\t00000000000000bb\tCharge\t1\tBo");
+  const MessageBoxRequest* atStart = NextBox();
+  ASSERT_NE(atStart, nullptr);
+  EXPECT_EQ(atStart->title.id, 0x98C04970u);
+  EXPECT_FALSE(list.HasRecordedResult(1));
+  dialogs->AnswerTextBox(false, 0);
+
+  // Given up later: a win, once, and the box names the game's code.
+  Status("MTGameSurrendered", "2\t00000000000000bb\tCharge\t0\tBo");
+  const MessageBoxRequest* later = NextBox();
+  ASSERT_NE(later, nullptr);
+  EXPECT_NE(later->message.literal.find(encodeSearchCode(2)), std::string::npos)
+      << later->message.literal;
+  EXPECT_TRUE(list.HasRecordedResult(2));
+  EXPECT_FALSE(list.RecordWin(*list.FindGame(2)));
+  dialogs->AnswerTextBox(false, 0);
+  // An open seat's leaving tells nothing.
+  Status("MTGameSurrendered", "3\tOpen\tCharge\t1\tOpen");
+  EXPECT_EQ(NextBox(), nullptr);
 }
 
 }  // namespace
