@@ -39,8 +39,8 @@ const CommandLineEntry_s kCommandLineEntries[] = {
     {Group::MatchArgument, "hashLog", "FILE", "write the state hash of every tick to FILE"},
 
     {Group::SkirmishArgument, "report", "FILE",
-     "write the planning report to FILE, and each\n"
-     "turn's side-1 plans beside it"},
+     "write the planning report to FILE, and keep each\n"
+     "turn's side-1 plans in the save folder"},
 
     {Group::MissionArgument, "mission", "ID", "the campaign mission to play (M01 to M04)"},
     {Group::MissionArgument, "autoplay", "1",

@@ -1,6 +1,7 @@
 // The "ScreenPoints" console group: where a point of the ground or a unit
 // shows in the game view's window, in pixels from its top left, so that a
-// script (and a driver of the window) can point at what it plans.
+// script (and a driver of the window) can point at what it plans; and the
+// camera settled, so that those points hold.
 #include <cstdio>
 
 #include "app/ConsoleRegistration.h"
@@ -8,6 +9,7 @@
 #include "game/encounter/WorldObject.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/scene/GameRenderView.h"
+#include "game/presentation/scene/ViewCameras.h"
 #include "platform/script/Console.h"
 
 CONSOLE_FILE(Con::registerScreenPointConsoleFunctions);
@@ -43,6 +45,14 @@ CONSOLE_FUNCTION(unitScreenPoint, const char*, 2, 2,
   const WorldObject* unit = match != nullptr ? match->getUnitById(Con::toInt(argv[1])) : nullptr;
   if (unit == nullptr) return "";
   return screenPointText(unit->getPosition().x, unit->getPosition().y);
+}
+
+CONSOLE_FUNCTION(settleCamera, void, 1, 1,
+                 "settleCamera() Ends the game view's camera blends and puts its cameras where "
+                 "they are heading, so that the screen points asked next stay where they are.") {
+  GameRenderView_c* view = GameRenderView_c::GetInstance();
+  if (ViewCameras_c* cameras = view != nullptr ? view->GetCameras() : nullptr)
+    cameras->SettleCamera();
 }
 
 CONSOLE_GROUP_END(ScreenPoints);

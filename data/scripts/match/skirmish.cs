@@ -17,9 +17,9 @@
 //    planning turn=N hash=H
 //    unit number=n id=i screen=X Y free=X1 Y1 X2 Y2
 //    commit turn=N side1=<hash> side2=<hash> turn=<hash> hash=<hash at T(N+1)>
-// and the mode switches ("mode A B"); side 1's file of each commit is saved
-// beside it as <report>.tN_s1.enc, so that a headless run can play the
-// same plans again.
+// and the mode switches ("mode A B"); side 1's file of each commit is kept
+// in the save folder as "savegame/skirmish_tN_s1.enc", so that a headless
+// run can play the same plans again.
 
 $Skirmish::active = 0;
 
@@ -104,17 +104,33 @@ function onMoveIntoCurrentTurn()
    if (!$Skirmish::active || $Match::finished || $Skirmish::reported == $Match::turn + 1)
       return;
    $Skirmish::reported = $Match::turn + 1;
-   skirmishReportPlanning($Match::turn + 1);
+   // After the turn-start screen's exit, which starts the camera's blend.
+   schedule(1, matchRunObject(), "skirmishReportPlanning", $Match::turn + 1);
 }
 
 // The report's planning lines: the state hash at the turn's start and, per
 // own unit, where it shows and two free spots beside it (towards the
-// level's middle) where a waypoint can go.
-function skirmishReportPlanning(%turn)
+// level's middle) where a waypoint can go. They are written once the
+// camera has come to rest (the same points half a second apart, at most
+// 30 tries), so that they stay where they are until the player moves it.
+function skirmishReportPlanning(%turn, %last, %tries)
 {
-   if ($Skirmish::report $= "")
+   if ($Skirmish::report $= "" || $Match::turn + 1 != %turn || !Match.InPlanningPhase)
       return;
+   settleCamera();
+   %lines = skirmishUnitLines();
+   if (%lines !$= %last && %tries < 30)
+      return schedule(500, matchRunObject(), "skirmishReportPlanning", %turn, %lines, %tries + 1);
    inputReportLine("planning turn=" @ %turn @ " hash=" @ worldStateHash());
+   for (%i = 0; %i < $Skirmish::unitLines; %i++)
+      inputReportLine($Skirmish::unitLine[%i]);
+}
+
+// The "unit" lines of the side's units into $Skirmish::unitLine[0 ..
+// unitLines - 1]; all of them in one text.
+function skirmishUnitLines()
+{
+   %lines = "";
    %ids = getTeamUnitIdString(1, 1);
    %middle = (getFarthestRightUnitX(1) + getFarthestLeftUnitX(2)) / 2;
    for (%i = 0; %i < getWordCount(%ids); %i++)
@@ -126,11 +142,21 @@ function skirmishReportPlanning(%turn)
       %step = %x < %middle ? 60 : -60;
       %free1 = editorFreeSpot(%x + %step, %y);
       %free2 = editorFreeSpot(%x + 2 * %step, %y + 30);
-      inputReportLine("unit number=" @ (%i + 1) @ " id=" @ %id @ " screen=" @
-                      unitScreenPoint(%id) @ " free=" @
-                      groundScreenPoint(getWord(%free1, 0), getWord(%free1, 1)) SPC
-                      groundScreenPoint(getWord(%free2, 0), getWord(%free2, 1)));
+      %line = "unit number=" @ (%i + 1) @ " id=" @ %id @ " screen=" @ unitScreenPoint(%id) @
+              " free=" @ groundScreenPoint(getWord(%free1, 0), getWord(%free1, 1)) SPC
+              groundScreenPoint(getWord(%free2, 0), getWord(%free2, 1));
+      $Skirmish::unitLine[%i] = %line;
+      %lines = %lines @ %line @ ";";
    }
+   $Skirmish::unitLines = getWordCount(%ids);
+   return %lines;
+}
+
+// Where a reported skirmish keeps side 1's plans of turn %n: in the save
+// folder's store.
+function skirmishSavedPlans(%n)
+{
+   return "savegame/skirmish_t" @ %n @ "_s1.enc";
 }
 
 // The commit of the turn, from the commit mode: side 1's plans are saved
@@ -154,7 +180,7 @@ function guiPrime()
       return false;
    }
    if ($Skirmish::report !$= "")
-      saveEncounter($Skirmish::report @ ".t" @ %n @ "_s1.enc");
+      saveEncounter(skirmishSavedPlans(%n));
    $Skirmish::priming = 1;
    $Match::plan1Ms = getRealTime() - $Match::turnStartMs;
    Match.InPlanningPhase = 0;

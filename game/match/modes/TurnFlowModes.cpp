@@ -11,6 +11,7 @@
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/hud/HUDTexts.h"
 #include "game/ui/hud/VsMessageDesc.h"
 #include "game/units/Player.h"
 #include "platform/script/Console.h"
@@ -115,6 +116,8 @@ void TurnStartMode::enter(int previous) {
   if (manager == nullptr) return;
   VsMessageDesc desc;
   desc.hasButtons = true;
+  // The one button goes on to the planning (it reports 2: no default command).
+  desc.buttons[0] = {0, hudtext::Get("STR_HUD_OVERLAY_CONTINUE", "Continue")};
   desc.turn = manager->getTurnNumber() + 1;
   desc.turnLimit = manager->getGameTurnLimit();
   desc.textA = textOf(manager->getTurnNumber() == 0 ? "STR_FIRST_TURN"

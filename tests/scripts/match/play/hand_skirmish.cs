@@ -129,7 +129,7 @@ function handReplayPlanned(%steps, %error)
 {
    %n = $Replay::turn;
    checkEq(%error, "", "the replay plans side 2 of turn " @ %n);
-   %side1 = $Skirmish::report @ ".t" @ %n @ "_s1.enc";
+   %side1 = skirmishSavedPlans(%n);
    %side2 = "memory:replay/t" @ %n @ "_s2.enc";
    %turn = %n + 1;
    checkEq(encounterFileHash(%side1), $Hand::commit[%turn, "side1"], "turn " @ %turn @ "'s saved side-1 plans");
