@@ -147,6 +147,7 @@ function wallClipCheckFail(%position, %number) {}
 function spBoxCollected(%a, %b) {}
 function spBoxEscaped(%a, %b) {}
 function scriptPlayerSelected(%a) {}
+function scriptOnNewWaypoint() {}
 function scriptOnAddWaypointFailed(%a) {}
 function hostageCheckFail(%a) {}
 function panelHacked(%a, %b) {}

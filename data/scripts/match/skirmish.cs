@@ -16,6 +16,8 @@
 // With $Skirmish::report (a file) the planning writes its report there:
 //    planning turn=N hash=H
 //    unit number=n id=i screen=X Y free=X1 Y1 X2 Y2
+//    edit select number=n          (a unit selected)
+//    edit waypoint turn=N n=k      (the turn's k-th waypoint added by hand)
 //    commit turn=N side1=<hash> side2=<hash> turn=<hash> hash=<hash at T(N+1)>
 // and the mode switches ("mode A B"); side 1's file of each commit is kept
 // in the save folder as "savegame/skirmish_tN_s1.enc", so that a headless
@@ -95,6 +97,7 @@ function skirmishOpenPlanning()
       call($Match::turnStartHook, $Match::turn + 1);
    Match.activeTeam = 1;
    Match.InPlanningPhase = 1;
+   $Skirmish::waypoints = 0;
    $Match::turnStartMs = getRealTime();
 }
 
@@ -110,20 +113,29 @@ function onMoveIntoCurrentTurn()
 
 // The report's planning lines: the state hash at the turn's start and, per
 // own unit, where it shows and two free spots beside it (towards the
-// level's middle) where a waypoint can go. They are written once the
-// camera has come to rest (the same points half a second apart, at most
-// 30 tries), so that they stay where they are until the player moves it.
-function skirmishReportPlanning(%turn, %last, %tries)
+// level's middle) where a waypoint can go. While the turn is planned the
+// unit lines are written again whenever the camera has moved them, so that
+// the last ones hold where the units are.
+function skirmishReportPlanning(%turn)
 {
-   if ($Skirmish::report $= "" || $Match::turn + 1 != %turn || !Match.InPlanningPhase)
+   if ($Skirmish::report $= "")
       return;
    settleCamera();
-   %lines = skirmishUnitLines();
-   if (%lines !$= %last && %tries < 30)
-      return schedule(500, matchRunObject(), "skirmishReportPlanning", %turn, %lines, %tries + 1);
    inputReportLine("planning turn=" @ %turn @ " hash=" @ worldStateHash());
-   for (%i = 0; %i < $Skirmish::unitLines; %i++)
-      inputReportLine($Skirmish::unitLine[%i]);
+   skirmishWatchUnits(%turn, "");
+}
+
+function skirmishWatchUnits(%turn, %last)
+{
+   if (!$Skirmish::active || $Match::turn + 1 != %turn || !Match.InPlanningPhase)
+      return;
+   %lines = skirmishUnitLines();
+   if (%lines !$= %last)
+   {
+      for (%i = 0; %i < $Skirmish::unitLines; %i++)
+         inputReportLine($Skirmish::unitLine[%i]);
+   }
+   schedule(250, matchRunObject(), "skirmishWatchUnits", %turn, %lines);
 }
 
 // The "unit" lines of the side's units into $Skirmish::unitLine[0 ..
@@ -150,6 +162,22 @@ function skirmishUnitLines()
    }
    $Skirmish::unitLines = getWordCount(%ids);
    return %lines;
+}
+
+// The player's edits the report notes: a unit selected (its number in the
+// side) and each waypoint the planning modes add.
+function scriptPlayerSelected(%number, %name)
+{
+   if ($Skirmish::active && $Skirmish::report !$= "")
+      inputReportLine("edit select number=" @ %number);
+}
+
+function scriptOnNewWaypoint()
+{
+   if (!$Skirmish::active || $Skirmish::report $= "")
+      return;
+   $Skirmish::waypoints++;
+   inputReportLine("edit waypoint turn=" @ ($Match::turn + 1) @ " n=" @ $Skirmish::waypoints);
 }
 
 // Where a reported skirmish keeps side 1's plans of turn %n: in the save

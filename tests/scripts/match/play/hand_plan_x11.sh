@@ -2,7 +2,8 @@
 # A skirmish played by hand in a window on a virtual X screen: the program
 # waits in the first turn's planning; the pointer closes the turn-start
 # screen and its tip, selects the second own unit, Shift+clicks two free
-# spots beside it as its waypoints, E commits and the box's confirm primes
+# spots beside it as its waypoints (each press again until the report notes
+# its edit), E commits and the box's confirm primes
 # the turn; the overlays are closed until the second turn's planning opens.
 # Then a headless run plays the plans the commit saved again and reaches the
 # commit's side-2 plans, turn file and state hash, with that unit moved.
@@ -75,7 +76,7 @@ click() {
   sleep 0.3
   [ "${3:-}" = shift ] && xdotool keydown shift
   xdotool mousedown 1
-  sleep 0.3
+  sleep 0.4
   xdotool mouseup 1
   [ "${3:-}" = shift ] && xdotool keyup shift
   sleep 0.3
@@ -87,20 +88,35 @@ overlay_and_box() {
   sleep 0.5
   click 674 355
 }
-commit() { xdotool key e; }
+commit() {
+  xdotool keydown e
+  sleep 0.4
+  xdotool keyup e
+}
 confirm() { click 542 355; }
 
 wait_for "mode 20 15"
 repeat_until "mode 15 0" overlay_and_box
 wait_for "planning turn=1 "
-set -- $(sed -n 's/^unit number=2 id=[0-9]* screen=\([-0-9]*\) \([-0-9]*\) free=\(.*\)$/\1 \2 \3/p' "$report")
+wait_for "^unit number=2 "
+# The second unit's last reported points: where it shows, and its two free
+# spots (the camera may still be moving; a press that misses is made again
+# at the points reported by then).
+points() {
+  sed -n 's/^unit number=2 id=[0-9]* screen=\([-0-9]*\) \([-0-9]*\) free=\(.*\)$/\1 \2 \3/p' \
+    "$report" | tail -n 1
+}
+press_unit() { set -- $(points); click "$1" "$2"; }
+press_first_spot() { set -- $(points); click "$3" "$4" shift; }
+press_second_spot() { set -- $(points); click "$5" "$6" shift; }
+set -- $(points)
 [ $# -eq 6 ] || fail "no screen points of the second unit"
 for value in "$@"; do
   [ "$value" -ge 0 ] 2> /dev/null || fail "the second unit is off the window: $*"
 done
-click "$1" "$2"
-click "$3" "$4" shift
-click "$5" "$6" shift
+repeat_until "edit select number=2" press_unit
+repeat_until "edit waypoint turn=1 n=1" press_first_spot
+repeat_until "edit waypoint turn=1 n=2" press_second_spot
 repeat_until "mode 0 12" commit
 repeat_until "commit turn=1 " confirm
 repeat_until "planning turn=2 " overlay_and_box
