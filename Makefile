@@ -107,7 +107,7 @@ fuzz: deps
 GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
   units-slice screens-main-menu screens-confirm screens-eula screens-basic-text \
   screens-skirmish-settings screens-create-game screens-teams screens-results screens-stats \
-  screens-text-entry screens-options screens-credits
+  screens-text-entry screens-options screens-credits screens-replay-list
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \

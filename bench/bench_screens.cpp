@@ -1,5 +1,9 @@
-// deps: vorsk_game_ui vorsk_platform_uikit
+// deps: vorsk_game_ui vorsk_game_campaign vorsk_platform_uikit
 // The front end's screens on our movies (no drawing):
+// - a replay list delivery of 100 entries (the entry objects built, their
+//   strings formatted, "dataReceived" invoked): us per delivery beside the
+//   goal of 300 us, and against a plain loop formatting the same strings
+//   (goal: at most 3 times);
 // - the stats screen built from the statistics page's 90 items (4 sections
 //   of name and value lines): us per build beside the goal of 200 us;
 // - the first show of the list menu: the screen created, its movie loaded,
@@ -8,12 +12,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
 #include <string>
 
 #include "engine/core/string/NameHash.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/MenuPage.h"
+#include "game/campaign/CharacterNames.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/ReplayListInterface.h"
 #include "game/ui/menus/StatsMenuInterface.h"
 #include "game/ui/movies/FrontEndMovies.h"
 #include "platform/uikit/Kit.h"
@@ -98,7 +106,79 @@ void ListMenuFirstShow(benchmark::State& state) {
   state.counters["goal_ms"] = 5.0;
 }
 
+std::vector<ReplayEntry_s> replayEntries() {
+  std::vector<ReplayEntry_s> entries(100);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    ReplayEntry_s& entry = entries[i];
+    entry.playerA = "Player" + std::to_string(i);
+    entry.levelA = static_cast<std::int32_t>(i % 30);
+    entry.playerB = "Rival" + std::to_string(i);
+    entry.levelB = static_cast<std::int32_t>(i % 17);
+    entry.winner = static_cast<std::int32_t>(i % 3);
+    entry.gameType = static_cast<std::int32_t>(i % 5);
+    entry.timePlayed = 1000000 + static_cast<std::int64_t>(i) * 3600;
+    entry.code = "QX" + std::to_string(100 + i);
+  }
+  return entries;
+}
+
+// The replay page the screen is bound to; the benchmark hands its
+// deliveries in directly.
+class BenchReplayPage : public BenchPage, public ReplayListTarget_c {
+ public:
+  std::int32_t GetChannel() const override { return kAllMatches; }
+  std::int32_t GetGameModeFilter() const override { return -1; }
+  std::string GetSortText() const override { return "Newest"; }
+  void SetDataCallback(DataCallback_t callback) override { deliver = std::move(callback); }
+  void RequestEntries(std::int32_t, std::int32_t) override {}
+  void SetSearchString(const std::string&) override {}
+  std::int32_t GetPendingDownload() const override { return -1; }
+  void WatchReplay(const std::string&) override {}
+  void ToggleFavourite(const std::string&) override {}
+  DataCallback_t deliver;
+};
+
+void ReplayDeliveryOurs(benchmark::State& state) {
+  ScreensEngine& screens = engine();
+  ReplayListInterface* screen = nullptr;
+  const std::uint32_t handle = screens.ui->CreateInterface(ReplayListInterface::kInterfaceName, &screen);
+  screen->Load(nullptr);
+  BenchReplayPage page;
+  screen->BindPage(0xD70A5FF9u, &page);
+  const std::vector<ReplayEntry_s> entries = replayEntries();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) page.deliver(0, 100, 100, entries);
+  const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+  state.counters["us_per_delivery"] = elapsed.count() / static_cast<double>(state.iterations());
+  state.counters["goal_us"] = 300.0;
+  screens.ui->ReleaseHandle(handle);
+}
+
+// The same strings formatted into plain strings.
+void ReplayDeliveryBase(benchmark::State& state) {
+  const std::vector<ReplayEntry_s> entries = replayEntries();
+  std::vector<std::string> out(entries.size() * 6);
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (const ReplayEntry_s& entry : entries) {
+      char level[32];
+      out[n++] = entry.playerA;
+      std::snprintf(level, sizeof level, "Level %d%s", entry.levelA, "");
+      out[n++] = level;
+      out[n++] = entry.playerB;
+      std::snprintf(level, sizeof level, "Level %d%s", entry.levelB, "");
+      out[n++] = level;
+      const qvl::TextString_c ago = formatTimeAgo(entry.timePlayed);
+      out[n++] = std::string(ago.Data()) + " (" + getGameTypeDisplayName(entry.gameType) + ")";
+      out[n++] = entry.code;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(ReplayDeliveryOurs)->Name("screens_replay_delivery/ours");
+BENCHMARK(ReplayDeliveryBase)->Name("screens_replay_delivery/base");
 BENCHMARK(StatsBuild)->Name("screens_stats_build");
 BENCHMARK(ListMenuFirstShow)->Name("screens_list_menu_first_show");

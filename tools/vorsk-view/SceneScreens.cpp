@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "engine/core/io/Stream.h"
@@ -31,6 +32,8 @@
 #include "game/ui/menus/MatchSettingsHolder.h"
 #include "game/ui/menus/OptionsInterface.h"
 #include "game/ui/menus/OptionsTarget.h"
+#include "game/ui/menus/ReplayListInterface.h"
+#include "game/ui/menus/ReplayListTarget.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
@@ -50,7 +53,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits"};
+                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits", "replay-list"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -256,6 +259,51 @@ class FixtureOptionsPage_c : public FixturePage_c, public OptionsTarget_c {
   bool m_print;
 };
 
+// The replay page of all matches: it delivers at once the page of a fixed
+// list of twelve that is asked for, and prints what the player does.
+class FixtureReplayPage_c : public FixturePage_c, public ReplayListTarget_c {
+ public:
+  explicit FixtureReplayPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    const char* names[] = {"Halvane", "Orsk", "Tamsin", "Quill", "Mara", "Dubek"};
+    for (int i = 0; i < 12; ++i) {
+      ReplayEntry_s entry;
+      entry.playerA = names[i % 6];
+      entry.levelA = 3 + i;
+      entry.playerB = names[(i + 2) % 6];
+      entry.levelB = 12 - i / 2;
+      entry.winner = 1 + i % 3;
+      entry.gameType = i % 5;
+      entry.visible = true;
+      // A time ahead of the clock reads "0 minutes", the same on every run.
+      entry.timePlayed = std::numeric_limits<std::int64_t>::max();
+      entry.favourite = i % 4 == 0;
+      entry.code = std::string("QX") + static_cast<char>('A' + i) + std::to_string(10 + i);
+      m_entries.push_back(entry);
+    }
+  }
+  std::int32_t GetChannel() const override { return kAllMatches; }
+  std::int32_t GetGameModeFilter() const override { return -1; }
+  std::string GetSortText() const override { return "Newest first"; }
+  void SetDataCallback(DataCallback_t callback) override { m_deliver = std::move(callback); }
+  void RequestEntries(std::int32_t first, std::int32_t count) override {
+    print(m_print, "request " + std::to_string(first) + " " + std::to_string(count));
+    if (!m_deliver || first < 0) return;
+    std::vector<ReplayEntry_s> page;
+    for (std::int32_t i = first; i < first + count && i < static_cast<std::int32_t>(m_entries.size()); ++i)
+      page.push_back(m_entries[static_cast<std::size_t>(i)]);
+    m_deliver(first, static_cast<std::int32_t>(m_entries.size()), count, page);
+  }
+  void SetSearchString(const std::string& code) override { print(m_print, "search " + code); }
+  std::int32_t GetPendingDownload() const override { return -1; }
+  void WatchReplay(const std::string& code) override { print(m_print, "watch " + code); }
+  void ToggleFavourite(const std::string& code) override { print(m_print, "favourite " + code); }
+
+ private:
+  bool m_print;
+  DataCallback_t m_deliver;
+  std::vector<ReplayEntry_s> m_entries;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -334,6 +382,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "results") ShowResults();
   if (m_screen == "stats") ShowStats();
   if (m_screen == "options") ShowOptions();
+  if (m_screen == "replay-list") ShowReplayList();
   if (m_screen == "credits") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<CreditsInterface>(CreditsInterface::kInterfaceName, 1026);
@@ -517,6 +566,14 @@ void SceneScreens_c::ShowOptions() {
   auto page = std::make_unique<FixtureOptionsPage_c>(m_printCalls);
   auto* screen = Make<OptionsInterface>(OptionsInterface::kInterfaceName, 1026);
   screen->BindPage(0xCC909E30u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowReplayList() {
+  auto page = std::make_unique<FixtureReplayPage_c>(m_printCalls);
+  auto* screen = Make<ReplayListInterface>(ReplayListInterface::kInterfaceName, 1025);
+  screen->BindPage(0xD70A5FF9u, page.get());
   screen->OnActivated();
   m_page = std::move(page);
 }

@@ -6,8 +6,8 @@
 // (a skirmish's settings), "create-game" (a skirmish's summary with its
 // squads), "teams" (its squads' counts), "results" (a won skirmish) and
 // "stats" (the player's statistics), "text-entry" (a search code typed
-// over the main menu), "options" (the options page) and "credits" (the
-// credits roll). In a window the
+// over the main menu), "options" (the options page), "credits" (the
+// credits roll) and "replay-list" (a page of matches to watch). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -60,6 +60,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowStats();
   void ShowTextEntry();
   void ShowOptions();
+  void ShowReplayList();
 
   bool m_printCalls;
   std::string m_screen;

@@ -10,6 +10,7 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/OptionsInterface.h"
 #include "game/ui/menus/PauseMenuInterface.h"
+#include "game/ui/menus/ReplayListInterface.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
@@ -44,6 +45,7 @@ void registerFrontEndScreens() {
   add<StatsMenuInterface>(StatsMenuInterface::kInterfaceName);
   add<OptionsInterface>(OptionsInterface::kInterfaceName);
   add<CreditsInterface>(CreditsInterface::kInterfaceName);
+  add<ReplayListInterface>(ReplayListInterface::kInterfaceName);
   add<PauseMenuInterface_c>(PauseMenuInterface_c::kInterfaceName);
   add<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName);
 }

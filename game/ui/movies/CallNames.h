@@ -60,12 +60,18 @@ inline constexpr CallName_s kWaitBarTutorial{"wpTutorial_2Kno5q", 0x86DA7CE3u};
 inline constexpr CallName_s kWaitBarIgnoredA{"wpIgnoreA_3oWxiZ", 0x60BAD70Cu};
 inline constexpr CallName_s kWaitBarIgnoredB{"wpIgnoreB_2WGbXG", 0x4D3195B6u};
 
+// The replay list: an entry selected, with its code; an action of the
+// search popup.
+inline constexpr CallName_s kReplaySelected{"replaySelected_4GEPZS", 0xD5A8F54Bu};
+inline constexpr CallName_s kSearchPopup{"searchPopup_3srJv6", 0x0C4B1AF2u};
+
 inline constexpr CallName_s kAll[] = {
     kPublishPlatform, kPlaySound,       kButtonKeyName,    kSplashFinished,  kCountChanged,
     kSlotChosen,      kTextEntryAction, kResultsButton,    kPlayMission,     kSaveSlotPicked,
     kSaveSlotNow,     kWaitBarList,     kWaitBarListDone,  kWaitBarReset,    kWaitBarLeave,
     kWaitBarHover,    kWaitBarHintA,    kWaitBarHintB,     kWaitBarHintC,    kWaitBarInsert,
-    kWaitBarDelete,   kWaitBarChoose,   kWaitBarTutorial,  kWaitBarIgnoredA, kWaitBarIgnoredB};
+    kWaitBarDelete,   kWaitBarChoose,   kWaitBarTutorial,  kWaitBarIgnoredA, kWaitBarIgnoredB,
+    kReplaySelected,  kSearchPopup};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -20,4 +20,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerOptionsMovie(registry);
   registerCreditsMovie(registry);
   registerCutsceneMovies(registry);
+  registerReplayListMovie(registry);
 }

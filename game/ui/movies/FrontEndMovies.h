@@ -25,3 +25,4 @@ void registerTextEntryPopupMovie(uikit::MovieRegistry& registry);
 void registerOptionsMovie(uikit::MovieRegistry& registry);
 void registerCreditsMovie(uikit::MovieRegistry& registry);
 void registerCutsceneMovies(uikit::MovieRegistry& registry);
+void registerReplayListMovie(uikit::MovieRegistry& registry);

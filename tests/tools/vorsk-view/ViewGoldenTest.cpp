@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                                          "screens-basic-text", "screens-skirmish-settings",
                                          "screens-create-game", "screens-teams",
                                          "screens-results", "screens-stats", "screens-text-entry",
-                                         "screens-options", "screens-credits"),
+                                         "screens-options", "screens-credits",
+                                         "screens-replay-list"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
