@@ -7,6 +7,7 @@
 #include "engine/ui/ScaleformSystem.h"
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
+#include "game/campaign/TutorialStep.h"
 #include "game/encounter/Encounter.h"
 #include "game/encounter/Trigger.h"
 #include "game/encounter/WorldState.h"
@@ -87,6 +88,23 @@ bool tutorialMatch() {
 }
 
 // The game view's camera controller when it is the top-down one.
+// The tutorial's context of the playback controls.
+constexpr std::int32_t kPlaybackContext = 11;
+
+// In a tutorial the next message waits until the camera has arrived where
+// the last one sent it.
+bool tutorialWaitsForCamera() {
+  const TutorialManager_c* tutorial = getTutorialManager();
+  if (tutorial == nullptr || !tutorial->IsInTutorial()) return false;
+  const GameRenderView_c* view = GameRenderView_c::GetInstance();
+  const CameraController_c* camera = view ? asCameraController(view->GetCameraController()) : nullptr;
+  if (camera == nullptr) return false;
+  const qvl::Vector3_s& at = camera->GetSoftenedTarget().GetCurrent();
+  const CameraTarget_s to = camera->GetTarget();
+  const float dx = to.x - at.x, dy = to.y - at.y, dz = to.z - at.z;
+  return dx * dx + dy * dy + dz * dz >= 0.01f;
+}
+
 TopDownCameraController_c* topDownCamera() {
   GameRenderView_c* view = GameRenderView_c::GetInstance();
   return view ? asTopDownCameraController(view->GetCameraController()) : nullptr;
@@ -578,17 +596,23 @@ void HUDManager_c::HideIM() {
   HUDInterface_c* hud = Ready() ? GetMainHUD() : nullptr;
   if (!hud) return;
   hud->HideIM();
-  hud->EnableTimeBar(true);
+  // A tutorial step that waits in the playback's context keeps the time
+  // bar away.
+  const TutorialManager_c* tutorial = getTutorialManager();
+  const TutorialStep_c* step = tutorial != nullptr && tutorial->IsInTutorial()
+                                   ? tutorial->GetStep(tutorial->GetCurrentStepIndex())
+                                   : nullptr;
+  hud->EnableTimeBar(!(step != nullptr && step->AllowsContext(kPlaybackContext)));
   if (TopDownCameraController_c* camera = topDownCamera()) camera->RestoreFocus();
   if (ControlWheelInterface_c* wheel = GetCommandWheel()) wheel->SetScale(0.5f);
 }
 
 void HUDManager_c::ShowNextIM() {
-  if (Ready()) Con::executef("showNextIM");
+  if (Ready() && !tutorialWaitsForCamera()) Con::executef("showNextIM");
 }
 
 void HUDManager_c::SkipIMs() {
-  if (Ready()) Con::executef("SkipIMs");
+  if (Ready() && !tutorialWaitsForCamera()) Con::executef("SkipIMs");
 }
 
 void HUDManager_c::FocusCameraOnIM(const IMMessage& im) {

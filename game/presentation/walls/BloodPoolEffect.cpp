@@ -40,6 +40,9 @@ constexpr int kSmallRows = 3;
 constexpr int kLargeRow = 3;
 constexpr float kLargeOffsets[3] = {1.2f, 1.5f, 1.8f};
 constexpr float kPoolHeight = 0.1f;
+// Pools lie on the floor: drawn after the zones and view cones on it and
+// before what rises from it (the smoke of the hits, the glows, the plans).
+constexpr std::uint32_t kSortKey = 0x7FFD;
 
 qvl::Material_c* setUp(const char* name) {
   qvl::Material_c* material = qvl::VisualEffects_c::FindMaterial(name);
@@ -78,6 +81,7 @@ void BloodPoolEffect_c::Rebuild(float nowMs) {
   m_poolsDrawn = 0;
   m_mesh.Begin(true);
   m_mesh.SetVertexDeclaration(m_declaration, false);
+  m_mesh.SetSortKey(kSortKey);
   qvl::Random_c random(static_cast<std::uint32_t>(m_unitId), 0);
   const float t = std::max(0.0f, (nowMs - m_deathTime) / 1000.0f);
   float colour[3] = {0.1f, 0.0f, 0.0f};

@@ -8,11 +8,13 @@
 #include "engine/input/InputInterfaceSystem.h"
 #include "game/campaign/IMMovie.h"
 #include "game/campaign/TutorialManager.h"
+#include "game/encounter/WorldState.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/hud/HUDTexts.h"
+#include "game/units/Player.h"
 
 namespace {
 
@@ -64,6 +66,9 @@ ActionMode* currentMode() {
   return input ? input->GetCurrentMode() : nullptr;
 }
 
+// The side whose boxes the messages count.
+constexpr int kPlayerSide = 1;
+
 // Every occurrence of the token in text replaced by the number.
 void replaceAll(std::string& text, const char* token, int number) {
   const std::string value = std::to_string(number);
@@ -87,6 +92,22 @@ std::string HUDInterface_c::ReplaceTokens(const std::string& text, HJMission* mi
   if (!mission) return text;
   std::string replaced = text;
   replaceAll(replaced, "findturnlimit", mission->getTurnLimit());
+  const VorskManager* match = VorskManager::getInstance();
+  const WorldState* world = match != nullptr ? match->getCurrentWorld() : nullptr;
+  if (match != nullptr) {
+    // The boxes side 1's units in play carry, and those side 1 got out.
+    int carried = 0;
+    if (world != nullptr) {
+      for (const WorldObject* object : world->getUnits()) {
+        const auto* unit = static_cast<const Player*>(object);
+        if (unit->getTeam() == kPlayerSide && (unit->alive != 0 || unit->hasEscapedWithBoxes()))
+          carried += unit->collectedBoxIds.Count();
+      }
+    }
+    replaceAll(replaced, "boxesCarried", carried);
+    replaceAll(replaced, "boxesEscaped",
+               world != nullptr ? static_cast<int>(world->teamScores[kPlayerSide]) : 0);
+  }
   return replaced;
 }
 

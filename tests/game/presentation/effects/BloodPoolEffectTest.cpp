@@ -101,6 +101,13 @@ TEST_F(BloodPoolEffectTest, PoolsComeInTurnAndASeekShowsTheSameOnes) {
   // All of them by then: at least three pairs, the three large pools and
   // two in the unit's colour.
   EXPECT_GE(before, 11);
+  // On the floor they draw after the zone fills (0x7FFC) and before the
+  // hits' smoke and the rest of the effects (0x8000).
+  ASSERT_FALSE(live->GetMesh().GetDrawItems().IsEmpty());
+  for (const qvl::DrawItem_c& item : live->GetMesh().GetDrawItems()) {
+    EXPECT_GT(item.sortKey, 0x7FFCu);
+    EXPECT_LT(item.sortKey, 0x8000u);
+  }
 }
 
 TEST_F(BloodPoolEffectTest, AUnitGoneFromTheWorldLeavesOutThePoolsInItsColour) {

@@ -10,11 +10,17 @@
 #include "game/campaign/QVLHJSaveGame.h"
 #include "game/campaign/TutorialManager.h"
 #include "game/input/InputController.h"
+#include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/presentation/cameras/CameraSwitch.h"
+#include "game/presentation/cameras/GameCameras.h"
+#include "game/presentation/cameras/TopDownCameraController.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/ConsoleRegistration.h"
 #include "game/ui/hud/OffScreenMarkers.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
 #include "platform/script/Sim.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
@@ -208,6 +214,48 @@ TEST(HUDManagerTest, TheScriptsShowAndHideAMessageAndGoOnAfterTheOpeningMessages
   EXPECT_EQ(input->GetMode(), 9) << "not over the results";
   InputController_c::Destroy();
   im->deleteObject();
+}
+
+int g_nextMessages = 0;
+
+TEST(HUDManagerTest, AMessagePointsTheTopDownCameraAtItsUnitAndATutorialWaitsForItToArrive) {
+  Con::addCommand(nullptr, "showNextIM", [](SimObject*, int, const char**) { return ++g_nextMessages, ""; },
+                  "", 1, 1);
+  Match match(2);
+  match.manager->setCurrentWorld(new WorldState);
+  PlayerData data;
+  auto* unit = new Player(&data, "");
+  unit->setId(7);
+  unit->setPosition(300.0f, 400.0f);
+  match.manager->getCurrentWorld()->addUnit(unit);
+  RecordedHUD hud;
+  GameRenderView_c view;
+  view.SetCameras(std::make_unique<GameCameras_c>());
+  switchCamera({CAM_TOP_DOWN, 0, 0, 0});
+  auto* camera = asTopDownCameraController(view.GetCameraController());
+  ASSERT_NE(camera, nullptr);
+  camera->SnapToTargets();
+
+  IMMessage im;
+  im.zoomType = IMMessage::kZoomPerson;
+  im.zoomTarget = "7";
+  getHUDManager()->FocusCameraOnIM(im);
+  EXPECT_FLOAT_EQ(camera->GetTarget().x, 300.0f);
+  EXPECT_FLOAT_EQ(camera->GetTarget().z, 400.0f);
+
+  g_nextMessages = 0;
+  getHUDManager()->ShowNextIM();
+  EXPECT_EQ(g_nextMessages, 1) << "outside a tutorial the next message comes at once";
+  TutorialManager_c* tutorial = TutorialManager_c::Create();
+  tutorial->LoadTutorial(1, "Tutorials/none.xml");
+  ASSERT_TRUE(tutorial->IsInTutorial());
+  getHUDManager()->ShowNextIM();
+  EXPECT_EQ(g_nextMessages, 1) << "the camera is still on its way";
+  camera->SnapToTargets();
+  getHUDManager()->ShowNextIM();
+  EXPECT_EQ(g_nextMessages, 2);
+  TutorialManager_c::Destroy();
+  getHUDManager()->ReleaseInterfaces();
 }
 
 TEST(HUDManagerTest, MarkersWithoutACameraStayAndDisabledOnesGo) {

@@ -10,11 +10,16 @@
 #include "engine/graphics/VisualEffects.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
+#include "game/campaign/HJMission.h"
 #include "game/campaign/TutorialManager.h"
+#include "game/encounter/WorldState.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/hud/HUDInterface.h"
 #include "game/ui/hud/OffScreenMarkers.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerData.h"
 #include "platform/script/Sim.h"
 #include "tests/engine/graphics/NullGraphics.h"
 #include "tests/game/ui/hud/RecordedHUD.h"
@@ -49,6 +54,33 @@ TEST(HUDTokens, EveryTokenIsReplacedAndATextWithoutMissionIsUnchanged) {
   mission.turnLimit = 7;
   EXPECT_EQ(HUDInterface_c::ReplaceTokens("findturnlimit of findturnlimit", &mission), "7 of 7");
   EXPECT_EQ(HUDInterface_c::ReplaceTokens("findturnlimit", nullptr), "findturnlimit");
+}
+
+TEST(HUDTokens, TheBoxesCountSideOnesUnitsInPlayAndWhatItGotOut) {
+  Sim::init();
+  auto* match = new VorskManager;
+  ASSERT_TRUE(match->registerObject());
+  match->setCurrentWorld(new WorldState);
+  PlayerData data;
+  const struct {
+    int team;
+    bool alive;
+    int boxes;
+  } units[] = {{1, true, 2}, {1, false, 1}, {1, false, 0}, {2, true, 4}};
+  for (const auto& u : units) {
+    auto* unit = new Player(&data, "");
+    unit->setTeam(u.team);
+    unit->alive = u.alive ? 1 : 0;
+    for (int i = 0; i < u.boxes; ++i) unit->collectedBoxIds.PushBack(i);
+    match->getCurrentWorld()->addUnit(unit);
+  }
+  match->getCurrentWorld()->teamScores[1] = 1.0f;
+  HJMission mission;
+  EXPECT_EQ(HUDInterface_c::ReplaceTokens("boxesCarried carried, boxesEscaped out", &mission),
+            "3 carried, 1 out");
+  EXPECT_EQ(HUDInterface_c::ReplaceTokens("boxesCarried", nullptr), "boxesCarried");
+  match->deleteObject();
+  Sim::shutdown();
 }
 
 TEST_F(HUDScreensTest, TheTimelineAndTheTurnTimesAreSentOncePerChange) {
