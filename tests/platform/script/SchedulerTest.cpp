@@ -130,17 +130,15 @@ TEST_F(Scheduler, ObjectEventsRunAsMethodsAndDieWithTheObject) {
   EXPECT_STREQ(Con::executef("schedule", "10", "NoSuchObject", "testRecord"), "0");
 }
 
+// The event runs the console's own eval, which every later test still needs: the evaluated
+// text records the time it ran at.
 TEST_F(Scheduler, EvalEventsCallEvalAtTheCurrentTime) {
-  Con::addScriptHandler(nullptr, "eval", [](SimObject*, int, const char** argv) {
-    g_calls.push_back(std::string("eval ") + argv[1]);
-    return std::string();
-  });
   Sim::advanceTime(7);
-  Sim::postEvalEvent("echo(1);");
+  Sim::postEvalEvent("testRecord(\"evaluated\");");
   EXPECT_TRUE(g_calls.empty());
   Sim::advanceTime(0);
   ASSERT_EQ(g_calls.size(), 1u);
-  EXPECT_EQ(g_calls[0], "eval echo(1);");
+  EXPECT_EQ(g_calls[0], "7 evaluated");
 }
 
 TEST_F(Scheduler, TickablesTickOncePerCrossed32msBoundaryInListOrder) {
