@@ -66,6 +66,7 @@ void SoundManager_c::Init() {
 
 void SoundManager_c::ClearEffects() {
   m_effects.clear();
+  m_unresolvedEffects.clear();
   m_playlist.clear();
   m_musicName.clear();
   m_previousMusicSound.Clear();
@@ -79,9 +80,11 @@ void SoundManager_c::ClearEffects() {
 }
 
 void SoundManager_c::RegisterEffects() {
-  for (const EffectEntry_s& effect : kEffects)
-    AddEffect(effect.worldFolder ? kWorldEffectsFolder : kEffectsFolder, effect.name,
-              effect.worldBus, effect.positional, effect.looping);
+  for (const EffectEntry_s& effect : kEffects) {
+    const std::uint32_t id = qvl::hashString(effect.name);
+    m_effects.erase(id);
+    m_unresolvedEffects[id] = &effect;
+  }
   m_playlist.assign(kMusicTracks, kMusicTracks + kPlaylistLength);
 }
 
@@ -119,7 +122,14 @@ qvl::Voice_c* SoundManager_c::PlayEffect(const PlayRecord_s& record) {
 
 SoundEffect_c* SoundManager_c::FindEffect(std::uint32_t id) {
   auto found = m_effects.find(id);
-  return found == m_effects.end() ? nullptr : found->second.get();
+  if (found != m_effects.end()) return found->second.get();
+  auto unresolved = m_unresolvedEffects.find(id);
+  if (unresolved == m_unresolvedEffects.end()) return nullptr;
+  const EffectEntry_s& effect = *unresolved->second;
+  m_unresolvedEffects.erase(unresolved);
+  AddEffect(effect.worldFolder ? kWorldEffectsFolder : kEffectsFolder, effect.name,
+            effect.worldBus, effect.positional, effect.looping);
+  return m_effects[id].get();
 }
 
 void SoundManager_c::PlayMusic(const char* name, float volume, bool inGame, bool crossFade,

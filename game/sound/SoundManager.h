@@ -20,6 +20,8 @@
 #include "engine/core/memory/Singleton.h"
 #include "game/sound/SoundEffect.h"
 
+struct EffectEntry_s;
+
 namespace qvl {
 class Voice_c;
 }
@@ -44,7 +46,9 @@ class SoundManager_c : public qvl::TSingleton_c<SoundManager_c> {
   using PauseQuery_t = bool (*)();
   void SetInGamePauseQuery(PauseQuery_t query) { m_inGamePaused = query; }
 
-  // Loads every effect's variants and fills the playlist.
+  // Registers every effect and fills the playlist. An effect's variants are
+  // found when it is first looked up (a start that plays nothing reads no
+  // sound file).
   void RegisterEffects();
   qvl::Voice_c* PlayEffect(const PlayRecord_s& record);
   SoundEffect_c* FindEffect(std::uint32_t id);
@@ -107,6 +111,8 @@ class SoundManager_c : public qvl::TSingleton_c<SoundManager_c> {
   std::vector<std::string> m_playlist;
   int m_playlistIndex = 0;
   std::map<std::uint32_t, std::unique_ptr<SoundEffect_c>> m_effects;
+  // Registered effects whose variants are not looked for yet.
+  std::map<std::uint32_t, const EffectEntry_s*> m_unresolvedEffects;
   PauseQuery_t m_inGamePaused = nullptr;
   std::uint32_t m_lastEffect = 0;
   int m_plays = 0;

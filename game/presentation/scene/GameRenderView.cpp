@@ -297,14 +297,18 @@ void GameRenderView_c::LoadResources() {
   }
   BindResolvedTargets();
 
-  if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance()) {
-    qvl::releaseAndClear(m_debugFont);
-    m_debugFont = resources->LoadFont(kDebugFont);
-    for (int i = 0; i < 2; ++i) {
-      qvl::releaseAndClear(m_keptMeshes[i]);
-      m_keptMeshes[i] = resources->LoadMesh(kKeptMeshes[i]);
-    }
-  }
+  // The debug font loads when a debug text or a name tag is first shown, the
+  // kept meshes when a match is first shown (a start without a window needs neither).
+  qvl::releaseAndClear(m_debugFont);
+  m_debugFontTried = false;
+  for (qvl::Mesh_c*& mesh : m_keptMeshes) qvl::releaseAndClear(mesh);
+}
+
+void GameRenderView_c::KeepProjectileMeshes() {
+  qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance();
+  if (!resources) return;
+  for (int i = 0; i < 2; ++i)
+    if (!m_keptMeshes[i]) m_keptMeshes[i] = resources->LoadMesh(kKeptMeshes[i]);
 }
 
 void GameRenderView_c::UnloadResources() {
@@ -368,6 +372,7 @@ CameraControllerBase_c* GameRenderView_c::GetCameraController() const {
 }
 
 void GameRenderView_c::SetCameraBounds(const float minimum[3], const float maximum[3]) {
+  KeepProjectileMeshes();
   for (int i = 0; i < 3; ++i) {
     m_cameraBounds.min[i] = minimum[i];
     m_cameraBounds.max[i] = maximum[i];
@@ -742,9 +747,18 @@ int GameRenderView_c::GetDrawStatsX() const {
   return x + 60;
 }
 
+qvl::Font_c* GameRenderView_c::DebugFont() {
+  if (!m_debugFontTried) {
+    m_debugFontTried = true;
+    if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance())
+      m_debugFont = resources->LoadFont(kDebugFont);
+  }
+  return m_debugFont;
+}
+
 void GameRenderView_c::DrawDebugTexts() {
   qvl::FontSystem_c* fonts = qvl::FontSystem_c::GetInstance();
-  if (!fonts || !m_debugFont) return;
+  if (!fonts || !(isOn(m_displayFps) || isOn(m_displayDrawStats)) || !DebugFont()) return;
   const int x = GetDrawStatsX() - 60;
   if (isOn(m_displayFps)) {
     const float frame = engineFrameTime();
@@ -763,7 +777,7 @@ void GameRenderView_c::DrawDebugTexts() {
 
 void GameRenderView_c::DrawNameTags() {
   qvl::FontSystem_c* fonts = qvl::FontSystem_c::GetInstance();
-  if (fonts == nullptr || m_debugFont == nullptr) return;
+  if (fonts == nullptr || m_nameTags.empty() || DebugFont() == nullptr) return;
   for (const NameTag_s& tag : m_nameTags) {
     int x = 0, y = 0;
     WorldToScreenInt(tag.at, x, y);

@@ -320,9 +320,12 @@ class GameRenderView_c final : public qvl::RenderView_c,
   void UpdateCamera();
   void Composite();
   void DrawCrossFade();
+  // The font of the debug texts and the name tags, loaded when first asked for.
+  qvl::Font_c* DebugFont();
   void DrawDebugTexts();
   // The name tags of the units presented last, each centred over its unit.
   void DrawNameTags();
+  void KeepProjectileMeshes();
 
   void DrawFadeQuad();
   // The 2D pass's cursor step, while the camera input is taken: the cursor
@@ -350,7 +353,9 @@ class GameRenderView_c final : public qvl::RenderView_c,
   qvl::ShaderProgram_c* m_mapPreviewProgram = nullptr;
   qvl::ShaderProgram_c* m_compositeProgram = nullptr;
   qvl::Font_c* m_debugFont = nullptr;
+  bool m_debugFontTried = false;
   std::vector<NameTag_s> m_nameTags;
+  // The projectile meshes, kept loaded from the first match shown on.
   qvl::Mesh_c* m_keptMeshes[2] = {};
   QuadVertex_s m_previewQuad[4] = {};
 
