@@ -95,7 +95,15 @@ void DebugMenu_c::Init() {
     m_initialMenuExpand = config->GetBool("InitialMenuExpand", "DebugMenu", false, false, false);
     m_showAllVars = config->GetBool("ShowAllVars", "Config", false, false, false);
   }
+  // The font loads when the menu is first drawn open.
   if (m_font) m_font->Release();
+  m_font = nullptr;
+  m_fontTried = false;
+}
+
+void DebugMenu_c::LoadFont() {
+  if (m_fontTried) return;
+  m_fontTried = true;
   m_font = new Font_c();
   m_font->AddRef();
   if (!m_font->LoadFromFile("Fonts/Courier New_10.fnt")) {
@@ -108,6 +116,7 @@ void DebugMenu_c::Init() {
 void DebugMenu_c::Release() {
   if (m_font) m_font->Release();
   m_font = nullptr;
+  m_fontTried = false;
   if (m_material) m_material->Release();
   m_material = nullptr;
 }
@@ -119,6 +128,7 @@ std::int32_t DebugMenu_c::LineHeight() const {
 
 void DebugMenu_c::Draw() {
   if (!m_isOpen) return;
+  LoadFont();
   Rebuild();
   HandleInput();
 

@@ -63,12 +63,14 @@ class DebugMenu_c {
   void MoveUp(std::uint32_t count);
   void Activate(bool left, bool right);
   std::int32_t LineHeight() const;
+  void LoadFont();
 
   std::int32_t m_x = 0;
   std::int32_t m_y = 0;
   std::int32_t m_width = 640;
   std::int32_t m_height = 160;
   Font_c* m_font = nullptr;
+  bool m_fontTried = false;
   Material_c* m_material = nullptr;
   Vector_c<MenuRow_s> m_rows;
   ConfigNamespace_s* m_selectedNamespace = nullptr;

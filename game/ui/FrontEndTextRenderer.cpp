@@ -53,12 +53,19 @@ void FrontEndTextRenderer_c::SetFont(const char* fontName, int inputGroup) {
     }
   }
   if (m_font) m_font->Release();
+  m_font = nullptr;
+  m_fontName = fontName ? fontName : "";
+}
+
+void FrontEndTextRenderer_c::LoadFont() {
+  if (m_fontName.empty()) return;
   m_font = new qvl::Font_c();
   m_font->AddRef();
-  if (!fontName || !m_font->LoadFromFile(fontName)) {
+  if (!m_font->LoadFromFile(m_fontName.c_str())) {
     m_font->Release();
     m_font = nullptr;
   }
+  m_fontName.clear();
 }
 
 void FrontEndTextRenderer_c::OnInput(const qvl::InputInformation_c* event) {
@@ -155,7 +162,9 @@ bool FrontEndTextRenderer_c::UpdateBox() {
 void FrontEndTextRenderer_c::Draw(FrontEndPage_c* page) {
   qvl::RenderInterface_c* render = qvl::GraphicsSystem_c::GetRenderInterface();
   qvl::FontSystem_c* fonts = qvl::FontSystem_c::GetInstance();
-  if (!page || !render || !fonts || !m_font) return;
+  if (!page || !render || !fonts) return;
+  if (!m_font) LoadFont();
+  if (!m_font) return;
   const qvl::Viewport& viewport = render->GetViewport();
   const DialogManager_c* dialogs = DialogManager_c::GetInstance();
   const MessageBoxRequest* box = dialogs ? dialogs->GetTextBox() : nullptr;

@@ -39,7 +39,8 @@ class FrontEndTextRenderer_c : public PageRenderer_c {
   FrontEndTextRenderer_c& operator=(const FrontEndTextRenderer_c&) = delete;
 
   // Registers the keys and pad buttons in the input group (Left and Right
-  // always in group 1), then loads the font.
+  // always in group 1) and names the font, which loads when the renderer
+  // first draws.
   void SetFont(const char* fontName, int inputGroup);
   void Draw(FrontEndPage_c* page) override;
   void ShowPage(std::uint32_t pageHash, FrontEndPage_c* page) override;
@@ -60,6 +61,7 @@ class FrontEndTextRenderer_c : public PageRenderer_c {
 
  private:
   void OnInput(const qvl::InputInformation_c* event);
+  void LoadFont();
   // The keys go to the box shown as text; false when none is open.
   bool UpdateBox();
 
@@ -69,4 +71,5 @@ class FrontEndTextRenderer_c : public PageRenderer_c {
   bool m_requests[kRequests] = {};
   int m_boxSelection = 0;
   qvl::Font_c* m_font = nullptr;
+  std::string m_fontName;  // the font still to load
 };

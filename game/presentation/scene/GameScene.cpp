@@ -1,17 +1,9 @@
 #include "game/presentation/scene/GameScene.h"
 
 #include "engine/components/ComponentSystem.h"
-#include "engine/components/ResourceSystem.h"
-#include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/VisualEffects.h"
-
-namespace {
-
-constexpr const char* kSceneFont = "Textures/Arial_11.fnt";
-
-}  // namespace
 
 GameScene_c::~GameScene_c() {
   Shutdown();
@@ -25,15 +17,9 @@ void GameScene_c::Init(const Pools_t& pools) {
   if (!m_view) m_view = std::make_unique<GameRenderView_c>();
   if (qvl::RenderScene_c* scene = qvl::GraphicsSystem_c::GetRenderScene())
     scene->SetActiveView(m_view.get());
-  if (qvl::ResourceSystem_c* resources = qvl::ResourceSystem_c::GetInstance()) {
-    if (m_font) m_font->Release();
-    m_font = resources->LoadFont(kSceneFont);
-  }
 }
 
 void GameScene_c::Shutdown() {
-  if (m_font) m_font->Release();
-  m_font = nullptr;
   if (m_view) m_view->UnloadResources();
   m_view.reset();
 }

@@ -13,7 +13,6 @@
 
 namespace qvl {
 class ComponentPool_c;
-class Font_c;
 }  // namespace qvl
 
 class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
@@ -67,6 +66,5 @@ class GameScene_c : public qvl::TSingleton_c<GameScene_c> {
 
   static inline bool s_gameReady = false;
   std::unique_ptr<GameRenderView_c> m_view;
-  qvl::Font_c* m_font = nullptr;
   int m_frames = 0;
 };
