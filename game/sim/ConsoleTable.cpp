@@ -1,30 +1,40 @@
 #include "game/sim/ConsoleTable.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include <vector>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/os/DebugLog.h"
 #include "platform/script/Console.h"
+#include "platform/script/StringTable.h"
 
 namespace {
 
-std::vector<const ConsoleRow*>& registeredRows() {
-  static std::vector<const ConsoleRow*> s_rows;
+// The rows by name, the names compared as the console compares them (without
+// regard to case).
+struct RowNameHash {
+  std::size_t operator()(std::string_view name) const { return StringTable::hashText(name); }
+};
+struct RowNameEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    return StringTable::equalNoCase(a, b);
+  }
+};
+using RowTable = std::unordered_map<std::string_view, const ConsoleRow*, RowNameHash, RowNameEqual>;
+
+RowTable& registeredRows() {
+  static RowTable s_rows;
   return s_rows;
 }
 
 const ConsoleRow* findRow(const char* name) {
   if (name == nullptr) return nullptr;
-  for (const ConsoleRow* row : registeredRows()) {
-    if (strcasecmp(row->name, name) == 0) return row;
-  }
-  return nullptr;
+  const RowTable& rows = registeredRows();
+  auto found = rows.find(name);
+  return found == rows.end() ? nullptr : found->second;
 }
 
 const char* dispatch(SimObject*, int argc, const char** argv) {
@@ -89,15 +99,7 @@ bool readIntArgument(const char* function, const char* text, std::int32_t& out) 
 
 void registerConsoleRows(const ConsoleRow* rows, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    std::vector<const ConsoleRow*>& all = registeredRows();
-    bool replaced = false;
-    for (const ConsoleRow*& existing : all) {
-      if (strcasecmp(existing->name, rows[i].name) == 0) {
-        existing = &rows[i];
-        replaced = true;
-      }
-    }
-    if (!replaced) all.push_back(&rows[i]);
+    registeredRows()[rows[i].name] = &rows[i];
     Con::addCommand(nullptr, rows[i].name, &dispatch, rows[i].usage, 1, 0);
   }
 }
