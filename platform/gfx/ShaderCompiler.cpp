@@ -202,7 +202,9 @@ bool ParseConstantAnnotations(const std::string& source, std::vector<ShaderConst
   return true;
 }
 
-std::string ShaderPrelude(ShaderStage stage) {
+namespace {
+
+std::string BuildShaderPrelude(ShaderStage stage) {
   std::string text = "#version 450 core\n";
   if (stage == ShaderStage::Vertex) {
     text +=
@@ -231,6 +233,15 @@ std::string ShaderPrelude(ShaderStage stage) {
     text += "layout(binding = " + n + ") uniform samplerCube s" + n + "Cube;\n";
   }
   return text;
+}
+
+}  // namespace
+
+const std::string& ShaderPrelude(ShaderStage stage) {
+  // Each stage's prelude is made once: every shader the program loads begins with it.
+  static const std::string vertex = BuildShaderPrelude(ShaderStage::Vertex);
+  static const std::string pixel = BuildShaderPrelude(ShaderStage::Pixel);
+  return stage == ShaderStage::Vertex ? vertex : pixel;
 }
 
 bool CompileShader(const std::string& source, ShaderStage stage, ShaderIncludeHandler* include,

@@ -88,7 +88,7 @@ bool ParseConstantAnnotations(const std::string& source, std::vector<ShaderConst
                               std::string& error);
 
 // The text the service puts in front of a source of the stage.
-std::string ShaderPrelude(ShaderStage stage);
+const std::string& ShaderPrelude(ShaderStage stage);
 
 // Resolves the includes, reads the annotations and builds the text. False,
 // with the reason in error, on a failure; include may be null.
