@@ -9,7 +9,8 @@ class ViewStyles_c {
  public:
   virtual ~ViewStyles_c() = default;
 
-  // Reads the styles file once, when the view is initialised.
+  // Names the styles file, when the view is initialised; it is read when a
+  // style is first applied.
   virtual void Load(const char* fileName) = 0;
   // Chooses the match's style and applies its lights, fog and colours as the
   // intro camera starts; its elements are spawned later.

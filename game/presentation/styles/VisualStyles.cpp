@@ -103,12 +103,19 @@ void VisualStyles_c::SetSituationHook(StyleSituationHook hook) {
 }
 
 void VisualStyles_c::Load(const char* fileName) {
+  if (fileName != nullptr) m_unreadFiles.emplace_back(fileName);
+}
+
+void VisualStyles_c::ReadUnreadFiles() {
   qvl::MountManager_c* mounts = qvl::MountManager_c::GetInstance();
-  if (mounts == nullptr || fileName == nullptr) return;
-  char* text = nullptr;
-  const std::int64_t size = mounts->ReadFile(fileName, &text, true);
-  if (size > 0) LoadText(text, fileName);
-  delete[] text;
+  if (mounts == nullptr) return;
+  for (const std::string& fileName : m_unreadFiles) {
+    char* text = nullptr;
+    const std::int64_t size = mounts->ReadFile(fileName.c_str(), &text, true);
+    if (size > 0) LoadText(text, fileName.c_str());
+    delete[] text;
+  }
+  m_unreadFiles.clear();
 }
 
 void VisualStyles_c::LoadText(const char* text, const char* fileName) {
@@ -142,6 +149,7 @@ VisualStyle_c* VisualStyles_c::FindOrCreate(const char* name) {
 }
 
 void VisualStyles_c::ApplyCurrentStyle() {
+  ReadUnreadFiles();
   const char* name = ChooseStyleName(currentSituation());
   VisualStyle_c* style = name != nullptr ? FindOrCreate(name) : nullptr;
   // A choice of the first style, with no styles read, makes an empty one.

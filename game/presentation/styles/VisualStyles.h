@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -47,8 +48,9 @@ class VisualStyles_c final : public ViewStyles_c {
   static const char* ChooseStyleName(const StyleSituation_s& situation);
   static void SetSituationHook(StyleSituationHook hook);
 
-  // Reads the styles of the file through the mount manager, adding to those
-  // there are; an unreadable or malformed file adds none.
+  // Names a file whose styles are read through the mount manager when a
+  // style is first applied, adding to those there are (a start that shows no
+  // match reads none); an unreadable or malformed file adds none.
   void Load(const char* fileName) override;
   // Reads the styles of a text in the file's format.
   void LoadText(const char* text, const char* fileName);
@@ -69,11 +71,13 @@ class VisualStyles_c final : public ViewStyles_c {
 
  private:
   void Fire(float upTo);
+  void ReadUnreadFiles();
 
   std::unique_ptr<StyleElementEffects_c> m_effects;
   std::unordered_map<std::uint32_t, std::unique_ptr<VisualStyle_c>> m_styles;
   // File order; the map owns them.
   std::vector<VisualStyle_c*> m_list;
+  std::vector<std::string> m_unreadFiles;
   VisualStyle_c* m_current = nullptr;
   float m_elapsed = 0.0f;
 };
