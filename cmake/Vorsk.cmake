@@ -20,7 +20,10 @@ endif()
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld VORSK_HAVE_LLD)
 if(VORSK_HAVE_LLD)
-  target_link_options(vorsk_options INTERFACE -fuse-ld=lld)
+  # The compiler's start-up and cold code goes to sections of their own
+  # (what runs before main on a few pages together), as the system's linker
+  # does by default.
+  target_link_options(vorsk_options INTERFACE -fuse-ld=lld -Wl,-z,keep-text-section-prefix)
 endif()
 
 # The default build keeps all its debug information, but in .dwo files beside
