@@ -135,21 +135,6 @@ function clientTick()
       return clientFinish(4);
    }
    %step = $Online::step;
-   // After the server was restarted the front end logs in again; what the
-   // server had not acknowledged is sent again, and a new turn it announced
-   // while this instance was away is asked for.
-   if ($Online::statusCount["LoggedIn"] > $Online::logins)
-   {
-      $Online::logins = $Online::statusCount["LoggedIn"];
-      if ($Online::logins > 1)
-      {
-         clientSay("logged in again");
-         if (%step $= "submitted")
-            qvlFrontEndSubmitTurn($Online::game, $Online::plan);
-         else if (%step $= "collated")
-            commandToServer("DownloadMT", $Online::game, 0, 1);
-      }
-   }
    if (%step $= "menu")
    {
       frontEndGoto(0xE3F296EA);
@@ -238,13 +223,20 @@ function clientTick()
          onlinePlan($Online::turn);
       }
    }
+   else if (%step $= "restart")
+   {
+      if ($Online::statusCount["LoggedIn"] > 1)
+      {
+         clientSay("logged in again");
+         onlineGo("planning");
+         onlinePlan($Online::turn);
+      }
+   }
    else if (%step $= "submitted")
    {
-      if ($Online::status["MTSubmitted"] $= $Online::game ||
-          $Online::status["MTSubmittedAlready"] $= $Online::game)
+      if ($Online::status["MTSubmitted"] $= $Online::game)
       {
          $Online::status["MTSubmitted"] = "";
-         $Online::status["MTSubmittedAlready"] = "";
          clientSay("turn " @ ($Online::turn + 1) @ " submitted as side " @ $Online::side);
          onlineGo("collated");
       }
@@ -256,7 +248,11 @@ function clientTick()
          $Online::turn++;
          $Online::hash = onlineRunThrough($Online::turn);
          clientSay("turn " @ $Online::turn @ " hash=" @ $Online::hash);
-         if ($Online::turn < $Online::turns)
+         // After the first turn the driver kills the game server and starts
+         // it again; the front end logs in again by itself.
+         if ($Online::turn == 1)
+            onlineGo("restart");
+         else if ($Online::turn < $Online::turns)
          {
             onlineGo("planning");
             onlinePlan($Online::turn);

@@ -22,8 +22,8 @@ play alice creator &
 alice=$!
 play bob joiner &
 bob=$!
-# Once both have played turn 1 the game server is killed and started again
-# on its port: the match goes on from what it had acknowledged.
+# Once both have played turn 1 (and wait) the game server is killed and
+# started again on its port: the match goes on from what it had committed.
 for _ in $(seq 600); do
   grep -q '^client: turn 1 hash=' "$dir/alice.out" "$dir/bob.out" 2>/dev/null &&
     [ "$(grep -l '^client: turn 1 hash=' "$dir/alice.out" "$dir/bob.out" | wc -l)" = 2 ] && break
