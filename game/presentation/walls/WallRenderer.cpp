@@ -97,13 +97,11 @@ void addQuad(qvl::GeneratedMesh_c& mesh, const Vector3_s (&p)[4], const Vector3_
   mesh.AddBoundsPoints(bounds, 4);
 }
 
-// The FNV-1 hash of the records' bytes.
-std::uint32_t hashRecords(const std::vector<WallRenderRecord>& records) {
-  std::uint32_t hash = 0x811C9DC5u;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
-  for (std::size_t i = 0; i < records.size() * sizeof(WallRenderRecord); ++i)
-    hash = (hash * 16777619u) ^ bytes[i];
-  return hash;
+// Whether two hand-offs hold the same records, byte for byte (a record is
+// plain 32-bit fields).
+bool sameRecords(const std::vector<WallRenderRecord>& a, const std::vector<WallRenderRecord>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(WallRenderRecord)) == 0);
 }
 
 WallRect_s rectOf(const std::int32_t (&box)[4], std::int32_t heightClass) {
@@ -213,7 +211,7 @@ void WallRenderer_c::SetFloorColours(const float colours[3][3]) {
 
 void WallRenderer_c::Reset() {
   m_seenGeneration = -1;
-  m_recordsHash = 0;
+  m_recordsKnown = false;
   ReleaseGeometry();
   for (WallItem& item : m_items) DestroyItem(item);
   m_items.clear();
@@ -265,9 +263,10 @@ void WallRenderer_c::Update(float /*dt*/) {
   const std::int32_t generation = getWallHandOffGeneration();
   if (generation != m_seenGeneration) {
     m_seenGeneration = generation;
-    const std::uint32_t hash = hashRecords(getWallRecords());
-    if (hash != m_recordsHash) {
-      m_recordsHash = hash;
+    const std::vector<WallRenderRecord>& records = getWallRecords();
+    if (!m_recordsKnown || !sameRecords(records, m_records)) {
+      m_records = records;
+      m_recordsKnown = true;
       changed = true;
     }
   }

@@ -1,7 +1,7 @@
 // WallRenderer_c: draws the level's ground and walls from the wall records
 // the wall set hands over. Once a frame it tests whether the records
-// changed (by their FNV-1 hash, so that a hand-off with the same content
-// rebuilds nothing); a change matches the records to the drawn items, builds
+// changed (against a copy of the last ones, so that a hand-off with the
+// same content rebuilds nothing); a change matches the records to the drawn items, builds
 // new items for walls that changed (rows of wall-panel pieces along the
 // wall's run, cut back to the wall's present rectangle) and sweeps away the
 // items no record holds. Cuts during playback are queued and made one a
@@ -18,6 +18,7 @@
 
 #include "engine/core/math/MathTypes.h"
 #include "engine/graphics/D3DResetHandler.h"
+#include "game/encounter/WallSet.h"
 #include "game/presentation/walls/WallItemGrid.h"
 #include "game/presentation/walls/WallPieces.h"
 #include "game/presentation/walls/WallRuns.h"
@@ -141,7 +142,6 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   // Room 0, room 1 and the exterior, each R, G, B.
   void SetFloorColours(const float colours[3][3]);
   const LevelRect_s& GetLevelRect() const { return m_level; }
-  std::uint32_t GetRecordsHash() const { return m_recordsHash; }
   int GetRebuildCount() const { return m_rebuilds; }
   qvl::GeneratedMesh_c* GetFloorMesh() const { return m_floorMesh; }
   qvl::GeneratedMesh_c* GetGlassMesh() const { return m_glassMesh; }
@@ -205,7 +205,9 @@ class WallRenderer_c final : public qvl::D3DResetHandler_c {
   }
 
   std::int32_t m_seenGeneration = -1;
-  std::uint32_t m_recordsHash = 0;
+  // The records of the last hand-off seen; none known after a reset.
+  std::vector<WallRenderRecord> m_records;
+  bool m_recordsKnown = false;
   LevelRect_s m_level = {0.0f, 0.0f, 1.0f, 1.0f};
   bool m_active = false;
   qvl::RenderableComponent_c* m_target = nullptr;
