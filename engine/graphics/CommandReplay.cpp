@@ -3,6 +3,7 @@
 #include "engine/graphics/ConstantBufferLayout.h"
 #include "engine/graphics/DepthStencilSurface.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderOpcodes.h"
 #include "engine/graphics/RenderStateNames.h"
 #include "engine/graphics/RenderTarget.h"
@@ -12,205 +13,147 @@
 #include "engine/graphics/VertexDeclaration.h"
 
 namespace qvl {
-namespace {
-
-template <typename T>
-T* As(Resource_c* resource) {
-  return static_cast<T*>(resource);
-}
-
-}  // namespace
 
 void replayCommandList(RenderCommandList_c& list, RenderInterface_c& target,
                        ReplayStats_s& stats) {
   bool endedByOpcode = false;
   while (list.HasMore()) {
-    const std::int32_t opcode = list.Read();
-    if (opcode == kOpEndOfList) {
+    const RenderCommand_s c = readRenderCommand(list);
+    if (c.opcode == kOpEndOfList) {
       endedByOpcode = true;
       break;
     }
-    switch (opcode) {
-      case kOpSetClearColour: {
-        const float r = list.ReadFloat();
-        const float g = list.ReadFloat();
-        const float b = list.ReadFloat();
-        const float a = list.ReadFloat();
-        target.SetClearColour(r, g, b, a);
+    switch (c.opcode) {
+      case kOpSetClearColour:
+        target.SetClearColour(c.Float(0), c.Float(1), c.Float(2), c.Float(3));
         break;
-      }
       case kOpSetClearDepth:
-        target.SetClearDepth(list.ReadFloat());
+        target.SetClearDepth(c.Float(0));
         break;
       case kOpSetClearStencil:
-        target.SetClearStencil(list.ReadU32());
+        target.SetClearStencil(c.U32(0));
         break;
       case kOpClear:
-        target.Clear(list.ReadU32());
+        target.Clear(c.U32(0));
         break;
       case kOpBeginScene:
-        target.BeginScene(list.Read() != 0);
+        target.BeginScene(c.Flag(0));
         break;
-      case kOpEndScene: {
-        const bool present = list.Read() != 0;
-        target.EndScene(present);
-        if (present) stats.presentedFrames = stats.presentedFrames == -2 ? 1
-                                                                         : stats.presentedFrames + 1;
+      case kOpEndScene:
+        target.EndScene(c.Flag(0));
+        if (c.Flag(0)) {
+          stats.presentedFrames = stats.presentedFrames == -2 ? 1 : stats.presentedFrames + 1;
+        }
         break;
-      }
       case kOpSetViewport: {
         Viewport viewport;
-        viewport.left = list.Read();
-        viewport.right = list.Read();
-        viewport.top = list.Read();
-        viewport.bottom = list.Read();
-        viewport.minZ = list.ReadFloat();
-        viewport.maxZ = list.ReadFloat();
+        viewport.left = c.Int(0);
+        viewport.right = c.Int(1);
+        viewport.top = c.Int(2);
+        viewport.bottom = c.Int(3);
+        viewport.minZ = c.Float(4);
+        viewport.maxZ = c.Float(5);
         target.SetViewport(viewport);
         break;
       }
-      case kOpSetScissor: {
-        const std::int32_t left = list.Read();
-        const std::int32_t right = list.Read();
-        const std::int32_t top = list.Read();
-        const std::int32_t bottom = list.Read();
-        target.SetScissor(left, top, right, bottom);
+      case kOpSetScissor:
+        // Recorded as left, right, top, bottom.
+        target.SetScissor(c.Int(0), c.Int(2), c.Int(1), c.Int(3));
         break;
-      }
-      case kOpBindRenderTarget: {
-        const std::int32_t slot = list.Read();
-        target.BindRenderTarget(slot, As<RenderTarget_c>(list.ReadReference()));
+      case kOpBindRenderTarget:
+        target.BindRenderTarget(c.Int(0), c.As<RenderTarget_c>(1));
         break;
-      }
       case kOpBindDepthStencil:
-        target.BindDepthStencil(As<DepthStencilSurface_c>(list.ReadReference()));
+        target.BindDepthStencil(c.As<DepthStencilSurface_c>(0));
         break;
       case kOpBindShaderProgram:
-        target.BindShaderProgram(As<ShaderProgram_c>(list.ReadReference()));
+        target.BindShaderProgram(c.As<ShaderProgram_c>(0));
         break;
       case kOpBindVertexDeclaration:
-        target.BindVertexDeclaration(As<VertexDeclaration_c>(list.ReadReference()));
+        target.BindVertexDeclaration(c.As<VertexDeclaration_c>(0));
         break;
-      case kOpBindVertexBuffer: {
-        const std::int32_t stream = list.Read();
-        const std::int32_t offset = list.Read();
-        target.BindVertexBuffer(stream, As<VertexBuffer_c>(list.ReadReference()), offset);
+      case kOpBindVertexBuffer:
+        target.BindVertexBuffer(c.Int(0), c.As<VertexBuffer_c>(2), c.Int(1));
         break;
-      }
       case kOpBindIndexBuffer:
-        target.BindIndexBuffer(As<IndexBuffer_c>(list.ReadReference()));
+        target.BindIndexBuffer(c.As<IndexBuffer_c>(0));
         break;
       case kOpBindVertexConstants:
-      case kOpBindPixelConstants: {
-        const ConstantBufferLayout_c* layout = list.ReadLayout();
-        const std::int32_t bytes = list.Read();
-        const void* data = list.ReadBlock(bytes);
-        if (!layout) break;
-        if (opcode == kOpBindVertexConstants) {
-          target.UploadVertexConstants(*layout, data, bytes);
-        } else {
-          target.UploadPixelConstants(*layout, data, bytes);
-        }
+        if (c.Layout(0)) target.UploadVertexConstants(*c.Layout(0), c.Block(2), c.Int(1));
         break;
-      }
+      case kOpBindPixelConstants:
+        if (c.Layout(0)) target.UploadPixelConstants(*c.Layout(0), c.Block(2), c.Int(1));
+        break;
       case kOpSetCullMode:
-        target.SetCullMode(list.Read());
+        target.SetCullMode(c.Int(0));
         break;
       case kOpSetZEnable:
-        target.SetZEnable(list.Read() != 0);
+        target.SetZEnable(c.Flag(0));
         break;
       case kOpSetZWrites:
-        target.SetZWrites(list.Read() != 0);
+        target.SetZWrites(c.Flag(0));
         break;
       case kOpSetZCompareMode:
-        target.SetZCompareMode(list.Read());
+        target.SetZCompareMode(c.Int(0));
         break;
       case kOpSetAlphaBlend:
-        target.SetAlphaBlend(list.Read() != 0);
+        target.SetAlphaBlend(c.Flag(0));
         break;
-      case kOpSetAlphaBlendModes: {
-        const std::int32_t source = list.Read();
-        const std::int32_t destination = list.Read();
-        const std::int32_t sourceAlpha = list.Read();
-        const std::int32_t destinationAlpha = list.Read();
-        target.SetAlphaBlendModes(source, destination, sourceAlpha, destinationAlpha);
+      case kOpSetAlphaBlendModes:
+        target.SetAlphaBlendModes(c.Int(0), c.Int(1), c.Int(2), c.Int(3));
         break;
-      }
-      case kOpSetAlphaBlendOps: {
-        const std::int32_t colourOp = list.Read();
-        target.SetAlphaBlendOps(colourOp, list.Read());
+      case kOpSetAlphaBlendOps:
+        target.SetAlphaBlendOps(c.Int(0), c.Int(1));
         break;
-      }
       case kOpSetBlendFactor: {
         Colour_c colour;
-        colour.FromARGB(list.ReadU32());
+        colour.FromARGB(c.U32(0));
         target.SetBlendFactor(colour);
         break;
       }
       case kOpSetFillMode:
-        target.SetFillMode(list.Read());
+        target.SetFillMode(c.Int(0));
         break;
       case kOpSetColourMask:
-        target.SetColourMask(list.Read());
+        target.SetColourMask(c.Int(0));
         break;
       case kOpSetStencilMode:
-        target.SetStencilMode(list.Read());
+        target.SetStencilMode(c.Int(0));
         break;
       case kOpSetScissorEnable:
-        target.SetScissorEnable(list.Read() != 0);
+        target.SetScissorEnable(c.Flag(0));
         break;
-      case kOpBindTexture: {
-        const std::int32_t slot = list.Read();
-        target.BindTexture(slot, As<Texture_c>(list.ReadReference()));
+      case kOpBindTexture:
+        target.BindTexture(c.Int(0), c.As<Texture_c>(1));
         break;
-      }
-      case kOpSetTextureAddressingModes: {
-        const std::int32_t slot = list.Read();
-        const std::int32_t u = list.Read();
-        const std::int32_t v = list.Read();
-        target.SetTextureAddressingModes(slot, u, v, list.Read());
+      case kOpSetTextureAddressingModes:
+        target.SetTextureAddressingModes(c.Int(0), c.Int(1), c.Int(2), c.Int(3));
         break;
-      }
-      case kOpSetTextureFilteringModes: {
-        const std::int32_t slot = list.Read();
-        const std::int32_t f0 = list.Read();
-        const std::int32_t f1 = list.Read();
-        target.SetTextureFilteringModes(slot, f0, f1, list.Read());
+      case kOpSetTextureFilteringModes:
+        target.SetTextureFilteringModes(c.Int(0), c.Int(1), c.Int(2), c.Int(3));
         break;
-      }
-      case kOpSetTextureLodBias: {
-        const std::int32_t slot = list.Read();
-        target.SetTextureLodBias(slot, list.Read());
+      case kOpSetTextureLodBias:
+        target.SetTextureLodBias(c.Int(0), c.Int(1));
         break;
-      }
       case kOpSetAnimationFrame:
-        target.SetAnimationFrame(static_cast<float>(list.ReadU32()));
+        target.SetAnimationFrame(static_cast<float>(c.U32(0)));
         break;
-      case kOpDrawPrimitives: {
-        const std::int32_t type = list.Read();
-        const std::int32_t count = list.Read();
-        target.DrawPrimitives(type, count);
+      case kOpDrawPrimitives:
+        target.DrawPrimitives(c.Int(0), c.Int(1));
         stats.drawCalls += 1;
-        stats.vertices += count;
-        stats.primitives += PrimitiveCount(type, count);
+        stats.vertices += c.Int(1);
+        stats.primitives += PrimitiveCount(c.Int(0), c.Int(1));
         break;
-      }
-      case kOpDrawIndexedPrimitives: {
-        const std::int32_t type = list.Read();
-        const std::int32_t minVertex = list.Read();
-        const std::int32_t vertexCount = list.Read();
-        const std::int32_t startIndex = list.Read();
-        const std::int32_t indexCount = list.Read();
-        target.DrawIndexedPrimitives(type, minVertex, vertexCount, startIndex, indexCount);
+      case kOpDrawIndexedPrimitives:
+        target.DrawIndexedPrimitives(c.Int(0), c.Int(1), c.Int(2), c.Int(3), c.Int(4));
         stats.drawCalls += 1;
-        stats.vertices += vertexCount;
+        stats.vertices += c.Int(2);
         // Primitives follow from the indices drawn, not the vertices used.
-        stats.primitives += PrimitiveCount(type, indexCount);
+        stats.primitives += PrimitiveCount(c.Int(0), c.Int(4));
         break;
-      }
       case kOpPushMarker: {
-        const std::int32_t bytes = list.Read();
-        const char* text = static_cast<const char*>(list.ReadBlock(bytes));
+        const std::int32_t bytes = c.Int(0);
+        const char* text = static_cast<const char*>(c.Block(1));
         // The block holds the text with its terminator; a block without one
         // is read as empty rather than past its end.
         const bool terminated = bytes > 0 && text[bytes - 1] == '\0';
@@ -221,31 +164,16 @@ void replayCommandList(RenderCommandList_c& list, RenderInterface_c& target,
         target.PopMarker();
         break;
       case kOpCallback:
-        if (RenderCallback_t callback = list.ReadCallback()) callback();
+        if (RenderCallback_t callback = c.Callback(0)) callback();
         break;
-      case kOpCopyTexture: {
-        Texture_c* destination = As<Texture_c>(list.ReadReference());
-        Texture_c* source = As<Texture_c>(list.ReadReference());
-        target.CopyTexture(destination, source);
+      case kOpCopyTexture:
+        target.CopyTexture(c.As<Texture_c>(0), c.As<Texture_c>(1));
         break;
-      }
-      case kOpCopyRenderTargetToTexture: {
-        Texture_c* texture = As<Texture_c>(list.ReadReference());
-        RenderTarget_c* renderTarget = As<RenderTarget_c>(list.ReadReference());
-        target.CopyRenderTargetToTexture(texture, renderTarget);
-        break;
-      }
-      case kOpUnnamed42:
-        // Value, three resources, two floats: nothing to do on replay.
-        list.Read();
-        list.ReadReference();
-        list.ReadReference();
-        list.ReadReference();
-        list.ReadFloat();
-        list.ReadFloat();
+      case kOpCopyRenderTargetToTexture:
+        target.CopyRenderTargetToTexture(c.As<Texture_c>(0), c.As<RenderTarget_c>(1));
         break;
       default:
-        // 16, 17 and values above 43 carry no operands.
+        // 16, 17, 42 and values above 43: nothing to do on replay.
         break;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/math/Colour.h"
+#include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderOpcodes.h"
 
 namespace qvl {
@@ -72,212 +73,131 @@ std::uintptr_t Address(const void* pointer) {
 
 void dumpCommandList(RenderCommandList_c& list, String_c& out) {
   while (list.HasMore()) {
-    const std::int32_t opcode = list.Read();
-    if (opcode == kOpEndOfList) break;
-    switch (opcode) {
-      case kOpSetClearColour: {
-        const float r = list.ReadFloat();
-        const float g = list.ReadFloat();
-        const float b = list.ReadFloat();
-        const float a = list.ReadFloat();
-        out.AppendFormat("SetClearColour(0x%08X);\n", Colour_c(r, g, b, a).ToABGR());
+    const RenderCommand_s c = readRenderCommand(list);
+    if (c.opcode == kOpEndOfList) break;
+    const char* name = renderCommandShape(c.opcode).name;
+    switch (c.opcode) {
+      case kOpSetClearColour:
+        out.AppendFormat("%s(0x%08X);\n", name,
+                         Colour_c(c.Float(0), c.Float(1), c.Float(2), c.Float(3)).ToABGR());
         break;
-      }
       case kOpSetClearDepth:
-        out.AppendFormat("SetClearDepth(%f);\n", static_cast<double>(list.ReadFloat()));
+        out.AppendFormat("%s(%f);\n", name, static_cast<double>(c.Float(0)));
         break;
       case kOpSetClearStencil:
-        out.AppendFormat("SetClearStencil(%u);\n", list.ReadU32());
+      case kOpSetAnimationFrame:
+        out.AppendFormat("%s(%u);\n", name, c.U32(0));
         break;
       case kOpClear: {
-        const std::uint32_t flags = list.ReadU32();
         char names[64] = "";
         const char* const flagNames[] = {"ClearColour", "ClearDepth", "ClearStencil"};
         for (int bit = 0; bit < 3; ++bit) {
-          if (!(flags & (1u << bit))) continue;
+          if (!(c.U32(0) & (1u << bit))) continue;
           if (names[0]) std::strncat(names, " | ", sizeof(names) - std::strlen(names) - 1);
           std::strncat(names, flagNames[bit], sizeof(names) - std::strlen(names) - 1);
         }
-        out.AppendFormat("Clear(%s);\n", names);
+        out.AppendFormat("%s(%s);\n", name, names);
         break;
       }
       case kOpBeginScene:
-        out.AppendFormat("BeginScene(%s);\n", BoolName(list.Read()));
-        break;
       case kOpEndScene:
-        out.AppendFormat("EndScene(%s);\n", BoolName(list.Read()));
+      case kOpSetZEnable:
+      case kOpSetZWrites:
+      case kOpSetAlphaBlend:
+      case kOpSetScissorEnable:
+        out.AppendFormat("%s(%s);\n", name, BoolName(c.Int(0)));
         break;
-      case kOpSetViewport: {
-        const std::uint32_t left = list.ReadU32();
-        const std::uint32_t right = list.ReadU32();
-        const std::uint32_t top = list.ReadU32();
-        const std::uint32_t bottom = list.ReadU32();
-        const float minZ = list.ReadFloat();
-        const float maxZ = list.ReadFloat();
-        out.AppendFormat("SetViewport(%u, %u, %u, %u, %f, %f);\n", left, right, top, bottom,
-                         static_cast<double>(minZ), static_cast<double>(maxZ));
+      case kOpSetViewport:
+        out.AppendFormat("%s(%u, %u, %u, %u, %f, %f);\n", name, c.U32(0), c.U32(1), c.U32(2),
+                         c.U32(3), static_cast<double>(c.Float(4)),
+                         static_cast<double>(c.Float(5)));
         break;
-      }
-      case kOpSetScissor: {
-        const std::int32_t a = list.Read();
-        const std::int32_t b = list.Read();
-        const std::int32_t c = list.Read();
-        const std::int32_t d = list.Read();
-        out.AppendFormat("SetScissor(%d, %d, %d, %d);\n", a, b, c, d);
+      case kOpSetScissor:
+        out.AppendFormat("%s(%d, %d, %d, %d);\n", name, c.Int(0), c.Int(1), c.Int(2), c.Int(3));
         break;
-      }
-      case kOpBindRenderTarget: {
-        const std::uint32_t slot = list.ReadU32();
-        out.AppendFormat("BindRenderTarget(%u, (RenderTarget_c*)" QVL_PTR ");\n", slot,
-                         Address(list.ReadReference()));
+      case kOpBindRenderTarget:
+        out.AppendFormat("%s(%u, (RenderTarget_c*)" QVL_PTR ");\n", name, c.U32(0),
+                         Address(c.As<Resource_c>(1)));
         break;
-      }
       case kOpBindDepthStencil:
-        out.AppendFormat("BindDepthStencil((DepthStencilSurface_c*)" QVL_PTR ");\n",
-                         Address(list.ReadReference()));
+        out.AppendFormat("%s((DepthStencilSurface_c*)" QVL_PTR ");\n", name,
+                         Address(c.As<Resource_c>(0)));
         break;
       case kOpBindShaderProgram:
-        out.AppendFormat("BindShaderProgram((ShaderProgram_c*)" QVL_PTR ");\n",
-                         Address(list.ReadReference()));
+        out.AppendFormat("%s((ShaderProgram_c*)" QVL_PTR ");\n", name,
+                         Address(c.As<Resource_c>(0)));
         break;
       case kOpBindVertexDeclaration:
-        out.AppendFormat("BindVertexDeclaration((VertexDeclaration_c*)" QVL_PTR ");\n",
-                         Address(list.ReadReference()));
+        out.AppendFormat("%s((VertexDeclaration_c*)" QVL_PTR ");\n", name,
+                         Address(c.As<Resource_c>(0)));
         break;
-      case kOpBindVertexBuffer: {
-        const std::uint32_t stream = list.ReadU32();
-        const std::uint32_t offset = list.ReadU32();
-        out.AppendFormat("BindVertexBuffer(%u, (VertexBuffer_c*)" QVL_PTR ", %u);\n", stream,
-                         Address(list.ReadReference()), offset);
+      case kOpBindVertexBuffer:
+        out.AppendFormat("%s(%u, (VertexBuffer_c*)" QVL_PTR ", %u);\n", name, c.U32(0),
+                         Address(c.As<Resource_c>(2)), c.U32(1));
         break;
-      }
       case kOpBindIndexBuffer:
-        out.AppendFormat("BindIndexBuffer((IndexBuffer_c*)" QVL_PTR ");\n",
-                         Address(list.ReadReference()));
+        out.AppendFormat("%s((IndexBuffer_c*)" QVL_PTR ");\n", name,
+                         Address(c.As<Resource_c>(0)));
         break;
       case kOpBindVertexConstants:
-      case kOpBindPixelConstants: {
-        const void* layout = list.ReadLayout();
-        const std::int32_t bytes = list.Read();
-        const void* data = list.ReadBlock(bytes);
+      case kOpBindPixelConstants:
         out.AppendFormat("%s((ConstantBufferLayout_c&)" QVL_PTR ", (void*)" QVL_PTR ", %u);\n",
-                         opcode == kOpBindVertexConstants ? "BindVertexConstants"
-                                                          : "BindPixelConstants",
-                         Address(layout), Address(data), static_cast<std::uint32_t>(bytes));
+                         name, Address(c.Layout(0)), Address(c.Block(2)), c.U32(1));
         break;
-      }
       case kOpSetCullMode:
-        out.AppendFormat("SetCullMode(%s);\n", CullName(list.Read()));
-        break;
-      case kOpSetZEnable:
-        out.AppendFormat("SetZEnable(%s);\n", BoolName(list.Read()));
-        break;
-      case kOpSetZWrites:
-        out.AppendFormat("SetZWrites(%s);\n", BoolName(list.Read()));
+        out.AppendFormat("%s(%s);\n", name, CullName(c.Int(0)));
         break;
       case kOpSetZCompareMode:
-        out.AppendFormat("SetZCompareMode(%s);\n", CompareName(list.Read()));
+        out.AppendFormat("%s(%s);\n", name, CompareName(c.Int(0)));
         break;
-      case kOpSetAlphaBlend:
-        out.AppendFormat("SetAlphaBlend(%s);\n", BoolName(list.Read()));
-        break;
-      case kOpSetAlphaBlendModes: {
-        const char* a = BlendName(list.Read());
-        const char* b = BlendName(list.Read());
-        const char* c = BlendName(list.Read());
-        const char* d = BlendName(list.Read());
-        out.AppendFormat("SetAlphaBlendModes(%s, %s, %s, %s);\n", a, b, c, d);
-        break;
-      }
-      case kOpSetAlphaBlendOps:
-        list.Read();
-        list.Read();
-        break;
-      case kOpSetBlendFactor:
-      case kOpSetStencilMode:
-        list.Read();
+      case kOpSetAlphaBlendModes:
+        out.AppendFormat("%s(%s, %s, %s, %s);\n", name, BlendName(c.Int(0)), BlendName(c.Int(1)),
+                         BlendName(c.Int(2)), BlendName(c.Int(3)));
         break;
       case kOpSetFillMode:
-        out.AppendFormat("SetFillMode(%s);\n", FillName(list.Read()));
+        out.AppendFormat("%s(%s);\n", name, FillName(c.Int(0)));
         break;
       case kOpSetColourMask:
-        out.AppendFormat("SetColourMask(0x%08X);\n", list.ReadU32());
+        out.AppendFormat("%s(0x%08X);\n", name, c.U32(0));
         break;
-      case kOpSetScissorEnable:
-        out.AppendFormat("SetScissorEnable(%s);\n", BoolName(list.Read()));
+      case kOpBindTexture:
+        out.AppendFormat("%s(%u, (Texture_c*)" QVL_PTR ");\n", name, c.U32(0),
+                         Address(c.As<Resource_c>(1)));
         break;
-      case kOpBindTexture: {
-        const std::uint32_t slot = list.ReadU32();
-        out.AppendFormat("BindTexture(%u, (Texture_c*)" QVL_PTR ");\n", slot,
-                         Address(list.ReadReference()));
+      case kOpSetTextureAddressingModes:
+        out.AppendFormat("%s(%u, %s, %s, %s);\n", name, c.U32(0), AddressName(c.Int(1)),
+                         AddressName(c.Int(2)), AddressName(c.Int(3)));
         break;
-      }
-      case kOpSetTextureAddressingModes: {
-        const std::uint32_t slot = list.ReadU32();
-        const char* u = AddressName(list.Read());
-        const char* v = AddressName(list.Read());
-        const char* w = AddressName(list.Read());
-        out.AppendFormat("SetTextureAddressingModes(%u, %s, %s, %s);\n", slot, u, v, w);
+      case kOpSetTextureFilteringModes:
+        out.AppendFormat("%s(%u, %s, %s, %s);\n", name, c.U32(0), FilterName(c.Int(1)),
+                         FilterName(c.Int(2)), FilterName(c.Int(3)));
         break;
-      }
-      case kOpSetTextureFilteringModes: {
-        const std::uint32_t slot = list.ReadU32();
-        const char* f0 = FilterName(list.Read());
-        const char* f1 = FilterName(list.Read());
-        const char* f2 = FilterName(list.Read());
-        out.AppendFormat("SetTextureFilteringModes(%u, %s, %s, %s);\n", slot, f0, f1, f2);
+      case kOpSetTextureLodBias:
+        out.AppendFormat("%s(%u, %u);\n", name, c.U32(0), c.U32(1));
         break;
-      }
-      case kOpSetTextureLodBias: {
-        const std::uint32_t slot = list.ReadU32();
-        out.AppendFormat("SetTextureLodBias(%u, %u);\n", slot, list.ReadU32());
+      case kOpDrawPrimitives:
+        out.AppendFormat("%s(%s, %u);\n", name, PrimitiveName(c.Int(0)), c.U32(1));
         break;
-      }
-      case kOpSetAnimationFrame:
-        out.AppendFormat("SetAnimationFrame(%u);\n", list.ReadU32());
+      case kOpDrawIndexedPrimitives:
+        out.AppendFormat("%s(%s, %u, %u, %u, %u);\n", name, PrimitiveName(c.Int(0)), c.U32(1),
+                         c.U32(2), c.U32(3), c.U32(4));
         break;
-      case kOpDrawPrimitives: {
-        const char* type = PrimitiveName(list.Read());
-        out.AppendFormat("DrawPrimitives(%s, %u);\n", type, list.ReadU32());
-        break;
-      }
-      case kOpDrawIndexedPrimitives: {
-        const char* type = PrimitiveName(list.Read());
-        const std::uint32_t minVertex = list.ReadU32();
-        const std::uint32_t vertexCount = list.ReadU32();
-        const std::uint32_t startIndex = list.ReadU32();
-        const std::uint32_t indexCount = list.ReadU32();
-        out.AppendFormat("DrawIndexedPrimitives(%s, %u, %u, %u, %u);\n", type, minVertex,
-                         vertexCount, startIndex, indexCount);
-        break;
-      }
       case kOpPushMarker: {
-        const std::int32_t bytes = list.Read();
-        const char* text = static_cast<const char*>(list.ReadBlock(bytes));
-        out.AppendFormat("PushMarker(\"%.*s\");\n", static_cast<int>(strnlen(text, bytes)), text);
+        const char* text = static_cast<const char*>(c.Block(1));
+        out.AppendFormat("%s(\"%.*s\");\n", name, static_cast<int>(strnlen(text, c.Int(0))),
+                         text);
         break;
       }
       case kOpPopMarker:
-        out.Append("PopMarker();\n");
+        out.AppendFormat("%s();\n", name);
         break;
       case kOpCallback:
         out.AppendFormat("((Callback_t*)" QVL_PTR ")->operator();\n",
-                         reinterpret_cast<std::uintptr_t>(list.ReadCallback()));
-        break;
-      case kOpCopyTexture:
-      case kOpCopyRenderTargetToTexture:
-        list.ReadReference();
-        list.ReadReference();
-        break;
-      case kOpUnnamed42:
-        list.Read();
-        list.ReadReference();
-        list.ReadReference();
-        list.ReadReference();
-        list.ReadFloat();
-        list.ReadFloat();
+                         reinterpret_cast<std::uintptr_t>(c.Callback(0)));
         break;
       default:
+        // The blend operations and factor, the stencil mode, the copies and
+        // 42 have no printed form.
         break;
     }
   }

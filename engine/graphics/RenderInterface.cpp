@@ -32,12 +32,6 @@ constexpr std::int32_t kDefaultLodBias = 32;
 constexpr std::int32_t kUserVertexBytes = 0x100000;
 constexpr std::int32_t kUserIndexCount = 65535;
 
-std::int32_t FloatWord(float value) {
-  std::int32_t word;
-  std::memcpy(&word, &value, sizeof(word));
-  return word;
-}
-
 // The animation frame as the unsigned word the command carries, truncated;
 // values outside the range of the word saturate.
 std::int32_t FrameWord(float frame) {
@@ -65,12 +59,9 @@ RenderInterface_c::~RenderInterface_c() {
   std::free(m_scratch);
 }
 
-void RenderInterface_c::Record(std::int32_t opcode, std::initializer_list<std::int32_t> operands) {
-  if (!m_commandList) return;
-  const bool closing = opcode == kOpEndScene || opcode == kOpPopMarker;
-  if (!m_commandList->HasRoom(1 + static_cast<std::int32_t>(operands.size()), closing)) return;
-  m_commandList->Write(opcode);
-  for (std::int32_t operand : operands) m_commandList->Write(operand);
+void RenderInterface_c::Record(std::int32_t opcode,
+                               std::initializer_list<RenderOperand_s> operands) {
+  if (m_commandList) writeRenderCommand(*m_commandList, opcode, operands);
 }
 
 void* RenderInterface_c::ScratchArea(std::int32_t bytes) {
@@ -94,7 +85,7 @@ void RenderInterface_c::SetClearColour(float r, float g, float b, float a) {
   m_clearColour[1] = g;
   m_clearColour[2] = b;
   m_clearColour[3] = a;
-  Record(kOpSetClearColour, {FloatWord(r), FloatWord(g), FloatWord(b), FloatWord(a)});
+  Record(kOpSetClearColour, {r, g, b, a});
 }
 
 void RenderInterface_c::SetClearColour(const Colour_c& colour) {
@@ -103,7 +94,7 @@ void RenderInterface_c::SetClearColour(const Colour_c& colour) {
 
 void RenderInterface_c::SetClearDepth(float depth) {
   m_clearDepth = depth;
-  Record(kOpSetClearDepth, {FloatWord(depth)});
+  Record(kOpSetClearDepth, {depth});
 }
 
 void RenderInterface_c::SetClearStencil(std::uint32_t stencil) {
@@ -134,7 +125,7 @@ void RenderInterface_c::EndScene(bool present) {
 void RenderInterface_c::SetViewport(const Viewport& viewport) {
   m_viewport = viewport;
   Record(kOpSetViewport, {viewport.left, viewport.right, viewport.top, viewport.bottom,
-                          FloatWord(viewport.minZ), FloatWord(viewport.maxZ)});
+                          viewport.minZ, viewport.maxZ});
 }
 
 void RenderInterface_c::SetViewport(std::int32_t left, std::int32_t right, std::int32_t top,
@@ -161,34 +152,25 @@ void RenderInterface_c::SetScissor(std::int32_t left, std::int32_t top, std::int
 void RenderInterface_c::BindRenderTarget(std::int32_t slot, RenderTarget_c* target) {
   if (slot < 0 || slot >= kRenderTargetSlots || m_renderTargets[slot] == target) return;
   m_renderTargets[slot] = target;
-  if (!m_commandList || !m_commandList->HasRoom(3)) return;
-  m_commandList->Write(kOpBindRenderTarget);
-  m_commandList->Write(slot);
-  m_commandList->AddReferenceOrNull(target);
+  Record(kOpBindRenderTarget, {slot, target});
 }
 
 void RenderInterface_c::BindDepthStencil(DepthStencilSurface_c* surface) {
   if (m_depthStencil == surface) return;
   m_depthStencil = surface;
-  if (!m_commandList || !m_commandList->HasRoom(2)) return;
-  m_commandList->Write(kOpBindDepthStencil);
-  m_commandList->AddReferenceOrNull(surface);
+  Record(kOpBindDepthStencil, {surface});
 }
 
 void RenderInterface_c::BindShaderProgram(ShaderProgram_c* program) {
   if (!program || m_shaderProgram == program) return;
   m_shaderProgram = program;
-  if (!m_commandList || !m_commandList->HasRoom(2)) return;
-  m_commandList->Write(kOpBindShaderProgram);
-  m_commandList->AddReference(program);
+  Record(kOpBindShaderProgram, {program});
 }
 
 void RenderInterface_c::BindVertexDeclaration(VertexDeclaration_c* declaration) {
   if (!declaration || m_vertexDeclaration == declaration) return;
   m_vertexDeclaration = declaration;
-  if (!m_commandList || !m_commandList->HasRoom(2)) return;
-  m_commandList->Write(kOpBindVertexDeclaration);
-  m_commandList->AddReference(declaration);
+  Record(kOpBindVertexDeclaration, {declaration});
 }
 
 void RenderInterface_c::BindVertexBuffer(std::int32_t stream, VertexBuffer_c* buffer,
@@ -198,19 +180,13 @@ void RenderInterface_c::BindVertexBuffer(std::int32_t stream, VertexBuffer_c* bu
   if (cached.buffer == buffer && cached.offset == offset) return;
   cached.buffer = buffer;
   cached.offset = offset;
-  if (!m_commandList || !m_commandList->HasRoom(4)) return;
-  m_commandList->Write(kOpBindVertexBuffer);
-  m_commandList->Write(stream);
-  m_commandList->Write(offset);
-  m_commandList->AddReference(buffer);
+  Record(kOpBindVertexBuffer, {stream, offset, buffer});
 }
 
 void RenderInterface_c::BindIndexBuffer(IndexBuffer_c* buffer) {
   if (!buffer || m_indexBuffer == buffer) return;
   m_indexBuffer = buffer;
-  if (!m_commandList || !m_commandList->HasRoom(2)) return;
-  m_commandList->Write(kOpBindIndexBuffer);
-  m_commandList->AddReference(buffer);
+  Record(kOpBindIndexBuffer, {buffer});
 }
 
 bool RenderInterface_c::UploadVertexConstants(const ConstantBufferLayout_c& layout,
@@ -235,16 +211,12 @@ void* RenderInterface_c::BindConstants(std::int32_t opcode, ConstantEntry_s* tab
   if (size < 0) size = 0;
   const std::int32_t entryIndex = layout.GetBufferIndex() + 1;
   const bool validEntry = entryIndex >= 0 && entryIndex < kConstantEntries;
-  // Header, at most three words of alignment, then the block.
-  const std::int32_t words = 3 + 3 + (size + 3) / 4;
-  if (!m_commandList || !validEntry || !m_commandList->HasRoom(words)) {
+  void* area = nullptr;
+  if (!m_commandList || !validEntry ||
+      !writeRenderCommand(*m_commandList, opcode, {&layout, (size + 3) & ~3}, &area)) {
     if (validEntry) table[entryIndex] = ConstantEntry_s{};
     return ScratchArea(size > 0 ? size : 4);
   }
-  m_commandList->Write(opcode);
-  m_commandList->AddLayout(&layout);
-  m_commandList->Write((size + 3) & ~3);
-  void* area = m_commandList->ReserveBlock(size);
   table[entryIndex] = ConstantEntry_s{area, size, &layout};
   return area;
 }
@@ -349,10 +321,7 @@ void RenderInterface_c::SetScissorEnable(bool enable) {
 void RenderInterface_c::BindTexture(std::int32_t slot, Texture_c* texture) {
   if (slot < 0 || slot >= kTextureSlots || m_textureSlots[slot].texture == texture) return;
   m_textureSlots[slot].texture = texture;
-  if (!m_commandList || !m_commandList->HasRoom(3)) return;
-  m_commandList->Write(kOpBindTexture);
-  m_commandList->Write(slot);
-  m_commandList->AddReferenceOrNull(texture);
+  Record(kOpBindTexture, {slot, texture});
 }
 
 void RenderInterface_c::SetTextureAddressingModes(std::int32_t slot, std::int32_t u, std::int32_t v,
@@ -395,17 +364,11 @@ void RenderInterface_c::DrawIndexedPrimitives(std::int32_t primitiveType,
 }
 
 void RenderInterface_c::CopyRenderTargetToTexture(Texture_c* texture, RenderTarget_c* target) {
-  if (!texture || !target || !m_commandList || !m_commandList->HasRoom(3)) return;
-  m_commandList->Write(kOpCopyRenderTargetToTexture);
-  m_commandList->AddReference(texture);
-  m_commandList->AddReference(target);
+  if (texture && target) Record(kOpCopyRenderTargetToTexture, {texture, target});
 }
 
 void RenderInterface_c::CopyTexture(Texture_c* destination, Texture_c* source) {
-  if (!destination || !source || !m_commandList || !m_commandList->HasRoom(3)) return;
-  m_commandList->Write(kOpCopyTexture);
-  m_commandList->AddReference(destination);
-  m_commandList->AddReference(source);
+  if (destination && source) Record(kOpCopyTexture, {destination, source});
 }
 
 void RenderInterface_c::SetAnimationFrame(float frame) {
@@ -418,10 +381,11 @@ void RenderInterface_c::PushMarker(const char* text) {
   m_markerText = String_c(text);
   const std::int32_t length = static_cast<std::int32_t>(std::strlen(text));
   const std::int32_t bytes = (length + 4) & ~3;
-  if (!m_commandList || !m_commandList->HasRoom(2 + 3 + bytes / 4)) return;
-  m_commandList->Write(kOpPushMarker);
-  m_commandList->Write(bytes);
-  char* block = static_cast<char*>(m_commandList->ReserveBlock(bytes));
+  void* reserved = nullptr;
+  if (!m_commandList || !writeRenderCommand(*m_commandList, kOpPushMarker, {bytes}, &reserved)) {
+    return;
+  }
+  char* block = static_cast<char*>(reserved);
   std::memset(block, 0, static_cast<std::size_t>(bytes));
   std::memcpy(block, text, static_cast<std::size_t>(length));
 }

@@ -17,6 +17,7 @@
 #include "engine/core/math/Colour.h"
 #include "engine/core/math/MathTypes.h"
 #include "engine/core/string/String.h"
+#include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandList.h"
 #include "engine/graphics/RenderOpcodes.h"
 
@@ -221,8 +222,9 @@ class RenderInterface_c {
   // Reserves a constant block of one stage and records it in the table.
   void* BindConstants(std::int32_t opcode, ConstantEntry_s* table,
                       const ConstantBufferLayout_c& layout, std::int32_t size);
-  // Records a command of the opcode and up to six plain operands.
-  void Record(std::int32_t opcode, std::initializer_list<std::int32_t> operands);
+  // Records a command of the opcode with its operands, as its shape in the
+  // command table says (a command that does not fit is dropped).
+  void Record(std::int32_t opcode, std::initializer_list<RenderOperand_s> operands);
   void* ScratchArea(std::int32_t bytes);
   // Writes bytes into the dynamic vertex buffer at the frame's offset; the
   // offset written at, or -1 when they do not fit.
