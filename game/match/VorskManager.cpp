@@ -23,6 +23,7 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanEditor.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sim/MatchRules.h"
 #include "game/sim/Pather.h"
 #include "game/sim/TurnLength.h"
 #include "game/units/PlayerData.h"
@@ -42,10 +43,6 @@ namespace {
 VorskManager* g_manager = nullptr;
 PlanEditor* g_planEditor = nullptr;
 Pather* g_pather = nullptr;
-
-bool g_focusAim = false;
-bool g_doubleKill = false;
-bool g_moveAndShoot = false;
 
 const StreamVersion_s kStreamVersions[] = {{VorskManager::kStreamVersion, false}};
 
@@ -369,17 +366,7 @@ Pather* VorskManager::getPather() {
 }
 
 void VorskManager::bindGameRuleVariables() {
-  Con::addVariable("gFocusAim", &g_focusAim);
-  Con::addVariable("gDoubleKill", &g_doubleKill);
-  Con::addVariable("gMoveAndShoot", &g_moveAndShoot);
-}
-
-bool VorskManager::isMoveAndShootOn() {
-  return g_moveAndShoot;
-}
-
-bool VorskManager::isFocusAimOn() {
-  return g_focusAim;
+  bindMatchRuleVariables();
 }
 
 bool VorskManager::onAdd() {

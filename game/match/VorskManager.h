@@ -113,7 +113,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   // The plan editor and path finder of the registered manager.
   static PlanEditor* getPlanEditor();
   static Pather* getPather();
-  // Binds "gFocusAim", "gDoubleKill" and "gMoveAndShoot" to the match rules.
+  // Binds "gFocusAim", "gDoubleKill" and "gMoveAndShoot" to the match rules
+  // (bindMatchRuleVariables).
   static void bindGameRuleVariables();
 
   // Takes the process-wide pointers when none is set, seeds the game
@@ -323,10 +324,6 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool getWallClipCheck() const { return m_wallClipCheck; }
   bool getOnlyTeam1GetBoxes() const { return m_onlyTeam1GetBoxes; }
   bool getOnlyLeaveWithBoxes() const { return m_onlyLeaveWithBoxes; }
-  // "gMoveAndShoot": a unit keeps moving while it holds a target, unless it aims.
-  static bool isMoveAndShootOn();
-  // "gFocusAim": a new target near the unit's aim point is taken with a head start.
-  static bool isFocusAimOn();
   // The cover a target's sideways running adds: the speed of the full bonus and its value.
   float getRunCoverRange() const { return m_kRunCoverRange; }
   float getRunCoverValue() const { return m_kRunCoverVal; }

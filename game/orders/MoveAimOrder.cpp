@@ -4,7 +4,7 @@
 
 #include "engine/core/io/BinaryReader.h"
 #include "engine/core/io/BinaryWriter.h"
-#include "platform/script/ConsoleVariables.h"
+#include "game/sim/MatchRules.h"
 
 namespace {
 
@@ -17,10 +17,6 @@ void scaleToDirection(float& x, float& y) {
   }
   x *= MoveAimOrder::kDirectionLength;
   y *= MoveAimOrder::kDirectionLength;
-}
-
-bool focusAimOn() {
-  return Con::getBoolVariable("gFocusAim");
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ void MoveAimOrder::flipAimAxis(bool x) {
 }
 
 void MoveAimOrder::updateHitBox(const float* anchorPos, float* drawPos, float half) {
-  const bool focusAim = focusAimOn();
+  const bool focusAim = matchRules().focusAim;
   if (relative == 0 && !focusAim) {
     const float* from = relativeToIcon != 0 ? drawPos : anchorPos;
     aimX -= from[0];

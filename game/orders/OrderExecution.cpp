@@ -16,9 +16,9 @@
 #include "game/orders/ReactionOrders.h"
 #include "game/orders/UnitStateOrders.h"
 #include "game/orders/ViewOrders.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
-#include "platform/script/ConsoleVariables.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void MoveAimOrder::onStartExec(PlanProgress& progress) {
   float x;
   float y;
   getAimDirection(x, y);
-  if (Con::getBoolVariable("gFocusAim")) {
+  if (matchRules().focusAim) {
     // Focused aim holds a point: the direction's end seen from the order's place.
     unit->setAim(Player::kAimAtPoint, placeX + x, placeY + y, check);
   } else {

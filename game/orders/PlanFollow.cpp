@@ -9,8 +9,8 @@
 #include "game/orders/Plan.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
-#include "platform/script/ConsoleVariables.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void Plan::step(PlanProgress& progress) {
   Player* unit = progress.getUnit();
   if (unit == nullptr) return;
   if (progress.firstStep == 0 && unit->engaged != 0 &&
-      !(Con::getBoolVariable("gMoveAndShoot") && !unit->stopsWhileEngaged())) {
+      !(matchRules().moveAndShoot && !unit->stopsWhileEngaged())) {
     return;
   }
   progress.firstStep = 0;

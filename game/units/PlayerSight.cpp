@@ -2,6 +2,7 @@
 // walls with the stance rules, and the cover value a target has. Wall answers
 // that do not depend on stances go through the line-of-sight cache.
 #include "game/encounter/WorldLookups.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/PlayerSight.h"
 
 #include <bit>
@@ -230,7 +231,7 @@ float Player::runningCoverBonus(const Player& target, Vec2 v, Vec2 t) const {
   const bool qualifies =
       target.stance != kProne &&
       (target.aimMode != kNoAim || (match->isSinglePlayer() && !target.prioritisedIds.IsEmpty()));
-  if (VorskManager::isMoveAndShootOn() && !qualifies && target.sightReaction != 0) return 0.0f;
+  if (matchRules().moveAndShoot && !qualifies && target.sightReaction != 0) return 0.0f;
   const Vec2 velocity{target.velocityX, target.velocityY};
   if (velocity.x == 0.0f && velocity.y == 0.0f) return 0.0f;
   const Vec2 d = minus(t, v);

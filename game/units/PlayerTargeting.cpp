@@ -10,6 +10,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Plan.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 
@@ -121,7 +122,7 @@ void Player::setTarget(Player* target, bool force) {
   if (!reacquired) timeToAim += static_cast<float>(playerData->newTargetAdd);
   if (playerData->maxAimTime != -1)
     timeToAim = std::min(timeToAim, static_cast<float>(playerData->maxAimTime));
-  if (VorskManager::isFocusAimOn() && aimMode == kAimAtPoint &&
+  if (matchRules().focusAim && aimMode == kAimAtPoint &&
       distanceSquared(target->getPosition(), {aimX, aimY}) < kFocusRadiusSq) {
     shotsAtTarget += 2;
     timeToAim *= kFocusAimFactor;

@@ -7,6 +7,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/MatchSettings.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -76,7 +77,7 @@ void Player::tick(WorldState& world) {
   }
   if (engaged == 1 && target != nullptr && target->alive != 0) decideFire(*target);
 
-  const bool mayMove = engaged == 0 || (VorskManager::isMoveAndShootOn() && aimMode == kNoAim);
+  const bool mayMove = engaged == 0 || (matchRules().moveAndShoot && aimMode == kNoAim);
   if (mayMove) {
     updateMovement(*match, target);
   } else if (turning != 0) {

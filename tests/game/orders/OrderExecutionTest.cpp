@@ -10,7 +10,7 @@
 #include "game/orders/ReactionOrders.h"
 #include "game/orders/UnitStateOrders.h"
 #include "game/orders/ViewOrders.h"
-#include "platform/script/ConsoleVariables.h"
+#include "game/sim/MatchRules.h"
 #include "tests/game/orders/PlanUnitSupport.h"
 
 namespace {
@@ -297,16 +297,16 @@ TEST_F(OrderExecutionTest, CheckingALocationLooksForTenTicksThenRestoresTheAim) 
 TEST_F(OrderExecutionTest, MoveAimFollowsTheFocusAimSwitch) {
   MoveAimOrder order(100.0f, 0.0f, false);
   order.setPlace(50.0f, 0.0f);
-  Con::setBoolVariable("gFocusAim", false);
+  matchRules().focusAim = false;
   run(order);
   EXPECT_EQ(unit->aimMode, Player::kAimAlongDirection);
   EXPECT_EQ(unit->aimX, 100.0f);
   EXPECT_EQ(unit->sightReaction, 1);
-  Con::setBoolVariable("gFocusAim", true);
+  matchRules().focusAim = true;
   run(order);
   EXPECT_EQ(unit->aimMode, Player::kAimAtPoint);
   EXPECT_EQ(unit->aimX, 150.0f);
-  Con::setBoolVariable("gFocusAim", false);
+  matchRules().focusAim = false;
 }
 
 TEST_F(OrderExecutionTest, AttackingAnEnemyTurnsTowardsItUntilItIsDead) {

@@ -17,7 +17,7 @@
 #include "game/orders/PlanFlowOrders.h"
 #include "game/orders/ReactionOrders.h"
 #include "game/orders/ViewOrders.h"
-#include "platform/script/ConsoleVariables.h"
+#include "game/sim/MatchRules.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST(Orders, AimsFromThePlaceMeasureFromThePlace) {
 // A drawn and an undrawn move-aim order end with the same direction, before
 // and after a record round trip.
 TEST(Orders, MoveAimOrderIsADirectionWhetherDrawnOrNot) {
-  Con::setBoolVariable("gFocusAim", false);
+  matchRules().focusAim = false;
   MoveAimOrder drawn(0.0f, 0.0f, false);
   MoveAimOrder undrawn(0.0f, 0.0f, false);
   for (MoveAimOrder* order : {&drawn, &undrawn}) {
@@ -229,14 +229,14 @@ TEST(Orders, AnAbsoluteMoveAimIsWrittenAsADirection) {
 }
 
 TEST(Orders, TheFocusAimDrawsTheAimItself) {
-  Con::setBoolVariable("gFocusAim", true);
+  matchRules().focusAim = true;
   MoveAimOrder order(300.0f, 400.0f, false);
   float anchor[3] = {0.0f, 30.0f, 0.0f};
   float draw[3] = {10.0f, 30.0f, 10.0f};
   order.updateHitBox(anchor, draw, 8.0f);
   EXPECT_EQ(order.relative, 0);
   EXPECT_EQ(order.anchorX, 300.0f);
-  Con::setBoolVariable("gFocusAim", false);
+  matchRules().focusAim = false;
   order.updateHitBox(anchor, draw, 8.0f);
   EXPECT_EQ(order.relative, 1);
   EXPECT_FLOAT_EQ(order.aimX, 60.0f);
