@@ -30,10 +30,8 @@ WorldObject* findUnitInCurrentWorld(std::int32_t id) {
 }
 
 WorldObject* findWorldObjectInCurrentWorld(std::int32_t id) {
-  WorldState* world = currentMatchWorld();
-  if (id == 0 || world == nullptr) return nullptr;
-  const std::int32_t index = indexOfObjectId(id, world->getObjects());
-  return index < 0 ? nullptr : world->getObjects()[static_cast<std::size_t>(index)];
+  const WorldState* world = currentMatchWorld();
+  return world != nullptr ? world->findObjectById(id) : nullptr;
 }
 
 StringTableEntry replaceCharAndIntern(const char* text, const char* replacement, int position) {

@@ -15,7 +15,7 @@ void WorldState::checkReactions() {
     qvl::Vector_c<OrderReaction*> fired;
     for (std::int32_t r = 0; r < unit->reactions.Count(); ++r) {
       OrderReaction* reaction = unit->reactions[r];
-      if (!reaction->isTriggered(*unit)) continue;
+      if (!reaction->isTriggered(*this, *unit)) continue;
       if (!reaction->orders.IsEmpty()) unit->pushOrderPlan(reaction->orders);
       fired.PushBack(reaction);
     }

@@ -37,6 +37,14 @@ WorldObject* WorldState::getUnitById(std::int32_t id) const {
   return nullptr;
 }
 
+WorldObject* WorldState::findObjectById(std::int32_t id) const {
+  if (id == 0) return nullptr;
+  for (WorldObject* object : m_objects) {
+    if (object->getId() == id) return object;
+  }
+  return nullptr;
+}
+
 std::int32_t WorldState::countUnitsOfTeam(std::int32_t team) const {
   return static_cast<std::int32_t>(
       std::count_if(m_units.begin(), m_units.end(),

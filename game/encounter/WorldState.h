@@ -87,6 +87,8 @@ class WorldState {
   const std::vector<WorldObject*>& getExplosions() const { return m_explosions; }
   // The first unit with that world-object id, or null.
   WorldObject* getUnitById(std::int32_t id) const;
+  // The first object of the object list with that id; null for id 0.
+  WorldObject* findObjectById(std::int32_t id) const;
   std::int32_t countUnitsOfTeam(std::int32_t team) const;
   void clearUnits();
   void clearObjects();

@@ -42,7 +42,7 @@ void WorldState::step() {
     if (auto* unit = dynamic_cast<Player*>(object)) {
       // The dead act no more: their plans, with the orders still ahead, stand.
       if (unit->alive != 0 && followsPlan(*unit, manager) && !unit->plans.isEmpty())
-        unit->getCurrentPlan()->step(*unit->getCurrentPlanProgress());
+        unit->getCurrentPlan()->step(*this, *unit->getCurrentPlanProgress());
     }
     object->tick(*this);
   }

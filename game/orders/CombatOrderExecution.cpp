@@ -6,12 +6,11 @@
 
 #include "game/encounter/Geometry.h"
 #include "game/encounter/Grenade.h"
-#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/orders/AimOrders.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/UnitStateOrders.h"
+#include "game/sim/MatchClock.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 
@@ -52,9 +51,10 @@ bool IndirectFireOrder::isDone(PlanProgress& progress) {
   Player* unit = progress.getUnit();
   if (unit == nullptr || indirectFireData(*unit) == nullptr) return true;
   if (unit->indirectFireDelay > 0) return false;
-  const VorskManager* match = VorskManager::getInstance();
+  const WorldState* world = progress.stepWorld();
+  const MatchClock* clock = world != nullptr ? world->clock() : nullptr;
   // The computer opponent's scenario runs only weigh the shot.
-  if (unit->alive != 0 && match != nullptr && !match->aiStepping) unit->fire(true, targetX, targetY);
+  if (unit->alive != 0 && clock != nullptr && !clock->aiStepping) unit->fire(true, targetX, targetY);
   return true;
 }
 
@@ -64,10 +64,10 @@ void DetonateOrder::onStartExec(PlanProgress& progress) {
   // Taken first: a detonation may end in the unit's own death.
   const qvl::Vector_c<std::int32_t> ids = unit->thrownObjectIds;
   unit->thrownObjectIds.RemoveAll();
-  WorldState* world = currentMatchWorld();
+  WorldState* world = progress.stepWorld();
   if (world == nullptr) return;
   for (std::int32_t id : ids) {
-    auto* charge = dynamic_cast<Grenade*>(findWorldObjectInCurrentWorld(id));
+    auto* charge = dynamic_cast<Grenade*>(world->findObjectById(id));
     if (charge != nullptr && !charge->isSpent()) charge->explode(*world);
   }
 }

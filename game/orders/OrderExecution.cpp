@@ -6,7 +6,6 @@
 // at the start, and done at once.
 #include "game/campaign/TutorialManager.h"
 #include "game/encounter/Geometry.h"
-#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/orders/AimOrders.h"
 #include "game/orders/EngagementOrders.h"
@@ -208,7 +207,7 @@ void ClearPriorityListsOrder::onStartExec(PlanProgress& progress) {
 
 void AttackEnemyOrder::onStartExec(PlanProgress& progress) {
   Player* unit = progress.getUnit();
-  const Player* target = findPlayerInCurrentWorld(unitId);
+  const Player* target = progress.findPlayer(unitId);
   if (unit == nullptr || target == nullptr) return;
   unit->clearAim();
   unit->prioritiseUnitFirst(unitId);
@@ -218,8 +217,8 @@ void AttackEnemyOrder::onStartExec(PlanProgress& progress) {
   unit->turning = 1;
 }
 
-bool AttackEnemyOrder::isDone(PlanProgress&) {
-  const Player* target = findPlayerInCurrentWorld(unitId);
+bool AttackEnemyOrder::isDone(PlanProgress& progress) {
+  const Player* target = progress.findPlayer(unitId);
   return target == nullptr || target->alive == 0;
 }
 
@@ -233,7 +232,7 @@ void TargetEnemyOrder::onStartExec(PlanProgress& progress) {
       return;
     }
   }
-  const WorldState* world = currentMatchWorld();
+  const WorldState* world = progress.stepWorld();
   if (world == nullptr) return;
   unit->ignoredIds.RemoveAll();
   for (const WorldObject* other : world->getUnits()) {

@@ -1,4 +1,3 @@
-#include "game/encounter/WorldLookups.h"
 #include "game/orders/OrderReaction.h"
 
 #include "game/encounter/SimulationHasher.h"
@@ -56,19 +55,18 @@ void OrderReaction::hash(SimulationHasher& hasher) const {
   hashFields(hasher);
 }
 
-bool ZoneEntryReaction::isTriggered(Player& unit) const {
+bool ZoneEntryReaction::isTriggered(WorldState& world, Player& unit) const {
   const Trigger* zone = zoneNamed(triggerName);
-  WorldState* world = currentMatchWorld();
-  if (zone == nullptr || world == nullptr) return false;
+  if (zone == nullptr) return false;
   if (unitId != -1) {
-    auto* named = static_cast<Player*>(world->getUnitById(unitId));
+    auto* named = static_cast<Player*>(world.getUnitById(unitId));
     return named != nullptr && insideStrictly(*zone, *named) &&
-           (mustBeSeen == 0 || isSeenByOtherTeam(*world, *named));
+           (mustBeSeen == 0 || isSeenByOtherTeam(world, *named));
   }
-  for (WorldObject* object : world->getUnits()) {
+  for (WorldObject* object : world.getUnits()) {
     auto* other = static_cast<Player*>(object);
     if (other->getTeam() == unit.getTeam() || !insideStrictly(*zone, *other)) continue;
-    if (mustBeSeen == 0 || isSeenByOtherTeam(*world, *other)) return true;
+    if (mustBeSeen == 0 || isSeenByOtherTeam(world, *other)) return true;
   }
   return false;
 }
@@ -79,11 +77,10 @@ void ZoneEntryReaction::hashFields(SimulationHasher& hasher) const {
   hasher.addByte(mustBeSeen);
 }
 
-bool ZoneClearedReaction::isTriggered(Player& unit) const {
+bool ZoneClearedReaction::isTriggered(WorldState& world, Player& unit) const {
   const Trigger* zone = zoneNamed(triggerName);
-  WorldState* world = currentMatchWorld();
-  if (zone == nullptr || world == nullptr) return false;
-  for (const WorldObject* other : world->getUnits()) {
+  if (zone == nullptr) return false;
+  for (const WorldObject* other : world.getUnits()) {
     if (other->getTeam() != unit.getTeam() && insideStrictly(*zone, *other)) return false;
   }
   return true;
@@ -93,16 +90,15 @@ void ZoneClearedReaction::hashFields(SimulationHasher& hasher) const {
   hasher.addName(triggerName);
 }
 
-bool GroupWaitReaction::isTriggered(Player& unit) const {
-  WorldState* world = currentMatchWorld();
-  return world == nullptr || world->getZoneUseCount(group, unit.getTeam()) == 0;
+bool GroupWaitReaction::isTriggered(WorldState& world, Player& unit) const {
+  return world.getZoneUseCount(group, unit.getTeam()) == 0;
 }
 
 void GroupWaitReaction::hashFields(SimulationHasher& hasher) const {
   hasher.addI32(group);
 }
 
-bool EnemySeenReaction::isTriggered(Player& unit) const {
+bool EnemySeenReaction::isTriggered(WorldState&, Player& unit) const {
   return unit.seesEnemy != 0;
 }
 

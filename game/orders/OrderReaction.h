@@ -14,6 +14,7 @@ class Order;
 struct PlanProgress;
 class Player;
 class SimulationHasher;
+class WorldState;
 
 class OrderReaction {
  public:
@@ -28,7 +29,7 @@ class OrderReaction {
   // A copy of the same kind with copies of the deferred orders; it holds the
   // same order, which lives in a plan the copied unit shares.
   virtual OrderReaction* clone() const = 0;
-  virtual bool isTriggered(Player& unit) const = 0;
+  virtual bool isTriggered(WorldState& world, Player& unit) const = 0;
   virtual void hashFields(SimulationHasher& hasher) const;
 
   void hash(SimulationHasher& hasher) const;
@@ -51,7 +52,7 @@ class ZoneEntryReaction : public OrderReaction {
   OrderReaction* clone() const override { return new ZoneEntryReaction(*this); }
   // A unit of another team (or the one named) stands strictly inside the
   // zone and, when it must be seen, some unit of another team than its own sees it.
-  bool isTriggered(Player& unit) const override;
+  bool isTriggered(WorldState& world, Player& unit) const override;
   void hashFields(SimulationHasher& hasher) const override;
 
   std::int32_t unitId = -1;
@@ -65,7 +66,7 @@ class ZoneClearedReaction : public OrderReaction {
       : OrderReaction(kZoneCleared), triggerName(triggerName) {}
   OrderReaction* clone() const override { return new ZoneClearedReaction(*this); }
   // The zone exists and no unit of another team stands strictly inside it.
-  bool isTriggered(Player& unit) const override;
+  bool isTriggered(WorldState& world, Player& unit) const override;
   void hashFields(SimulationHasher& hasher) const override;
 
   StringTableEntry triggerName = nullptr;
@@ -76,7 +77,7 @@ class GroupWaitReaction : public OrderReaction {
   explicit GroupWaitReaction(std::int32_t group) : OrderReaction(kGroupWait), group(group) {}
   OrderReaction* clone() const override { return new GroupWaitReaction(*this); }
   // The unit's team has no count left for the group.
-  bool isTriggered(Player& unit) const override;
+  bool isTriggered(WorldState& world, Player& unit) const override;
   void hashFields(SimulationHasher& hasher) const override;
 
   std::int32_t group = 0;
@@ -87,7 +88,7 @@ class EnemySeenReaction : public OrderReaction {
   EnemySeenReaction() : OrderReaction(kEnemySeen) {}
   OrderReaction* clone() const override { return new EnemySeenReaction(*this); }
   // The unit saw an enemy in its last tick.
-  bool isTriggered(Player& unit) const override;
+  bool isTriggered(WorldState& world, Player& unit) const override;
 };
 
 // Defers the orders after the one being run in its stack into the reaction

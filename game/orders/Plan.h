@@ -24,6 +24,7 @@ class SpawnerOrder;
 class TAWOrder;
 class TurnWaitOrder;
 struct PlanProgress;
+class WorldState;
 
 class Plan : public TypedRecord {
   DECLARE_RECORD_CLASS(Plan)
@@ -52,8 +53,9 @@ class Plan : public TypedRecord {
   // --- Following the plan (PlanFollowing.cpp) ------------------------------
   // Puts the record's unit at the plan's start (a split leaves it where it is).
   void start(PlanProgress& progress);
-  // One 32 ms step of the record's unit along the plan.
-  void step(PlanProgress& progress);
+  // One 32 ms step of the record's unit along the plan, in the world that
+  // steps it (the record keeps it for the orders the step runs).
+  void step(WorldState& world, PlanProgress& progress);
 
   // --- Building and editing (PlanEditing.cpp) -------------------------------
   // Appends a waypoint (with the path edge leading to it); false for a full

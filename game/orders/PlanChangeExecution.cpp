@@ -10,7 +10,6 @@
 #include "game/encounter/Encounter.h"
 #include "game/encounter/HackPanel.h"
 #include "game/encounter/Trigger.h"
-#include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/Order.h"
@@ -107,7 +106,7 @@ void TAWOrder::onStartExec(PlanProgress& progress) {
   if (unit == nullptr) return;
   savedMoving = unit->moving;
   if (counts) {
-    if (WorldState* world = currentMatchWorld()) world->releaseZoneUse(*this, unit->getTeam());
+    if (WorldState* world = progress.stepWorld()) world->releaseZoneUse(*this, unit->getTeam());
     return;
   }
   if (waits) return;
@@ -118,7 +117,7 @@ void TAWOrder::onStartExec(PlanProgress& progress) {
 bool TAWOrder::isDone(PlanProgress& progress) {
   Player* unit = progress.getUnit();
   if (unit == nullptr) return true;
-  const WorldState* world = currentMatchWorld();
+  const WorldState* world = progress.stepWorld();
   if (waits && world != nullptr && world->getZoneUseCount(group, unit->getTeam()) != 0) {
     unit->moving = 0;
     return false;
@@ -245,7 +244,7 @@ void ReturnToStartOrder::onStartExec(PlanProgress& progress) {
 void HackPanelOrder::onStartExec(PlanProgress& progress) {
   panelId = -1;
   Player* unit = progress.getUnit();
-  WorldState* world = currentMatchWorld();
+  WorldState* world = progress.stepWorld();
   const VorskManager* match = VorskManager::getInstance();
   if (unit == nullptr || world == nullptr || match == nullptr) return;
   startTime = match->playbackTime;
@@ -262,7 +261,7 @@ void HackPanelOrder::onStartExec(PlanProgress& progress) {
 
 bool HackPanelOrder::isDone(PlanProgress& progress) {
   VorskManager* match = VorskManager::getInstance();
-  WorldState* world = currentMatchWorld();
+  WorldState* world = progress.stepWorld();
   if (panelId == -1 || match == nullptr || world == nullptr) return true;
   const HackPanel* panel = nullptr;
   for (const WorldObject* object : world->getObjects()) {

@@ -34,7 +34,8 @@ void Plan::start(PlanProgress& progress) {
   }
 }
 
-void Plan::step(PlanProgress& progress) {
+void Plan::step(WorldState& world, PlanProgress& progress) {
+  progress.world = &world;
   Player* unit = progress.getUnit();
   if (unit == nullptr) return;
   if (progress.firstStep == 0 && unit->engaged != 0 &&

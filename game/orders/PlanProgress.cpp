@@ -2,7 +2,19 @@
 
 #include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldObject.h"
+#include "game/encounter/WorldState.h"
 #include "game/units/Player.h"
+
+namespace {
+
+Player* asPlayer(WorldObject* object) {
+  if (object == nullptr || !qvl::isTypeOf(*object->getClassIdAddress(), Player::s_classRecord)) {
+    return nullptr;
+  }
+  return static_cast<Player*>(object);
+}
+
+}  // namespace
 
 void PlanProgress::init(std::int32_t unit, Plan* followed) {
   plan = followed;
@@ -23,14 +35,15 @@ void PlanProgress::init(std::int32_t unit, Plan* followed) {
   buffer.Clear();
 }
 
-Player* PlanProgress::getUnit() const {
-  return findPlayerInCurrentWorld(unitId);
+WorldState* PlanProgress::stepWorld() const {
+  return world != nullptr ? world : currentMatchWorld();
+}
+
+Player* PlanProgress::findPlayer(std::int32_t id) const {
+  const WorldState* in = stepWorld();
+  return in != nullptr && id != 0 ? asPlayer(in->getUnitById(id)) : nullptr;
 }
 
 Player* findPlayerInCurrentWorld(std::int32_t id) {
-  WorldObject* object = findUnitInCurrentWorld(id);
-  if (object == nullptr || !qvl::isTypeOf(*object->getClassIdAddress(), Player::s_classRecord)) {
-    return nullptr;
-  }
-  return static_cast<Player*>(object);
+  return asPlayer(findUnitInCurrentWorld(id));
 }

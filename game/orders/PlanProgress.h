@@ -10,6 +10,7 @@
 class Plan;
 class Order;
 class Player;
+class WorldState;
 
 // The unit of that id in the match's current world, or null.
 Player* findPlayerInCurrentWorld(std::int32_t id);
@@ -20,8 +21,14 @@ struct PlanProgress {
 
   // Back to the start of the plan for the unit.
   void init(std::int32_t unit, Plan* followed);
-  // The record's unit in the match's current world, or null.
-  Player* getUnit() const;
+  // The world the record's orders act in: the world whose step runs them;
+  // for a record no step has run yet (an order run by hand), the match's
+  // current world.
+  WorldState* stepWorld() const;
+  // The unit of that id in that world, or null.
+  Player* findPlayer(std::int32_t id) const;
+  // The record's unit in that world, or null.
+  Player* getUnit() const { return findPlayer(unitId); }
 
   Plan* plan = nullptr;  // not owned
   std::int32_t unitId = -1;
@@ -42,4 +49,7 @@ struct PlanProgress {
   std::uint8_t stepStopped = 0;
   // Working storage an executing order may keep its own counter in.
   qvl::Vector_c<std::uint8_t> buffer;
+  // The world whose step ran the record last (not owned); null on a new
+  // record and on a copy until its own world steps it.
+  WorldState* world = nullptr;
 };

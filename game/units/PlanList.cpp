@@ -47,6 +47,9 @@ void PlanList::copyFrom(const PlanList& other) {
     m_plans.PushBack(plan);
   }
   for (const PlanProgress* progress : other.m_progress) {
-    m_progress.PushBack(new PlanProgress(*progress));
+    // The copy belongs to another world's unit; that world's step sets it.
+    PlanProgress* copy = new PlanProgress(*progress);
+    copy->world = nullptr;
+    m_progress.PushBack(copy);
   }
 }

@@ -259,7 +259,7 @@ TEST_F(PlanFollowingTest, APlanWhoseUnitIsNotInTheWorldDoesNotMove) {
   unit.pushPlan(walkPlan(0.0f, 0.0f));
   EXPECT_EQ(unit.getPosition().x, 5.0f);
   PlanProgress& progress = *unit.getCurrentPlanProgress();
-  unit.getCurrentPlan()->step(progress);
+  unit.getCurrentPlan()->step(world(), progress);
   EXPECT_EQ(progress.firstStep, 1);
   EXPECT_EQ(progress.edgeIndex, 0);
 }

@@ -57,7 +57,9 @@ class PlanUnitTest : public MatchTest {
     plan->edges.PushBack(stop(100.0f, 0.0f, w1));
     return plan;
   }
-  static void step(Player* unit) { unit->getCurrentPlan()->step(*unit->getCurrentPlanProgress()); }
+  void step(Player* unit) {
+    unit->getCurrentPlan()->step(world(), *unit->getCurrentPlanProgress());
+  }
 
   PlayerData data;
 };
