@@ -4,8 +4,13 @@
 // team colours and two sets of match settings. It is a console class under
 // t2dSceneObject: scripts make one instance ("new VorskManager(Match)"), read
 // and write its persistent fields and call the console functions registered
-// through the table in MatchConsoleFunctions.cpp. Game code reaches the
-// registered instance through getInstance.
+// through the table in game/match/console/MatchConsoleFunctions.cpp. Game code
+// reaches the registered instance through getInstance.
+//
+// What the simulated world reads of the match is handed to it, not asked of
+// the manager: the clock (the manager's MatchClock part, game/sim/MatchClock.h,
+// given to every world it makes current) and the rule switches the scripts
+// set (game/sim/MatchRules.h).
 //
 // Each manager owns its own plan editor, path finder, planner, level-generator
 // block store and settings; the process-wide pointers follow the registered

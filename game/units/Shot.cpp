@@ -88,13 +88,13 @@ void Shot::tick(WorldState& world) {
     const RectF& r = zone->rect;
     if (m_position.x < r.x - kZoneMargin || m_position.y < r.y - kZoneMargin ||
         m_position.x > r.right() + kZoneMargin || m_position.y > r.bottom() + kZoneMargin) {
-      if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId)) trail->finish();
+      if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId)) trail->finish(world);
       scheduleDelete();
     }
   }
   WorldObject::tick(world);
   if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId))
-    trail->setEnd({m_position.x, kShotHeight, m_position.y});
+    trail->setEnd(world, {m_position.x, kShotHeight, m_position.y});
   if (manager->trackFirstPlayback && getAttachedSounds().empty())
     playAttachedSound(qvl::hashString("RocketFlight"), 1.0f);
   WorldObject::tick(world);
@@ -144,7 +144,7 @@ void Shot::detonate(WorldState& world) {
   if (Explosion* blast = Explosion::explode(world, m_position.x, m_position.y, m_blastRadius,
                                             half, kBlastLifetime, owner, 0, 0))
     blast->setId(manager->takeNextObjectId());
-  if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId)) trail->finish();
+  if (ShotTrail* trail = ShotTrail::findInWorld(world, m_trailId)) trail->finish(world);
   scheduleDelete();
 }
 

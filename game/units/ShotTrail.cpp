@@ -3,7 +3,7 @@
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldEffectSink.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
+#include "game/sim/MatchClock.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(ShotTrail, WorldObject)
 
@@ -12,9 +12,9 @@ namespace {
 // Seconds the trail stays after its shot ended.
 constexpr float kLinger = 2.0f;
 
-float playbackSeconds() {
-  VorskManager* manager = VorskManager::getInstance();
-  return manager != nullptr ? manager->playbackTime / 1000.0f : 0.0f;
+// The playback time of the match that plays the world, s; 0 outside a match.
+float playbackSeconds(const WorldState& world) {
+  return world.clock() != nullptr ? world.clock()->playbackTime / 1000.0f : 0.0f;
 }
 
 }  // namespace
@@ -40,21 +40,21 @@ void ShotTrail::start(WorldState& world, const qvl::Vector3_s& point, float time
   m_startTime = m_endTime = time;
 }
 
-void ShotTrail::setEnd(const qvl::Vector3_s& point) {
+void ShotTrail::setEnd(const WorldState& world, const qvl::Vector3_s& point) {
   m_endPoint = point;
-  m_endTime = playbackSeconds();
+  m_endTime = playbackSeconds(world);
 }
 
-void ShotTrail::finish() {
+void ShotTrail::finish(const WorldState& world) {
   if (m_finished != 0) return;
   m_finished = 1;
-  m_endTime = playbackSeconds();
+  m_endTime = playbackSeconds(world);
 }
 
 void ShotTrail::tick(WorldState& world) {
   if (m_effect.wanted(world))
     WorldEffectSink::attached()->spawnRocketTrail(m_effect.take(), *this, *world.clock());
-  if (m_finished != 0 && playbackSeconds() - m_endTime > kLinger) {
+  if (m_finished != 0 && playbackSeconds(world) - m_endTime > kLinger) {
     m_effect.letRunOut();
     scheduleDelete();
   }

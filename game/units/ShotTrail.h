@@ -24,10 +24,11 @@ class ShotTrail : public WorldObject {
 
   // Joins the world with both ends at the point, at the time (s).
   void start(WorldState& world, const qvl::Vector3_s& point, float time);
-  // The end follows the shot, at the playback time.
-  void setEnd(const qvl::Vector3_s& point);
-  // The shot has ended (detonated or left the zone) at the playback time.
-  void finish();
+  // The end follows the shot, at the world's playback time.
+  void setEnd(const WorldState& world, const qvl::Vector3_s& point);
+  // The shot has ended (detonated or left the zone) at the world's playback
+  // time.
+  void finish(const WorldState& world);
   // Asks for its smoke once the world plays live; on leaving the world by
   // its time it leaves the smoke to play out.
   void tick(WorldState& world) override;
