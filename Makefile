@@ -107,7 +107,8 @@ fuzz: deps
 GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
   units-slice screens-main-menu screens-confirm screens-eula screens-basic-text \
   screens-skirmish-settings screens-create-game screens-teams screens-results screens-stats \
-  screens-text-entry screens-options screens-credits screens-replay-list
+  screens-text-entry screens-options screens-credits screens-replay-list \
+  screens-manual
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \

@@ -25,7 +25,9 @@
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/CreditsInterface.h"
+#include "game/ui/menus/GameManualInterface.h"
 #include "game/ui/menus/InGameResults.h"
+#include "game/ui/menus/ManualTarget.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
@@ -53,7 +55,7 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits", "replay-list"};
+                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits", "replay-list", "manual"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -304,6 +306,22 @@ class FixtureReplayPage_c : public FixturePage_c, public ReplayListTarget_c {
   std::vector<ReplayEntry_s> m_entries;
 };
 
+// The manual page on its combat page; each step is printed.
+class FixtureManualPage_c : public FixturePage_c, public ManualTarget_c {
+ public:
+  explicit FixtureManualPage_c(bool print) : FixturePage_c(print), m_print(print) {}
+  std::int32_t GetSection() const override { return m_section; }
+  void StepSection(std::int32_t step) override {
+    m_section = ((m_section + step) % 6 + 6) % 6;
+    print(m_print, "manual " + std::to_string(m_section));
+    SetDirty(true);
+  }
+
+ private:
+  bool m_print;
+  std::int32_t m_section = 2;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -383,6 +401,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "stats") ShowStats();
   if (m_screen == "options") ShowOptions();
   if (m_screen == "replay-list") ShowReplayList();
+  if (m_screen == "manual") ShowManual();
   if (m_screen == "credits") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<CreditsInterface>(CreditsInterface::kInterfaceName, 1026);
@@ -574,6 +593,14 @@ void SceneScreens_c::ShowReplayList() {
   auto page = std::make_unique<FixtureReplayPage_c>(m_printCalls);
   auto* screen = Make<ReplayListInterface>(ReplayListInterface::kInterfaceName, 1025);
   screen->BindPage(0xD70A5FF9u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowManual() {
+  auto page = std::make_unique<FixtureManualPage_c>(m_printCalls);
+  auto* screen = Make<GameManualInterface>(GameManualInterface::kInterfaceName, 1025);
+  screen->BindPage(0x383BFE78u, page.get());
   screen->OnActivated();
   m_page = std::move(page);
 }

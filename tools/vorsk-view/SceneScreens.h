@@ -7,7 +7,8 @@
 // squads), "teams" (its squads' counts), "results" (a won skirmish) and
 // "stats" (the player's statistics), "text-entry" (a search code typed
 // over the main menu), "options" (the options page), "credits" (the
-// credits roll) and "replay-list" (a page of matches to watch). In a window the
+// credits roll), "replay-list" (a page of matches to watch) and "manual"
+// (a page of the game manual). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -61,6 +62,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowTextEntry();
   void ShowOptions();
   void ShowReplayList();
+  void ShowManual();
 
   bool m_printCalls;
   std::string m_screen;

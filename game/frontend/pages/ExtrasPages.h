@@ -8,6 +8,7 @@
 
 #include "game/match/MatchSettings.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/ManualTarget.h"
 #include "game/ui/PageManager.h"
 
 namespace extras_page {
@@ -57,7 +58,7 @@ class ManualIndexPage_c : public MenuPage_c {
   void OnBack() override;
 };
 
-class ManualSectionPage_c : public MenuPage_c {
+class ManualSectionPage_c : public MenuPage_c, public ManualTarget_c {
  public:
   static constexpr std::int32_t kSections = 6;
   // The online match-settings page, which gets its settings back.
@@ -67,8 +68,8 @@ class ManualSectionPage_c : public MenuPage_c {
   void OnEnter() override;
   void OnLeave() override {}
   void OnBack() override;
-  void StepSection(std::int32_t step);
-  std::int32_t GetSection() const { return m_section; }
+  void StepSection(std::int32_t step) override;
+  std::int32_t GetSection() const override { return m_section; }
 
  private:
   std::int32_t m_section = 0;

@@ -5,6 +5,7 @@
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/CreditsInterface.h"
+#include "game/ui/menus/GameManualInterface.h"
 #include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
@@ -46,6 +47,7 @@ void registerFrontEndScreens() {
   add<OptionsInterface>(OptionsInterface::kInterfaceName);
   add<CreditsInterface>(CreditsInterface::kInterfaceName);
   add<ReplayListInterface>(ReplayListInterface::kInterfaceName);
+  add<GameManualInterface>(GameManualInterface::kInterfaceName);
   add<PauseMenuInterface_c>(PauseMenuInterface_c::kInterfaceName);
   add<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName);
 }

@@ -21,4 +21,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerCreditsMovie(registry);
   registerCutsceneMovies(registry);
   registerReplayListMovie(registry);
+  registerGameManualMovie(registry);
 }

@@ -26,3 +26,4 @@ void registerOptionsMovie(uikit::MovieRegistry& registry);
 void registerCreditsMovie(uikit::MovieRegistry& registry);
 void registerCutsceneMovies(uikit::MovieRegistry& registry);
 void registerReplayListMovie(uikit::MovieRegistry& registry);
+void registerGameManualMovie(uikit::MovieRegistry& registry);
