@@ -22,6 +22,7 @@
 #include "game/ui/MenuPage.h"
 #include "game/ui/dialogs/MessageBoxCallback.h"
 #include "game/ui/dialogs/TextEntryInterface.h"
+#include "game/ui/hud/WaitBarInterface.h"
 #include "game/ui/menus/BasicTextInterface.h"
 #include "game/ui/menus/CommonBGInterface.h"
 #include "game/ui/menus/CreditsInterface.h"
@@ -41,7 +42,9 @@
 #include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
 #include "game/ui/menus/SkirmishTeamsTarget.h"
+#include "game/ui/menus/PauseMenuInterface.h"
 #include "game/ui/menus/StatsMenuInterface.h"
+#include "game/ui/menus/ViewPortInterface.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/os/sdl/SdlWindow.h"
 #include "platform/script/Console.h"
@@ -55,7 +58,8 @@ namespace {
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
-                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits", "replay-list", "manual"};
+                                     "create-game", "teams", "results", "stats", "text-entry", "options", "credits",
+                                     "replay-list", "manual", "pause", "viewport", "wait-bar"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -123,6 +127,38 @@ class FixturePage_c : public MenuPage_c {
   bool m_print;
   bool m_secret = false;
   qvl::String_c m_text;
+};
+
+// A Wait mode of three waypoints: what the bar asks of it is printed.
+class FixtureWaitMode_c : public WaitBarTarget_c {
+ public:
+  explicit FixtureWaitMode_c(bool print) : m_print(print) {}
+  const std::vector<WaitSlot>& getShownSlots() const override { return m_slots; }
+  void applyBarList(const std::vector<WaitSlot>& list, bool leave) override {
+    std::string line = leave ? "wait list done" : "wait list";
+    for (const WaitSlot& slot : list) line += " " + std::to_string(slot.time);
+    print(m_print, line);
+  }
+  void openWheel() override { print(m_print, "wait wheel"); }
+  bool selectSlot(std::int32_t slotId) override {
+    print(m_print, "wait select " + std::to_string(slotId));
+    return true;
+  }
+  void pickSlot(std::int32_t slotId) override { print(m_print, "wait pick " + std::to_string(slotId)); }
+  void setBarTime(std::int32_t) override {}
+  void addSlot(std::int32_t slotId, std::int32_t ms) override {
+    print(m_print, "wait add " + std::to_string(slotId) + " " + std::to_string(ms));
+  }
+  void removeSlot(std::int32_t slotId) override { print(m_print, "wait remove " + std::to_string(slotId)); }
+  void restartHintTimer() override { m_hints = HintStringList(); }
+  HintStringList& barHints() override { return m_hints; }
+  void refreshHints() override {}
+  bool planFull() const override { return false; }
+
+ private:
+  bool m_print;
+  std::vector<WaitSlot> m_slots = {{0, 0, 0}, {1, 1500, 0}, {2, 3200, 0}};
+  HintStringList m_hints;
 };
 
 // A skirmish's settings page: each step changes its settings and is
@@ -402,6 +438,9 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "options") ShowOptions();
   if (m_screen == "replay-list") ShowReplayList();
   if (m_screen == "manual") ShowManual();
+  if (m_screen == "pause") ShowPause();
+  if (m_screen == "viewport") Make<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName, 1024);
+  if (m_screen == "wait-bar") ShowWaitBar();
   if (m_screen == "credits") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<CreditsInterface>(CreditsInterface::kInterfaceName, 1026);
@@ -603,6 +642,27 @@ void SceneScreens_c::ShowManual() {
   screen->BindPage(0x383BFE78u, page.get());
   screen->OnActivated();
   m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowPause() {
+  auto page = std::make_unique<FixturePage_c>(m_printCalls);
+  page->Add("CONTINUE", 0, "STR_CONTINUE");
+  page->Add("RESTART", 0, "STR_RESTART_MAP");
+  page->Add("NEW_MAP", 0, "STR_RESTART_NEW_MAP");
+  page->Add("CUSTOM", 0, "STR_RETURN_TO_CUSTOM");
+  page->Add("MENU", 0, "STR_RETURN_TO_MENU");
+  page->Add("OPTIONS", 0, "STR_IGP_OPTIONS");
+  auto* screen = Make<PauseMenuInterface_c>(PauseMenuInterface_c::kInterfaceName, 1026);
+  screen->BindPage(0x3925BF61u, page.get());
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowWaitBar() {
+  m_waitMode = std::make_unique<FixtureWaitMode_c>(m_printCalls);
+  auto* bar = Make<WaitBarInterface_c>("QVLWaitBar", 4101);
+  bar->SetWaitMode(m_waitMode.get());
+  bar->SetState(true, true);
+  bar->SetupWaypointList(m_waitMode->getShownSlots(), 1, 23);
 }
 
 void SceneScreens_c::Draw(float time, int /*width*/, int /*height*/) {

@@ -7,8 +7,10 @@
 // squads), "teams" (its squads' counts), "results" (a won skirmish) and
 // "stats" (the player's statistics), "text-entry" (a search code typed
 // over the main menu), "options" (the options page), "credits" (the
-// credits roll), "replay-list" (a page of matches to watch) and "manual"
-// (a page of the game manual). In a window the
+// credits roll), "replay-list" (a page of matches to watch), "manual" (a
+// page of the game manual), "pause" (the pause menu of a skirmish),
+// "viewport" (the viewport's line) and "wait-bar" (a unit's waits in the
+// edit). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -30,6 +32,7 @@ class ScaleformSystem_c;
 }  // namespace qvl
 
 class MenuPage_c;
+class WaitBarTarget_c;
 
 namespace vorsk_view {
 
@@ -63,6 +66,8 @@ class SceneScreens_c : public ViewScene_c {
   void ShowOptions();
   void ShowReplayList();
   void ShowManual();
+  void ShowPause();
+  void ShowWaitBar();
 
   bool m_printCalls;
   std::string m_screen;
@@ -75,6 +80,7 @@ class SceneScreens_c : public ViewScene_c {
   std::unique_ptr<qvl::Localisation_c> m_texts;
   std::vector<std::uint32_t> m_handles;
   std::unique_ptr<MenuPage_c> m_page;
+  std::unique_ptr<WaitBarTarget_c> m_waitMode;
   float m_lastTime = 0;
 };
 

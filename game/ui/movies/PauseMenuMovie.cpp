@@ -148,12 +148,12 @@ class PauseMenuMovie : public FrontEndMovie {
       row.GetMember("instanceID", instanceId);
       row.GetMember("enabled", enabled);
       auto button = std::make_shared<CallButton>(
-          "row" + std::to_string(i), kRowWidth, kRowHeight, callnames::kRowChosen.name,
-          member(row, "text"),
+          "row" + std::to_string(i), kRowWidth, kRowHeight, callnames::kRowChosen.name, "",
           std::vector<Value>{Value(static_cast<std::uint32_t>(classId.ToNumber())),
                              Value(static_cast<std::uint32_t>(instanceId.ToNumber()))});
       button->matrix = uikit::Matrix2D::Translation(0, kRowStep * static_cast<float>(i));
-      button->Label().format.align = uikit::TextAlign::kLeft;
+      // The row's label is a text tag, translated as it is drawn.
+      button->AddChild(makeText("$label", member(row, "text"), 12, 6, kRowWidth - 24, 22, look::kTextSize));
       button->SetEnabled(enabled.IsUndefined() || enabled.GetBool());
       if (!first) first = button.get();
       m_rows->AddChild(button);
