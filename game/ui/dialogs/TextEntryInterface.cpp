@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualKeyboard.h"
 #include "engine/system/Localisation.h"
+#include "game/ui/LocalisedText.h"
 #include "platform/uikit/Movie.h"
 
 namespace {
@@ -18,18 +19,13 @@ qvl::VirtualKeyboard_c* keyboard() {
   return input ? input->VirtualKeyboard() : nullptr;
 }
 
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
 }  // namespace
 
 void TextEntryInterface_c::OnMovieLoaded() {
   SetAcceptsInput(false);
   Hide();
-  const uikit::Value buttons[2] = {uikit::Value(localised(kConfirmText)), uikit::Value(localised(kCancelText))};
+  const uikit::Value buttons[2] = {uikit::Value(localisedText(kConfirmText)),
+                                   uikit::Value(localisedText(kCancelText))};
   if (uikit::Movie* movie = GetMovie()) movie->Invoke("SetButtons", buttons, 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "engine/system/Localisation.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/UISound.h"
 #include "platform/uikit/Movie.h"
 
@@ -15,12 +16,6 @@ constexpr std::uint32_t kSelectSound = qvl::constHashString("Select");
 constexpr std::uint32_t kTitleText = 0xDDBE2481u;
 constexpr std::uint32_t kSubtitleText = 0x1239ED5Du;
 constexpr const char* kPrefixes[] = {"STR_QVL_CREDITS_", "STR_PELLWICK_CREDITS_"};
-
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
 
 }  // namespace
 
@@ -38,7 +33,8 @@ void CreditsInterface::OnMovieLoaded() {
   if (texts) m_table = texts->AddTable("credits");
   uikit::Movie* movie = GetMovie();
   if (!movie) return;
-  const uikit::Value strings[2] = {uikit::Value(localised(kTitleText)), uikit::Value(localised(kSubtitleText))};
+  const uikit::Value strings[2] = {uikit::Value(localisedText(kTitleText)),
+                                   uikit::Value(localisedText(kSubtitleText))};
   movie->Invoke("SetStrings", strings, 2);
   if (!m_table) return;
   for (const char* prefix : kPrefixes) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "engine/system/Localisation.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/UISound.h"
 #include "game/ui/menus/ManualTarget.h"
 #include "platform/uikit/Movie.h"
@@ -25,18 +26,13 @@ constexpr ManualPage_s kPages[] = {
 };
 constexpr ManualPage_s kNoPage = {"STR_MAIN_MENU_TITLE", "dummy", 0};
 
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
 }  // namespace
 
 void GameManualInterface::OnMovieLoaded() {
-  const uikit::Value strings[4] = {uikit::Value(localised(qvl::hashString("STR_MAIN_MENU_TITLE"))),
-                                   uikit::Value(localised(0xB72C7DC2u)), uikit::Value(localised(0xE60936E6u)),
-                                   uikit::Value(localised(0x1239ED5Du))};
+  const uikit::Value strings[4] = {
+      uikit::Value(localisedText(qvl::hashString("STR_MAIN_MENU_TITLE"))),
+      uikit::Value(localisedText(0xB72C7DC2u)), uikit::Value(localisedText(0xE60936E6u)),
+      uikit::Value(localisedText(0x1239ED5Du))};
   if (uikit::Movie* movie = GetMovie()) movie->Invoke("root.SetStrings", strings, 4);
 }
 
@@ -46,7 +42,7 @@ void GameManualInterface::Build() {
   if (!target || !movie) return;
   const std::int32_t section = target->GetSection();
   const ManualPage_s& page = section >= 0 && section < 6 ? kPages[section] : kNoPage;
-  const std::string title = localised(qvl::hashString(page.titleKey));
+  const std::string title = localisedText(qvl::hashString(page.titleKey));
   // The movie is given the page first at its middle position, then at its
   // own.
   for (const std::int32_t position : {0, page.position}) {

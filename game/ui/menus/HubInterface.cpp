@@ -17,6 +17,7 @@
 #include "game/campaign/StatisticsManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/LocalisedText.h"
 #include "platform/uikit/Movie.h"
 
 namespace {
@@ -33,12 +34,6 @@ constexpr std::uint32_t kFetchCharChat = qvl::constHashString("FETCH_CHAR_CHAT")
 HubInterface::CampaignEndStep_t& campaignEndStep() {
   static HubInterface::CampaignEndStep_t step;
   return step;
-}
-
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
 }
 
 // The first argument as an id the movie was given: an int or unsigned.
@@ -245,7 +240,7 @@ void HubInterface::PushMissionInfo(std::uint32_t missionId) {
   MissionManager_c* missions = MissionManager_c::GetInstance();
   const HJMission* mission = missions ? missions->GetMissionById(missionId) : nullptr;
   if (!mission) return;
-  const std::string overview = localised(mission->mapOverviewId);
+  const std::string overview = localisedText(mission->mapOverviewId);
   std::string who, text;
   if (overview.empty() || !splitBracketedTag(overview, who, text)) return;
   uikit::Value info;
@@ -336,7 +331,8 @@ void HubInterface::PushWarfare() {
     uikit::Value object;
     if (!CreateObject(object, "qvl.WarfareItem", nullptr, 0)) return;
     object.SetMember("location", uikit::Value(items[i]->location));
-    object.SetMember("title", uikit::Value(localised(static_cast<std::uint32_t>(items[i]->titleId))));
+    object.SetMember("title",
+                     uikit::Value(localisedText(static_cast<std::uint32_t>(items[i]->titleId))));
     array.SetElement(static_cast<unsigned>(i), object);
   }
   Call("onWarfareUpdated");

@@ -7,6 +7,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/system/Localisation.h"
 #include "game/campaign/MissionManager.h"
+#include "game/ui/LocalisedText.h"
 #include "platform/uikit/Movie.h"
 
 namespace {
@@ -51,14 +52,6 @@ ListMenuInterface::PlayerInfoSource_t& playerInfoSource() {
   return source;
 }
 
-template <typename... Args>
-std::string format(std::uint32_t id, const Args&... args) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  qvl::TextString_c out;
-  if (!texts || !texts->FormatString(id, out, args...)) return {};
-  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
-}
-
 std::string localised(std::uint32_t id) {
   const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
   if (!texts) return {};
@@ -72,7 +65,7 @@ uikit::Value playerInfo(qvl::QVLScaleformInterface_c& screen) {
   uikit::Value object;
   if (!screen.CreateObject(object, "qvl.PlayerInfo", nullptr, 0)) return uikit::Value::Null();
   object.SetMember("playerName", uikit::Value(info.playerName));
-  object.SetMember("statusMsg", uikit::Value(format(kOpenGamesFormat, info.openGames)));
+  object.SetMember("statusMsg", uikit::Value(formattedText(kOpenGamesFormat, info.openGames)));
   if (!info.profileAvailable) {
     object.SetMember("level", uikit::Value(""));
     object.SetMember("record", uikit::Value(""));
@@ -80,7 +73,8 @@ uikit::Value playerInfo(qvl::QVLScaleformInterface_c& screen) {
   } else {
     const std::int32_t* profile = info.profile;
     object.SetMember("level", uikit::Value(profile[0]));
-    object.SetMember("record", uikit::Value(format(kRecordFormat, profile[1], profile[3], profile[2])));
+    object.SetMember(
+        "record", uikit::Value(formattedText(kRecordFormat, profile[1], profile[3], profile[2])));
     object.SetMember("global", profile[4] == 0 ? uikit::Value(localised(kUnrankedText))
                                                : uikit::Value(profile[4]));
   }

@@ -6,6 +6,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/system/Localisation.h"
 #include "game/match/VorskManager.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/menus/OptionsTarget.h"
 #include "platform/os/DebugLog.h"
 #include "platform/uikit/Movie.h"
@@ -37,12 +38,6 @@ bool among(const std::uint32_t (&ids)[N], std::uint32_t id) {
     if (known == id) return true;
   }
   return false;
-}
-
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
 }
 
 bool inMatch() {
@@ -169,10 +164,10 @@ void OptionsInterface::RefreshOption(std::uint32_t id, std::int32_t instance) {
   if (item->kind == FrontEndPageItem::kSlider || item->kind == FrontEndPageItem::kSwitch) {
     std::string text;
     if (among(kOnOffItems, id)) {
-      text = localised(item->value == 1.0f ? kOnText : kOffText);
+      text = localisedText(item->value == 1.0f ? kOnText : kOffText);
     } else if (id == kChannelItem) {
       const auto channel = static_cast<std::int32_t>(item->value);
-      text = localised(channel == 1 ? kFriendsText : channel == 2 ? kTopText : kAnyoneText);
+      text = localisedText(channel == 1 ? kFriendsText : channel == 2 ? kTopText : kAnyoneText);
     } else if (among(kPercentItems, id)) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(item->value) * 100.0);

@@ -9,6 +9,7 @@
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/match/VorskManager.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/dialogs/MessageBoxRequest.h"
 #include "game/ui/menus/PauseMenuTarget.h"
@@ -28,20 +29,6 @@ constexpr std::uint32_t kTurnFormat = 0xD199CE03u;
 constexpr std::uint32_t kTurnOfLimitFormat = 0xBD3D6E21u;
 constexpr std::uint32_t kVersusFormat = 0x6CBF743Fu;
 constexpr std::uint32_t kEntryTitle = 0x73322D4Eu;
-
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
-template <typename... Args>
-std::string format(std::uint32_t id, const Args&... args) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  qvl::TextString_c out;
-  if (!texts || !texts->FormatString(id, out, args...)) return {};
-  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
-}
 
 std::string text(const qvl::TextString_c& value) {
   return std::string(value.Data(), static_cast<std::size_t>(value.Length()));
@@ -86,44 +73,45 @@ PauseMenuInterface_c::GameInfo_s PauseMenuInterface_c::MakeGameInfo() {
   GameInfo_s info;
   const VorskManager* match = VorskManager::getInstance();
   if (!match) return info;
-  std::string first = localised(kPlayerSide);
+  std::string first = localisedText(kPlayerSide);
   std::string second;
   switch (match->getMatchType()) {
     case 0:
       if (const SpecialSkirmishEntry* entry = specialEntry(match->specialSkirmish)) {
-        info.title = localised(entry->listText);
-        second = localised(entry->oppText);
+        info.title = localisedText(entry->listText);
+        second = localisedText(entry->oppText);
       } else {
-        info.title = localised(kSkirmishTitle);
-        second = localised(kComputerSide);
+        info.title = localisedText(kSkirmishTitle);
+        second = localisedText(kComputerSide);
       }
       break;
     case 1:
-      second = localised(kComputerSide);
+      second = localisedText(kComputerSide);
       if (MissionManager_c* missions = MissionManager_c::GetInstance()) {
         if (const HJMission* mission = missions->GetCurrentMission()) {
           info.title = mission->getLocalisedName();
-          info.map = localised(mission->mapTextId);
+          info.map = localisedText(mission->mapTextId);
         }
       }
       break;
     case 2:
-      second = localised(kComputerSide);
-      info.title = localised(kTutorialTitle);
+      second = localisedText(kComputerSide);
+      info.title = localisedText(kTutorialTitle);
       break;
     case 3:
       first = match->getTeam1Name();
       second = match->getTeam2Name();
-      if (second == "Open") second = localised(kOpenSide);
+      if (second == "Open") second = localisedText(kOpenSide);
       if (const SpecialSkirmishEntry* entry = specialEntry(match->specialSkirmish))
-        info.title = localised(entry->listText);
-      info.versus = format(kVersusFormat, first.c_str(), second.c_str());
+        info.title = localisedText(entry->listText);
+      info.versus = formattedText(kVersusFormat, first.c_str(), second.c_str());
       break;
     default: break;
   }
   const std::int32_t turn = match->getTurnNumber() + 1;
   const std::int32_t limit = match->getGameTurnLimit();
-  info.turn = limit < 1 ? format(kTurnFormat, turn) : format(kTurnOfLimitFormat, turn, limit);
+  info.turn =
+      limit < 1 ? formattedText(kTurnFormat, turn) : formattedText(kTurnOfLimitFormat, turn, limit);
   return info;
 }
 
@@ -149,8 +137,9 @@ void PauseMenuInterface_c::OnPageRefreshed(std::uint32_t, FrontEndPage_c* page) 
     option.SetMember("text", uikit::Value(item.label.Data()));
     rows.SetElement(static_cast<unsigned>(i), option);
   }
-  Invoke("setTextEntryStrings", {uikit::Value(localised(kEntryTitle)), uikit::Value(localised(0xDC7B9B9Du)),
-                                 uikit::Value(localised(0x9BE5A8E6u)), uikit::Value(localised(0xA59469CFu))});
+  Invoke("setTextEntryStrings",
+         {uikit::Value(localisedText(kEntryTitle)), uikit::Value(localisedText(0xDC7B9B9Du)),
+          uikit::Value(localisedText(0x9BE5A8E6u)), uikit::Value(localisedText(0xA59469CFu))});
   Invoke("buildScreen", {rows, uikit::Value("STR_MENU_PAUSED")});
   const GameInfo_s info = MakeGameInfo();
   Invoke("setGameInfo", {uikit::Value(info.title), uikit::Value(info.map), uikit::Value(info.versus),
@@ -227,12 +216,13 @@ void PauseMenuInterface_c::PickSlot(std::int32_t slot) {
   }
   m_slotIndex = slot;
   const std::string stored = storedSlotName(slot);
-  m_slotName = stored.empty() ? format(kSlotNameFormat, slot + 1) : stored;
+  m_slotName = stored.empty() ? formattedText(kSlotNameFormat, slot + 1) : stored;
   DialogManager_c* dialogs = DialogManager_c::GetInstance();
   if (!dialogs) return;
   MessageBoxRequest request;
   request.title.id = stored.empty() ? 0x3754001Bu : 0x88DD157Bu;
-  request.message.literal = format(stored.empty() ? 0x0F343414u : 0xE066ABDCu, m_slotName.c_str());
+  request.message.literal =
+      formattedText(stored.empty() ? 0x0F343414u : 0xE066ABDCu, m_slotName.c_str());
   request.addButton(static_cast<std::int32_t>(kStrYes), kStrYes);
   request.addButton(static_cast<std::int32_t>(0xA59469CFu), 0xA59469CFu);
   request.defaultResult = static_cast<std::int32_t>(0xA59469CFu);
@@ -248,7 +238,7 @@ void PauseMenuInterface_c::OpenTextEntry() {
   DialogManager_c* dialogs = DialogManager_c::GetInstance();
   if (!dialogs) return;
   TextEntryRequest request;
-  request.title = localised(kEntryTitle).c_str();
+  request.title = localisedText(kEntryTitle).c_str();
   request.initialText = m_slotName.c_str();
   request.maximumLength = kMaxNameLength;
   dialogs->ShowTextEntryFor(this, &PauseMenuInterface_c::OnNameEntered, 0, request);

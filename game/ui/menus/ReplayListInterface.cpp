@@ -8,6 +8,7 @@
 #include "game/campaign/CharacterNames.h"
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/MenuPage.h"
 #include "platform/uikit/Movie.h"
 
@@ -25,20 +26,6 @@ constexpr const char* kChannelTitles[] = {"STR_RPCHAN_MY_MATCHES",  "STR_RPCHAN_
                                           "STR_RPCHAN_FAVOURITES",  "STR_RPCHAN_TOP_MATCHES",
                                           "STR_RPCHAN_ALL_MATCHES", "STR_RPCHAN_SEARCH"};
 constexpr const char* kShortNames[] = {"Extermination", "Secure", "Disputed", "Hostage", "Charge"};
-
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
-template <typename... Args>
-std::string format(std::uint32_t id, const Args&... args) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  qvl::TextString_c out;
-  if (!texts || !texts->FormatString(id, out, args...)) return {};
-  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
-}
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -58,7 +45,7 @@ std::string getGameTypeShortName(std::int32_t gameType) {
 std::string getGameTypeDisplayName(std::int32_t gameType) {
   const std::string name = getGameTypeShortName(gameType);
   if (name.empty()) return name;
-  const std::string text = localised(qvl::hashString(("STR_GAMETYPE_" + upper(name)).c_str()));
+  const std::string text = localisedText(qvl::hashString(("STR_GAMETYPE_" + upper(name)).c_str()));
   return text.empty() ? name : text;
 }
 
@@ -82,17 +69,21 @@ void ReplayListInterface::OnPageAssigned(std::uint32_t, FrontEndPage_c*) {
   const uikit::Value title(channel >= 0 && channel < 6 ? kChannelTitles[channel] : "");
   Invoke("setTitle", &title, 1);
   const uikit::Value buttons[4] = {
-      uikit::Value(localised(0x6FB5650Du)),
-      uikit::Value(localised(channel == ReplayListTarget_c::kFavourites ? 0x7D23ED3Du : 0x6FBE1719u)),
-      uikit::Value(channel == ReplayListTarget_c::kSearch ? std::string() : localised(0x2ABC85A9u)),
+      uikit::Value(localisedText(0x6FB5650Du)),
+      uikit::Value(
+          localisedText(channel == ReplayListTarget_c::kFavourites ? 0x7D23ED3Du : 0x6FBE1719u)),
+      uikit::Value(channel == ReplayListTarget_c::kSearch ? std::string()
+                                                          : localisedText(0x2ABC85A9u)),
       uikit::Value(std::string())};
   Invoke("setButtonStrings", buttons, 4);
-  const uikit::Value spinners[5] = {uikit::Value(localised(0x372BE982u)), uikit::Value(localised(0x1BE7357Au)),
-                                    uikit::Value(localised(0x4F6D4F00u)), uikit::Value(localised(0xD310EDF7u)),
-                                    uikit::Value(localised(kStrOk))};
+  const uikit::Value spinners[5] = {
+      uikit::Value(localisedText(0x372BE982u)), uikit::Value(localisedText(0x1BE7357Au)),
+      uikit::Value(localisedText(0x4F6D4F00u)), uikit::Value(localisedText(0xD310EDF7u)),
+      uikit::Value(localisedText(kStrOk))};
   Invoke("SetOptionsSpinnerStrings", spinners, 5);
-  const uikit::Value search[4] = {uikit::Value(localised(0x1BC458DFu)), uikit::Value(localised(0xA59469CFu)),
-                                  uikit::Value(localised(0x96041E95u)), uikit::Value(localised(0x1BC458DFu))};
+  const uikit::Value search[4] = {
+      uikit::Value(localisedText(0x1BC458DFu)), uikit::Value(localisedText(0xA59469CFu)),
+      uikit::Value(localisedText(0x96041E95u)), uikit::Value(localisedText(0x1BC458DFu))};
   Invoke("SetSearchCodeStrings", search, 4);
   target->SetSearchString("");
   m_selectedCode.clear();
@@ -104,10 +95,11 @@ void ReplayListInterface::UpdateWidgets() {
   ReplayListTarget_c* target = Target();
   if (!target) return;
   const std::int32_t mode = target->GetGameModeFilter();
-  const uikit::Value args[4] = {uikit::Value(mode == -1 ? localised(0x1F1B9E7Bu) : getGameTypeDisplayName(mode)),
-                                uikit::Value(target->GetSortText()),
-                                uikit::Value(localised(m_favourites ? 0x8D7CD5F9u : 0x68A881CAu)),
-                                uikit::Value(m_favourites)};
+  const uikit::Value args[4] = {
+      uikit::Value(mode == -1 ? localisedText(0x1F1B9E7Bu) : getGameTypeDisplayName(mode)),
+      uikit::Value(target->GetSortText()),
+      uikit::Value(localisedText(m_favourites ? 0x8D7CD5F9u : 0x68A881CAu)),
+      uikit::Value(m_favourites)};
   Invoke("updateWidgets", args, 4);
 }
 
@@ -138,9 +130,9 @@ void ReplayListInterface::OnDataReceived(std::int32_t first, std::int32_t total,
     uikit::Value details;
     if (!CreateObject(details, "qvl.GameDetails", nullptr, 0)) return;
     details.SetMember("playerA", uikit::Value(entry.playerA));
-    details.SetMember("playerA_level", uikit::Value(format(0xE54ED70Fu, entry.levelA, "")));
+    details.SetMember("playerA_level", uikit::Value(formattedText(0xE54ED70Fu, entry.levelA, "")));
     details.SetMember("playerB", uikit::Value(entry.playerB));
-    details.SetMember("playerB_level", uikit::Value(format(0xE54ED70Fu, entry.levelB, "")));
+    details.SetMember("playerB_level", uikit::Value(formattedText(0xE54ED70Fu, entry.levelB, "")));
     details.SetMember("winner", uikit::Value(entry.winner == 1 ? 0 : entry.winner == 2 ? 1 : -1));
     std::string type, name;
     if (entry.arena != 0) {
@@ -148,7 +140,7 @@ void ReplayListInterface::OnDataReceived(std::int32_t first, std::int32_t total,
       std::snprintf(arena, sizeof arena, "Arena_%.2d", entry.arena);
       type = arena;
       const SpecialSkirmishEntry* special = arenas ? arenas->GetEntry(entry.arena - 1) : nullptr;
-      name = special ? localised(special->listText) : "";
+      name = special ? localisedText(special->listText) : "";
     } else {
       type = getGameTypeShortName(entry.gameType);
       name = getGameTypeDisplayName(entry.gameType);
@@ -224,7 +216,7 @@ void ReplayListInterface::OnSearchPopup(std::int32_t action) {
       DialogManager_c* dialogs = DialogManager_c::GetInstance();
       if (!dialogs) return;
       TextEntryRequest request;
-      request.title = localised(0x1BC458DFu).c_str();
+      request.title = localisedText(0x1BC458DFu).c_str();
       request.initialText = m_typedCode.c_str();
       request.maximumLength = kCodeLength;
       // The search's mode flag; the keyboard still takes letters, which

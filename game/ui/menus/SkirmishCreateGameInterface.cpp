@@ -8,6 +8,7 @@
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/match/VorskManager.h"
 #include "game/ui/FrontEndPage.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/menus/MatchSettingsHolder.h"
 #include "platform/uikit/Movie.h"
 
@@ -17,32 +18,18 @@ constexpr std::uint32_t kOptionSelect = qvl::constHashString("OPTION_SELECT");
 constexpr std::uint32_t kRandomWord = 0x998C6CA9u;
 constexpr std::int32_t kCustomPreset = 10;
 
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
-template <typename... Args>
-std::string format(std::uint32_t id, const Args&... args) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  qvl::TextString_c out;
-  if (!texts || !texts->FormatString(id, out, args...)) return {};
-  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
-}
-
 std::string tagged(const std::string& tag) {
-  const std::string text = localised(qvl::hashString(tag.c_str()));
+  const std::string text = localisedText(qvl::hashString(tag.c_str()));
   return text.empty() ? tag : text;
 }
 
 std::string themeText(const MatchSettings& settings) {
-  if (settings.theme == MatchSettings::kRandomTheme) return localised(kRandomWord);
+  if (settings.theme == MatchSettings::kRandomTheme) return localisedText(kRandomWord);
   return tagged("STR_THEME_" + std::to_string(settings.theme));
 }
 
 std::string presetText(std::int32_t preset) {
-  if (preset == MatchSettings::kRandomMapPreset) return localised(kRandomWord);
+  if (preset == MatchSettings::kRandomMapPreset) return localisedText(kRandomWord);
   return tagged("STR_MAP_PRESET_" + std::to_string(preset));
 }
 
@@ -93,33 +80,36 @@ void SkirmishCreateGameInterface::OnPageAssigned(std::uint32_t, FrontEndPage_c*)
   const std::string cycles = settings.getNumberOrRandomText();
   std::string settingsLine;
   if (online) {
-    settingsLine = format(0xE85B9D2Du, theme.c_str(), spawning.c_str(), visibility.c_str(),
-                          cycles.c_str());
+    settingsLine = formattedText(0xE85B9D2Du, theme.c_str(), spawning.c_str(), visibility.c_str(),
+                                 cycles.c_str());
   } else {
     const std::string difficulty = settings.getChoiceText(MatchSettings::kAIDifficultyText);
     const std::string style = settings.getChoiceText(MatchSettings::kAIStyleText);
-    settingsLine = format(0x132F74C7u, theme.c_str(), difficulty.c_str(), style.c_str(),
-                          spawning.c_str(), visibility.c_str(), cycles.c_str());
+    settingsLine = formattedText(0x132F74C7u, theme.c_str(), difficulty.c_str(), style.c_str(),
+                                 spawning.c_str(), visibility.c_str(), cycles.c_str());
   }
   std::string mapLine;
   if (settings.selection2 == kCustomPreset) {
     const std::string size = settings.getLevelSizeText();
     const std::string rooms = settings.getPercentageText(MatchSettings::kRoomsText);
     const std::string cover = settings.getPercentageText(MatchSettings::kCoverText);
-    mapLine = format(0x2935F25Au, size.c_str(), rooms.c_str(), cover.c_str());
+    mapLine = formattedText(0x2935F25Au, size.c_str(), rooms.c_str(), cover.c_str());
   } else {
     mapLine = presetText(settings.selection2);
   }
   const std::string mode = settings.getChoiceText(MatchSettings::kGameModeText);
-  const std::string gameTypeLine = online ? format(0xF0B732D3u, mode.c_str()) : localised(0x88979018u);
+  const std::string gameTypeLine =
+      online ? formattedText(0xF0B732D3u, mode.c_str()) : localisedText(0x88979018u);
   const uikit::Value summary[4] = {uikit::Value(settingsLine), uikit::Value(mapLine),
-                                   uikit::Value(gameTypeLine), uikit::Value(localised(0x7EBDD1ADu))};
+                                   uikit::Value(gameTypeLine),
+                                   uikit::Value(localisedText(0x7EBDD1ADu))};
   Invoke("setSummary", summary, 4);
   SendTeamIcons(settings.squad1, settings.squad2);
   const uikit::Value title(online ? "STR_CREATE_MATCH" : "STR_CREATE_SKIRMISH");
   Invoke("setTitle", &title, 1);
-  const uikit::Value buttons[4] = {uikit::Value(localised(0x2167BDE0u)), uikit::Value(localised(0x5C01F6CFu)),
-                                   uikit::Value(localised(0x30B98246u)), uikit::Value(localised(0xCFEE6214u))};
+  const uikit::Value buttons[4] = {
+      uikit::Value(localisedText(0x2167BDE0u)), uikit::Value(localisedText(0x5C01F6CFu)),
+      uikit::Value(localisedText(0x30B98246u)), uikit::Value(localisedText(0xCFEE6214u))};
   Invoke("setButtonStrings", buttons, 4);
 }
 
@@ -148,19 +138,20 @@ void SpecialSkirmishCreateGameInterface::OnPageAssigned(std::uint32_t, FrontEndP
   const SpecialSkirmishEntry* entry = holder && list ? list->GetEntry(holder->GetSpecialIndex()) : nullptr;
   if (!entry || !GetMovie()) return;
   const bool online = holder->IsMultiplayer();
-  const uikit::Value title(localised(online ? 0x90C91380u : 0xE3F10C91u));
+  const uikit::Value title(localisedText(online ? 0x90C91380u : 0xE3F10C91u));
   Invoke("setTitle", &title, 1);
-  const uikit::Value titleSummary(localised(online ? 0xE257494Eu : 0x3E5C7C36u));
+  const uikit::Value titleSummary(localisedText(online ? 0xE257494Eu : 0x3E5C7C36u));
   Invoke("setTitleSummary", &titleSummary, 1);
-  const uikit::Value squadTitle(localised(0xD926C6ECu));
+  const uikit::Value squadTitle(localisedText(0xD926C6ECu));
   Invoke("setSquadTitle", &squadTitle, 1);
-  const uikit::Value summary[4] = {uikit::Value(""), uikit::Value(localised(entry->locationDescriptionText)),
-                                   uikit::Value(localised(entry->summaryText)),
-                                   uikit::Value(localised(0x60652521u))};
+  const uikit::Value summary[4] = {
+      uikit::Value(""), uikit::Value(localisedText(entry->locationDescriptionText)),
+      uikit::Value(localisedText(entry->summaryText)), uikit::Value(localisedText(0x60652521u))};
   Invoke("setSummary", summary, 4);
   SendTeamIcons(entry->playerTeam, entry->enemyTeam);
-  const uikit::Value buttons[4] = {uikit::Value(localised(0x2167BDE0u)), uikit::Value(localised(0x29D01FF9u)),
-                                   uikit::Value(localised(0xCFEE6214u)), uikit::Value("")};
+  const uikit::Value buttons[4] = {uikit::Value(localisedText(0x2167BDE0u)),
+                                   uikit::Value(localisedText(0x29D01FF9u)),
+                                   uikit::Value(localisedText(0xCFEE6214u)), uikit::Value("")};
   Invoke("setButtonStrings", buttons, 4);
 }
 

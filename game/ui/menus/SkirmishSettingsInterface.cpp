@@ -5,6 +5,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/system/Localisation.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "platform/uikit/Movie.h"
@@ -50,12 +51,6 @@ SkirmishSettingsInterface::FriendListSource_t& friendListSource() {
   return source;
 }
 
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
 bool randomFlag(const MatchSettings& settings, std::uint8_t flag) {
   return (settings.randomFlags & flag) != 0;
 }
@@ -75,9 +70,9 @@ bool modeHasCycles(const MatchSettings& settings) {
 }
 
 std::string themeText(const MatchSettings& settings) {
-  if (settings.theme == MatchSettings::kRandomTheme) return localised(kRandomWord);
+  if (settings.theme == MatchSettings::kRandomTheme) return localisedText(kRandomWord);
   const std::string tag = "STR_THEME_" + std::to_string(settings.theme);
-  const std::string text = localised(qvl::hashString(tag.c_str()));
+  const std::string text = localisedText(qvl::hashString(tag.c_str()));
   return text.empty() ? tag : text;
 }
 
@@ -144,12 +139,12 @@ void SkirmishSettingsInterface::UpdateSpinners(bool initial) {
     switch (order[i]) {
       case kTheme: value = themeText(settings); break;
       case kOpponent:
-        value = randomOpponent ? localised(kRandomOpponentText) : settings.options.opponentName;
-        hint = randomOpponent ? "" : localised(kNamedOpponentHint);
+        value = randomOpponent ? localisedText(kRandomOpponentText) : settings.options.opponentName;
+        hint = randomOpponent ? "" : localisedText(kNamedOpponentHint);
         break;
       case kMatchType:
         value = settings.getChoiceText(MatchSettings::kGameModeText);
-        hint = randomMode ? "" : localised(kMatchTypeHint);
+        hint = randomMode ? "" : localisedText(kMatchTypeHint);
         break;
       case kAIDifficulty: value = settings.getChoiceText(MatchSettings::kAIDifficultyText); break;
       case kAIStyle: value = settings.getChoiceText(MatchSettings::kAIStyleText); break;
@@ -165,12 +160,12 @@ void SkirmishSettingsInterface::UpdateSpinners(bool initial) {
     }
     uikit::Value spinner;
     if (!CreateObject(spinner, "qvl.SpinnerDesc", nullptr, 0)) return;
-    spinner.SetMember("label", uikit::Value(localised(row.label)));
+    spinner.SetMember("label", uikit::Value(localisedText(row.label)));
     spinner.SetMember("msg", uikit::Value(row.name));
     spinner.SetMember("value", uikit::Value(value));
     if (online) spinner.SetMember("hint", uikit::Value(hint));
     spinner.SetMember("enabled", uikit::Value(enabled));
-    spinner.SetMember("spinnerDescription", uikit::Value(localised(row.description)));
+    spinner.SetMember("spinnerDescription", uikit::Value(localisedText(row.description)));
     array.SetElement(static_cast<unsigned>(i), spinner);
   }
   const uikit::Value args[2] = {array, uikit::Value(initial)};
@@ -253,11 +248,12 @@ void SkirmishSettingsInterface::ShowFriendList() {
   for (std::size_t i = 0; i < list.friends.size(); ++i)
     names.SetElement(static_cast<unsigned>(i), uikit::Value(list.friends[i].second));
   const MatchSettings& settings = target->GetSettings();
-  const uikit::Value args[4] = {
-      names,
-      randomFlag(settings, MatchSettings::kRandomOpponent) ? uikit::Value::Null()
-                                                           : uikit::Value(settings.options.extraName),
-      uikit::Value(localised(0xC135E71Du)), uikit::Value(localised(0x9BE5A8E6u))};
+  const uikit::Value args[4] = {names,
+                                randomFlag(settings, MatchSettings::kRandomOpponent)
+                                    ? uikit::Value::Null()
+                                    : uikit::Value(settings.options.extraName),
+                                uikit::Value(localisedText(0xC135E71Du)),
+                                uikit::Value(localisedText(0x9BE5A8E6u))};
   if (uikit::Movie* movie = GetMovie()) movie->Invoke("root.selectFriend", args, 4);
 }
 

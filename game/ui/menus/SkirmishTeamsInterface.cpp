@@ -7,6 +7,7 @@
 #include "engine/system/Localisation.h"
 #include "game/match/VorskManager.h"
 #include "game/ui/DialogManager.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/menus/SkirmishTeamsTarget.h"
 #include "platform/uikit/Movie.h"
@@ -17,23 +18,9 @@ constexpr std::uint32_t kOptionSelect = qvl::constHashString("OPTION_SELECT");
 constexpr std::int32_t kCustomPreset = 10;
 constexpr std::int32_t kNoPreset = 11;
 
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
-
-template <typename... Args>
-std::string format(std::uint32_t id, const Args&... args) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  qvl::TextString_c out;
-  if (!texts || !texts->FormatString(id, out, args...)) return {};
-  return std::string(out.Data(), static_cast<std::size_t>(out.Length()));
-}
-
 std::string presetName(std::int32_t preset) {
   const std::string tag = "STR_SQUAD_PRESET_" + std::to_string(preset);
-  const std::string text = localised(qvl::hashString(tag.c_str()));
+  const std::string text = localisedText(qvl::hashString(tag.c_str()));
   return text.empty() ? tag : text;
 }
 
@@ -64,11 +51,13 @@ void SkirmishTeamsInterface::OnPageAssigned(std::uint32_t, FrontEndPage_c*) {
   if (!Target()) return;
   const uikit::Value title("STR_TEAM_SETTINGS");
   Invoke("setTitle", &title, 1);
-  const uikit::Value buttons[4] = {uikit::Value(localised(0x9BE5A8E6u)), uikit::Value(localised(0x83B0B408u)),
-                                   uikit::Value(localised(0x0919E838u)), uikit::Value(localised(0xA6611ADBu))};
+  const uikit::Value buttons[4] = {
+      uikit::Value(localisedText(0x9BE5A8E6u)), uikit::Value(localisedText(0x83B0B408u)),
+      uikit::Value(localisedText(0x0919E838u)), uikit::Value(localisedText(0xA6611ADBu))};
   Invoke("setButtonStrings", buttons, 4);
-  const uikit::Value entry[4] = {uikit::Value(localised(0x131277A0u)), uikit::Value(localised(0x9BE5A8E6u)),
-                                 uikit::Value(localised(0x0D5AE9C4u)), uikit::Value(localised(0xA59469CFu))};
+  const uikit::Value entry[4] = {
+      uikit::Value(localisedText(0x131277A0u)), uikit::Value(localisedText(0x9BE5A8E6u)),
+      uikit::Value(localisedText(0x0D5AE9C4u)), uikit::Value(localisedText(0xA59469CFu))};
   Invoke("setTextEntryStrings", entry, 4);
   UpdateValues();
 }
@@ -156,8 +145,9 @@ void SkirmishTeamsInterface::ShowSlotList(bool save) {
   // Every slot, named or not, so that a position is a slot.
   for (int slot = 0; slot < SkirmishTeamsTarget_c::kSlots; ++slot)
     names.SetElement(static_cast<unsigned>(slot), uikit::Value(target->GetTeamSlotName(slot)));
-  const uikit::Value args[4] = {names, uikit::Value(localised(save ? 0xA2610A52u : 0xFA2CC179u)),
-                                uikit::Value(localised(0x99847D17u)), uikit::Value(localised(0xA59469CFu))};
+  const uikit::Value args[4] = {
+      names, uikit::Value(localisedText(save ? 0xA2610A52u : 0xFA2CC179u)),
+      uikit::Value(localisedText(0x99847D17u)), uikit::Value(localisedText(0xA59469CFu))};
   Invoke("startListPopup", args, 4);
 }
 
@@ -171,12 +161,13 @@ void SkirmishTeamsInterface::ChooseSlot(std::int32_t slot) {
     return;
   }
   const std::string saved = target->GetTeamSlotName(slot);
-  m_slotName = saved.empty() ? format(0x77B51400u, slot + 1) : saved;
+  m_slotName = saved.empty() ? formattedText(0x77B51400u, slot + 1) : saved;
   DialogManager_c* dialogs = DialogManager_c::GetInstance();
   if (!dialogs) return;
   MessageBoxRequest request;
   request.title.id = saved.empty() ? 0x9D0BE833u : 0x1F155FE9u;
-  request.message.literal = format(saved.empty() ? 0xF97250A8u : 0x571A6C92u, m_slotName.c_str());
+  request.message.literal =
+      formattedText(saved.empty() ? 0xF97250A8u : 0x571A6C92u, m_slotName.c_str());
   request.addButton(static_cast<std::int32_t>(kStrYes), kStrYes);
   request.addButton(static_cast<std::int32_t>(kStrNo), kStrNo);
   request.defaultResult = static_cast<std::int32_t>(kStrNo);
@@ -193,7 +184,7 @@ void SkirmishTeamsInterface::OpenTextEntry() {
   DialogManager_c* dialogs = DialogManager_c::GetInstance();
   if (!dialogs) return;
   TextEntryRequest request;
-  request.title = localised(0x5D58D962u).c_str();
+  request.title = localisedText(0x5D58D962u).c_str();
   request.initialText = m_slotName.c_str();
   request.maximumLength = kMaxNameLength;
   SetAcceptsInput(false);

@@ -2,17 +2,12 @@
 
 #include "engine/system/Localisation.h"
 #include "game/input/InputController.h"
+#include "game/ui/LocalisedText.h"
 #include "platform/uikit/Movie.h"
 
 namespace {
 
 constexpr std::size_t kReserved = 128;
-
-std::string localised(std::uint32_t id) {
-  const qvl::Localisation_c* texts = qvl::Localisation_c::GetInstance();
-  const qvl::TextString_c* text = texts ? texts->FindString(id) : nullptr;
-  return text ? std::string(text->Data(), static_cast<std::size_t>(text->Length())) : "";
-}
 
 void setInputCapture(bool on) {
   if (InputController_c* input = InputController_c::Instance()) input->uiCapture = on;
@@ -33,7 +28,7 @@ void StatsMenuInterface::SetPageItems(const std::vector<std::unique_ptr<FrontEnd
     if (item->id == kHeaderItem) {
       SendSection();
       m_inSection = true;
-      m_title = localised(static_cast<std::uint32_t>(item->instance));
+      m_title = localisedText(static_cast<std::uint32_t>(item->instance));
       m_names.clear();
       m_values.clear();
     } else if (!m_inSection) {
