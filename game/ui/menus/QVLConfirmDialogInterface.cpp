@@ -53,7 +53,10 @@ bool QVLConfirmDialogInterface_c::HandleCallback(std::uint32_t hash, const uikit
   switch (hash) {
     case kButtonPressed:
       m_cancelled = false;
-      m_result = count > 0 ? static_cast<std::int32_t>(args[0].ToNumber()) : 0;
+      // The movie hands back the button's answer as it was given, an unsigned
+      // caption id: its bits are the answer.
+      m_result =
+          count > 0 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(args[0].ToNumber())) : 0;
       playUIEffect(kSelectSound);
       SetAcceptsInput(false);
       return true;
