@@ -16,18 +16,13 @@ namespace {
 using movieparts::CallButton;
 using movieparts::EntryField;
 using movieparts::makeText;
+using movieparts::stringMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
 
 constexpr float kX = 60, kY = 48, kWidth = 500, kHeight = 448;
 constexpr float kRowWidth = 460, kRowHeight = 32, kRowStep = 40, kLabelStep = 24;
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  if (!object.GetMember(name, value) || !value.IsString()) return {};
-  return value.GetString();
-}
 
 std::uint32_t number(const Value& object, const char* name) {
   Value value;
@@ -85,15 +80,16 @@ class BasicTextListMovie : public FrontEndMovie {
       const std::vector<Value> args{Value(classId), Value(number(desc, "instanceID"))};
       std::shared_ptr<uikit::Widget> widget;
       if (number(desc, "widgetType") == 1) {
-        m_rows->AddChild(makeText("caption" + std::to_string(i), member(desc, "text"), 0, y, kRowWidth,
-                                  20, look::kSmallSize, uikit::TextAlign::kLeft, look::kDimTextColour));
+        m_rows->AddChild(makeText("caption" + std::to_string(i), stringMember(desc, "text"), 0, y,
+                                  kRowWidth, 20, look::kSmallSize, uikit::TextAlign::kLeft,
+                                  look::kDimTextColour));
         y += 20;
         widget = std::make_shared<EntryField>("field" + std::to_string(i), kRowWidth, kRowHeight,
                                               "SUBMIT_TEXT_FIELD", args,
                                               classId == BasicTextInterface::kPasswordItem);
       } else {
         widget = std::make_shared<CallButton>("button" + std::to_string(i), kRowWidth, kRowHeight,
-                                              "ButtonCB", member(desc, "text"), args);
+                                              "ButtonCB", stringMember(desc, "text"), args);
       }
       widget->matrix = uikit::Matrix2D::Translation(0, y);
       m_rows->AddChild(widget);

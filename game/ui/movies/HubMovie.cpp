@@ -16,18 +16,13 @@ namespace {
 
 using movieparts::CallButton;
 using movieparts::makeText;
+using movieparts::stringMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
 
 constexpr float kPanelX = 60, kPanelY = 48, kPanelWidth = 420, kPanelHeight = 448;
 constexpr float kSideX = 520, kSideWidth = 380;
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  if (!object.GetMember(name, value)) return {};
-  return value.IsString() ? value.GetString() : std::string();
-}
 
 bool flag(const Value& object, const char* name) {
   Value value;
@@ -103,8 +98,8 @@ class HubMovie : public FrontEndMovie {
       Value mission, index;
       missions.GetElement(i, mission);
       mission.GetMember("buttonIndex", index);
-      std::string name = member(mission, "missionName");
-      if (name.empty()) name = member(mission, "code");
+      std::string name = stringMember(mission, "missionName");
+      if (name.empty()) name = stringMember(mission, "code");
       if (flag(mission, "completed")) name += "  (done)";
       auto button = std::make_shared<CallButton>("mission" + std::to_string(i), kPanelWidth - 40, 32,
                                                  callnames::kPlayMission.name, name,
@@ -124,10 +119,11 @@ class HubMovie : public FrontEndMovie {
     for (unsigned i = 0; i < dossiers.GetArraySize(); ++i) {
       Value dossier;
       dossiers.GetElement(i, dossier);
-      m_dossiers->AddChild(makeText("dossier" + std::to_string(i), member(dossier, "title"), 0,
-                                    26.0f * static_cast<float>(i), kSideWidth - 40, 24, look::kSmallSize,
-                                    uikit::TextAlign::kLeft,
-                                    flag(dossier, "unread") ? look::kTextColour : look::kDimTextColour));
+      m_dossiers->AddChild(
+          makeText("dossier" + std::to_string(i), stringMember(dossier, "title"), 0,
+                   26.0f * static_cast<float>(i), kSideWidth - 40, 24, look::kSmallSize,
+                   uikit::TextAlign::kLeft,
+                   flag(dossier, "unread") ? look::kTextColour : look::kDimTextColour));
     }
   }
 

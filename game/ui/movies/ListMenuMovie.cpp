@@ -16,6 +16,7 @@ namespace {
 
 using movieparts::CallButton;
 using movieparts::makeText;
+using movieparts::textMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
@@ -23,13 +24,6 @@ namespace look = frontendlook;
 constexpr float kPanelX = 60, kPanelY = 48, kPanelWidth = 420, kPanelHeight = 448;
 constexpr float kRowWidth = 380, kRowHeight = 32, kRowStep = 38, kCaptionStep = 26;
 constexpr float kRowsTop = 72;
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  if (!object.GetMember(name, value) || value.IsUndefined()) return {};
-  if (value.IsString()) return value.GetString();
-  return std::to_string(static_cast<long long>(value.ToNumber()));
-}
 
 class ListMenuMovie : public FrontEndMovie {
  protected:
@@ -96,7 +90,7 @@ class ListMenuMovie : public FrontEndMovie {
     for (unsigned i = 0; i < rows.GetArraySize(); ++i) {
       Value row;
       rows.GetElement(i, row);
-      const std::string caption = member(row, "caption");
+      const std::string caption = textMember(row, "caption");
       if (!caption.empty()) {
         m_rows->AddChild(makeText("caption" + std::to_string(i), caption, 4, y, kRowWidth,
                                   kCaptionStep, look::kSmallSize, uikit::TextAlign::kLeft,
@@ -110,19 +104,19 @@ class ListMenuMovie : public FrontEndMovie {
       row.GetMember("instanceID", instanceId);
       row.GetMember("enabled", enabled);
       auto button = std::make_shared<CallButton>(
-          "row" + std::to_string(i), kRowWidth, kRowHeight, "BUTTON_PRESS", member(row, "text"),
+          "row" + std::to_string(i), kRowWidth, kRowHeight, "BUTTON_PRESS", textMember(row, "text"),
           std::vector<Value>{Value(static_cast<std::uint32_t>(classId.ToNumber())),
                              Value(static_cast<std::uint32_t>(instanceId.ToNumber()))});
       button->matrix = uikit::Matrix2D::Translation(0, y);
       button->Label().format.align = uikit::TextAlign::kLeft;
       button->SetEnabled(enabled.IsUndefined() || enabled.GetBool());
-      const std::string icon = member(row, "icon");
+      const std::string icon = textMember(row, "icon");
       if (!icon.empty()) {
         button->AddChild(makeText("icon", icon, kRowWidth - 90, 6, 80, 20, look::kSmallSize,
                                   uikit::TextAlign::kRight, look::kAccentColour));
       }
       m_rowButtons.push_back(button.get());
-      m_hints.push_back(member(row, "hint"));
+      m_hints.push_back(textMember(row, "hint"));
       m_rows->AddChild(button);
       y += kRowStep;
     }
@@ -130,12 +124,12 @@ class ListMenuMovie : public FrontEndMovie {
     const Value info = count > 4 ? args[4] : Value();
     m_player->visible = info.IsObjectLike();
     if (info.IsObjectLike()) {
-      m_playerTexts[0]->text = member(info, "playerName");
-      m_playerTexts[1]->text = member(info, "statusMsg");
-      const std::string level = member(info, "level");
+      m_playerTexts[0]->text = textMember(info, "playerName");
+      m_playerTexts[1]->text = textMember(info, "statusMsg");
+      const std::string level = textMember(info, "level");
       m_playerTexts[2]->text = level.empty() ? "" : "Level " + level;
-      m_playerTexts[3]->text = member(info, "record");
-      const std::string rank = member(info, "global");
+      m_playerTexts[3]->text = textMember(info, "record");
+      const std::string rank = textMember(info, "global");
       m_playerTexts[4]->text = rank.empty() ? "" : "Rank " + rank;
     }
     const int selected = count > 5 ? static_cast<int>(args[5].ToNumber()) : -1;

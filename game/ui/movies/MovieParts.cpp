@@ -26,6 +26,18 @@ std::string stringArg(const uikit::Value* args, unsigned count, unsigned index) 
   return index < count && args[index].IsString() ? args[index].GetString() : std::string();
 }
 
+std::string stringMember(const uikit::Value& object, const char* name) {
+  uikit::Value value;
+  return object.GetMember(name, value) && value.IsString() ? value.GetString() : std::string();
+}
+
+std::string textMember(const uikit::Value& object, const char* name) {
+  uikit::Value value;
+  if (!object.GetMember(name, value) || value.IsUndefined()) return {};
+  if (value.IsString()) return value.GetString();
+  return std::to_string(static_cast<long long>(value.ToNumber()));
+}
+
 CallButton::CallButton(std::string name, float width, float height, std::string callName,
                        std::string label, std::vector<uikit::Value> args)
     : Button(std::move(name), width, height, "", std::move(label)),

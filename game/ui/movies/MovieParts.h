@@ -33,6 +33,12 @@ bool boolArg(const uikit::Value* args, unsigned count, unsigned index, bool fall
 double numberArg(const uikit::Value* args, unsigned count, unsigned index, double fallback = 0);
 std::string stringArg(const uikit::Value* args, unsigned count, unsigned index);
 
+// A member of an object the game hands over: stringMember gives a string
+// member's text, "" for a missing or other member; textMember also writes a
+// number member as a whole number.
+std::string stringMember(const uikit::Value& object, const char* name);
+std::string textMember(const uikit::Value& object, const char* name);
+
 // A button that raises its call with the arguments it was given, without
 // its name first, or runs its click handler.
 class CallButton : public uikit::Button {

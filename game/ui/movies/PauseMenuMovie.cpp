@@ -21,6 +21,7 @@ namespace {
 using movieparts::CallButton;
 using movieparts::makeText;
 using movieparts::stringArg;
+using movieparts::textMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
@@ -29,13 +30,6 @@ constexpr float kPanelX = 60, kPanelY = 48, kPanelWidth = 400, kPanelHeight = 44
 constexpr float kRowWidth = 360, kRowHeight = 32, kRowStep = 38, kRowsTop = 72;
 constexpr float kInfoX = 500, kInfoWidth = 400;
 constexpr std::uint32_t kDimColour = 0x90000000u;
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  if (!object.GetMember(name, value) || value.IsUndefined()) return {};
-  if (value.IsString()) return value.GetString();
-  return std::to_string(static_cast<long long>(value.ToNumber()));
-}
 
 class PauseMenuMovie : public FrontEndMovie {
  protected:
@@ -153,7 +147,8 @@ class PauseMenuMovie : public FrontEndMovie {
                              Value(static_cast<std::uint32_t>(instanceId.ToNumber()))});
       button->matrix = uikit::Matrix2D::Translation(0, kRowStep * static_cast<float>(i));
       // The row's label is a text tag, translated as it is drawn.
-      button->AddChild(makeText("$label", member(row, "text"), 12, 6, kRowWidth - 24, 22, look::kTextSize));
+      button->AddChild(
+          makeText("$label", textMember(row, "text"), 12, 6, kRowWidth - 24, 22, look::kTextSize));
       button->SetEnabled(enabled.IsUndefined() || enabled.GetBool());
       if (!first) first = button.get();
       m_rows->AddChild(button);

@@ -24,6 +24,7 @@ namespace {
 using movieparts::CallButton;
 using movieparts::makeText;
 using movieparts::stringArg;
+using movieparts::stringMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
@@ -32,10 +33,6 @@ constexpr float kPanelX = 60, kPanelY = 30, kPanelWidth = 840, kPanelHeight = 48
 constexpr float kRowWidth = 800, kRowHeight = 38, kRowStep = 42, kRowsTop = 90;
 constexpr int kRows = 8;
 
-std::string member(const Value& object, const char* name) {
-  Value value;
-  return object.GetMember(name, value) && value.IsString() ? value.GetString() : std::string();
-}
 double number(const Value& object, const char* name) {
   Value value;
   return object.GetMember(name, value) ? value.ToNumber() : 0;
@@ -241,11 +238,14 @@ class ReplayListMovie : public FrontEndMovie {
       if (!used) continue;
       ++m_shown;
       const int winner = static_cast<int>(number(entry, "winner"));
-      const std::string a = (winner == 0 ? "* " : "") + member(entry, "playerA") + " (" + member(entry, "playerA_level") + ")";
-      const std::string b = (winner == 1 ? "* " : "") + member(entry, "playerB") + " (" + member(entry, "playerB_level") + ")";
-      m_rows[i]->SetText((flag(entry, "favourite") ? "+ " : "") + a + "  v  " + b + "    " + member(entry, "matchType") +
-                         "    " + member(entry, "date") + "    " + member(entry, "code"));
-      m_codes[static_cast<std::size_t>(i)] = member(entry, "code");
+      const std::string a = (winner == 0 ? "* " : "") + stringMember(entry, "playerA") + " (" +
+                            stringMember(entry, "playerA_level") + ")";
+      const std::string b = (winner == 1 ? "* " : "") + stringMember(entry, "playerB") + " (" +
+                            stringMember(entry, "playerB_level") + ")";
+      m_rows[i]->SetText((flag(entry, "favourite") ? "+ " : "") + a + "  v  " + b + "    " +
+                         stringMember(entry, "matchType") + "    " + stringMember(entry, "date") +
+                         "    " + stringMember(entry, "code"));
+      m_codes[static_cast<std::size_t>(i)] = stringMember(entry, "code");
     }
     m_status->text = total > 0 ? std::to_string(first + 1) + "-" + std::to_string(first + m_shown) + " / " +
                                      std::to_string(total)

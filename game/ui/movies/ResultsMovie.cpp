@@ -18,6 +18,7 @@ namespace {
 using movieparts::CallButton;
 using movieparts::makeText;
 using movieparts::stringArg;
+using movieparts::stringMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
@@ -26,11 +27,6 @@ constexpr float kPanelX = 140, kPanelY = 50, kPanelWidth = 680, kPanelHeight = 4
 constexpr int kLines = 8;
 constexpr float kCaptionWidth = 90;
 constexpr const char* kMedals[] = {"", "Bronze medal", "Silver medal", "Gold medal"};
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  return object.GetMember(name, value) && value.IsString() ? value.GetString() : std::string();
-}
 
 class ResultsMovie : public FrontEndMovie {
  protected:
@@ -88,11 +84,12 @@ class ResultsMovie : public FrontEndMovie {
       m_title->text = stringArg(args, count, 0);
       for (unsigned p = 0; p < 2; ++p) {
         const Value player = p + 1 < count ? args[p + 1] : Value();
-        m_lines[p][0]->text = member(player, "name");
-        m_lines[p][1]->text = member(player, "status");
-        for (int i = 0; i < 3; ++i) m_lines[p][2 + i]->text = member(player, ("scoreLine" + std::to_string(i)).c_str());
-        SetCaptioned(p, 5, "STR_RESULTS_POINTS", member(player, "points"));
-        SetCaptioned(p, 6, "STR_RESULTS_RATING", member(player, "modifier"));
+        m_lines[p][0]->text = stringMember(player, "name");
+        m_lines[p][1]->text = stringMember(player, "status");
+        for (int i = 0; i < 3; ++i)
+          m_lines[p][2 + i]->text = stringMember(player, ("scoreLine" + std::to_string(i)).c_str());
+        SetCaptioned(p, 5, "STR_RESULTS_POINTS", stringMember(player, "points"));
+        SetCaptioned(p, 6, "STR_RESULTS_RATING", stringMember(player, "modifier"));
       }
       return Value();
     });

@@ -18,6 +18,7 @@ namespace {
 
 using movieparts::CallButton;
 using movieparts::makeText;
+using movieparts::stringMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
@@ -25,12 +26,6 @@ namespace look = frontendlook;
 constexpr float kPanelX = 160, kPanelY = 40, kPanelWidth = 640, kPanelHeight = 464;
 constexpr float kRowWidth = 600, kRowHeight = 34, kRowStep = 40, kRowsTop = 72;
 constexpr float kArrowWidth = 40, kValueLeft = 360;
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  if (!object.GetMember(name, value) || !value.IsString()) return {};
-  return value.GetString();
-}
 
 // A spinner row: its call with the step the player makes.
 class StepRow : public CallButton {
@@ -141,12 +136,14 @@ class SkirmishSettingsMovie : public FrontEndMovie {
       Value spinner, enabled;
       spinners.GetElement(i, spinner);
       spinner.GetMember("enabled", enabled);
-      const std::string msg = member(spinner, "msg");
-      auto row = std::make_shared<StepRow>(msg, msg, member(spinner, "label"), member(spinner, "value"));
+      const std::string msg = stringMember(spinner, "msg");
+      auto row = std::make_shared<StepRow>(msg, msg, stringMember(spinner, "label"),
+                                           stringMember(spinner, "value"));
       row->matrix = uikit::Matrix2D::Translation(0, kRowStep * static_cast<float>(i));
       row->SetEnabled(enabled.IsUndefined() || enabled.GetBool());
-      const std::string hint = member(spinner, "hint");
-      row->description = member(spinner, "spinnerDescription") + (hint.empty() ? "" : "\n" + hint);
+      const std::string hint = stringMember(spinner, "hint");
+      row->description =
+          stringMember(spinner, "spinnerDescription") + (hint.empty() ? "" : "\n" + hint);
       m_rowWidgets.push_back(row.get());
       m_rows->AddChild(row);
     }

@@ -15,6 +15,7 @@
 namespace {
 
 using movieparts::makeText;
+using movieparts::stringMember;
 using uikit::DisplayNode;
 using uikit::Value;
 namespace look = frontendlook;
@@ -23,11 +24,6 @@ constexpr float kPanelX = 40, kPanelY = 30, kPanelWidth = 880, kPanelHeight = 48
 constexpr float kColumnWidth = 400, kColumnGap = 40, kTop = 64, kBottom = kPanelHeight - 24;
 constexpr float kTitleStep = 28, kLineStep = 19, kSectionGap = 10;
 constexpr int kShown = 2;
-
-std::string member(const Value& object, const char* name) {
-  Value value;
-  return object.GetMember(name, value) && value.IsString() ? value.GetString() : std::string();
-}
 
 class StatsMovie : public FrontEndMovie {
  protected:
@@ -103,10 +99,12 @@ class StatsMovie : public FrontEndMovie {
       const float y = Place(kLineStep, kLineStep);
       const std::string name = tag + "_" + std::to_string(i);
       DisplayNode& column = *m_columns.back();
-      column.AddChild(makeText("name" + name, member(line, "m_StatName"), 0, y, kColumnWidth * 0.7f,
-                               kLineStep, look::kSmallSize, uikit::TextAlign::kLeft, look::kDimTextColour));
-      column.AddChild(makeText("value" + name, member(line, "m_StatVal"), kColumnWidth * 0.7f, y,
-                               kColumnWidth * 0.3f, kLineStep, look::kSmallSize, uikit::TextAlign::kRight));
+      column.AddChild(makeText("name" + name, stringMember(line, "m_StatName"), 0, y,
+                               kColumnWidth * 0.7f, kLineStep, look::kSmallSize,
+                               uikit::TextAlign::kLeft, look::kDimTextColour));
+      column.AddChild(makeText("value" + name, stringMember(line, "m_StatVal"), kColumnWidth * 0.7f,
+                               y, kColumnWidth * 0.3f, kLineStep, look::kSmallSize,
+                               uikit::TextAlign::kRight));
     }
   }
 
