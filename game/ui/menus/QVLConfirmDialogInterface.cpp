@@ -1,5 +1,6 @@
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/string/NameHash.h"
@@ -15,6 +16,14 @@ constexpr std::uint32_t kSelectSound = qvl::constHashString("Select");
 void invoke(qvl::QVLScaleformInterface_c& ui, const char* method, const uikit::Value* args,
             unsigned count) {
   if (uikit::Movie* movie = ui.GetMovie()) movie->Invoke(method, args, count);
+}
+
+// A button's answer as the movie hands it back: a caption id, as the
+// unsigned number the box was given or as a signed one. Its low 32 bits are
+// the answer; anything outside both ranges answers 0.
+std::int32_t answerOf(double number) {
+  if (!(number >= -2147483648.0 && number < 4294967296.0)) return 0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(number)));
 }
 
 }  // namespace
@@ -53,10 +62,7 @@ bool QVLConfirmDialogInterface_c::HandleCallback(std::uint32_t hash, const uikit
   switch (hash) {
     case kButtonPressed:
       m_cancelled = false;
-      // The movie hands back the button's answer as it was given, an unsigned
-      // caption id: its bits are the answer.
-      m_result =
-          count > 0 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(args[0].ToNumber())) : 0;
+      m_result = count > 0 ? answerOf(args[0].ToNumber()) : 0;
       playUIEffect(kSelectSound);
       SetAcceptsInput(false);
       return true;
