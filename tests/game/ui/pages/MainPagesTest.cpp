@@ -22,13 +22,18 @@ class Network : public qvl::NetworkManager_c {
 class MainPagesTest : public PagesTest {};
 
 TEST_F(MainPagesTest, TheStartUpPageWaitsForAPendingSaveThenShowsTheSplash) {
-  // One worker, held by a job, keeps the store's save queued.
+  // One worker, held by a job, keeps the store's save queued. The save is
+  // queued only once the worker runs the hold: queued beside it, the save's
+  // higher priority would have the worker take it first.
   qvl::JobManager_c* jobs = qvl::JobManager_c::CreateWithWorkers(1);
+  std::atomic<bool> holding{false};
   std::atomic<bool> release{false};
-  const auto hold = [](void* flag, void*) {
+  const auto hold = [](void* started, void* flag) {
+    static_cast<std::atomic<bool>*>(started)->store(true);
     while (!static_cast<std::atomic<bool>*>(flag)->load()) std::this_thread::yield();
   };
-  jobs->AddJob(0, hold, &release, nullptr, nullptr, "hold");
+  jobs->AddJob(0, hold, &holding, &release, nullptr, "hold");
+  while (!holding.load()) std::this_thread::yield();
   qvl::SaveGameRequest_c request;
   qvl::SaveGameDesc_c descriptor;
   descriptor.m_texts[0] = "pending";
