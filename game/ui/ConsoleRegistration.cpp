@@ -3,8 +3,8 @@
 namespace Con {
 
 void registerGameUiEntries() {
-  registerDialogConsoleFunctions();
   registerHUDConsoleFunctions();
+  registerDialogConsoleFunctions();
 }
 
 }  // namespace Con

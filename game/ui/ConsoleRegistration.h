@@ -5,8 +5,8 @@
 
 namespace Con {
 
-void registerDialogConsoleFunctions();
 void registerHUDConsoleFunctions();
+void registerDialogConsoleFunctions();
 
 // Every register function above, once (later calls do nothing).
 void registerGameUiEntries();

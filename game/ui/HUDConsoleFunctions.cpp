@@ -1,7 +1,8 @@
 // The scripts' hold on the HUD: its making for a match without the front
 // end, and in-game messages: show a message object on the HUD,
 // hide it, and once a campaign mission's opening messages are done, go on
-// to the overlay after them.
+// to the overlay after them; and the bid window's call, which changes
+// nothing.
 #include "game/campaign/IMSequence.h"
 #include "game/campaign/MissionManager.h"
 #include "game/input/InputController.h"
@@ -24,16 +25,18 @@ constexpr int kModeAfterIMsAtEnd = 16;
 
 }  // namespace
 
-// The flag is optional: a call with the message alone shows it without.
-CONSOLE_FUNCTION(ims_ShowIM, void, 2, 3, "(msg)") {
+CONSOLE_GROUP_BEGIN(IMs, "QVL IM functions.");
+
+// The message object and the flag (the usage names only the message).
+CONSOLE_FUNCTION(ims_ShowIM, void, 3, 3, "(msg)") {
   IMMessage* message = nullptr;
   if (!Sim::findObject(argv[1], message) || !message) {
     os::debugLogLine("ims_ShowIM: no message object \"%s\"", argv[1]);
     return;
   }
-  const bool flag = argc > 2 && Con::toBool(argv[2]);
   const MissionManager_c* missions = MissionManager_c::GetInstance();
-  getHUDManager()->ShowIM(message, missions ? missions->GetCurrentMission() : nullptr, flag);
+  getHUDManager()->ShowIM(message, missions ? missions->GetCurrentMission() : nullptr,
+                          Con::toBool(argv[2]));
 }
 
 CONSOLE_FUNCTION(ims_HideIM, void, 1, 1, "()") { getHUDManager()->HideIM(); }
@@ -46,6 +49,15 @@ CONSOLE_FUNCTION(ims_ShowAfterIMsOverlay, void, 1, 1, "()") {
     return;
   input->SetMode(match->endReached ? kModeAfterIMsAtEnd : kModeAfterIMs, 0.0f);
 }
+
+CONSOLE_GROUP_END(IMs);
+
+CONSOLE_GROUP_BEGIN(HUD, "QVL HUD functions.");
+
+// The bid window has no screen of its own: the call changes nothing.
+CONSOLE_FUNCTION(hud_setBidWindowVisible, void, 2, 2, "hud_setBidWindowVisible(bool)") {}
+
+CONSOLE_GROUP_END(HUD);
 
 // A match started without the front end's pages makes the HUD itself: its
 // screens (the overlay, the wheel, the boxes' HUD) answer the player's

@@ -1,6 +1,7 @@
 #include "game/ui/PageManager.h"
 
 #include "engine/input/InputInterfaceSystem.h"
+#include "game/match/VorskManager.h"
 
 namespace {
 
@@ -26,11 +27,12 @@ void PageManager_c::RegisterPage(std::uint32_t pageHash, Factory_t factory) {
 void PageManager_c::GotoPage(std::uint32_t pageHash) {
   m_previousHash = m_currentHash;
   m_pending = pageHash;
-  // No modal overlay is ever open over the menus yet, so the front end's
-  // group takes the input at once.
-  if (qvl::InputInterfaceSystem_c* input = qvl::InputInterfaceSystem_c::GetInstance()) {
-    input->activeLevel = kFrontEndInputGroup;
-  }
+  // The front end's group takes the input, unless a modal box is open: it
+  // keeps the input until it closes.
+  const VorskManager* match = VorskManager::getInstance();
+  const bool modalOpen = match && match->getOpenDialogCount() > 0;
+  qvl::InputInterfaceSystem_c* input = qvl::InputInterfaceSystem_c::GetInstance();
+  if (input && !modalOpen) input->activeLevel = kFrontEndInputGroup;
   m_context.reset();
 }
 

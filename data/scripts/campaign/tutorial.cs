@@ -101,5 +101,5 @@ function showNextIM()
    }
    %message = getWord($Tutorial::ims, 0);
    $Tutorial::ims = removeWord($Tutorial::ims, 0);
-   ims_ShowIM(%message);
+   ims_ShowIM(%message, false);
 }

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/core/string/NameHash.h"
+#include "engine/input/InputInterfaceSystem.h"
+#include "game/match/VorskManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/MenuPage.h"
 #include "platform/script/Console.h"
+#include "platform/script/Sim.h"
 
 namespace {
 
@@ -79,6 +82,26 @@ TEST_F(PageManagerTest, AContextLivesUntilTheNewPageHasEntered) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"context deleted"}));
   manager.Update(renderer);
   EXPECT_EQ(g_log.back(), "enter C");
+}
+
+TEST_F(PageManagerTest, ASwitchGivesTheFrontEndTheInputUnlessAModalBoxIsOpen) {
+  std::unique_ptr<qvl::InputInterfaceSystem_c> input(qvl::InputInterfaceSystem_c::Create());
+  input->activeLevel = 2;
+  manager.GotoPage(qvl::hashString("A"));
+  EXPECT_EQ(input->activeLevel, 1) << "no match: no box";
+
+  Sim::init();
+  auto* match = new VorskManager;
+  match->registerObject();
+  input->activeLevel = 3;
+  match->setOpenDialogCount(1);
+  manager.GotoPage(qvl::hashString("B"));
+  EXPECT_EQ(input->activeLevel, 3) << "the box keeps the input";
+  match->setOpenDialogCount(0);
+  manager.GotoPage(qvl::hashString("C"));
+  EXPECT_EQ(input->activeLevel, 1);
+  match->deleteObject();
+  Sim::shutdown();
 }
 
 TEST_F(PageManagerTest, ItemsKeepTheirObjectAndTheirOrderAsTheRulesSay) {

@@ -192,9 +192,12 @@ TEST(HUDManagerTest, TheScriptsShowAndHideAMessageAndGoOnAfterTheOpeningMessages
   Con::execute(3, show);
   EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "showIM"),
             Strings{"string \"BQ\", string \"\", string \"Hello\", bool true, bool false, number 1"});
-  const char* unknown[] = {"ims_ShowIM", "NoSuchLine"};
-  Con::execute(2, unknown);
-  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "showIM").size(), 1u);
+  const char* unknown[] = {"ims_ShowIM", "NoSuchLine", "0"};
+  Con::execute(3, unknown);
+  const char* withoutFlag[] = {"ims_ShowIM", "OpeningLine"};
+  Con::execute(2, withoutFlag);
+  EXPECT_EQ(hud.Calls(HUDInterface_c::kMoviePath, "showIM").size(), 1u)
+      << "no such object, and a call without the flag is refused";
   const char* hide[] = {"ims_HideIM"};
   Con::execute(1, hide);
   EXPECT_FALSE(getHUDManager()->IsShowingIM());
