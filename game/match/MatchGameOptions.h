@@ -29,12 +29,16 @@ struct MatchGameOptions {
   std::int32_t gameMode = 0;
   // The turn count of the match.
   std::int32_t cycles = 10;
+  // Offered to friends only; in a match's settings, set once an opponent is
+  // chosen by name.
   bool friendsOnly = false;
   // Dark when true.
   bool darkMode = false;
   bool nearMode = false;
+  // In a match's settings, the chosen opponent's player key.
   std::string opponentName;
-  // A second text carried, copied and packed with the record.
+  // A second text carried, copied and packed with the record: in a match's
+  // settings, the chosen opponent's display name.
   std::string extraName;
   // 1: the sides spawn at their bases.
   std::int32_t spawnType = 0;

@@ -79,10 +79,11 @@ class MatchSettings : public SimObject {
   const char* getLevelHeightText() const;
   // The choice's value text, or the word for random while it is left to chance.
   const char* getChoiceText(Choice choice) const;
-  // "Random" while the opponent is left to chance, else the opponent's name.
+  // "Random" while the opponent is left to chance, else the opponent's
+  // player key: the opponent the game server is asked for.
   const char* getOpponentNameText() const;
   // The word for random while the opponent is left to chance, else the
-  // record's second text.
+  // record's second text, the opponent's display name.
   const char* getExtraNameText() const;
 
   MatchGameOptions options;

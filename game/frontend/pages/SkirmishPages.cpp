@@ -171,6 +171,8 @@ void registerSkirmishPages(PageManager_c& frontEnd) {
       [](PageManager_c& owner) { return std::make_unique<SkirmishCreatePage_c>(&owner, true); });
   add(skirmish_page::kSettings,
       [](PageManager_c& owner) { return std::make_unique<SkirmishSubPage_c>(&owner); });
+  add(skirmish_page::kOnlineSettings,
+      [](PageManager_c& owner) { return std::make_unique<MatchSettingsPage_c>(&owner); });
   add(skirmish_page::kTeams,
       [](PageManager_c& owner) { return std::make_unique<SkirmishTeamsPage_c>(&owner); });
   add(skirmish_page::kMap,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/campaign/QVLHJSaveGame.h"
+#include "game/frontend/pages/ExtrasPages.h"
 #include "game/frontend/pages/SettingsSlots.h"
 #include "game/frontend/pages/SkirmishSettingsRecord.h"
 #include "game/match/VorskManager.h"
@@ -140,7 +141,71 @@ void SkirmishSubPage_c::StepAIStyle(std::int32_t step) {
 }
 
 void SkirmishSubPage_c::StepBaseSpawning(std::int32_t step) {
+  if (!randomFlag(m_settings, MatchSettings::kRandomGameMode) &&
+      m_settings.getGameMode() != MatchSettings::kExtermination)
+    return;
   StepOrRandom(m_settings.options.spawnType, MatchSettings::kRandomBaseSpawning, 1, step);
+}
+
+void SkirmishSubPage_c::StepGameMode(std::int32_t step) {
+  std::int32_t mode = m_settings.getGameMode();
+  m_settings.levelGen.copyFrom(m_entrySettings.levelGen);
+  m_settings.squad1 = m_entrySettings.squad1;
+  m_settings.squad2 = m_entrySettings.squad2;
+  mode += step;
+  if (mode > MatchSettings::kCharge) mode = MatchSettings::kExtermination;
+  if (mode < MatchSettings::kExtermination) mode = MatchSettings::kCharge;
+  // Left set, the flag would draw a new mode over the one shown at launch.
+  setRandomFlag(m_settings, MatchSettings::kRandomGameMode, false);
+  m_settings.setGameModeDefaults(mode);
+}
+
+void SkirmishSubPage_c::OpenMatchTypesManual() {
+  constexpr std::int32_t kMatchTypesSection = 4;
+  auto context = std::make_unique<ManualSectionContext_c>();
+  context->section = kMatchTypesSection;
+  context->returnPage = skirmish_page::kOnlineSettings;
+  context->settings.copyFrom(m_settings);
+  GetOwner()->GotoPageWithContext(extras_page::kManualSection, std::move(context));
+}
+
+void SkirmishSubPage_c::SetRandomOpponent() {
+  setRandomFlag(m_settings, MatchSettings::kRandomOpponent, true);
+  m_settings.options.friendsOnly = false;
+}
+
+void SkirmishSubPage_c::SetOpponent(const std::string& key, const std::string& name) {
+  setRandomFlag(m_settings, MatchSettings::kRandomOpponent, false);
+  m_settings.options.opponentName = key;
+  m_settings.options.extraName = name;
+  m_settings.options.friendsOnly = true;
+}
+
+void SkirmishSubPage_c::AcceptOnline() {
+  auto context = std::make_unique<MatchSettingsContext_c>(m_settings);
+  context->special = m_special;
+  context->specialIndex = m_specialIndex;
+  context->settingsEdited = true;
+  if (m_special) {
+    GetOwner()->GotoPageWithContext(skirmish_page::kOnlineSpecialCreate, std::move(context));
+    return;
+  }
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) {
+    prefs->FinishPendingStep();
+    prefs->ReadPrefVariables();
+    settingsToSaved(m_settings, prefs->Prefs().customGameSettings);
+    prefs->SavePrefsFile(false);
+  }
+  GetOwner()->GotoPageWithContext(skirmish_page::kOnlineCreate, std::move(context));
+}
+
+void MatchSettingsPage_c::OnBack() {
+  auto context = std::make_unique<MatchSettingsContext_c>(m_entrySettings);
+  context->special = m_special;
+  context->specialIndex = m_specialIndex;
+  GetOwner()->GotoPageWithContext(
+      m_special ? skirmish_page::kOnlineSpecialCreate : skirmish_page::kOnlineCreate,
+      std::move(context));
 }
 
 void SkirmishSubPage_c::StepVisibility(std::int32_t step) {

@@ -28,6 +28,7 @@ inline constexpr std::uint32_t kSpecialMap = 0xE97A8FF9u;
 inline constexpr std::uint32_t kSpecialList = 0x0B4DB594u;
 inline constexpr std::uint32_t kOnlineCreate = 0xC6E10782u;
 inline constexpr std::uint32_t kOnlineSpecialCreate = 0xE722A1B1u;
+inline constexpr std::uint32_t kOnlineSettings = 0xAF0E8942u;
 inline constexpr std::uint32_t kInSimulation = 0xBD18F608u;
 inline constexpr std::uint32_t kUnitColours = 0xAB9F6CD0u;
 inline constexpr std::uint32_t kEndGame = 0x4B35A405u;
@@ -50,10 +51,25 @@ class SkirmishSubPage_c : public MenuPage_c, public SkirmishSettingsTarget_c {
   void StepAIStyle(std::int32_t step) override;
   void StepVisibility(std::int32_t step) override;
   void StepCycles(std::int32_t step) override;
+  // Only an extermination, or a match whose mode is left to chance, has
+  // a choice of base spawning.
   void StepBaseSpawning(std::int32_t step) override;
   bool CyclesAdjustable();
   // Hands the working copy to the create page, edited.
   void Accept() override;
+
+  // The online match's choices. A game mode stepped over 0..4 starts from
+  // the level and squads the page was entered with and takes the mode's
+  // defaults; a mode chosen is no longer left to chance.
+  void StepGameMode(std::int32_t step) override;
+  // The manual's match types, which hand the settings back unchanged.
+  void OpenMatchTypesManual() override;
+  void SetRandomOpponent() override;
+  // The opponent by player key and display name.
+  void SetOpponent(const std::string& key, const std::string& name) override;
+  // Hands the working copy to the online create page, edited; a custom
+  // match's settings are kept in the preferences first.
+  void AcceptOnline() override;
 
   MatchSettings& GetSettings() override { return m_settings; }
   MatchSettings& GetEntrySettings() override { return m_entrySettings; }
@@ -74,6 +90,16 @@ class SkirmishSubPage_c : public MenuPage_c, public SkirmishSettingsTarget_c {
  private:
   // Steps a value within 0..last, the random flag standing past both ends.
   void StepOrRandom(std::int32_t& value, std::uint8_t flag, std::int32_t last, std::int32_t step);
+};
+
+// The online match's settings page: back hands the settings it was
+// entered with to the online create page.
+class MatchSettingsPage_c : public SkirmishSubPage_c {
+ public:
+  explicit MatchSettingsPage_c(PageManager_c* owner) : SkirmishSubPage_c(owner) {}
+
+  void OnBack() override;
+  bool IsMultiplayer() const override { return true; }
 };
 
 class SkirmishTeamsPage_c : public SkirmishSubPage_c, public SkirmishTeamsTarget_c {

@@ -139,7 +139,7 @@ void SkirmishSettingsInterface::UpdateSpinners(bool initial) {
     switch (order[i]) {
       case kTheme: value = themeText(settings); break;
       case kOpponent:
-        value = randomOpponent ? localisedText(kRandomOpponentText) : settings.options.opponentName;
+        value = randomOpponent ? localisedText(kRandomOpponentText) : settings.options.extraName;
         hint = randomOpponent ? "" : localisedText(kNamedOpponentHint);
         break;
       case kMatchType:
@@ -251,7 +251,7 @@ void SkirmishSettingsInterface::ShowFriendList() {
   const uikit::Value args[4] = {names,
                                 randomFlag(settings, MatchSettings::kRandomOpponent)
                                     ? uikit::Value::Null()
-                                    : uikit::Value(settings.options.extraName),
+                                    : uikit::Value(settings.options.opponentName),
                                 uikit::Value(localisedText(0xC135E71Du)),
                                 uikit::Value(localisedText(0x9BE5A8E6u))};
   if (uikit::Movie* movie = GetMovie()) movie->Invoke("root.selectFriend", args, 4);

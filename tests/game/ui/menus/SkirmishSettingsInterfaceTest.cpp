@@ -194,7 +194,26 @@ TEST_F(SkirmishSettingsInterfaceTest, StepsOpponentsAndConfirmationReachThePage)
   EXPECT_TRUE(chooser);
   m_movie->Fire("FRIEND_CHOSEN", {Value(0), Value("Bo")});
   m_movie->Fire("FRIEND_CHOSEN", {Value(0), Value("Stranger")});
-  m_page.settings.randomFlags = 0;  // a named opponent: a step makes it random
+  // A named opponent shows its display name and hands the chooser its key;
+  // a step makes it random.
+  m_page.settings.randomFlags = 0;
+  m_page.settings.options.opponentName = "00000000000000CD";
+  m_page.settings.options.extraName = "Bo";
+  m_movie->ClearLog();
+  m_movie->Fire("MODIFY_OPPONENT", {Value(0)});
+  std::string current;
+  for (const auto& entry : m_movie->GetLog())
+    if (entry.name == "selectFriend" && entry.args.size() == 4u) current = entry.args[1].GetString();
+  EXPECT_EQ(current, "00000000000000CD");
+  std::string shown;
+  m_screen->BindPage(kOnlinePage, &m_page);
+  for (const auto& entry : m_movie->GetLog()) {
+    Value spinner, value;
+    if (entry.name == "updateSpinners" && entry.args[0].GetElement(1, spinner) &&
+        spinner.GetMember("value", value))
+      shown = value.GetString();
+  }
+  EXPECT_EQ(shown, "Bo");
   m_movie->Fire("MODIFY_OPPONENT", {Value(-1)});
   // Same mode as on entry: the match starts without asking.
   m_movie->Fire("CONFIRM", {Value(0)});

@@ -266,3 +266,105 @@ TEST_F(SkirmishPagesTest, SavedTeamAndMapSlotsComeBackIntoFreshPagesAndSlotsPast
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkirmishPagesTest, TheOnlineSettingsPageStepsTheModeFromItsEntryAndNamesTheOpponent) {
+  auto entry = Chosen(MatchSettings::kExtermination);
+  entry->settings.squad1.set(SquadCounts::kRocket, 2);
+  entry->settings.levelGen.levelWidth = 1400;
+  auto* page = Enter<MatchSettingsPage_c>(skirmish_page::kOnlineSettings, std::move(entry));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsMultiplayer());
+  MatchSettings& settings = page->GetSettings();
+
+  // Secure takes its size and drops the rockets; back to Extermination
+  // restores what the page was entered with. The mode wraps both ways.
+  page->StepGameMode(1);
+  EXPECT_EQ(settings.options.gameMode, MatchSettings::kSecure);
+  EXPECT_EQ(settings.levelGen.levelWidth, 900);
+  EXPECT_EQ(settings.squad1.get(SquadCounts::kRocket), 0);
+  page->StepGameMode(-1);
+  EXPECT_EQ(settings.options.gameMode, MatchSettings::kExtermination);
+  EXPECT_EQ(settings.levelGen.levelWidth, 1400);
+  EXPECT_EQ(settings.squad1.get(SquadCounts::kRocket), 2);
+  page->StepGameMode(-1);
+  EXPECT_EQ(settings.options.gameMode, MatchSettings::kCharge);
+  page->StepGameMode(1);
+  EXPECT_EQ(settings.options.gameMode, MatchSettings::kExtermination);
+  // A mode left to chance becomes the one stepped to.
+  settings.randomFlags |= MatchSettings::kRandomGameMode;
+  settings.options.gameMode = MatchSettings::kDisputed;
+  page->StepGameMode(1);
+  EXPECT_EQ(settings.options.gameMode, MatchSettings::kHostage);
+  EXPECT_EQ(settings.randomFlags & MatchSettings::kRandomGameMode, 0);
+
+  // Base spawning is Extermination's alone.
+  settings.options.spawnType = 1;
+  page->StepBaseSpawning(-1);
+  EXPECT_EQ(settings.options.spawnType, 1);
+  page->StepGameMode(1);
+  page->StepGameMode(1);
+  page->StepBaseSpawning(-1);
+  EXPECT_EQ(settings.options.spawnType, 0);
+  page->StepBaseSpawning(-1);
+  EXPECT_NE(settings.randomFlags & MatchSettings::kRandomBaseSpawning, 0);
+  page->StepBaseSpawning(-1);
+  EXPECT_EQ(settings.options.spawnType, 1);
+
+  page->SetOpponent("00000000000000AB", "Bo");
+  EXPECT_EQ(settings.randomFlags & MatchSettings::kRandomOpponent, 0);
+  EXPECT_STREQ(settings.getOpponentNameText(), "00000000000000AB");
+  EXPECT_EQ(settings.options.extraName, "Bo");
+  EXPECT_TRUE(settings.options.friendsOnly);
+  page->SetRandomOpponent();
+  EXPECT_STREQ(settings.getOpponentNameText(), "Random");
+  EXPECT_FALSE(settings.options.friendsOnly);
+}
+
+TEST_F(SkirmishPagesTest, TheOnlineSettingsGoToTheOnlineCreatePageAndThroughTheManualUnchanged) {
+  auto* page = Enter<MatchSettingsPage_c>(skirmish_page::kOnlineSettings, Chosen(MatchSettings::kExtermination));
+  page->GetSettings().options.cycles = 20;
+  page->OpenMatchTypesManual();
+  EXPECT_EQ(frontEnd->GetPendingPage(), 0x383BFE78u);
+  Frame();
+  ASSERT_NE(Page(), nullptr);
+  Page()->OnBack();
+  EXPECT_EQ(frontEnd->GetPendingPage(), skirmish_page::kOnlineSettings);
+  Frame();
+  page = dynamic_cast<MatchSettingsPage_c*>(Page());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetSettings().options.cycles, 20);
+
+  page->GetSettings().options.cycles = 5;
+  page->GetSettings().options.darkMode = true;
+  page->AcceptOnline();
+  EXPECT_EQ(frontEnd->GetPendingPage(), skirmish_page::kOnlineCreate);
+  auto* context = dynamic_cast<MatchSettingsContext_c*>(frontEnd->GetPendingContext());
+  ASSERT_NE(context, nullptr);
+  EXPECT_TRUE(context->settingsEdited);
+  EXPECT_EQ(context->settings.options.cycles, 5);
+  const SavedMatchSettings& saved = QVLHJSaveGame_c::GetInstance()->Prefs().customGameSettings;
+  EXPECT_EQ(saved.secondWord, 5u);
+  EXPECT_TRUE(saved.darkMode);
+
+  // Back hands over the settings as they came; an arena's go to its own page.
+  page->OnBack();
+  context = dynamic_cast<MatchSettingsContext_c*>(frontEnd->GetPendingContext());
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->settings.options.cycles, 20);
+  EXPECT_FALSE(context->settingsEdited);
+  auto special = Chosen(MatchSettings::kExtermination);
+  special->special = true;
+  special->specialIndex = 2;
+  page = Enter<MatchSettingsPage_c>(skirmish_page::kOnlineSettings, std::move(special));
+  page->AcceptOnline();
+  EXPECT_EQ(frontEnd->GetPendingPage(), skirmish_page::kOnlineSpecialCreate);
+  context = dynamic_cast<MatchSettingsContext_c*>(frontEnd->GetPendingContext());
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->specialIndex, 2);
+  page->OnBack();
+  EXPECT_EQ(frontEnd->GetPendingPage(), skirmish_page::kOnlineSpecialCreate);
+}
+
+}  // namespace
