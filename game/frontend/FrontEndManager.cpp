@@ -178,6 +178,12 @@ FrontEndManager_c::~FrontEndManager_c() {
   mFriendsFileList.clear();
 }
 
+std::uint32_t FrontEndManager_c::NowMs() const {
+  if (m_clock) return m_clock();
+  if (qvl::Engine_c* engine = qvl::Engine_c::GetInstance()) return engine->GetTickCountMs();
+  return 0;
+}
+
 void FrontEndManager_c::Update() {
   if (!mListenerRegistered && (!m_onlineStartup || m_onlineStartup())) RegisterListeners();
   PageManager_c::Update(*mRenderer);

@@ -95,6 +95,10 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   }
 
   bool IsInMatch() const;
+  // The engine's millisecond tick count the pages measure their waits on;
+  // a test sets its own clock.
+  std::uint32_t NowMs() const;
+  void SetClock(std::function<std::uint32_t()> clock) { m_clock = std::move(clock); }
   void SetEulaState(std::int32_t state) { mEulaState = state; }
   std::int32_t GetEulaState() const { return mEulaState; }
   bool IsLoginSent() const { return mLoginSent; }
@@ -209,6 +213,7 @@ class FrontEndManager_c : public PageManager_c, public GameListNotices {
   std::unique_ptr<PageRenderer_c> mRenderer;
 
   TurnNoticeState m_noticeState;
+  std::function<std::uint32_t()> m_clock;
   std::function<bool()> m_onlineStartup;
   std::function<bool()> m_gameInitialised;
   std::function<void()> m_startDeferredJobs;

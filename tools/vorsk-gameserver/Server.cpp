@@ -446,6 +446,9 @@ void Server::HandleAccept(Session& session, std::int64_t id) {
   game->state = "active";
   game->lastActivity = now();
   m_store.SaveGame(*game);
+  // The acceptor's first turn file goes ahead of the acknowledgement, so the
+  // game can be opened when the acknowledgement arrives.
+  SendMatch(session, id);
   Status(session, "MTJoinOpenGame", std::to_string(id));
   StatusTo(game->seats[0], "MTGameAccepted",
            std::to_string(id) + "\t" + session.key + "\t" + DisplayName(session.key) + "\t" +

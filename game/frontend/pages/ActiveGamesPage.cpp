@@ -8,6 +8,7 @@
 #include "engine/core/string/NameHash.h"
 #include "game/campaign/GameAwardSystem.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/OnlineGameOpening.h"
 #include "game/frontend/pages/OnlinePageContexts.h"
 #include "game/match/GameTypes.h"
 #include "game/match/VorskManager.h"
@@ -128,15 +129,7 @@ void ActiveGamesPage_c::OpenGame(std::int32_t gameId) {
     if (VorskManager* match = VorskManager::getInstance()) match->clearMatch(0);
     mFrontEnd->SetClientStatusBrowser();
   }
-  MPGameList_c* list = mFrontEnd->GetGameList();
-  const MPGameRecord* game = list ? list->FindGame(gameId) : nullptr;
-  if (game && list->LoadMatchFile(gameId, kLocalMatchFile)) {
-    mFrontEnd->GotoPageWithContext(
-        frontend_page::kInSimulation,
-        std::make_unique<LoadMTGameContext_c>(kLocalMatchFile, game->mPlayers[1].mPlayerKey,
-                                              game->mPlayers[1].mDisplayName, gameId));
-    return;
-  }
+  if (openOnlineGame(*mFrontEnd, gameId)) return;
   if (mFrontEnd->IsLoggedIn()) {
     const std::string id = std::to_string(gameId);
     callServerScript("commandToServer", "DownloadMT", id.c_str(), "0", "1");

@@ -9,6 +9,7 @@
 #include "engine/online/SteamNetworkManager.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/ActiveGamesPage.h"
+#include "game/frontend/pages/OpenGamesPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -158,4 +159,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
     return std::make_unique<EulaPage_c>(&frontEnd);
   });
   registerActiveGamesPage(frontEnd);
+  registerOpenGamesPage(frontEnd);
 }

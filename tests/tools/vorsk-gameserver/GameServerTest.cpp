@@ -328,6 +328,8 @@ TEST_F(GameServerTest, TwoSeatsPlayATurnAndEachGetsTheCollatedMatchWithItsOwnHea
   ana->Line({"AcceptMT", id});
   EXPECT_EQ(ana->Await("MTAcceptRefused").data, id) << "nobody accepts their own game";
   bo->Line({"AcceptMT", id});
+  // The acceptor's first turn file comes ahead of the acknowledgement.
+  EXPECT_EQ(bo->Await("vorsk/recChooseMT.enc").name, "vorsk/recChooseMT.enc");
   EXPECT_EQ(bo->Await("MTJoinOpenGame").data, id);
   const Message accepted = ana->Await("MTGameAccepted");
   EXPECT_EQ(accepted.data.substr(0, id.size() + 17), id + "\t" + key(kBo));
