@@ -117,6 +117,8 @@ HUDManager_c* getHUDManager() {
   return g_hud;
 }
 
+HUDManager_c* findHUDManager() { return g_hud; }
+
 void destroyHUDManager() {
   delete g_hud;
   g_hud = nullptr;
@@ -409,6 +411,16 @@ void HUDManager_c::SetWaypointListSource(WaitBarTarget_c* waitMode, std::int32_t
   if (!bar) return;
   bar->SetWaitMode(waitMode);
   if (waitMode) bar->SetupWaypointList(waitMode->getShownSlots(), selected, cursor);
+}
+WaitBarTarget_c* HUDManager_c::GetWaypointListSource() const {
+  WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr;
+  return bar ? bar->GetWaitMode() : nullptr;
+}
+void HUDManager_c::ForceDumpWaypoints() {
+  if (WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr) bar->ForceDumpWaypoints();
+}
+void HUDManager_c::ExternalDeleteWaypoint() {
+  if (WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr) bar->ExternalDeleteWaypoint();
 }
 float HUDManager_c::GetSelectedWaypointTime() const {
   WaitBarInterface_c* bar = Ready() ? GetWaitBar() : nullptr;

@@ -112,6 +112,12 @@ class HUDManager_c {
   // Hands the bar the Wait mode (null: none) and sends that mode's list,
   // the selected id and the cursor (tenths of a second).
   void SetWaypointListSource(WaitBarTarget_c* waitMode, std::int32_t selected, std::int32_t cursor);
+  // The Wait mode the bar shows, or null.
+  WaitBarTarget_c* GetWaypointListSource() const;
+  // The bar hands its list back to the Wait mode; it deletes its selected
+  // waypoint, telling the mode.
+  void ForceDumpWaypoints();
+  void ExternalDeleteWaypoint();
   float GetSelectedWaypointTime() const;
 
   // The processing screen and the overlay message.
@@ -194,6 +200,8 @@ class HUDManager_c {
 
 // The HUD manager, made on first use.
 HUDManager_c* getHUDManager();
+// The HUD manager when it was made, else null.
+HUDManager_c* findHUDManager();
 // Releases the screens and deletes the manager; a later getHUDManager makes
 // a fresh one.
 void destroyHUDManager();

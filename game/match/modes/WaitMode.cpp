@@ -178,11 +178,15 @@ void WaitMode::enter(int previous) {
   std::int32_t last = i;
   plan->nextSelectableWaypointEdge(last);
   const std::int32_t progress = progressEdge();
+  // The bar selects the slot of the edge the editor has selected.
+  const PlanEdge* selectedEdge = planEditor->getCurrent().getEdge();
+  std::int32_t barSelection = 0;
   float planTime = 0.0f;
   for (std::int32_t e = i, k = 0; e <= last && e < plan->edges.Count(); e += 2, ++k) {
     WaypointEdge* stop = asWaypointEdge(plan->edges[e]);
     if (stop == nullptr) break;
     stop->waitSlotIndex = k;
+    if (stop == selectedEdge) barSelection = k;
     if (e >= progress) {
       waitSlots.push_back({k, static_cast<std::int32_t>(planTime), 0});
       slotEdges.push_back(stop);
@@ -203,6 +207,7 @@ void WaitMode::enter(int previous) {
     barTime = std::min(barTime, shownSlots.back().time / 100);
   }
   HUDManager_c* hud = getHUDManager();
+  hud->SetWaypointListSource(this, barSelection, barTime);
   hud->SetWaitBarState(true, false);
   hud->SetCommandButtonMode("WaitIcon", true);
   hud->EnableCommandButton(false);
@@ -226,9 +231,17 @@ void WaitMode::enter(int previous) {
   }
 }
 
+WaitMode::~WaitMode() {
+  HUDManager_c* hud = findHUDManager();
+  if (hud != nullptr && hud->GetWaypointListSource() == this)
+    hud->SetWaypointListSource(nullptr, -1, 0);
+}
+
 void WaitMode::exit(int next) {
   HUDManager_c* hud = getHUDManager();
   InputController_c* input = controller();
+  // The playback runs the plan as the bar has it.
+  if (next == kPlaybackMode) hud->ForceDumpWaypoints();
   if (input != nullptr && input->GetNoCameraModeRedirect()) {
     hud->SetWaitBarState(true, true);
   } else {
@@ -354,6 +367,8 @@ void WaitMode::addSlot(std::int32_t slotId, std::int32_t barTimeMs) {
   if (planEditor->isPlanFull(nullptr, 1)) {
     showTimedHint(kHintPlanFull);
     waitHintTime = 0;
+    // The bar takes back the slot it added.
+    getHUDManager()->SetWaypointListSource(this, -1, barTime);
     playSound("Locked");
     return;
   }
@@ -491,7 +506,8 @@ void WaitMode::undoSlot() {
       if (shownSlots[i].slotId == selectedSlot) middle = true;
   }
   if (inTutorial() || middle) {
-    removeSlot(selectedSlot);
+    // The bar deletes its selected slot and has this mode remove it.
+    getHUDManager()->ExternalDeleteWaypoint();
     selectedSlot = -1;
     return;
   }
@@ -500,6 +516,7 @@ void WaitMode::undoSlot() {
     barTime = 0;
     shownSlots[1].time = shownSlots[0].time;
     waitSlots = fromBar(shownSlots);
+    getHUDManager()->SetWaypointListSource(this, shownSlots[0].slotId, 0);
     applySlotWaits();
     return;
   }

@@ -23,6 +23,8 @@ class WaypointEdge;
 // gave as its id, its moment in ms and the icons of its orders.
 class WaitMode : public ActionModeBase, public WaitBarTarget_c {
  public:
+  // The wait bar forgets a mode that goes away.
+  ~WaitMode() override;
   void enter(int previous) override;
   void exit(int next) override;
   void update() override;

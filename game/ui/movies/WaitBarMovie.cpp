@@ -1,12 +1,14 @@
 // The wait bar: a track along the bottom of the stage with one marker per
 // waypoint at its time (tenths of a second), the selected marker in the
-// accent colour and the cursor as a thin line. While editing, a marker but
-// the first is dragged between its neighbours (the list goes to the game
-// during the drag and when it ends), a press on the free track inserts a
-// waypoint there, and the pointer's place is reported as a hover. The pad
+// accent colour and the cursor as a thin line. A marker but the first is
+// dragged between its neighbours (the list goes to the game during the drag
+// and when it ends), a press on the free track inserts a waypoint there, and
+// the pointer's place is reported as a hover; while one waypoint's orders
+// are edited (the command wheel is up over it) the markers stay put. The pad
 // codes move the selected marker (2001, 2002), insert at the cursor (2003),
-// delete (2004), finish (2005) and select the next or previous marker
-// (2006, 2007); Enter picks the selected marker for the command wheel.
+// delete (2004), finish (2005: the list goes with the end of the waiting)
+// and select the next or previous marker (2006, 2007); Enter picks the
+// selected marker for the command wheel.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -93,12 +95,12 @@ class WaitBarMovie : public uikit::MovieScript {
       SetupList(args, count);
     });
     addMethod(*m_bar, "EnterWPEditMode", [this](const Value*, unsigned) {
-      m_editing = true;
+      m_waypointEdit = true;
+      m_drag = -1;
       Call(callnames::kWaitBarHintA.name);
     });
     addMethod(*m_bar, "ExitWPEditMode", [this](const Value*, unsigned) {
-      m_editing = false;
-      m_drag = -1;
+      m_waypointEdit = false;
     });
     addMethod(*m_bar, "EnableTutorialMode", [this](const Value*, unsigned) { m_tutorial = true; });
     addMethod(*m_bar, "DisableTutorialMode", [this](const Value*, unsigned) { m_tutorial = false; });
@@ -206,7 +208,7 @@ class WaitBarMovie : public uikit::MovieScript {
 
   bool OnPress(float x, float y) {
     if (!m_container->visible || !OnTrack(x, y)) return false;
-    if (!m_editing) return true;
+    if (m_waypointEdit) return true;
     const int hit = MarkerAt(x);
     if (hit > 0) {
       m_drag = hit;
@@ -238,7 +240,7 @@ class WaitBarMovie : public uikit::MovieScript {
     m_cursor = PosAt(x);
     const int hit = MarkerAt(x);
     const bool blocked = !m_markers.empty() && m_cursor < m_markers.front().pos;
-    Hover(hit >= 0 ? m_markers[static_cast<std::size_t>(hit)].id : -1, m_editing && hit < 0,
+    Hover(hit >= 0 ? m_markers[static_cast<std::size_t>(hit)].id : -1, !m_waypointEdit && hit < 0,
           blocked);
     Redraw();
     return true;
@@ -247,7 +249,7 @@ class WaitBarMovie : public uikit::MovieScript {
   bool OnRelease() {
     if (m_drag <= 0) return m_container->visible;
     m_drag = -1;
-    SendList(callnames::kWaitBarListDone.name);
+    SendList(callnames::kWaitBarList.name);
     if (m_tutorial) Call(callnames::kWaitBarTutorial.name, {Value(2)});
     return true;
   }
@@ -288,7 +290,7 @@ class WaitBarMovie : public uikit::MovieScript {
     switch (code) {
       case 2001:
       case 2002:
-        if (!m_editing || m_selected <= 0) return true;
+        if (m_waypointEdit || m_selected <= 0) return true;
         MoveMarker(m_selected, m_markers[static_cast<std::size_t>(m_selected)].pos +
                                    (code == 2001 ? -1 : 1));
         m_cursor = m_markers[static_cast<std::size_t>(m_selected)].pos;
@@ -296,10 +298,10 @@ class WaitBarMovie : public uikit::MovieScript {
         SendList(callnames::kWaitBarList.name);
         return true;
       case 2003:
-        if (m_editing) InsertAt(m_cursor);
+        if (!m_waypointEdit) InsertAt(m_cursor);
         return true;
       case 2004:
-        if (m_editing) DeleteSelected();
+        if (!m_waypointEdit) DeleteSelected();
         return true;
       case 2005:
         SendList(callnames::kWaitBarListDone.name);
@@ -327,7 +329,7 @@ class WaitBarMovie : public uikit::MovieScript {
   std::int32_t m_cursor = 0;
   std::int32_t m_hoverId = -2;
   std::int32_t m_hoverCursor = -1;
-  bool m_editing = false;
+  bool m_waypointEdit = false;
   bool m_tutorial = false;
 };
 

@@ -1,15 +1,25 @@
 // The wait mode: the wait split it makes or finds on entry, the slots' bar
-// times, adding, removing and applying slots, undo, and leaving.
+// times, adding, removing and applying slots, undo, and leaving; and the
+// HUD's wait bar showing and editing the mode's slots.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/ui/ScaleformSystem.h"
 #include "game/match/modes/ActionModeInstaller.h"
 #include "game/match/modes/WaitMode.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/ui/HUDManager.h"
+#include "game/ui/InterfaceLayerManager.h"
+#include "game/ui/hud/WaitBarInterface.h"
+#include "game/ui/movies/ScreenMovies.h"
+#include "platform/uikit/Event.h"
+#include "platform/uikit/Kit.h"
+#include "platform/uikit/Movie.h"
 #include "tests/game/match/modes/ModeTestSupport.h"
 
 namespace {
@@ -175,6 +185,94 @@ TEST_F(WaitModeTest, WithoutASelectedWaypointTheModeShowsNothing) {
   ASSERT_NE(wait, nullptr);
   EXPECT_TRUE(wait->getWaitSlots().empty());
   EXPECT_EQ(planOf(0).edges.Count(), 5);
+}
+
+// The same with the HUD's screens behind our movies: the mode hands the
+// bar its slots, and the player's presses on the bar's track edit them.
+class WaitModeOnTheBarTest : public WaitModeTest {
+ protected:
+  void SetUp() override {
+    WaitModeTest::SetUp();
+    registerScreenMovies(m_registry);
+    m_ui = qvl::ScaleformSystem_c::Create(new uikit::Kit(m_registry));
+    getHUDManager()->CreateInterfaces();
+    m_ui->Update(0.016f);
+  }
+  void TearDown() override {
+    destroyHUDManager();
+    destroyInterfaceLayerManager();
+    delete m_ui;
+    WaitModeTest::TearDown();
+  }
+  uikit::Movie& barMovie() const { return *getHUDManager()->GetWaitBar()->GetMovie(); }
+  // The number of markers the bar draws.
+  std::size_t markers() const {
+    uikit::Value value;
+    EXPECT_TRUE(barMovie().GetVariable("i_WaitBarContainer.i_WaitBar.markers", value));
+    auto* node = dynamic_cast<uikit::DisplayNode*>(value.GetObject().get());
+    return node != nullptr ? node->GetChildren().size() : 0;
+  }
+  // A press and release on the bar's track at the time (tenths) on a track
+  // of the given span.
+  void pressTrack(std::int32_t tenths, std::int32_t span, bool drag = false,
+                  std::int32_t to = 0) {
+    const float left = 130.0f + 20.0f, y = 380.0f + 33.0f;
+    auto at = [&](std::int32_t t) { return left + 660.0f * static_cast<float>(t) / span; };
+    barMovie().HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseDown, at(tenths), y));
+    if (drag) barMovie().HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseMove, at(to), y));
+    barMovie().HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseUp, at(drag ? to : tenths), y));
+  }
+
+  uikit::MovieRegistry m_registry;
+  qvl::ScaleformSystem_c* m_ui = nullptr;
+};
+
+TEST_F(WaitModeOnTheBarTest, TheBarShowsTheSlotsAndItsPressesAddMoveAndUndoThem) {
+  WaitMode& wait = enterAt(2);
+  EXPECT_EQ(getHUDManager()->GetWaypointListSource(), &wait);
+  EXPECT_EQ(getHUDManager()->GetWaitBar()->GetBaseWaypointId(), 0);
+  EXPECT_EQ(markers(), 2u);
+
+  // The markers lie at 0 and 10 on a track of 50 tenths: a press at 5
+  // inserts a slot between them.
+  pressTrack(5, 50);
+  EXPECT_EQ(planOf(0).edges.Count(), 9);
+  EXPECT_EQ(times(wait.getWaitSlots()), (Times{0, 500, 1000}));
+  EXPECT_FLOAT_EQ(stop(2).timeHere, 500.0f);
+  EXPECT_EQ(markers(), 3u);
+
+  // Dragging the last marker from 10 to 20 lengthens the wait before it and
+  // keeps the mode.
+  pressTrack(10, 50, true, 20);
+  EXPECT_EQ(times(wait.getWaitSlots()), (Times{0, 500, 2000}));
+  EXPECT_FLOAT_EQ(stop(4).timeHere, 1500.0f);
+  EXPECT_EQ(input().GetMode(), ActionModeBase::kWaitMode);
+
+  // Undo with the middle slot selected has the bar delete it.
+  ASSERT_TRUE(wait.selectSlot(wait.getWaitSlots()[1].slotId));
+  barMovie().HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseDown, 150.0f + 660.0f * 5 / 50, 413.0f));
+  barMovie().HandleEvent(uikit::Event::Mouse(uikit::Event::kMouseUp, 150.0f + 660.0f * 5 / 50, 413.0f));
+  wait.undoSlot();
+  EXPECT_EQ(planOf(0).edges.Count(), 7);
+  EXPECT_EQ(times(wait.getWaitSlots()), (Times{0, 2000}));
+  EXPECT_EQ(markers(), 2u);
+}
+
+TEST_F(WaitModeOnTheBarTest, WhileTheWheelEditsASlotTheBarsMarkersStayPut) {
+  WaitMode& wait = enterAt(2);
+  wait.pickSlot(1);
+  ASSERT_EQ(input().GetMode(), ActionModeBase::kCommandWheelMode);
+  pressTrack(5, 50);
+  EXPECT_EQ(planOf(0).edges.Count(), 7);
+  EXPECT_EQ(markers(), 2u);
+}
+
+TEST_F(WaitModeOnTheBarTest, TheBarForgetsTheModesWhenTheyGoAway) {
+  enterAt(2);
+  InputController_c::Destroy();
+  EXPECT_EQ(getHUDManager()->GetWaypointListSource(), nullptr);
+  pressTrack(5, 50);  // reaches no mode
+  InputController_c::Create();
 }
 
 }  // namespace
