@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/graphics/RenderOpcodes.h"
+#include "platform/os/DebugLog.h"
 
 namespace qvl {
 namespace {
@@ -108,9 +109,23 @@ RenderCommand_s readRenderCommand(RenderCommandList_c& list) {
   return command;
 }
 
-bool writeRenderCommand(RenderCommandList_c& list, std::int32_t opcode,
-                        const RenderOperand_s* operands, void** block) {
+std::int32_t renderCommandGivenOperands(std::int32_t opcode) {
   const RenderCommandShape_s& shape = renderCommandShape(opcode);
+  std::int32_t given = 0;
+  for (std::int32_t i = 0; i < shape.operandCount; ++i) {
+    if (shape.operands[i] != Block) ++given;
+  }
+  return given;
+}
+
+bool writeRenderCommand(RenderCommandList_c& list, std::int32_t opcode,
+                        const RenderOperand_s* operands, std::int32_t count, void** block) {
+  const RenderCommandShape_s& shape = renderCommandShape(opcode);
+  if (count != renderCommandGivenOperands(opcode)) {
+    os::debugLogLine("render commands: %s given %d operands, its table entry has %d; not written",
+                     shape.name, count, renderCommandGivenOperands(opcode));
+    return false;
+  }
   std::int32_t words = 1;
   std::int32_t blockBytes = -1;
   for (std::int32_t i = 0; i < shape.operandCount; ++i) {

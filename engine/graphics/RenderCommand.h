@@ -79,16 +79,25 @@ struct RenderCommand_s {
 // its shape names.
 RenderCommand_s readRenderCommand(RenderCommandList_c& list);
 
+// The number of operands a writer gives for the opcode: its shape's operands
+// without the block.
+std::int32_t renderCommandGivenOperands(std::int32_t opcode);
+
 // Appends the command when it fits in the list and answers whether it did.
 // The operands are given in the shape's order without the block; a command
 // with a block has it reserved after them, sized by the last operand given,
-// and gets it in *block (left as it is when the command does not fit).
+// and gets it in *block (left as it is when the command is not written).
+// A count that differs from the shape's is refused: nothing is written, the
+// refusal is logged and the answer is false, so that a table entry and the
+// call recording it cannot disagree unnoticed.
 bool writeRenderCommand(RenderCommandList_c& list, std::int32_t opcode,
-                        const RenderOperand_s* operands, void** block = nullptr);
+                        const RenderOperand_s* operands, std::int32_t count,
+                        void** block = nullptr);
 inline bool writeRenderCommand(RenderCommandList_c& list, std::int32_t opcode,
                                std::initializer_list<RenderOperand_s> operands,
                                void** block = nullptr) {
-  return writeRenderCommand(list, opcode, operands.begin(), block);
+  return writeRenderCommand(list, opcode, operands.begin(),
+                            static_cast<std::int32_t>(operands.size()), block);
 }
 
 }  // namespace qvl

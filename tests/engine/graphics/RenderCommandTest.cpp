@@ -108,7 +108,8 @@ class RenderCommandTest : public ::testing::Test {
   void write(std::int32_t opcode) {
     const std::vector<RenderOperand_s> operands = operandsFor(opcode);
     void* block = nullptr;
-    const bool written = writeRenderCommand(list, opcode, operands.data(), &block);
+    const bool written = writeRenderCommand(list, opcode, operands.data(),
+                                            static_cast<std::int32_t>(operands.size()), &block);
     ASSERT_TRUE(written) << opcode;
     if (block) {
       std::memset(block, 0, kBlockBytes);
@@ -161,6 +162,23 @@ TEST_F(RenderCommandTest, EveryOpcodeReadsBackTheOperandsItWasWrittenWith) {
           break;
       }
     }
+  }
+}
+
+TEST_F(RenderCommandTest, AnOperandCountOtherThanTheTablesIsRefused) {
+  for (std::int32_t opcode = 0; opcode <= kOpEndOfList; ++opcode) {
+    SCOPED_TRACE(opcode);
+    std::vector<RenderOperand_s> operands = operandsFor(opcode);
+    ASSERT_EQ(static_cast<std::int32_t>(operands.size()), renderCommandGivenOperands(opcode));
+    operands.emplace_back(kBlockBytes);
+    void* block = nullptr;
+    const auto count = static_cast<std::int32_t>(operands.size());
+    EXPECT_FALSE(writeRenderCommand(list, opcode, operands.data(), count, &block));
+    if (count > 1) {
+      EXPECT_FALSE(writeRenderCommand(list, opcode, operands.data(), count - 2, &block));
+    }
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(list.GetWritePosition(), 0);
   }
 }
 

@@ -9,6 +9,9 @@
 
 #include "engine/graphics/ConstantBufferLayout.h"
 #include "engine/graphics/D3DRenderInterface.h"
+#include "engine/graphics/DepthStencilSurface.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RenderCommand.h"
 #include "engine/graphics/RenderCommandDump.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ShaderProgram.h"
@@ -26,6 +29,12 @@ struct Fake : Base {
 
 struct FakeVertexBuffer : Fake<VertexBuffer_c> {
   bool Create(std::int32_t, std::int32_t, bool) override { return false; }
+  void* Lock(std::int32_t, std::int32_t) override { return nullptr; }
+  void Unlock() override {}
+};
+
+struct FakeIndexBuffer : Fake<IndexBuffer_c> {
+  bool Create(std::int32_t, bool, bool) override { return false; }
   void* Lock(std::int32_t, std::int32_t) override { return nullptr; }
   void Unlock() override {}
 };
@@ -207,6 +216,81 @@ TEST_F(RenderInterfaceTest, DumpOfASyntheticFrame) {
   EXPECT_EQ(list().GetReadPosition(), 0);
   // The dump reads; it does not consume.
   EXPECT_EQ(dump(), expected);
+  recorder.ResetCommands();
+}
+
+// Every call that records a command, each with values its state cache does
+// not filter out. The writer refuses a command whose operands differ in
+// number from its table entry, so an entry that disagrees with its recording
+// call leaves that command out of the list.
+TEST_F(RenderInterfaceTest, EveryRecordingCallAgreesWithItsTableEntry) {
+  Fake<Texture_c> texture;
+  Fake<RenderTarget_c> target;
+  Fake<DepthStencilSurface_c> surface;
+  FakeVertexBuffer buffer;
+  FakeIndexBuffer indices;
+  FakeProgram program;
+  ConstantBufferLayout_c layout;
+  const ConstantBufferEntry_s entry{0, kConstantFloat4, 1, HashedName_c("tint")};
+  layout.Init(0, &entry, 1, false);
+
+  recorder.BeginScene(true);
+  recorder.SetClearColour(0xFF102030u);
+  recorder.SetClearDepth(0.5f);
+  recorder.SetClearStencil(1);
+  recorder.Clear(kClearColour);
+  recorder.SetViewport(0, 1280, 0, 720, 0.0f, 1.0f);
+  recorder.SetScissor(1, 2, 3, 4);
+  recorder.BindRenderTarget(0, &target);
+  recorder.BindDepthStencil(&surface);
+  recorder.BindShaderProgram(&program);
+  recorder.BindVertexBuffer(1, &buffer, 24);
+  recorder.BindIndexBuffer(&indices);
+  recorder.BindVertexConstants(layout, 0);
+  recorder.BindPixelConstants(layout, 0);
+  recorder.SetCullMode(kCullModeNone);
+  recorder.SetZEnable(false);
+  recorder.SetZWrites(false);
+  recorder.SetZCompareMode(kCompareModeGreater);
+  recorder.SetAlphaBlend(true);
+  recorder.SetAlphaBlendModes(kBlendModeSrcAlpha, kBlendModeInvSrcAlpha, kBlendModeOne,
+                              kBlendModeZero);
+  recorder.SetAlphaBlendOps(kBlendOpAdd, kBlendOpMaximum);
+  recorder.SetBlendFactor(Colour_c(0.5f, 0.5f, 0.5f, 0.5f));
+  recorder.SetFillMode(kFillModeWireframe);
+  recorder.SetColourMask(7);
+  recorder.SetStencilMode(kStencilShadowVolume);
+  recorder.SetScissorEnable(true);
+  recorder.BindTexture(2, &texture);
+  recorder.SetTextureAddressingModes(2, kAddressWrap, kAddressClamp, kAddressClampToEdge);
+  recorder.SetTextureFilteringModes(2, kFilterNone, kFilterNone, kFilterPoint);
+  recorder.SetTextureLodBias(2, 33);  // the cache starts at 32
+  recorder.DrawPrimitives(kPrimTypeTriangleList, 3);
+  recorder.DrawIndexedPrimitives(kPrimTypeTriangleList, 0, 4, 6, 6);
+  recorder.CopyTexture(&texture, &texture);
+  recorder.CopyRenderTargetToTexture(&texture, &target);
+  recorder.PushMarker("Scene");
+  recorder.PopMarker();
+  recorder.EndScene(true);
+
+  std::vector<std::int32_t> opcodes;
+  while (list().GetReadPosition() < list().GetWritePosition()) {
+    opcodes.push_back(readRenderCommand(list()).opcode);
+  }
+  EXPECT_EQ(opcodes, (std::vector<std::int32_t>{
+                         kOpSetAnimationFrame, kOpBeginScene, kOpSetClearColour,
+                         kOpSetClearDepth, kOpSetClearStencil, kOpClear, kOpSetViewport,
+                         kOpSetScissor, kOpBindRenderTarget, kOpBindDepthStencil,
+                         kOpBindShaderProgram, kOpBindVertexBuffer, kOpBindIndexBuffer,
+                         kOpBindVertexConstants, kOpBindPixelConstants,
+                         kOpSetCullMode, kOpSetZEnable, kOpSetZWrites, kOpSetZCompareMode,
+                         kOpSetAlphaBlend, kOpSetAlphaBlendModes, kOpSetAlphaBlendOps,
+                         kOpSetBlendFactor, kOpSetFillMode, kOpSetColourMask,
+                         kOpSetStencilMode, kOpSetScissorEnable, kOpBindTexture,
+                         kOpSetTextureAddressingModes, kOpSetTextureFilteringModes,
+                         kOpSetTextureLodBias, kOpDrawPrimitives, kOpDrawIndexedPrimitives,
+                         kOpCopyTexture, kOpCopyRenderTargetToTexture, kOpPushMarker,
+                         kOpPopMarker, kOpEndScene}));
   recorder.ResetCommands();
 }
 
