@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/ui/QVLGFxMeshCache.h"
+#include "engine/ui/QVLGFxRenderSync.h"
 #include "engine/ui/QVLGFxShaderSet.h"
 #include "engine/ui/QVLGFxTexture.h"
 #include "platform/uikit/Renderer.h"
@@ -109,7 +110,8 @@ class QVLGFx_HAL_c : public uikit::Renderer {
   void MapToViewport(float& x, float& y) const;
 
   Params_s m_params;
-  QVLGFx_Simple_Mesh_Cache_c m_meshCache;
+  QVLGFx_RenderSync_c m_renderSync;
+  QVLGFx_Simple_Mesh_Cache_c m_meshCache{m_renderSync};
   QVLGFxShaderSet_c m_shaders;
   std::shared_ptr<QVLGFx_Texture_Manager_c> m_textures;
   bool m_inDisplay = false;

@@ -73,6 +73,8 @@ void QVLGFx_Simple_Mesh_Cache_c::MarkUsed(const QVLGFx_MeshCacheItem_s& item) {
 }
 
 void QVLGFx_Simple_Mesh_Cache_c::EndFrame() {
+  const std::uint64_t fence = m_sync.IssueFence();
+  if (m_sync.IsPending(fence)) m_sync.WaitFence(fence);
   m_items.clear();
   m_heldBytes = 0;
   m_usedBytes = 0;

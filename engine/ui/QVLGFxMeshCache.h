@@ -6,6 +6,8 @@
 // counted; at the end of the frame the blocks of the frame are freed. The
 // cache's eleven parameter words follow the kit's order: word 0 the memory
 // reserved, word 1 the most it may hold, word 4 the staging buffer's size.
+// Blocks are freed once the render sync the cache is built with says the
+// draws that read them are done.
 #pragma once
 
 #include <array>
@@ -37,7 +39,8 @@ class QVLGFx_Simple_Mesh_Cache_c : public uikit::MeshCache {
                                                2097152, 262144,   24,      5,
                                                8192,    16384,    6144};
 
-  QVLGFx_Simple_Mesh_Cache_c() = default;
+  // The sync tells when the draws that read a frame's blocks are done.
+  explicit QVLGFx_Simple_Mesh_Cache_c(uikit::RenderSync& sync) : m_sync(sync) {}
 
   // Copies the words, forcing word 6 to 1, word 5 to at least 262144 and
   // word 7 to 0x40000000; resizes the staging buffer when word 4 changed
@@ -53,7 +56,7 @@ class QVLGFx_Simple_Mesh_Cache_c : public uikit::MeshCache {
   uikit::MeshCacheItem* PreparePrimitive(const uikit::Primitive& mesh) override;
   // The item was drawn this frame.
   void MarkUsed(const QVLGFx_MeshCacheItem_s& item);
-  // Frees the frame's items.
+  // Frees the frame's items once the draws that read them are done.
   void EndFrame();
 
   std::size_t GetUsedBytes() const { return m_usedBytes; }
@@ -63,6 +66,7 @@ class QVLGFx_Simple_Mesh_Cache_c : public uikit::MeshCache {
  private:
   bool ResizeStaging(std::size_t size);
 
+  uikit::RenderSync& m_sync;
   Params_t m_params{};
   std::vector<std::uint8_t> m_staging;
   std::list<QVLGFx_MeshCacheItem_s> m_items;

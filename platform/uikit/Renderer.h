@@ -56,6 +56,19 @@ class MeshCache {
   virtual MeshCacheItem* PreparePrimitive(const Primitive& mesh) = 0;
 };
 
+// Fences in the renderer's stream of draws: what was drawn before a fence
+// is done with once the fence has passed. A renderer that draws on the CPU
+// within the frame has nothing pending.
+class RenderSync {
+ public:
+  virtual ~RenderSync() = default;
+  // A fence after the draws given so far; 0 when there is none to wait for.
+  virtual std::uint64_t IssueFence() = 0;
+  virtual bool IsPending(std::uint64_t fence) = 0;
+  // Returns once the fence has passed.
+  virtual void WaitFence(std::uint64_t fence) = 0;
+};
+
 // Fill flags: multiply blending, and a colour transform in use.
 enum FillFlags : std::uint8_t { kFillFlagMultiply = 1, kFillFlagCxform = 4 };
 

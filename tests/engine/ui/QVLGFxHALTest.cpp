@@ -337,7 +337,8 @@ TEST_F(QVLGFxHALTest, AnImageWithoutItsTextureShowsTheDefault) {
 }
 
 TEST(QVLGFxMeshCacheTest, ParametersAreForcedAndApplyOnlyWhenChanged) {
-  QVLGFx_Simple_Mesh_Cache_c cache;
+  QVLGFx_RenderSync_c sync;
+  QVLGFx_Simple_Mesh_Cache_c cache(sync);
   QVLGFx_Simple_Mesh_Cache_c::Params_t params = QVLGFx_Simple_Mesh_Cache_c::kRendererParams;
   params[5] = 100;
   params[6] = 9;
@@ -361,6 +362,42 @@ TEST(QVLGFxMeshCacheTest, ParametersAreForcedAndApplyOnlyWhenChanged) {
   EXPECT_EQ(item->indexOffset, 32u);  // 20 bytes rounded to 16
   EXPECT_EQ(cache.GetItemCount(), 1u);
   cache.EndFrame();
+  EXPECT_EQ(cache.GetItemCount(), 0u);
+}
+
+// A sync whose fences stay pending until waited on.
+class PendingSync : public uikit::RenderSync {
+ public:
+  std::uint64_t IssueFence() override { return ++issued; }
+  bool IsPending(std::uint64_t fence) override { return fence > passed; }
+  void WaitFence(std::uint64_t fence) override {
+    itemsWhileWaiting = cache ? cache->GetItemCount() : 0;
+    passed = fence;
+  }
+  std::uint64_t issued = 0, passed = 0;
+  const QVLGFx_Simple_Mesh_Cache_c* cache = nullptr;
+  std::size_t itemsWhileWaiting = 0;
+};
+
+TEST(QVLGFxMeshCacheTest, AFramesBlocksGoOnlyOnceItsFenceHasPassed) {
+  QVLGFx_RenderSync_c cpuSync;
+  EXPECT_EQ(cpuSync.IssueFence(), 0u);
+  EXPECT_FALSE(cpuSync.IsPending(0));
+  EXPECT_FALSE(cpuSync.IsPending(7));
+
+  PendingSync sync;
+  QVLGFx_Simple_Mesh_Cache_c cache(sync);
+  ASSERT_TRUE(cache.SetParams(QVLGFx_Simple_Mesh_Cache_c::kRendererParams));
+  Primitive mesh;
+  mesh.AppendVertex({0, 0, 0, 0, 0});
+  mesh.indices = {0, 0, 0};
+  ASSERT_NE(cache.PreparePrimitive(mesh), nullptr);
+  sync.cache = &cache;
+  const std::uint64_t before = sync.issued;
+  cache.EndFrame();
+  EXPECT_EQ(sync.issued, before + 1);
+  EXPECT_EQ(sync.passed, sync.issued);
+  EXPECT_EQ(sync.itemsWhileWaiting, 1u) << "the block is held while its fence is pending";
   EXPECT_EQ(cache.GetItemCount(), 0u);
 }
 
