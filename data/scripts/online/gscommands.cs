@@ -114,10 +114,18 @@ function createGame_Submit(%opponent, %type, %dark, %turns, %turnMs, %seatSecond
    return gsUpload("memory:level.enc", "level.enc");
 }
 
-// An arena game: the same, on the special skirmish's level.
-function createGame_SubmitSpecial(%opponent, %type, %dark, %turns, %turnMs, %seatSeconds)
+// An arena game on a special skirmish's encounter (encounter file, opponent
+// key or "Open", dark flag, turns, the special's 1-based index, its theme):
+// the encounter becomes the game's level.
+function createGame_SubmitSpecial(%encounter, %opponent, %dark, %turns, %special, %theme)
 {
-   return createGame_Submit(%opponent, %type, %dark, %turns, %turnMs, %seatSeconds);
+   if (!isObject(Match) || !loadEncounter(%encounter))
+   {
+      error("vorsk: the arena's encounter " @ %encounter @ " does not load");
+      return false;
+   }
+   saveEncounter("memory:level.enc");
+   return createGame_Submit(%opponent, "Extermination", %dark, %turns, 5000, 252900);
 }
 
 // Generates the level of a new game from the settings object (its seed,

@@ -9,6 +9,7 @@
 #include "engine/online/SteamNetworkManager.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/ActiveGamesPage.h"
+#include "game/frontend/pages/CustomMatchPage.h"
 #include "game/frontend/pages/OpenGamesPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
@@ -160,4 +161,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
   });
   registerActiveGamesPage(frontEnd);
   registerOpenGamesPage(frontEnd);
+  registerCustomMatchPages(frontEnd);
 }

@@ -15,7 +15,10 @@ bool takeFirstTurnFile(FrontEndManager_c& frontEnd, const char* fileName, std::i
     return false;
   MPGameList_c* list = frontEnd.GetGameList();
   if (!list || !list->AddGame(record ? *record : header.Games()[0])) return false;
-  return list->StoreMatchFile(fileName);
+  // The list keeps the file at hand too, so the game opens even when the
+  // store's copy is still being written.
+  list->StoreMatchFile(fileName);
+  return true;
 }
 
 bool openOnlineGame(FrontEndManager_c& frontEnd, std::int32_t gameId) {

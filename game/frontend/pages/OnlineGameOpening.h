@@ -12,7 +12,7 @@ struct MPGameRecord;
 // The turn file's header names the game: the record (the header's own when
 // null) joins the player's list and the file becomes its match record.
 // False for another game's file, an unreadable one, or a game already
-// listed.
+// listed; true once the game joined the list.
 bool takeFirstTurnFile(FrontEndManager_c& frontEnd, const char* fileName, std::int32_t gameId,
                        const MPGameRecord* record = nullptr);
 
