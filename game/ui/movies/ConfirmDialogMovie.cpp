@@ -1,8 +1,9 @@
 // The confirm dialog every message box shows on: a centred panel with the
 // title, the message and up to four buttons. "SetButtons" gives the four
 // captions, the four results, the count, the default result (its button
-// takes the focus) and the extra result; "UpdateBox" fades the box in. A
-// button raises "BOX_BUTTON_PRESSED" with its result, the back key
+// takes the focus, and the confirm key presses it while no button has the
+// focus) and the extra result; "UpdateBox" fades the box in. A button
+// raises "BOX_BUTTON_PRESSED" with its result, the back key
 // "BOX_CANCELLED"; either fades the box out and ends with "OUTRO_DONE".
 #include <memory>
 #include <string>
@@ -101,7 +102,14 @@ class ConfirmDialogMovie : public uikit::MovieScript {
 
   bool OnKey(const uikit::Event& event) override {
     if (event.type != uikit::Event::kKeyDown || !m_open) return false;
-    if (uikit::navKeyOf(event.keyCode) != uikit::NavKey::kBack) return false;
+    const uikit::NavKey key = uikit::navKeyOf(event.keyCode);
+    // The confirm key presses the focused button; with none (a release of
+    // the pointer or of an action clears the focus) the default one.
+    if (key == uikit::NavKey::kConfirm && !GetFocus() && m_defaultButton >= 0) {
+      Press(m_defaultButton);
+      return true;
+    }
+    if (key != uikit::NavKey::kBack) return false;
     Close();
     Call("BOX_CANCELLED");
     return true;
@@ -112,15 +120,16 @@ class ConfirmDialogMovie : public uikit::MovieScript {
     const float row = static_cast<float>(m_count) * kButtonWidth +
                       static_cast<float>(m_count > 0 ? m_count - 1 : 0) * kButtonGap;
     float x = kWidth - 24 - row;
-    uikit::Widget* focus = nullptr;
+    m_defaultButton = -1;
     for (int i = 0; i < 4; ++i) {
       const bool used = i < m_count;
       m_buttons[i]->visible = used;
       m_buttons[i]->SetEnabled(used);
       m_buttons[i]->matrix = uikit::Matrix2D::Translation(x, kHeight - 54);
       if (used) x += kButtonWidth + kButtonGap;
-      if (used && (!focus || m_results[i] == m_default)) focus = m_buttons[i];
+      if (used && (m_defaultButton < 0 || m_results[i] == m_default)) m_defaultButton = i;
     }
+    uikit::Widget* focus = m_defaultButton >= 0 ? m_buttons[m_defaultButton] : nullptr;
     m_root->visible = true;
     m_root->cxform.mul[3] = 0;
     m_fade = 1;
@@ -147,6 +156,8 @@ class ConfirmDialogMovie : public uikit::MovieScript {
   std::int32_t m_results[4] = {-1, -1, -1, -1};
   int m_count = 0;
   std::int32_t m_default = 0;
+  // The button of the default result, -1 without buttons.
+  int m_defaultButton = -1;
   bool m_open = false;
   int m_fade = 0;
   float m_elapsed = 0;

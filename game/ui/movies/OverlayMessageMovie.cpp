@@ -2,7 +2,8 @@
 // and out ("DoneFadeIn" and "Finished" when done) and shows a plain message
 // with its turn label, a campaign turn result in up to three lines, or a
 // versus result with both sides' labels, scores and rows of player icons.
-// Up to three buttons raise "OPTION_SELECTED" with their number, from 1.
+// Up to three buttons raise "OPTION_SELECTED" with their number, from 1;
+// the confirm key chooses the first button shown when none has the focus.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/ui/hud/OverlayMessageInterface.h"
 #include "game/ui/movies/HUDMovies.h"
 #include "game/ui/movies/MovieParts.h"
+#include "platform/uikit/Event.h"
 #include "platform/uikit/MovieScript.h"
 
 namespace {
@@ -106,6 +108,16 @@ class OverlayMessageMovie : public uikit::MovieScript {
         m_scores[side]->text = score < 0 ? std::string() : std::to_string(score);
       }
     });
+  }
+
+  // The confirm key chooses the focused button, or without one the first
+  // button shown (the pointer's and the actions' releases clear the focus).
+  bool OnKey(const uikit::Event& event) override {
+    if (event.type != uikit::Event::kKeyDown || GetFocus() != nullptr) return false;
+    if (uikit::navKeyOf(event.keyCode) != uikit::NavKey::kConfirm) return false;
+    for (CallButton* button : m_buttons)
+      if (button->visible) return button->OnNav(*this, uikit::NavKey::kConfirm);
+    return false;
   }
 
   void Tick(float seconds) override {

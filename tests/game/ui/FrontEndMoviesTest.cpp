@@ -11,6 +11,7 @@
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/ui/ScaleformSystem.h"
+#include "game/input/InputController.h"
 #include "game/ui/MenuPage.h"
 #include "engine/core/memory/Ref.h"
 #include "game/ui/InterfaceLayerManager.h"
@@ -208,6 +209,52 @@ TEST_F(FrontEndMoviesTest, TheConfirmDialogsButtonsAndBackKeyAnswerTheBox) {
   EXPECT_EQ(answers, (std::vector<std::string>{"11", "22", "cancel"}));
   EXPECT_FALSE(dialog->IsVisible());
   owners.Clear();
+}
+
+// In a match the box opens on the commit key's press. That key's release
+// reaches the box as an action and clears the focus, and Return still
+// answers with the default button.
+TEST_F(FrontEndMoviesTest, ReturnAnswersTheConfirmDialogWithItsDefaultAfterAReleaseClearedTheFocus) {
+  auto* source = new input::NullInput();
+  std::unique_ptr<qvl::DXInputSystem_c> input(qvl::DXInputSystem_c::Create(source));
+  std::unique_ptr<qvl::InputInterfaceSystem_c> events(qvl::InputInterfaceSystem_c::Create());
+  InputController_c::Create()->Init();
+  auto* dialog = Make<QVLConfirmDialogInterface_c>("QVLConfirmDialogInterface_c");
+  events->activeLevel = dialog->GetInput().GetInputGroup();
+  uikit::Movie& movie = *dialog->GetMovie();
+  int owner = 0;
+  qvl::RefList_c owners(&owner);
+  std::vector<std::int32_t> answers;
+  MessageBoxRequest request;
+  request.buttonCount = 2;
+  request.captions[0].literal = "Commit";
+  request.captions[1].literal = "Cancel";
+  request.buttonResults[0] = 11;
+  request.buttonResults[1] = 22;
+  request.defaultResult = 11;
+  const auto frame = [&] {
+    input->Update(0.016f);
+    events->Update(0.016f);
+    m_ui->Update(0.05f);
+  };
+  source->SetKey(18, true);  // E
+  frame();
+  dialog->StartBox(request, new MessageBoxCallback(owners, [&](bool cancelled, std::int32_t result) {
+                     answers.push_back(cancelled ? -1 : result);
+                   }));
+  for (int i = 0; i < 10; ++i) frame();
+  ASSERT_NE(movie.GetFocus(), nullptr);
+  source->SetKey(18, false);
+  frame();
+  EXPECT_EQ(movie.GetFocus(), nullptr) << "the release cleared the focus";
+  source->SetKey(28, true);  // Return
+  frame();
+  source->SetKey(28, false);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(answers, std::vector<std::int32_t>{11});
+  EXPECT_FALSE(dialog->IsVisible());
+  owners.Clear();
+  InputController_c::Destroy();
 }
 
 TEST_F(FrontEndMoviesTest, TheBasicTextListsPasswordIsMaskedAndSubmittedWhole) {

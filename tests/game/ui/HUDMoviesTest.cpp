@@ -2,9 +2,12 @@
 // is there, and the player's clicks and pointer reach the game.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/input/DXInputSystem.h"
+#include "engine/input/InputInterfaceSystem.h"
 #include "engine/ui/ScaleformSystem.h"
 #include "game/input/InputController.h"
 #include "game/match/VorskManager.h"
@@ -17,6 +20,7 @@
 #include "game/ui/hud/MPHudIndicatorInterface.h"
 #include "game/ui/hud/OverlayMessageInterface.h"
 #include "game/ui/movies/ScreenMovies.h"
+#include "platform/input/NullInput.h"
 #include "platform/script/Sim.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/Widget.h"
@@ -218,6 +222,58 @@ TEST_F(HUDMoviesTest, TheOverlayFadesInTakesItsButtonAndTellsTheAnswerOnceFadedO
   EXPECT_TRUE(mode.answers.empty());
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_EQ(mode.answers, std::vector<bool>{true});
+  EXPECT_FALSE(overlay->IsVisible());
+}
+
+// The same screens behind the input systems, as in a match.
+class HUDMoviesKeysTest : public HUDMoviesTest {
+ protected:
+  void SetUp() override {
+    m_source = new input::NullInput();
+    m_devices.reset(qvl::DXInputSystem_c::Create(m_source));
+    m_events.reset(qvl::InputInterfaceSystem_c::Create());
+    m_events->activeLevel = InputController_c::kMatchLevel;
+    HUDMoviesTest::SetUp();
+    m_input->Init();
+  }
+  void TearDown() override {
+    HUDMoviesTest::TearDown();
+    m_events.reset();
+    m_devices.reset();
+  }
+  void InputFrame() {
+    m_devices->Update(0.016f);
+    m_events->Update(0.016f);
+    Frame();
+  }
+  input::NullInput* m_source = nullptr;
+  std::unique_ptr<qvl::DXInputSystem_c> m_devices;
+  std::unique_ptr<qvl::InputInterfaceSystem_c> m_events;
+};
+
+// Return chooses the first button shown when nothing has the focus
+// (nothing hovered it), though the actions the same key raises come after
+// it as the pad's left key and confirm.
+TEST_F(HUDMoviesKeysTest, ReturnChoosesTheOverlaysFirstButtonWhenNothingHasTheFocus) {
+  struct Mode : ActionMode {
+    void OnOverlayAnswer(bool answer) override { answers.push_back(answer); }
+    std::vector<bool> answers;
+  } mode;
+  OverlayMessageInterface_c* overlay = Manager()->GetOverlayMessage();
+  VsMessageDesc desc;
+  desc.hasButtons = true;
+  desc.mainButton.literal = "Again";
+  desc.buttons[0].literal = "Leave";
+  Manager()->ShowVsMessage(desc);
+  Manager()->ShowOverlayTimed(-1.0f, &mode);
+  for (int i = 0; i < 20; ++i) InputFrame();
+  ASSERT_TRUE(overlay->AcceptsInput());
+  EXPECT_EQ(overlay->GetMovie()->GetFocus(), nullptr);
+  m_source->SetKey(28, true);
+  InputFrame();
+  m_source->SetKey(28, false);
+  for (int i = 0; i < 20; ++i) InputFrame();
+  EXPECT_EQ(mode.answers, std::vector<bool>{true});  // the first button reports 1
   EXPECT_FALSE(overlay->IsVisible());
 }
 

@@ -1,10 +1,10 @@
 #!/bin/sh
-# A skirmish played by hand in a window on a virtual X screen: the program
-# waits in the first turn's planning; the pointer closes the turn-start
-# screen and its tip, selects the second own unit, Shift+clicks two free
-# spots beside it as its waypoints (each press again until the report notes
-# its edit), E commits and the box's confirm primes
-# the turn; the overlays are closed until the second turn's planning opens.
+# A skirmish played by hand in a window on a virtual X screen: Delete skips
+# the intro flight and Return closes the turn-start screen and its tip; the
+# pointer selects the second own unit and Shift+clicks two free spots beside
+# it as its waypoints (each press again until the report notes its edit); E
+# commits and Return answers the box, priming the turn; Return closes the
+# overlays until the second turn's planning opens.
 # Then a headless run plays the plans the commit saved again and reaches the
 # commit's side-2 plans, turn file and state hash, with that unit moved.
 # The driver waits for the lines the program writes into its report, never
@@ -81,22 +81,18 @@ click() {
   [ "${3:-}" = shift ] && xdotool keyup shift
   sleep 0.3
 }
-# Points of the 960 x 544 window: the overlay's one button and the message
-# box's buttons (one: its OK; two: confirm, cancel).
-overlay_and_box() {
-  click 480 390
-  sleep 0.5
-  click 674 355
-}
-commit() {
-  xdotool keydown e
+# A key stays down long enough for the frames to see it.
+press() {
+  xdotool keydown "$1"
   sleep 0.4
-  xdotool keyup e
+  xdotool keyup "$1"
 }
-confirm() { click 542 355; }
+commit() { press e; }
+confirm() { press Return; }
 
-wait_for "mode 20 15"
-repeat_until "mode 15 0" overlay_and_box
+wait_for "mode 22 20"
+repeat_until "mode 20 15" press Delete
+repeat_until "mode 15 0" press Return
 wait_for "planning turn=1 "
 wait_for "^unit number=2 "
 # The second unit's last reported points: where it shows, and its two free
@@ -119,7 +115,7 @@ repeat_until "edit waypoint turn=1 n=1" press_first_spot
 repeat_until "edit waypoint turn=1 n=2" press_second_spot
 repeat_until "mode 0 12" commit
 repeat_until "commit turn=1 " confirm
-repeat_until "planning turn=2 " overlay_and_box
+repeat_until "planning turn=2 " press Return
 close_and_wait "$close_window" "$window" "$pid"
 
 grep -q "^turn 1/2: alive" "$out" || fail "the first turn was not played"
