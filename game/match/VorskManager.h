@@ -218,6 +218,9 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
     m_matchTypeCompanion = 0;
   }
   void setSessionFlag(bool flag);
+  // 1: the next online Extermination game's sides spawn at their bases (the
+  // scripts read it as m_mtExterminationSpawnType).
+  void setMTExterminationSpawnType(std::int32_t type) { m_mtExterminationSpawnType = type; }
 
   // --- Clock, flags and values other areas read ----------------------------
   const MatchClock& clock() const { return *this; }

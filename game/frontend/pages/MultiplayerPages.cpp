@@ -11,6 +11,7 @@
 #include "game/frontend/pages/ActiveGamesPage.h"
 #include "game/frontend/pages/CustomMatchPage.h"
 #include "game/frontend/pages/OpenGamesPage.h"
+#include "game/frontend/pages/QuickMatchPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -162,4 +163,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
   registerActiveGamesPage(frontEnd);
   registerOpenGamesPage(frontEnd);
   registerCustomMatchPages(frontEnd);
+  registerQuickMatchPage(frontEnd);
 }
