@@ -108,7 +108,7 @@ GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred unit
   units-slice screens-main-menu screens-confirm screens-eula screens-basic-text \
   screens-skirmish-settings screens-create-game screens-teams screens-results screens-stats \
   screens-text-entry screens-options screens-credits screens-replay-list \
-  screens-manual
+  screens-manual screens-profile screens-active-games
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \

@@ -18,6 +18,8 @@
 #include "engine/system/Localisation.h"
 #include "engine/ui/QVLGFxAdaptors.h"
 #include "engine/ui/ScaleformSystem.h"
+#include "game/online/MPGameList.h"
+#include "game/online/MPGameRecord.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/dialogs/MessageBoxCallback.h"
@@ -31,6 +33,8 @@
 #include "game/ui/menus/ManualTarget.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPEulaInterface.h"
+#include "game/ui/menus/MPProfileInterface.h"
+#include "game/ui/menus/MultiplayerActiveGamesInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
 #include "game/ui/menus/MatchSettingsHolder.h"
 #include "game/ui/menus/OptionsInterface.h"
@@ -59,7 +63,8 @@ constexpr float kSettleSeconds = 1.0f;
 constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
                                      "create-game", "teams", "results", "stats", "text-entry", "options", "credits",
-                                     "replay-list", "manual", "pause", "viewport", "wait-bar"};
+                                     "replay-list", "manual", "pause", "viewport", "wait-bar", "profile",
+                                     "active-games"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -358,6 +363,57 @@ class FixtureManualPage_c : public FixturePage_c, public ManualTarget_c {
   std::int32_t m_section = 2;
 };
 
+// The active games page over five games in each of their states; what the
+// player does is printed.
+class FixtureGamesPage_c : public FixturePage_c, public ActiveGamesTarget_c {
+ public:
+  explicit FixtureGamesPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    const struct {
+      const char* type;
+      const char* opponent;
+      bool ownSubmitted, opponentSubmitted, online;
+      std::int32_t turn, arena;
+    } games[] = {{"Extermination", "Halvane", false, true, true, 4, 0},
+                 {"Secure2", "Orsk", true, false, false, 2, 0},
+                 {"Charge", "", false, false, false, 0, 0},
+                 {"HostageCamp", "Tamsin", true, true, true, 7, 0},
+                 {"Disputed", "Quill", false, false, false, 1, 0}};
+    std::int32_t id = 4101;
+    for (const auto& g : games) {
+      MPGameRecord game;
+      game.mGameId = id;
+      game.mGameType = g.type;
+      game.mTurn = g.turn;
+      game.mTurnLimit = 10;
+      game.mArena = g.arena;
+      game.mPlayers[0].mPlayerKey = "00000000000000A1";
+      game.mPlayers[0].mTurnSubmitted = g.ownSubmitted;
+      game.mPlayers[0].mTeamValue = 1;
+      game.mPlayers[1].mPlayerKey = *g.opponent ? "00000000000000B2" : "Open";
+      game.mPlayers[1].mDisplayName = g.opponent;
+      game.mPlayers[1].mTurnSubmitted = g.opponentSubmitted;
+      game.mPlayers[1].mTeamValue = 2;
+      game.mPlayers[1].mOnline = g.online;
+      // A time ahead of the clock reads "0 minutes", the same on every run.
+      game.mLastActivity = std::numeric_limits<std::int64_t>::max();
+      m_list.AddGame(game);
+      AddTextItem(0x91AF3276u, id++, "");
+    }
+    AddTextItem(0x9B9EFB7Eu, 4102, "");
+  }
+  const MPGameList_c* GetGameList() const override { return &m_list; }
+  bool IsLoginValid() const override { return true; }
+  void Rebuild() override { SetDirty(true); }
+  void RequestActiveGames() override { print(m_print, "request active games"); }
+  void OpenGame(std::int32_t id) override { print(m_print, "open " + std::to_string(id)); }
+  void ConfirmGiveUp(std::int32_t id) override { print(m_print, "give up " + std::to_string(id)); }
+  void ViewOpponentProfile(std::int32_t id) override { print(m_print, "profile " + std::to_string(id)); }
+
+ private:
+  bool m_print;
+  MPGameList_c m_list;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -441,6 +497,8 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "pause") ShowPause();
   if (m_screen == "viewport") Make<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName, 1024);
   if (m_screen == "wait-bar") ShowWaitBar();
+  if (m_screen == "profile") ShowProfile();
+  if (m_screen == "active-games") ShowActiveGames();
   if (m_screen == "credits") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<CreditsInterface>(CreditsInterface::kInterfaceName, 1026);
@@ -663,6 +721,28 @@ void SceneScreens_c::ShowWaitBar() {
   bar->SetWaitMode(m_waitMode.get());
   bar->SetState(true, true);
   bar->SetupWaypointList(m_waitMode->getShownSlots(), 1, 23);
+}
+
+void SceneScreens_c::ShowProfile() {
+  auto page = std::make_unique<FixturePage_c>(m_printCalls);
+  const std::pair<std::uint32_t, const char*> values[] = {
+      {0xFC43F1AFu, "Halvane"}, {0x108C84ECu, "42"},  {0xC3167FA6u, "3"},
+      {0x5E4C4CC9u, "17"},      {0xFE7932ACu, "12"},  {0xF63E7CD9u, "318"},
+      {0xFD0ECF6Cu, "0"},       {0x3D9C23CDu, "-"},   {0xE62AB430u, "Extermination : Attacker"},
+      {0xA0024F77u, "Sniper"}};
+  for (const auto& [id, text] : values) page->AddTextItem(id, 0, text);
+  auto* screen = Make<MPProfileInterface>(MPProfileInterface::kInterfaceName, 1025);
+  screen->BindPage(0x16A42068u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowActiveGames() {
+  auto page = std::make_unique<FixtureGamesPage_c>(m_printCalls);
+  auto* screen = Make<MultiplayerActiveGamesInterface>(MultiplayerActiveGamesInterface::kInterfaceName, 1026);
+  screen->BindPage(0xFC0C42F8u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
 }
 
 void SceneScreens_c::Draw(float time, int /*width*/, int /*height*/) {

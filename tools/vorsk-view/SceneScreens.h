@@ -9,8 +9,9 @@
 // over the main menu), "options" (the options page), "credits" (the
 // credits roll), "replay-list" (a page of matches to watch), "manual" (a
 // page of the game manual), "pause" (the pause menu of a skirmish),
-// "viewport" (the viewport's line) and "wait-bar" (a unit's waits in the
-// edit). In a window the
+// "viewport" (the viewport's line), "wait-bar" (a unit's waits in the
+// edit), "profile" (a player's online profile) and "active-games" (the
+// player's online games). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -68,6 +69,8 @@ class SceneScreens_c : public ViewScene_c {
   void ShowManual();
   void ShowPause();
   void ShowWaitBar();
+  void ShowProfile();
+  void ShowActiveGames();
 
   bool m_printCalls;
   std::string m_screen;

@@ -68,6 +68,10 @@ void ActiveGamesPage_c::OnBack() {
   mFrontEnd->GotoPage(frontend_page::kMultiplayer);
 }
 
+const MPGameList_c* ActiveGamesPage_c::GetGameList() const { return mFrontEnd->GetGameList(); }
+
+bool ActiveGamesPage_c::IsLoginValid() const { return mFrontEnd->IsLoggedIn(); }
+
 void ActiveGamesPage_c::RequestActiveGames() {
   Con::executef("removeAllMemoryFiles");
   callServerScript("commandToServer", "requestPlayerActiveGames",

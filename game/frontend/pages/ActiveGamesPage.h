@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/ActiveGamesTarget.h"
 
 class FrontEndManager_c;
 class MPGameList_c;
@@ -28,7 +29,7 @@ bool compareGameUrgency(const MPGameRecord& a, const MPGameRecord& b);
 // The later activity of the game or either seat first.
 bool compareLatestActivity(const MPGameRecord& a, const MPGameRecord& b);
 
-class ActiveGamesPage_c : public MenuPage_c {
+class ActiveGamesPage_c : public MenuPage_c, public ActiveGamesTarget_c {
  public:
   using ListObserver_t = std::function<void(const MPGameList_c& list, int first, int end)>;
 
@@ -41,12 +42,16 @@ class ActiveGamesPage_c : public MenuPage_c {
   bool OnServerMessage(const char* name, const char* data) override;
 
   // What the active-games screen calls.
-  void OpenGame(std::int32_t gameId);
-  void ConfirmGiveUp(std::int32_t gameId);
-  void ViewOpponentProfile(std::int32_t gameId);
+  const MPGameList_c* GetGameList() const override;
+  bool IsLoginValid() const override;
+  void OpenGame(std::int32_t gameId) override;
+  void ConfirmGiveUp(std::int32_t gameId) override;
+  void ViewOpponentProfile(std::int32_t gameId) override;
   void SetViewIndex(std::int32_t view) { mViewIndex = view == 1 ? 1 : 0; }
   void SetListObserver(ListObserver_t observer) { mListObserver = std::move(observer); }
-  void Rebuild();
+  void Rebuild() override;
+  // The files of the last answers go and the active games are asked for.
+  void RequestActiveGames() override;
   void NotifyListObserver();
 
   std::int32_t GetSelectedGameId() const { return mSelectedGameId; }
@@ -59,8 +64,6 @@ class ActiveGamesPage_c : public MenuPage_c {
  private:
   void OnGiveUpAnswer(bool cancelled, std::int32_t result, int);
   void OnLoadErrorClosed(bool, std::int32_t, int) {}
-  // The files of the last answers go and the active games are asked for.
-  void RequestActiveGames();
 
   FrontEndManager_c* mFrontEnd;
   std::int32_t mSelectedGameId = 0;

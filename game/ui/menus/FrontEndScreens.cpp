@@ -9,6 +9,8 @@
 #include "game/ui/menus/HubInterface.h"
 #include "game/ui/menus/InGameResults.h"
 #include "game/ui/menus/ListMenuInterface.h"
+#include "game/ui/menus/MPProfileInterface.h"
+#include "game/ui/menus/MultiplayerActiveGamesInterface.h"
 #include "game/ui/menus/OptionsInterface.h"
 #include "game/ui/menus/PauseMenuInterface.h"
 #include "game/ui/menus/ReplayListInterface.h"
@@ -50,4 +52,6 @@ void registerFrontEndScreens() {
   add<GameManualInterface>(GameManualInterface::kInterfaceName);
   add<PauseMenuInterface_c>(PauseMenuInterface_c::kInterfaceName);
   add<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName);
+  add<MPProfileInterface>(MPProfileInterface::kInterfaceName);
+  add<MultiplayerActiveGamesInterface>(MultiplayerActiveGamesInterface::kInterfaceName);
 }

@@ -22,4 +22,6 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerCutsceneMovies(registry);
   registerReplayListMovie(registry);
   registerGameManualMovie(registry);
+  registerActiveGamesMovie(registry);
+  registerMultiplayerProfileMovie(registry);
 }

@@ -27,3 +27,5 @@ void registerCreditsMovie(uikit::MovieRegistry& registry);
 void registerCutsceneMovies(uikit::MovieRegistry& registry);
 void registerReplayListMovie(uikit::MovieRegistry& registry);
 void registerGameManualMovie(uikit::MovieRegistry& registry);
+void registerActiveGamesMovie(uikit::MovieRegistry& registry);
+void registerMultiplayerProfileMovie(uikit::MovieRegistry& registry);

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                                          "screens-results", "screens-stats", "screens-text-entry",
                                          "screens-options", "screens-credits",
                                          "screens-replay-list", "screens-manual", "screens-pause",
-                                         "screens-viewport", "screens-wait-bar"),
+                                         "screens-viewport", "screens-wait-bar", "screens-profile",
+                                         "screens-active-games"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
