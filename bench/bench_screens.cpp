@@ -20,6 +20,7 @@
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/MenuPage.h"
 #include "game/campaign/CharacterNames.h"
+#include "game/ui/menus/GameModeTexts.h"
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/ReplayListInterface.h"
 #include "game/ui/menus/StatsMenuInterface.h"
@@ -169,7 +170,7 @@ void ReplayDeliveryBase(benchmark::State& state) {
       std::snprintf(level, sizeof level, "Level %d%s", entry.levelB, "");
       out[n++] = level;
       const qvl::TextString_c ago = formatTimeAgo(entry.timePlayed);
-      out[n++] = std::string(ago.Data()) + " (" + getGameTypeDisplayName(entry.gameType) + ")";
+      out[n++] = std::string(ago.Data()) + " (" + gameModeDisplayName(entry.gameType) + ")";
       out[n++] = entry.code;
     }
     benchmark::DoNotOptimize(out.data());

@@ -11,3 +11,8 @@ void MatchGameOptions::Randomise(std::uint32_t changeFlags) {
   if (changeFlags & kRandomAIStyle) aiStyle = random.nextInRange(0, 3);
   if (changeFlags & kRandomGameType) gameMode = -1;
 }
+
+void MatchGameOptions::RandomiseAll() {
+  Randomise(kRandomCycles | kRandomVisibility | kRandomSpawnType | kRandomAIDifficulty |
+            kRandomAIStyle | kRandomGameType);
+}

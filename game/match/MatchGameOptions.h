@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class FrontEndPage_c;
+
 struct MatchGameOptions {
   // Each set bit leaves that option to chance.
   enum ChangeFlag : std::uint32_t {
@@ -24,6 +26,23 @@ struct MatchGameOptions {
   // game type becomes -1 (random), drawn when it is first resolved. The
   // opponent's bit changes nothing here.
   void Randomise(std::uint32_t changeFlags);
+  // Every option drawn at once, the game type left random (-1).
+  void RandomiseAll();
+
+  // The page texts each flag shows (FrontEndPage_c::SetText), as a filter
+  // of open games reads them: the game type's name, the turns, friends or
+  // all, dark or light, near or nothing, the opponent. gameMode must be
+  // 0..4 when kGameModeText is given. Built with the front end's pages
+  // (game/ui/menus/MatchGameOptionsTexts.cpp).
+  enum PageText : std::uint32_t {
+    kGameModeText = 0x1,
+    kTurnLimitText = 0x2,
+    kFriendsText = 0x4,
+    kDarkModeText = 0x8,
+    kNearText = 0x10,
+    kOpponentText = 0x20,
+  };
+  void SetPageTexts(std::uint32_t flags, FrontEndPage_c* page) const;
 
   // The game type index 0..4, or -1 for random.
   std::int32_t gameMode = 0;

@@ -178,8 +178,7 @@ void MatchSettings::ResetToRandom() {
   selection1 = kNoSquadPreset;
   selection2 = kRandomMapPreset;
   selection3 = kRandomTheme;
-  options.Randomise(kRandomTurnLimit | kRandomDarkMode | kRandomBaseSpawning | kRandomGameMode |
-                    kRandomAIDifficulty | kRandomAIStyle);
+  options.RandomiseAll();
   levelGen.randomise(getGameMode());
 }
 

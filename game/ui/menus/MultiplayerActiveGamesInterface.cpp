@@ -13,7 +13,7 @@
 #include "game/online/SearchCode.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/LocalisedText.h"
-#include "game/ui/menus/ReplayListInterface.h"
+#include "game/ui/menus/GameModeTexts.h"
 #include "platform/uikit/Movie.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool MultiplayerActiveGamesInterface::Details(const MPGameRecord& game, uikit::V
   } else {
     const char* display = gameTypeDisplayName(game.mGameType);
     type = display ? display : "";
-    name = getGameTypeDisplayName(gameTypeIndexFromName(game.mGameType));
+    name = getGameTypeDisplayName(game.mGameType);
   }
   const std::uint64_t latest =
       std::max({game.mLastActivity, own.mLastActivity, opponent.mLastActivity});

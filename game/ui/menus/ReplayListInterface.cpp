@@ -10,6 +10,7 @@
 #include "game/ui/DialogManager.h"
 #include "game/ui/LocalisedText.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/GameModeTexts.h"
 #include "platform/uikit/Movie.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr std::uint32_t kSortDown = 0xDDA5776Fu, kSortUp = 0xDDA57769u;
 constexpr const char* kChannelTitles[] = {"STR_RPCHAN_MY_MATCHES",  "STR_RPCHAN_FRIENDS",
                                           "STR_RPCHAN_FAVOURITES",  "STR_RPCHAN_TOP_MATCHES",
                                           "STR_RPCHAN_ALL_MATCHES", "STR_RPCHAN_SEARCH"};
-constexpr const char* kShortNames[] = {"Extermination", "Secure", "Disputed", "Hostage", "Charge"};
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -37,17 +37,6 @@ std::int32_t intArg(const uikit::Value* args, unsigned count, unsigned index, st
 }
 
 }  // namespace
-
-std::string getGameTypeShortName(std::int32_t gameType) {
-  return gameType >= 0 && gameType < 5 ? kShortNames[gameType] : "";
-}
-
-std::string getGameTypeDisplayName(std::int32_t gameType) {
-  const std::string name = getGameTypeShortName(gameType);
-  if (name.empty()) return name;
-  const std::string text = localisedText(qvl::hashString(("STR_GAMETYPE_" + upper(name)).c_str()));
-  return text.empty() ? name : text;
-}
 
 ReplayListTarget_c* ReplayListInterface::Target() const { return dynamic_cast<ReplayListTarget_c*>(GetPage()); }
 
@@ -96,7 +85,7 @@ void ReplayListInterface::UpdateWidgets() {
   if (!target) return;
   const std::int32_t mode = target->GetGameModeFilter();
   const uikit::Value args[4] = {
-      uikit::Value(mode == -1 ? localisedText(0x1F1B9E7Bu) : getGameTypeDisplayName(mode)),
+      uikit::Value(mode == -1 ? localisedText(0x1F1B9E7Bu) : gameModeDisplayName(mode)),
       uikit::Value(target->GetSortText()),
       uikit::Value(localisedText(m_favourites ? 0x8D7CD5F9u : 0x68A881CAu)),
       uikit::Value(m_favourites)};
@@ -143,7 +132,7 @@ void ReplayListInterface::OnDataReceived(std::int32_t first, std::int32_t total,
       name = special ? localisedText(special->listText) : "";
     } else {
       type = getGameTypeShortName(entry.gameType);
-      name = getGameTypeDisplayName(entry.gameType);
+      name = gameModeDisplayName(entry.gameType);
     }
     details.SetMember("matchType", uikit::Value(type));
     const qvl::TextString_c ago = formatTimeAgo(entry.timePlayed);

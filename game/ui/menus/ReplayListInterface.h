@@ -48,9 +48,3 @@ class ReplayListInterface : public HJMenuInterface {
   // What the page's data callback holds of the screen.
   std::shared_ptr<ReplayListInterface*> m_self = std::make_shared<ReplayListInterface*>(this);
 };
-
-// The short and the localised long display name of a game type (0
-// Extermination, 1 Secure, 2 Disputed, 3 Hostage, 4 Charge); empty for
-// others.
-std::string getGameTypeShortName(std::int32_t gameType);
-std::string getGameTypeDisplayName(std::int32_t gameType);

@@ -95,7 +95,7 @@ class MultiplayerScreensTest : public ::testing::Test {
     write("mp-screens-test/main_en_GB.txt",
           "header\n" + line(0xE5DE6CB6u, "Open") + line(0x8CAC574Eu, "Your turn") +
               line(0xC265D58Au, "Waiting") + line(0xD37336D3u, "%d v %d") + line(kArenaText, "The Pit") +
-              line(0x8C19FA4Du, "Secure Zone"));
+              line(0x668D455Eu, "Secure Zone"));
     m_texts = qvl::Localisation_c::Create();
     m_texts->SetBasePath("memory:mp-screens-test");
     ASSERT_TRUE(m_texts->Init(qvl::LANGUAGE_EN_GB));
