@@ -21,6 +21,10 @@ const CommandLineEntry_s kCommandLineEntries[] = {
      "program, in the installed data folder or in the working\n"
      "folder, the first that holds main.cs)"},
     {Group::Option, "-noscaleform", "", "show the front-end pages as plain text"},
+    {Group::Option, "-scriptedinput", "",
+     "without a window, take the player's keys and pointer\n"
+     "from the scripts (queueInput) and play the match\n"
+     "through the controls"},
     {Group::Option, "-noupdater", "", "taken and ignored: there is no updater"},
     {Group::Option, "-grandServer", "", "taken and ignored"},
     {Group::Option, "-aiProcess", "",

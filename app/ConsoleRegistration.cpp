@@ -34,6 +34,7 @@ void registerProgramEntries() {
   registerScriptGameInterface();
   registerStartupReport();
   registerScreenPointConsoleFunctions();
+  registerScriptedInputConsoleFunctions();
 }
 
 }  // namespace Con

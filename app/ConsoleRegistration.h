@@ -11,6 +11,7 @@ void registerPlatformConsoleFunctions();
 void registerScriptGameInterface();
 void registerStartupReport();
 void registerScreenPointConsoleFunctions();
+void registerScriptedInputConsoleFunctions();
 
 // The folders' lists and every register function above, once.
 void registerProgramEntries();

@@ -335,8 +335,11 @@ bool Game::init(void* module, unsigned width, unsigned height) {
   static GameInputHost inputHost;
   InputController_c::Create()->SetHost(&inputHost);
   // Headless the controller keeps modes that do nothing: it stays in free
-  // view, and a match played without a window is the scripts' alone.
-  InputController_c::Instance()->Init(windowed ? &installActionModes : nullptr);
+  // view, and a match played without a window is the scripts' alone, unless
+  // the scripts play it through the scripted input.
+  InputController_c::Instance()->Init(windowed || scriptedInputSource() != nullptr
+                                          ? &installActionModes
+                                          : nullptr);
   g_recordsToken = new RecordsToken_s();
   GameRecordsSystem_c::Create();
   // The scene component pools in the scene's order.

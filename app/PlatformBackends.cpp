@@ -14,6 +14,7 @@
 #include "platform/audio/NullOutput.h"
 #include "platform/gfx/NullDevice.h"
 #include "platform/input/NullInput.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/online/LoopbackService.h"
 #include "platform/online/OfflineService.h"
 #include "platform/os/ChildProcess.h"
@@ -25,6 +26,8 @@ namespace {
 
 // The GL back end once loaded (null before, or when it cannot be).
 const GlBackend_s* g_glBackend = nullptr;
+// The scripted input, when the program runs on it.
+input::ScriptedInput* g_scriptedInput = nullptr;
 
 // Loads the GL back end's library from the program's folder; null, the
 // reason in error, when it cannot be had.
@@ -140,7 +143,16 @@ input::Source* makeInputSource(os::Window* window) {
   if (window && g_glBackend) {
     if (input::Source* sdl = g_glBackend->createInput(window)) return sdl;
   }
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  if (config && config->FindVariable("-scriptedinput", qvl::getCommandLineArgsNamespace())) {
+    g_scriptedInput = new input::ScriptedInput();
+    return g_scriptedInput;
+  }
   return new input::NullInput();
+}
+
+input::ScriptedInput* scriptedInputSource() {
+  return g_scriptedInput;
 }
 
 audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed) {
@@ -167,6 +179,9 @@ audio::Output* makeAudioOutput(audio::Mixer& mixer, bool windowed) {
 uikit::Runtime* makeUiRuntime() {
   std::string value;
   if (graphicsChoice(value) == GraphicsChoice_e::Gl) return new uikit::Kit();
+  qvl::ConfigSystem_c* config = qvl::ConfigSystem_c::GetInstance();
+  if (config && config->FindVariable("-scriptedinput", qvl::getCommandLineArgsNamespace()))
+    return new uikit::Kit();
   return new uikit::NullRuntime();
 }
 

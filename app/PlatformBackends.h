@@ -16,6 +16,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Output.h"
 #include "platform/gfx/Device.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/input/Source.h"
 #include "platform/online/Service.h"
 #include "platform/os/Window.h"
@@ -28,8 +29,10 @@ bool makeMainWindow(os::Window*& window);
 // start.
 gfx::Device* makeGraphicsDevice(os::Window* window);
 // The input of the main window: SDL's over an SDL window, else the null
-// input.
+// input, or with -scriptedinput the scripted input that scripts feed.
 input::Source* makeInputSource(os::Window* window);
+// The scripted input made by makeInputSource; null without -scriptedinput.
+input::ScriptedInput* scriptedInputSource();
 // The output the setting AudioDevice=null|sdl names (sdl when the program
 // has a window, else null), opened on the mixer; the null output when SDL
 // opens no device.

@@ -4,10 +4,12 @@
 // unit, and follows them: a new plan or unit starts with no place.
 #include <cmath>
 
+#include "game/campaign/TutorialManager.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/PlanEdge.h"
 #include "game/orders/PlanEditor.h"
+#include "game/orders/Waypoint.h"
 #include "game/units/Player.h"
 
 void PlanEditor::select(const Selection& selection) {
@@ -32,6 +34,9 @@ bool liesBefore(const PlanSelection& place, const PlanSelection& anchor) {
   if (edge != anchorEdge) return edge < anchorEdge;
   return asPathEdge(place.getEdge()) != nullptr && place.fraction < anchor.fraction;
 }
+
+// The tutorial event of a selected waypoint.
+constexpr std::int32_t kEventWaypointSelected = 34;
 
 }  // namespace
 
@@ -71,6 +76,9 @@ void PlanEditor::selectWaypoint(Waypoint* waypoint, Plan* plan, PlanEdge* edge) 
   m_place.setEdge(edge);
   m_place.setPathPoint(waypoint);
   m_place.kind = waypoint != nullptr ? PlanSelection::kWaypoint : PlanSelection::kNothing;
+  if (waypoint == nullptr) return;
+  if (TutorialManager_c* tutorial = getTutorialManager())
+    tutorial->PostEventAtPosition(kEventWaypointSelected, waypoint->x, waypoint->y);
 }
 
 void PlanEditor::selectEdge(Plan* plan, PlanEdge* edge, const Vec2* point) {

@@ -2,6 +2,7 @@
 // and finding units near a point.
 #include <string>
 
+#include "game/campaign/TutorialManager.h"
 #include "game/encounter/WorldLookups.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
@@ -16,6 +17,10 @@
 namespace {
 
 constexpr float kEnemyPickDistance = 100.0f;
+// The tutorial event of a selected unit, and the step type that refuses
+// the player's own units.
+constexpr std::int32_t kEventUnitSelected = 33;
+constexpr std::int32_t kStepRefusingOwnUnits = 63;
 
 float distanceSq(const Player& unit, float x, float y) {
   const Vec2 p = unit.getPosition();
@@ -36,11 +41,21 @@ bool PlanEditor::canSelectUnit(const Player& unit) {
 }
 
 bool PlanEditor::selectUnit(Player* unit, bool force) {
-  (void)force;  // the tutorial's refusals are the only ones force skips
   VorskManager* manager = VorskManager::getInstance();
   if (unit == nullptr || manager == nullptr) return false;
   Plan* plan = unit->getFirstPlan();
   if (plan == nullptr || unit->getFirstPlanProgress() == nullptr) return false;
+  // A running tutorial takes only the selections its current step asks for
+  // (the tutorial's own selections force theirs).
+  TutorialManager_c* tutorial = getTutorialManager();
+  if (!force && tutorial != nullptr && tutorial->IsInTutorial()) {
+    if (!tutorial->TestCurrentStep({kEventUnitSelected, -1.0f, -1.0f, unit->getId()}))
+      return false;
+    const bool own = unit->getTeam() == manager->activeTeam;
+    const std::int32_t stepType = tutorial->GetCurrentStepType();
+    if ((stepType == kEventUnitSelected && !own) || (stepType == kStepRefusingOwnUnits && own))
+      return false;
+  }
   if (getHostageMoveState(unit) >= 2) return false;
 
   const Player* previous = getSelectedPlayer();
@@ -68,6 +83,7 @@ bool PlanEditor::selectUnit(Player* unit, bool force) {
     m_selectionSaved = false;
     storeSelection(false);
   }
+  if (tutorial != nullptr) tutorial->PostEventWithValue(kEventUnitSelected, unit->getId());
   return true;
 }
 

@@ -150,6 +150,15 @@ bool ActionModeBase::inTutorial() {
   return tutorial != nullptr && tutorial->IsInTutorial();
 }
 
+bool ActionModeBase::tutorialStepTakes(const TutorialEvent& event) {
+  const TutorialManager_c* tutorial = getTutorialManager();
+  return tutorial == nullptr || !tutorial->IsInTutorial() || tutorial->TestCurrentStep(event);
+}
+
+void ActionModeBase::postTutorialEvent(const TutorialEvent& event) {
+  if (TutorialManager_c* tutorial = getTutorialManager()) tutorial->PostEvent(event);
+}
+
 bool ActionModeBase::cameraPanning() {
   InputController_c* input = InputController_c::Instance();
   return input != nullptr && input->IsCameraPanning();

@@ -11,6 +11,7 @@
 
 #include "engine/core/memory/Ref.h"
 #include "game/encounter/PlaneTypes.h"
+#include "game/campaign/TutorialStep.h"
 #include "game/input/ActionMode.h"
 
 class Plan;
@@ -146,6 +147,10 @@ class ActionModeBase : public ActionMode {
   static void switchTo(std::int32_t mode);
   static void playSound(const char* name);
   static bool inTutorial();
+  // Whether the running tutorial's current step would take the event (true
+  // when no tutorial runs), and the event posted to it.
+  static bool tutorialStepTakes(const TutorialEvent& event);
+  static void postTutorialEvent(const TutorialEvent& event);
   // The camera is being panned (its button held).
   static bool cameraPanning();
   // A popup is up (the controller's modal flag).

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The tutorial event of leaving the mode after priming the turn.
+constexpr int kEventLeftPrimed = 32;
+
 constexpr std::int32_t kOnlineMatch = 3;
 // A unit of this class makes the commit check the zones it must stand in.
 constexpr std::int32_t kZoneCheckedClass = 7;
@@ -211,6 +214,7 @@ bool CommitMode::prime() {
 void CommitMode::exit(int next) {
   if (VorskManager* manager = match()) manager->setTurnPrimed(false);
   ActionModeBase::exit(next);
+  if (primedHere) postTutorialEvent({kEventLeftPrimed, -1.0f, -1.0f, -1});
 }
 
 void CommitMode::releaseAt(const GroundPoint& point, bool fromPointer) {

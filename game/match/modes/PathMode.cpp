@@ -29,6 +29,12 @@ constexpr int kActionTogglePlanShown = 13;  // P
 constexpr int kCallerLevel = 2;
 // The plan counts as full for the lock button at this many edges.
 constexpr std::int32_t kLockEdgeLimit = 96;
+// Tutorial events: a waypoint placed, a unit or a waypoint selected, the
+// mode entered.
+constexpr std::int32_t kEventWaypointPlaced = 5;
+constexpr std::int32_t kEventUnitSelected = 33;
+constexpr std::int32_t kEventWaypointSelected = 34;
+constexpr std::int32_t kEventPathEntered = 78;
 
 }  // namespace
 
@@ -42,6 +48,7 @@ void PathMode::resetPathState() {
 void PathMode::enter(int previous) {
   resetPathState();
   ActionModeBase::enter(previous);
+  postTutorialEvent({kEventPathEntered, -1.0f, -1.0f, -1});
   HUDManager_c* hud = getHUDManager();
   hud->SetCommandButtonMode("PathIcon", true);
   hud->EnableCommandButton(true);
@@ -163,7 +170,7 @@ void PathMode::releaseAt(const GroundPoint& ground, bool fromPointer) {
   }
   if ((hover.kind == PlanSelection::kUnit || hover.kind == PlanSelection::kWaypoint) &&
       hover.getUnit() != nullptr && hover.getUnit()->alive != 0 &&
-      PlanEditor::canSelectUnit(*hover.getUnit()) && !inTutorial()) {
+      PlanEditor::canSelectUnit(*hover.getUnit()) && tutorialTakesSelection(hover)) {
     Player* picked = hover.getUnit();
     Waypoint* waypoint = hover.kind == PlanSelection::kWaypoint ? hover.getWaypoint() : nullptr;
     Plan* plan = hover.getPlan();
@@ -176,6 +183,15 @@ void PathMode::releaseAt(const GroundPoint& ground, bool fromPointer) {
     pick(point);
     refreshHints();
   }
+}
+
+bool PathMode::tutorialTakesSelection(const PlanSelection& hover) {
+  if (!inTutorial()) return true;
+  if (hover.kind == PlanSelection::kWaypoint && hover.getWaypoint() != nullptr) {
+    const Waypoint& waypoint = *hover.getWaypoint();
+    if (tutorialStepTakes({kEventWaypointSelected, waypoint.x, waypoint.y, -1})) return true;
+  }
+  return tutorialStepTakes({kEventUnitSelected, -1.0f, -1.0f, hover.getUnit()->getId()});
 }
 
 void PathMode::cycleUnitBy(std::int32_t direction) {
@@ -194,6 +210,7 @@ bool PathMode::addWaypointAt(float x, float y, bool insert) {
   }
   Player* unit = planEditor->getSelectedPlayer();
   if (unit == nullptr) return false;
+  if (!tutorialStepTakes({kEventWaypointPlaced, x, y, -1})) return false;
   bool added = false;
   const PlanSelection& hover = planEditor->getMouseOver();
   Plan* plan = planEditor->getCurrent().getPlan();
@@ -219,6 +236,7 @@ bool PathMode::addWaypointAt(float x, float y, bool insert) {
   }
   const bool untrimmed = trimFullPlan();
   playSound(added && untrimmed ? "Apply" : "Locked");
+  postTutorialEvent({kEventWaypointPlaced, x, y, -1});
   getHUDManager()->EnableUndoButton(canUndo());
   setHandleShown(false);
   refreshLockButton(handleShown);

@@ -8,6 +8,8 @@
 
 #include "game/match/modes/ActionModeBase.h"
 
+class PlanSelection;
+
 class PathMode : public ActionModeBase {
  public:
   // pendingSince's values besides a time: no press, and a waypoint already
@@ -49,6 +51,9 @@ class PathMode : public ActionModeBase {
  private:
   void onKeyAction(const qvl::InputInformation_c* event);
   void resetPathState();
+  // In a tutorial a click selects the hovered unit or waypoint only when
+  // the current step takes the selection.
+  static bool tutorialTakesSelection(const PlanSelection& hover);
 
   float hintCountdown = 0.0f;
   Vec2 pendingPoint = {0.0f, 0.0f};
