@@ -99,12 +99,13 @@ fuzz: deps
 # screenshot tests draw it. Look at them before they are committed. A golden
 # is named after its scene, optionally followed by "-" and one option word:
 # "arena-deferred" is drawn by `vorsk-view arena --deferred`, "screens-eula"
-# by `vorsk-view screens --screen eula`. The duel's stills ("duel-1" to
+# by `vorsk-view screens --screen eula`, "ui-1280x720" by `vorsk-view ui
+# --size 1280x720`. The duel's stills ("duel-1" to
 # "duel-3"), the zones' ("zones-1" to "zones-3") and the view cones'
 # ("view_cone-1" to "view_cone-3") are drawn by the program itself, as the
 # tests presentation.duel_frames, presentation.zones_frames and
 # presentation.view_cone draw them.
-GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred units-effects \
+GOLDEN_SCENES := 2d hud ui ui-1280x720 pages pages-text arena arena-deferred materials units units-deferred units-effects \
   units-slice screens-main-menu screens-confirm screens-eula screens-basic-text \
   screens-skirmish-settings screens-create-game screens-teams screens-results screens-stats \
   screens-text-entry screens-options screens-credits screens-replay-list \
@@ -112,7 +113,8 @@ GOLDEN_SCENES := 2d hud arena arena-deferred materials units units-deferred unit
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \
-	  case $$golden in screens-*) option="--screen $${golden#*-}";; *-*) option=--$${golden#*-};; esac; \
+	  case $$golden in screens-*) option="--screen $${golden#*-}";; *-[0-9]*x[0-9]*) option="--size $${golden#*-}";; \
+	    *-*) option=--$${golden#*-};; esac; \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/tools/vorsk-view/vorsk-view $$scene \
 	    $$option --png tests/fixtures/gfx/golden/$$golden.png; \
 	  echo "goldens: tests/fixtures/gfx/golden/$$golden.png"; \

@@ -29,17 +29,20 @@ class ViewScene_c {
 // whole arena, or the units scene's effects or its sliced wall up close.
 enum class Framing_e { kArena, kEffects, kSlice };
 
-// The scene of the name ("2d", "input", "hud", "arena", "materials",
-// "units", "screens"), or null for a name the viewer does not know, a
-// framing the scene does not have or a screen the screens scene does not
-// show (it shows "main-menu" unless told otherwise). With printEvents the input scene writes its records
-// to stdout, the hud scene its movies' calls;
+// The scene of the name ("2d", "input", "hud", "ui", "pages", "arena",
+// "materials", "units", "screens"), or null for a name the viewer does not
+// know, a framing the scene does not have, a screen the screens scene does
+// not show (it shows "main-menu" unless told otherwise) or text for a
+// scene other than "pages" (text shows its pages as text lines). With
+// printEvents the input scene writes its records to stdout, the hud, ui
+// and pages scenes their movies' calls (and the pages scene its switches);
 // with deferred a 3D scene lights its frame in deferred mode, else in
 // forward mode.
 std::unique_ptr<ViewScene_c> MakeScene(const std::string& name, bool printEvents,
                                        bool deferred = false,
                                        Framing_e framing = Framing_e::kArena,
-                                       const std::string& screen = "main-menu");
+                                       const std::string& screen = "main-menu",
+                                       bool text = false);
 // The names MakeScene knows, for the usage text.
 const char* SceneNames();
 

@@ -1,5 +1,8 @@
 #include "tools/vorsk-view/ViewerUI.h"
 
+#include <cstdio>
+
+#include "engine/ui/QVLGFxAdaptors.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/movies/FontMovies.h"
 #include "game/ui/movies/ScreenMovies.h"
@@ -9,6 +12,21 @@ namespace vorsk_view {
 namespace {
 
 constexpr const char* kFontMapping = "QVLInterfaces/gfxFontLib/GfxFontMapping.xml";
+
+class PrintingCalls_c : public uikit::ExternalInterfaceHandler {
+ public:
+  void Callback(uikit::Movie& movie, const char* method, const uikit::Value* args,
+                unsigned count) override {
+    std::string line = std::string("call ") + method;
+    for (unsigned i = 0; i < count; ++i) line += " " + args[i].Describe();
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    m_game.Callback(movie, method, args, count);
+  }
+
+ private:
+  qvl::QVLGFx_ExternalInterfaceHandler_c m_game;
+};
 
 }  // namespace
 
@@ -30,6 +48,10 @@ qvl::ScaleformSystem_c* startViewerUI(uikit::MovieRegistry& registry,
   ui->SetLayerDraw([] { getInterfaceLayerManager()->DrawAll(); });
   if (calls) ui->GetLoader()->SetExternalInterfaceHandler(std::move(calls));
   return ui;
+}
+
+std::shared_ptr<uikit::ExternalInterfaceHandler> makePrintingCalls() {
+  return std::make_shared<PrintingCalls_c>();
 }
 
 }  // namespace vorsk_view

@@ -17,4 +17,8 @@ qvl::ScaleformSystem_c* startViewerUI(uikit::MovieRegistry& registry,
                                       std::shared_ptr<uikit::ExternalInterfaceHandler> calls,
                                       std::string& error);
 
+// The game's handler of the movies' calls, writing each call ("call NAME"
+// and its described arguments) to stdout first.
+std::shared_ptr<uikit::ExternalInterfaceHandler> makePrintingCalls();
+
 }  // namespace vorsk_view

@@ -7,6 +7,9 @@
 //   vorsk-view screens --window | --png FILE [--screen NAME] [--print-calls] ...
 //       the screens scene shows the front-end screen NAME (main-menu unless
 //       given; the usage lists the names) bound to a fixture page
+//   vorsk-view pages --window | --png FILE [--text] [--print-calls] ...
+//       the pages scene shows its three pages on our screens, or with
+//       --text as text lines
 //   vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N] [--size WxH]
 //              [--data DIR]
 //       draws N frames (1 unless given) in a hidden window, 1/30 s apart
@@ -43,6 +46,7 @@ void printUsage(std::FILE* out) {
                "       vorsk-view SCENE --png FILE [--deferred] [--effects | --slice] [--frames N]"
                " [--size WxH] [--data DIR]\n"
                "       vorsk-view screens --window | --png FILE [--screen NAME] [--print-calls]\n"
+               "       vorsk-view pages --window | --png FILE [--text] [--print-calls]\n"
                "scenes: %s\n"
                "screens: %s\n",
                vorsk_view::SceneNames(), vorsk_view::SceneScreens_c::ScreenNames());
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
   bool window = false;
   bool printEvents = false;
   bool deferred = false;
+  bool text = false;
   vorsk_view::Framing_e framing = vorsk_view::Framing_e::kArena;
   const char* pngPath = nullptr;
   const char* dataFolder = VORSK_VIEW_DATA;
@@ -108,6 +113,8 @@ int main(int argc, char** argv) {
       printEvents = true;
     } else if (std::strcmp(argv[i], "--deferred") == 0) {
       deferred = true;
+    } else if (std::strcmp(argv[i], "--text") == 0) {
+      text = true;
     } else if ((std::strcmp(argv[i], "--effects") == 0 || std::strcmp(argv[i], "--slice") == 0) &&
                framing != vorsk_view::Framing_e::kArena) {
       return refuse("--effects and --slice exclude each other");
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
   }
   if (window == (pngPath != nullptr)) return refuse("give one of --window and --png FILE");
   if (screen && sceneName != "screens") return refuse("--screen is for the screens scene");
+  if (text && sceneName != "pages") return refuse("--text is for the pages scene");
   if (screen && !vorsk_view::SceneScreens_c::HasScreen(screen))
     return refuse(std::string("unknown screen '") + screen + "'");
 
@@ -144,7 +152,7 @@ int main(int argc, char** argv) {
   // meshes belong to are still there.
   vorsk_view::Viewer_c viewer;
   std::unique_ptr<vorsk_view::ViewScene_c> scene =
-      vorsk_view::MakeScene(sceneName, printEvents, deferred, framing, screen ? screen : "main-menu");
+      vorsk_view::MakeScene(sceneName, printEvents, deferred, framing, screen ? screen : "main-menu", text);
   if (!scene) {
     if (framing != vorsk_view::Framing_e::kArena && vorsk_view::MakeScene(sceneName, false, false,
                                                                         vorsk_view::Framing_e::kArena))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,15 +20,27 @@ class ViewGoldenTest : public testing::TestWithParam<const char*> {};
 
 // The scene of a golden named SCENE or SCENE-OPTION, made as vorsk-view makes
 // it for `vorsk-view SCENE --OPTION` (`vorsk-view screens --screen OPTION`
-// for the screens scene); null for an option the viewer lacks.
-std::unique_ptr<vorsk_view::ViewScene_c> makeGoldenScene(const std::string& golden) {
+// for the screens scene, `vorsk-view SCENE --size WxH` for an option WxH);
+// null for an option the viewer lacks.
+std::unique_ptr<vorsk_view::ViewScene_c> makeGoldenScene(const std::string& golden, int& width,
+                                                         int& height) {
   const std::size_t dash = golden.find('-');
   const std::string option = dash == std::string::npos ? "" : golden.substr(dash + 1);
   const std::string scene = golden.substr(0, dash);
+  width = 960;
+  height = 544;
   if (scene == "screens") {
     return vorsk_view::MakeScene(scene, false, false, vorsk_view::Framing_e::kArena, option);
   }
+  char rest = 0;
+  if (std::sscanf(option.c_str(), "%dx%d%c", &width, &height, &rest) == 2) {
+    return vorsk_view::MakeScene(scene, false);
+  }
   if (option.empty()) return vorsk_view::MakeScene(scene, false);
+  if (option == "text") {
+    return vorsk_view::MakeScene(scene, false, false, vorsk_view::Framing_e::kArena, "main-menu",
+                                 true);
+  }
   if (option == "deferred") return vorsk_view::MakeScene(scene, false, true);
   if (option == "effects") {
     return vorsk_view::MakeScene(scene, false, false, vorsk_view::Framing_e::kEffects);
@@ -41,12 +54,15 @@ std::unique_ptr<vorsk_view::ViewScene_c> makeGoldenScene(const std::string& gold
 TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
   const std::string name = GetParam();
   std::string error;
+  int width = 0;
+  int height = 0;
+  // The scene goes before the viewer, as in vorsk-view.
   vorsk_view::Viewer_c viewer;
-  if (!viewer.Open(VORSK_BINARY_DIR "/packdata", 960, 544, false, error)) {
+  std::unique_ptr<vorsk_view::ViewScene_c> scene = makeGoldenScene(name, width, height);
+  ASSERT_NE(scene, nullptr);
+  if (!viewer.Open(VORSK_BINARY_DIR "/packdata", width, height, false, error)) {
     GTEST_SKIP() << "no OpenGL window can be made here: " << error;
   }
-  std::unique_ptr<vorsk_view::ViewScene_c> scene = makeGoldenScene(name);
-  ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(scene->Load(error)) << error;
   viewer.RenderFrame(*scene, 0.0f);
 
@@ -65,7 +81,7 @@ TEST_P(ViewGoldenTest, TheSceneMatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
-                         testing::Values("2d", "hud", "arena", "arena-deferred", "materials",
+                         testing::Values("2d", "hud", "ui", "ui-1280x720", "pages", "pages-text", "arena", "arena-deferred", "materials",
                                          "units", "units-deferred", "units-effects", "units-slice",
                                          "screens-main-menu", "screens-confirm", "screens-eula",
                                          "screens-basic-text", "screens-skirmish-settings",
