@@ -104,9 +104,9 @@ void Explosion::killUnitsInReach(WorldState& world, float innerRadius, Player* o
     if (data != nullptr && data->isHostage && unit->hostageFreed == 0 && owner != nullptr &&
         owner->getTeam() != unit->getTeam())
       continue;
-    if (unit->onKilled(kExplosionDamage, this, owner) && unit->getTeam() != manager->activeTeam &&
-        manager->isLivePlayback() && manager->playbackTime >= countFrom &&
-        manager->playbackTime < turnStart)
+    if (unit->onKilled(world, kExplosionDamage, this, owner) &&
+        unit->getTeam() != manager->activeTeam && manager->isLivePlayback() &&
+        manager->playbackTime >= countFrom && manager->playbackTime < turnStart)
       ++m_killCount;
     if (owner != nullptr && unit->getTeam() != owner->getTeam())
       owner->hitUnitIds.PushBack(unit->getId());

@@ -75,6 +75,12 @@ class WorldState {
   // makes current; null for a world no match plays. Copies do not take it.
   const MatchClock* clock() const { return m_clock; }
   void setClock(const MatchClock* clock) { m_clock = clock; }
+  // The match's next free object id, handed with the clock; null for a world
+  // no match plays, which makes no effect objects. Copies do not take it.
+  bool hasObjectIds() const { return m_nextObjectId != nullptr; }
+  void setObjectIds(std::int32_t* nextObjectId) { m_nextObjectId = nextObjectId; }
+  // Takes the next free id; only for a world that has the match's ids.
+  std::int32_t takeNextObjectId() { return (*m_nextObjectId)++; }
 
   // --- Units and objects --------------------------------------------------
   // Appends a unit (null is ignored). Units are world objects of type code 1.
@@ -295,6 +301,7 @@ class WorldState {
   RayHitBuffer m_hitBuffer;
   WallSet* m_walls = nullptr;
   const MatchClock* m_clock = nullptr;
+  std::int32_t* m_nextObjectId = nullptr;
   std::vector<float> m_boxClaimTimes;
   std::vector<float> m_boxUnlockTimes;
 };

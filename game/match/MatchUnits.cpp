@@ -151,7 +151,7 @@ bool VorskManager::killUnit(Player* unit, bool deleteNow, Vec2 /*hitDirection*/,
   }
   const Vec2 at = unit->getPosition();
   unit->setPosition(at.x, at.y);
-  return unit->setAlive(false, cause);
+  return unit->setAlive(false, cause, m_currentWorld);
 }
 
 const Trigger* VorskManager::findTargetBoxTrigger(std::int32_t box) const {

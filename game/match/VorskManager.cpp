@@ -545,7 +545,10 @@ WorldState* VorskManager::exchangeCurrentWorld(WorldState* world) {
 }
 
 WorldState* VorskManager::adoptCurrentWorld(WorldState* world) {
-  if (world != nullptr) world->setClock(this);
+  if (world != nullptr) {
+    world->setClock(this);
+    world->setObjectIds(&m_nextObjectId);
+  }
   return std::exchange(m_currentWorld, world);
 }
 

@@ -73,5 +73,7 @@ void DetonateOrder::onStartExec(PlanProgress& progress) {
 }
 
 void SuicideOrder::onStartExec(PlanProgress& progress) {
-  if (Player* unit = progress.getUnit()) unit->onKilled(kSuicideDamage, nullptr, nullptr);
+  Player* unit = progress.getUnit();
+  WorldState* world = progress.stepWorld();
+  if (unit != nullptr && world != nullptr) unit->onKilled(*world, kSuicideDamage, nullptr, nullptr);
 }

@@ -7,10 +7,10 @@ IMPLEMENT_WORLD_OBJECT_CLASS(BloodPool, CombatEffect)
 
 BloodPool::BloodPool() : CombatEffect(kTypeBloodPool, -1.0f) {}
 
-void BloodPool::start(std::int32_t unitId, float time) {
+void BloodPool::start(WorldState& world, std::int32_t unitId, float time) {
   m_unitId = unitId;
-  const Vec2 p = unitPositionOr(unitId, m_position);
-  begin(p.x, p.y, time);
+  const Vec2 p = unitPositionOr(world, unitId, m_position);
+  begin(world, p.x, p.y, time);
 }
 
 void BloodPool::tick(WorldState& world) {

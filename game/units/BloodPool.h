@@ -16,8 +16,8 @@ class BloodPool : public CombatEffect {
   BloodPool();
   BloodPool(const BloodPool& other) = default;
 
-  // Starts at the time (ms) under the unit and joins the current world.
-  void start(std::int32_t unitId, float time);
+  // Starts at the time (ms) under the unit and joins the world (see begin).
+  void start(WorldState& world, std::int32_t unitId, float time);
   void tick(WorldState& world) override;
   void showCarriedEffect(WorldState& world) override;
   std::int32_t getOwnerId() const override { return m_unitId; }

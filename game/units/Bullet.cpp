@@ -82,7 +82,6 @@ Player* Bullet::findShooter(const WorldState& world) const {
 }
 
 bool Bullet::launch(const FireRequest& request) {
-  VorskManager* manager = match();
   const float now = VorskManager::currentPlaybackTime();
   Player* shooter = request.shooter;
   Player* target = request.target;
@@ -144,21 +143,18 @@ bool Bullet::launch(const FireRequest& request) {
   m_direction = {dirX, dirY, 0.0f};
   m_startPoint = {from.x, from.y, kFlightHeight};
   m_headPoint = {from.x + dirX, from.y + dirY, kFlightHeight};
-  if (manager != nullptr && m_tracerId == -1) {
+  WorldState* world = request.world;
+  if (world == nullptr || !world->hasObjectIds()) return true;
+  if (m_tracerId == -1) {
     if (auto* tracer = new (std::nothrow) BulletTracer) {
-      tracer->setId(manager->takeNextObjectId());
-      m_tracerId = tracer->getId();
-      tracer->start(m_ownerId, m_targetId, m_weaponCode, static_cast<float>(m_launchTimeMs),
+      tracer->start(*world, m_ownerId, m_targetId, m_weaponCode, static_cast<float>(m_launchTimeMs),
                     {m_startPoint.x, m_startPoint.z, m_startPoint.y},
                     {m_direction.x, m_direction.z, m_direction.y});
+      m_tracerId = tracer->getId();
     }
   }
-  if (manager != nullptr) {
-    if (auto* flash = new (std::nothrow) MuzzleFlash) {
-      flash->setId(manager->takeNextObjectId());
-      flash->start(m_ownerId, dirX, dirY, static_cast<float>(m_launchTimeMs));
-    }
-  }
+  if (auto* flash = new (std::nothrow) MuzzleFlash)
+    flash->start(*world, m_ownerId, dirX, dirY, static_cast<float>(m_launchTimeMs));
   return true;
 }
 
@@ -210,7 +206,7 @@ void Bullet::hitTarget(WorldState& world, Player& target) {
   VorskManager* manager = match();
   const float now = manager->playbackTime;
   Player* shooter = findShooter(world);
-  target.onKilled(m_damage, this, shooter);
+  target.onKilled(world, m_damage, this, shooter);
   m_targetId = -1;
   const Vec2 t = target.getPosition();
   const qvl::Vector3_s point{t.x, t.y, m_height};
@@ -222,9 +218,10 @@ void Bullet::hitTarget(WorldState& world, Player& target) {
     dx /= length;
     dy /= length;
   }
-  if (auto* impact = new (std::nothrow) UnitImpact) {
-    impact->setId(manager->takeNextObjectId());
-    impact->start(now, target.getId(), enginePoint, {dx, 0.0f, dy}, UnitImpact::kFromBullet);
+  if (world.hasObjectIds()) {
+    if (auto* impact = new (std::nothrow) UnitImpact)
+      impact->start(world, now, target.getId(), enginePoint, {dx, 0.0f, dy},
+                    UnitImpact::kFromBullet);
   }
   recordImpact(world, point, now);
   if (shooter != nullptr) {
@@ -293,7 +290,7 @@ bool Bullet::onUnitHit(WorldState& world, const RayHit& hit, Player& unit) {
 }
 
 void Bullet::killUnit(WorldState& world, Player& unit, const RayHit& hit) {
-  unit.onKilled(m_damage, this, findShooter(world));
+  unit.onKilled(world, m_damage, this, findShooter(world));
   recordImpact(world, {hit.point.x, hit.point.y, m_height}, VorskManager::currentPlaybackTime());
 }
 
@@ -338,15 +335,13 @@ void Bullet::playWallSound() {
 bool Bullet::stopAt(WorldState& world, const RayHit& hit) {
   if (m_directional != 0) setPosition(hit.point.x, hit.point.y);
   scheduleDelete();
-  VorskManager* manager = match();
   const float now = VorskManager::currentPlaybackTime();
   recordImpact(world, {hit.point.x, hit.point.y, m_height}, now);
   // Made in every run, watched or not, so that object ids agree.
-  if (hit.t > 0.0f && manager != nullptr) {
+  if (hit.t > 0.0f && world.hasObjectIds()) {
     if (auto* impact = new (std::nothrow) WallImpact) {
       const RectF& box = hit.object->getBox();
-      impact->setId(manager->takeNextObjectId());
-      impact->start({hit.point.x, m_height, hit.point.y}, {hit.normal.x, 0.0f, hit.normal.y},
+      impact->start(world, {hit.point.x, m_height, hit.point.y}, {hit.normal.x, 0.0f, hit.normal.y},
                     {m_direction.x, m_direction.z, m_direction.y}, {box.x, 0.0f, box.y},
                     {box.x + box.width, 80.0f, box.y + box.height}, now);
     }

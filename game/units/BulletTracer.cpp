@@ -10,8 +10,9 @@ IMPLEMENT_WORLD_OBJECT_CLASS(BulletTracer, CombatEffect)
 
 BulletTracer::BulletTracer() : CombatEffect(kTypeBulletTracer, 3000.0f) {}
 
-void BulletTracer::start(std::int32_t ownerId, std::int32_t targetId, std::int32_t weaponCode,
-                         float time, const qvl::Vector3_s& point, const qvl::Vector3_s& direction) {
+void BulletTracer::start(WorldState& world, std::int32_t ownerId, std::int32_t targetId,
+                         std::int32_t weaponCode, float time, const qvl::Vector3_s& point,
+                         const qvl::Vector3_s& direction) {
   m_ownerId = ownerId;
   m_targetId = targetId;
   m_weaponCode = weaponCode;
@@ -22,7 +23,7 @@ void BulletTracer::start(std::int32_t ownerId, std::int32_t targetId, std::int32
   if (length > 0.0f)
     m_direction = {direction.x / length, direction.y / length, direction.z / length};
   m_endTime = 0.0f;
-  begin(point.x, point.z, time);
+  begin(world, point.x, point.z, time);
 }
 
 void BulletTracer::setHead(const qvl::Vector3_s& point, float endTime) {

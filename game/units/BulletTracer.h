@@ -20,9 +20,10 @@ class BulletTracer : public CombatEffect {
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Starts at the time (ms) at the point along the direction (engine order:
-  // x, up, y; normalised here), and joins the current world.
-  void start(std::int32_t ownerId, std::int32_t targetId, std::int32_t weaponCode, float time,
-             const qvl::Vector3_s& point, const qvl::Vector3_s& direction);
+  // x, up, y; normalised here), and joins the world (see begin).
+  void start(WorldState& world, std::int32_t ownerId, std::int32_t targetId,
+             std::int32_t weaponCode, float time, const qvl::Vector3_s& point,
+             const qvl::Vector3_s& direction);
   // The head moves to the point; the end time is 0 while the bullet flies.
   void setHead(const qvl::Vector3_s& point, float endTime);
   // Asks for its effect once the world plays live, then as CombatEffect.

@@ -2,7 +2,6 @@
 
 #include "game/encounter/SimulationHasher.h"
 #include "game/encounter/WorldState.h"
-#include "game/match/VorskManager.h"
 #include "game/sim/MatchClock.h"
 
 IMPLEMENT_WORLD_OBJECT_CLASS(CombatEffect, WorldObject)
@@ -13,16 +12,16 @@ CombatEffect::CombatEffect(std::int32_t type, float lifetime) : m_lifetime(lifet
   m_queryExcluded = true;
 }
 
-Vec2 CombatEffect::unitPositionOr(std::int32_t unitId, Vec2 fallback) {
-  VorskManager* manager = VorskManager::getInstance();
-  const WorldObject* unit = manager != nullptr ? manager->getUnitById(unitId) : nullptr;
+Vec2 CombatEffect::unitPositionOr(const WorldState& world, std::int32_t unitId, Vec2 fallback) {
+  const WorldObject* unit = world.getUnitById(unitId);
   return unit != nullptr ? unit->getPosition() : fallback;
 }
 
-void CombatEffect::begin(float x, float y, float startTime) {
+void CombatEffect::begin(WorldState& world, float x, float y, float startTime) {
+  if (world.hasObjectIds()) setId(world.takeNextObjectId());
   setPosition(x, y);
   m_startTime = startTime;
-  if (VorskManager* manager = VorskManager::getInstance()) manager->addWorldEntity(this);
+  world.getObjects().push_back(this);
 }
 
 void CombatEffect::tick(WorldState& world) {

@@ -30,11 +30,12 @@ class CombatEffect : public WorldObject {
  protected:
   // lifetime: ms after the start; negative for an effect that stays.
   CombatEffect(std::int32_t type, float lifetime);
-  // Places the effect at (x, y), sets the start time and appends the effect
-  // to the current world.
-  void begin(float x, float y, float startTime);
-  // The place of the unit with that id in the current world, or (x, y).
-  static Vec2 unitPositionOr(std::int32_t unitId, Vec2 fallback);
+  // Gives the effect the world's next free object id (when the world has the
+  // match's ids), places it at (x, y), sets the start time and appends it to
+  // the world.
+  void begin(WorldState& world, float x, float y, float startTime);
+  // The place of the unit with that id in the world, or the fallback.
+  static Vec2 unitPositionOr(const WorldState& world, std::int32_t unitId, Vec2 fallback);
 
   float m_startTime = 0.0f;
 

@@ -10,7 +10,8 @@ IMPLEMENT_WORLD_OBJECT_CLASS(MuzzleFlash, CombatEffect)
 
 MuzzleFlash::MuzzleFlash() : CombatEffect(kTypeMuzzleFlash, 150.0f) {}
 
-void MuzzleFlash::start(std::int32_t ownerId, float dirX, float dirY, float time) {
+void MuzzleFlash::start(WorldState& world, std::int32_t ownerId, float dirX, float dirY,
+                        float time) {
   m_ownerId = ownerId;
   const float length = std::sqrt(dirX * dirX + dirY * dirY);
   if (length > 0.0f) {
@@ -18,8 +19,8 @@ void MuzzleFlash::start(std::int32_t ownerId, float dirX, float dirY, float time
     dirY /= length;
   }
   m_direction = {dirX, 0.0f, dirY};
-  const Vec2 p = unitPositionOr(ownerId, m_position);
-  begin(p.x, p.y, time);
+  const Vec2 p = unitPositionOr(world, ownerId, m_position);
+  begin(world, p.x, p.y, time);
 }
 
 void MuzzleFlash::tick(WorldState& world) {

@@ -20,8 +20,8 @@ class MuzzleFlash : public CombatEffect {
   void hashSimulationState(SimulationHasher& hasher) const override;
 
   // Starts at the time (ms) for the shooter, pointing along the direction
-  // (normalised here), and joins the current world.
-  void start(std::int32_t ownerId, float dirX, float dirY, float time);
+  // (normalised here), and joins the world (see begin).
+  void start(WorldState& world, std::int32_t ownerId, float dirX, float dirY, float time);
   // Asks for its effect once the world plays live, then as CombatEffect.
   void tick(WorldState& world) override;
   void showCarriedEffect(WorldState& world) override;

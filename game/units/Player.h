@@ -132,8 +132,9 @@ class Player : public WorldObject,
 
   // --- Death (UnitDeath.cpp) -------------------------------------------------
   // Stores the alive state; true when it changed. A death of any cause but
-  // -1 (leaving play) lays a blood pool under the unit, once.
-  bool setAlive(bool isAlive, std::int32_t cause);
+  // -1 (leaving play) lays a blood pool under the unit in the world, once,
+  // when the world has the match's object ids.
+  bool setAlive(bool isAlive, std::int32_t cause, WorldState* world);
 
   // --- Queries --------------------------------------------------------------
   bool isNotOnActiveTeam() const;
@@ -188,8 +189,8 @@ class Player : public WorldObject,
   void updateModelYaw();
   // --- Combat ---------------------------------------------------------------
   // The road by which a unit dies (bullets, explosions, the suicide order);
-  // false when the death is refused.
-  bool onKilled(std::int32_t damage, WorldObject* source, Player* killer);
+  // false when the death is refused. The world is the one the unit dies in.
+  bool onKilled(WorldState& world, std::int32_t damage, WorldObject* source, Player* killer);
   // Line of sight to the target unit, or to the point (x, y) without one,
   // between the whole-unit positions; unless skipCone the point must lie in
   // the view cone and range (PlayerSight.cpp).

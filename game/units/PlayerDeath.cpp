@@ -94,7 +94,8 @@ void Player::tellScriptsOfDeath(const VorskManager& match, const Player* killer,
                 std::to_string(collectedBoxIds.Count()));
 }
 
-bool Player::onKilled(std::int32_t /*damage*/, WorldObject* source, Player* killer) {
+bool Player::onKilled(WorldState& world, std::int32_t /*damage*/, WorldObject* source,
+                      Player* killer) {
   VorskManager* match = VorskManager::getInstance();
   if (match == nullptr) return false;
   if (m_team == 1 && match->isNoDeathTeam1()) return false;
@@ -102,12 +103,10 @@ bool Player::onKilled(std::int32_t /*damage*/, WorldObject* source, Player* kill
 
   if (alive != 0) {
     tellScriptsOfDeath(*match, killer, kill.code);
-    if (WorldState* world = match->getCurrentWorld()) {
-      if (kill.category == kBlastKill)
-        world->recordHitResolvingVictim(killer, this, kBlastKill, kill.code);
-      else
-        world->recordHit(killer, this, kill.category, kill.code);
-    }
+    if (kill.category == kBlastKill)
+      world.recordHitResolvingVictim(killer, this, kBlastKill, kill.code);
+    else
+      world.recordHit(killer, this, kill.category, kill.code);
   }
 
   const bool trophies = trophyWindowOpen(*match, killer);
@@ -129,18 +128,16 @@ bool Player::onKilled(std::int32_t /*damage*/, WorldObject* source, Player* kill
   if (trophies && !killer->isActiveTeamFriendlyAI()) {
     if (killer->weaponClass == kSniperClass && killer->hitUnitIds.Count() >= kSniperStreak)
       unlockTrophy(kSniperStreakTrophy);
-    const WorldState* world = match->getCurrentWorld();
-    if (killer->hitUnitIds.Count() >= kSquadKillCount && world != nullptr &&
-        world->countUnitsOfTeam(m_team) >= kSquadKillCount)
+    if (killer->hitUnitIds.Count() >= kSquadKillCount &&
+        world.countUnitsOfTeam(m_team) >= kSquadKillCount)
       unlockTrophy(kSquadKillTrophy);
   }
 
   match->killUnit(this, false, direction, kill.code);
 
-  if (explosion != nullptr) {
+  if (explosion != nullptr && world.hasObjectIds()) {
     if (auto* impact = new (std::nothrow) UnitImpact) {
-      impact->setId(match->takeNextObjectId());
-      impact->start(match->playbackTime, m_id, {m_position.x, 0.0f, m_position.y},
+      impact->start(world, match->playbackTime, m_id, {m_position.x, 0.0f, m_position.y},
                     {direction.x, 0.0f, direction.y}, UnitImpact::kFromExplosion);
     }
   }

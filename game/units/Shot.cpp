@@ -63,11 +63,10 @@ bool Shot::launch(const FireRequest& request) {
 }
 
 void Shot::createVisuals(WorldState& world) {
-  VorskManager* manager = VorskManager::getInstance();
-  if (m_trailId != -1 || manager == nullptr) return;
+  if (m_trailId != -1 || !world.hasObjectIds()) return;
   auto* trail = new (std::nothrow) ShotTrail;
   if (trail == nullptr) return;
-  trail->setId(manager->takeNextObjectId());
+  trail->setId(world.takeNextObjectId());
   m_trailId = trail->getId();
   trail->start(world, m_startPoint, m_startTime);
 }

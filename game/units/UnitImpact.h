@@ -23,8 +23,8 @@ class UnitImpact : public CombatEffect {
   static constexpr std::int32_t kFromBullet = 2;
   static constexpr std::int32_t kFromExplosion = 9;
 
-  // Starts at the time (ms) on the victim and joins the current world.
-  void start(float time, std::int32_t victimId, const qvl::Vector3_s& position,
+  // Starts at the time (ms) on the victim and joins the world (see begin).
+  void start(WorldState& world, float time, std::int32_t victimId, const qvl::Vector3_s& position,
              const qvl::Vector3_s& direction, std::int32_t sourceType);
   // Asks for its effect once the world plays live, then as CombatEffect.
   void tick(WorldState& world) override;

@@ -8,7 +8,7 @@ IMPLEMENT_WORLD_OBJECT_CLASS(WallImpact, CombatEffect)
 
 WallImpact::WallImpact() : CombatEffect(kTypeWallImpact, 2000.0f) {}
 
-void WallImpact::start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal,
+void WallImpact::start(WorldState& world, const qvl::Vector3_s& point, const qvl::Vector3_s& normal,
                        const qvl::Vector3_s& direction, const qvl::Vector3_s& boxMin,
                        const qvl::Vector3_s& boxMax, float time) {
   m_point = point;
@@ -16,7 +16,7 @@ void WallImpact::start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal
   m_direction = direction;
   m_boxMin = boxMin;
   m_boxMax = boxMax;
-  begin(point.x, point.z, time);
+  begin(world, point.x, point.z, time);
 }
 
 void WallImpact::tick(WorldState& world) {

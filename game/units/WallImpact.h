@@ -20,9 +20,9 @@ class WallImpact : public CombatEffect {
   // The simulated fields, in order, into the world's state hash.
   void hashSimulationState(SimulationHasher& hasher) const override;
 
-  // Starts at the time (ms) and joins the current world; the wall box spans
-  // boxMin (x, 0, y) to boxMax (x + w, 80, y + h).
-  void start(const qvl::Vector3_s& point, const qvl::Vector3_s& normal,
+  // Starts at the time (ms) and joins the world (see begin); the wall box
+  // spans boxMin (x, 0, y) to boxMax (x + w, 80, y + h).
+  void start(WorldState& world, const qvl::Vector3_s& point, const qvl::Vector3_s& normal,
              const qvl::Vector3_s& direction, const qvl::Vector3_s& boxMin,
              const qvl::Vector3_s& boxMax, float time);
   // Asks for the smoke once the world plays live, then as CombatEffect.

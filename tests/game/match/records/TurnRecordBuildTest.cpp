@@ -47,9 +47,9 @@ TEST_F(TurnRecordBuildTest, ARecordHoldsEveryUnitAndTheLiveEffects) {
   }
   unit(1)->setHeading(90.0f);
   auto* flash = new MuzzleFlash;
-  flash->start(unit(0)->getId(), 1.0f, 0.0f, 640.0f);
+  flash->start(world(), unit(0)->getId(), 1.0f, 0.0f, 640.0f);
   auto* pool = new BloodPool;
-  pool->start(unit(1)->getId(), 640.0f);
+  pool->start(world(), unit(1)->getId(), 640.0f);
 
   const std::unique_ptr<TurnRecord> record = manager->buildTurnRecord(true);
   ASSERT_NE(record, nullptr);

@@ -87,7 +87,8 @@ TEST_F(WeaponEffectsTest, AnEndedBulletLosesItsHeadUnlessItIsOfKindTen) {
   Player* shooter = ModelledUnit(100.0f, 100.0f, 1);
   for (const std::int32_t kind : {0, 10}) {
     auto* bullet = new BulletTracer;
-    bullet->start(shooter->getId(), -1, kind, 0.0f, {150.0f, 30.0f, 100.0f}, {1.0f, 0.0f, 0.0f});
+    bullet->start(*manager->getCurrentWorld(), shooter->getId(), -1, kind, 0.0f,
+                  {150.0f, 30.0f, 100.0f}, {1.0f, 0.0f, 0.0f});
     qvl::VfxHandle_c handle;
     BulletTrailEffect_c* trail = show(new BulletTrailEffect_c(*bullet), handle);
     manager->playbackTime = 100.0f;

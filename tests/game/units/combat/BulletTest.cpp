@@ -237,11 +237,15 @@ TEST_F(BulletTest, EffectObjectsLeaveTheWorldBySimulatedTime) {
     WorldObject* effect = createWorldObject(c.type);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->getType(), c.type);
-    if (auto* flash = dynamic_cast<MuzzleFlash*>(effect)) flash->start(1, 3.0f, 4.0f, 0.0f);
-    if (auto* tracer = dynamic_cast<BulletTracer*>(effect)) tracer->start(1, 2, 0, 0.0f, {}, {});
-    if (auto* impact = dynamic_cast<UnitImpact*>(effect)) impact->start(0.0f, 2, {}, {}, 9);
-    if (auto* impact = dynamic_cast<WallImpact*>(effect)) impact->start({}, {}, {}, {}, {}, 0.0f);
-    if (auto* pool = dynamic_cast<BloodPool*>(effect)) pool->start(2, 0.0f);
+    if (auto* flash = dynamic_cast<MuzzleFlash*>(effect))
+      flash->start(world(), 1, 3.0f, 4.0f, 0.0f);
+    if (auto* tracer = dynamic_cast<BulletTracer*>(effect))
+      tracer->start(world(), 1, 2, 0, 0.0f, {}, {});
+    if (auto* impact = dynamic_cast<UnitImpact*>(effect))
+      impact->start(world(), 0.0f, 2, {}, {}, 9);
+    if (auto* impact = dynamic_cast<WallImpact*>(effect))
+      impact->start(world(), {}, {}, {}, {}, {}, 0.0f);
+    if (auto* pool = dynamic_cast<BloodPool*>(effect)) pool->start(world(), 2, 0.0f);
     ASSERT_EQ(world().getObjects().size(), 1u);
     const int lastTick = c.lifetime < 0.0f ? 400 : static_cast<int>(c.lifetime) / 32;
     for (int tick = 0; tick < lastTick; ++tick) tickWorld();

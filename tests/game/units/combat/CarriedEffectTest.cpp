@@ -200,10 +200,9 @@ TEST_F(CarriedEffectTest, AShotsFlashTracerAndHitEachAskOnceAndGoWithTheirCarrie
 TEST_F(CarriedEffectTest, AShownWorldsCarriersAskAtOnceEvenAfterARunThrough) {
   WorldEffectSink::attach(&sink);
   auto* impact = new WallImpact;
-  impact->start({}, {}, {}, {}, {}, 640.0f);
+  impact->start(world, {}, {}, {}, {}, {}, 640.0f);  // joins the world
   auto* smoulder = new WallSmoulder;
   smoulder->setPoints(320.0f, {});
-  world.getObjects().push_back(impact);
   world.getObjects().push_back(smoulder);
 
   clock.aiStepping = true;  // a planner's trial world is never shown

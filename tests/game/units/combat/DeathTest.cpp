@@ -56,7 +56,7 @@ TEST_F(DeathTest, TheKillLogTakesTheWeaponCodeAndCategory) {
     // A shot the killer logged before its target was known.
     if (killer != nullptr) world().recordHit(killer, nullptr, 7, 0);
     manager->playbackTime += 32.0f;
-    EXPECT_TRUE(victim->onKilled(20, nullptr, killer));
+    EXPECT_TRUE(victim->onKilled(world(), 20, nullptr, killer));
     EXPECT_EQ(victim->alive, 0);
     const KillLogEntry* entry = entryOf(killer, victim);
     ASSERT_NE(entry, nullptr) << (c.weapon ? c.weapon : "none");
@@ -89,7 +89,7 @@ TEST_F(DeathTest, TheScriptsHearOfADeathOnceWithItsThirteenArguments) {
   manager->turnStartTime = 4992.0f;
   manager->turnEndTime = 9984.0f;
   manager->playbackTime = 32.0f;
-  ASSERT_TRUE(victim->onKilled(200, nullptr, killer));
+  ASSERT_TRUE(victim->onKilled(world(), 200, nullptr, killer));
   const std::string expected = std::to_string(victim->getId()) + " " +
                                std::to_string(killer->getId()) +
                                " 3 2 1 1 |Ace| CombatTestUnit CombatTestUnit 0 1 2;";
@@ -98,7 +98,7 @@ TEST_F(DeathTest, TheScriptsHearOfADeathOnceWithItsThirteenArguments) {
   // A second death call is not told again and logs nothing more.
   const std::size_t events = entryOf(killer, victim)->events.size();
   manager->playbackTime += 32.0f;
-  EXPECT_TRUE(victim->onKilled(200, nullptr, killer));
+  EXPECT_TRUE(victim->onKilled(world(), 200, nullptr, killer));
   EXPECT_EQ(std::string(Con::getVariable("$killed")), expected);
   EXPECT_EQ(entryOf(killer, victim)->events.size(), events);
 
@@ -106,7 +106,7 @@ TEST_F(DeathTest, TheScriptsHearOfADeathOnceWithItsThirteenArguments) {
   Con::setVariable("$killed", "");
   manager->onLoadRunThrough = false;
   Player* alone = addUnit(300.0f, 0.0f, 2);
-  ASSERT_TRUE(alone->onKilled(100, nullptr, nullptr));
+  ASSERT_TRUE(alone->onKilled(world(), 100, nullptr, nullptr));
   EXPECT_EQ(std::string(Con::getVariable("$killed")),
             std::to_string(alone->getId()) + " -1 0 2 -1 0 || CombatTestUnit  0 0 0;");
 }
@@ -115,10 +115,10 @@ TEST_F(DeathTest, SideOneCannotDieWhileItsDeathIsOff) {
   manager->setDataField("noDeathTeam1", "1");
   Player* one = addUnit(0.0f, 0.0f, 1);
   Player* two = addUnit(100.0f, 0.0f, 2);
-  EXPECT_FALSE(one->onKilled(20, nullptr, two));
+  EXPECT_FALSE(one->onKilled(world(), 20, nullptr, two));
   EXPECT_EQ(one->alive, 1);
   EXPECT_TRUE(world().getKillLog().empty());
-  EXPECT_TRUE(two->onKilled(20, nullptr, one));
+  EXPECT_TRUE(two->onKilled(world(), 20, nullptr, one));
   EXPECT_EQ(two->alive, 0);
 }
 
@@ -178,10 +178,10 @@ TEST_F(DeathTest, ASniperStreakOnTheTurnsFirstPlaybackEarnsItsTrophy) {
   // Seeking silently over the turn: no trophy.
   manager->turnStartTime = 4992.0f;
   manager->playbackTime = 1000.0f;
-  addUnit(100.0f, 0.0f, 2)->onKilled(20, nullptr, killer);
+  addUnit(100.0f, 0.0f, 2)->onKilled(world(), 20, nullptr, killer);
   EXPECT_EQ(awards->GetUnlockedTrophies().size(), before);
   manager->trackFirstPlayback = true;
-  addUnit(200.0f, 0.0f, 2)->onKilled(20, nullptr, killer);
+  addUnit(200.0f, 0.0f, 2)->onKilled(world(), 20, nullptr, killer);
   ASSERT_EQ(awards->GetUnlockedTrophies().size(), before + 1);
   EXPECT_EQ(awards->GetUnlockedTrophies().back(), 25);
   delete static_cast<qvl::EngineSystem_c*>(awards);
@@ -194,7 +194,7 @@ TEST_F(DeathTest, TheDeadNoLongerFollowTheirPlans) {
   plan->addWaypoint(200.0f, 0.0f, 0.0f, 0, false);
   counter->setBasePlan(plan);
   const Vec2 before = counter->getPosition();
-  counter->onKilled(20, nullptr, nullptr);
+  counter->onKilled(world(), 20, nullptr, nullptr);
   for (int i = 0; i < 10; ++i) {
     manager->playbackTime += 32.0f;
     world().step();
@@ -214,7 +214,7 @@ TEST_F(DeathTest, ACarrierDropsItsBoxesAndTheNextOfTheGroupOpens) {
   world().setBoxClaimTime(4, 64.0f);
   carrier->collectedBoxIds.PushBack(4);
   manager->playbackTime = 320.0f;
-  carrier->onKilled(20, nullptr, nullptr);
+  carrier->onKilled(world(), 20, nullptr, nullptr);
   EXPECT_TRUE(carrier->collectedBoxIds.IsEmpty());
   EXPECT_FALSE(world().isBoxClaimed(4));
   EXPECT_TRUE(world().isBoxUnlockedBy(0, 320.0f)) << "4 is followed by 0";

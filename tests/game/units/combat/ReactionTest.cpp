@@ -99,7 +99,7 @@ TEST_F(ReactionTest, AWaitingUnitStandsUntilItsGroupHasArrivedOrDied) {
     stepWorld(3);
     EXPECT_EQ(waiter->getPosition().x, 0.0f);
     if (counterDies) {
-      counter->onKilled(20, nullptr, nullptr);
+      counter->onKilled(world(), 20, nullptr, nullptr);
       EXPECT_EQ(world().getZoneUseCount(3, 1), 0) << "its death releases the group";
       stepWorld(2);
       EXPECT_GT(waiter->getPosition().x, 0.0f);
