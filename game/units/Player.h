@@ -227,13 +227,13 @@ class Player : public WorldObject,
     std::int32_t rank = -1;
     bool currentSeen = false;
   };
-  TargetChoice chooseTarget();
-  void takeOrDropTarget(const TargetChoice& choice);
+  TargetChoice chooseTarget(WorldState& world);
+  void takeOrDropTarget(WorldState& world, const TargetChoice& choice);
   // The unit heard a noise: it is no longer unaware and, by its hearing
   // reaction, turns towards the source.
   void reactToHeardNoise();
   // Team-mates near this unit hear of the enemy it sees.
-  void alertTeamMates(Player& enemy);
+  void alertTeamMates(const WorldState& world, Player& enemy);
   // The time (ms) this unit needs to put the enemy down; facing: the enemy
   // is in this unit's view cone; out: the time before the turning term.
   float timeToKill(Player& enemy, bool& facing, float* out);

@@ -175,13 +175,12 @@ bool Player::isExcludedByZones(const Player* unit) const {
   return insideCountingZone(*match, ignoreZoneIds, p);
 }
 
-Player::TargetChoice Player::chooseTarget() {
+Player::TargetChoice Player::chooseTarget(WorldState& world) {
   TargetChoice choice;
-  WorldState* world = currentMatchWorld();
-  if (world == nullptr || inactive != 0) return choice;
+  if (inactive != 0) return choice;
   const Player* current = liveTarget();
   float bestDistance = kFarAway;
-  const std::vector<WorldObject*>& units = world->getUnits();
+  const std::vector<WorldObject*>& units = world.getUnits();
   for (std::size_t i = 0; i < units.size(); ++i) {
     auto* u = static_cast<Player*>(units[i]);
     if (u == this || u->getTeam() == m_team || u->alive == 0 || u->inactive != 0 ||
@@ -189,7 +188,7 @@ Player::TargetChoice Player::chooseTarget() {
       continue;
     if (!canSeeUnit(u)) continue;
     rememberSeenUnit(u->getId());
-    alertTeamMates(*u);
+    alertTeamMates(world, *u);
     seesEnemy = 1;
     if (containsId(ignoredIds, u->getId())) continue;
     if (u->playerData != nullptr && u->playerData->isHostage && u->hostageFreed == 0) continue;
@@ -223,7 +222,7 @@ Player::TargetChoice Player::chooseTarget() {
   return choice;
 }
 
-void Player::takeOrDropTarget(const TargetChoice& choice) {
+void Player::takeOrDropTarget(WorldState& world, const TargetChoice& choice) {
   if (alive == 0 || health <= 0) {
     dropTarget();
     return;
@@ -232,18 +231,17 @@ void Player::takeOrDropTarget(const TargetChoice& choice) {
     dropTarget();
     return;
   }
-  WorldState* world = currentMatchWorld();
   if (choice.rank != -1 && sightReaction != 2) {
     setTarget(choice.best, false);
     engaged = 1;
-    if (world != nullptr) world->recordHit(this, choice.best, kTargetTakenEvent, choice.rank);
+    world.recordHit(this, choice.best, kTargetTakenEvent, choice.rank);
     return;
   }
   if (sightReaction == 1) {
     if (choice.currentSeen) return;
     setTarget(choice.best, false);
     engaged = 1;
-    if (world != nullptr) world->recordHit(this, choice.best, kTargetTakenEvent, 0);
+    world.recordHit(this, choice.best, kTargetTakenEvent, 0);
     return;
   }
   if (sightReaction == 2) {
@@ -258,10 +256,8 @@ void Player::takeOrDropTarget(const TargetChoice& choice) {
   dropTarget();
 }
 
-void Player::alertTeamMates(Player& enemy) {
-  WorldState* world = currentMatchWorld();
-  if (world == nullptr) return;
-  const std::vector<WorldObject*>& units = world->getUnits();
+void Player::alertTeamMates(const WorldState& world, Player& enemy) {
+  const std::vector<WorldObject*>& units = world.getUnits();
   for (std::size_t i = 0; i < units.size(); ++i) {
     auto* q = static_cast<Player*>(units[i]);
     if (q == this || q == &enemy || q->getTeam() != m_team) continue;

@@ -55,13 +55,13 @@ void Player::tick(WorldState& world) {
   TargetChoice choice;
   if (playerData != nullptr && !playerData->isHostage) {
     refreshViewCopies();
-    choice = chooseTarget();
+    choice = chooseTarget(world);
   }
   if (choice.best != nullptr) {
     unaware = 0;
     releaseSideGroup();
   }
-  takeOrDropTarget(choice);
+  takeOrDropTarget(world, choice);
   target = liveTarget();
   timeSinceStanceChange += kTickMs;
   settleReactionPlans(target);

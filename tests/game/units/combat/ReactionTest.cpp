@@ -147,7 +147,7 @@ TEST_F(ReactionTest, AUnitTakesItsSightSplitOnceOnSeeingAnEnemy) {
   viewer->sightReaction = 2;
   viewer->sightSplitName = StringTable::insert("flank");
   standingUnit(2, 2, 200.0f, 0.0f);
-  viewer->takeOrDropTarget(viewer->chooseTarget());
+  viewer->takeOrDropTarget(world(), viewer->chooseTarget(world()));
   ASSERT_EQ(viewer->plans.count(), 2);
   EXPECT_EQ(viewer->getCurrentPlan()->team, 1);
   EXPECT_EQ(viewer->getCurrentPlan()->name, flank->name);

@@ -86,41 +86,41 @@ TEST_F(TargetingTest, TheNearestEnemyInViewIsChosenUnlessOneIsPrioritised) {
   addUnit(100, 0, 1);         // a team-mate
   Player* dead = addUnit(50, 0, 2);
   dead->alive = 0;
-  Player::TargetChoice choice = viewer->chooseTarget();
+  Player::TargetChoice choice = viewer->chooseTarget(world());
   EXPECT_EQ(choice.best, near);
   EXPECT_EQ(choice.rank, -1);
   EXPECT_EQ(viewer->seesEnemy, 1);
   EXPECT_EQ(viewer->seenEnemyIds.Count(), 2);
   viewer->prioritiseUnit(far->getId());
-  choice = viewer->chooseTarget();
+  choice = viewer->chooseTarget(world());
   EXPECT_EQ(choice.best, far);
   EXPECT_NE(choice.rank, -1);
   // An ignored enemy is seen but never chosen.
   viewer->unprioritiseUnit(far->getId());
   viewer->ignoreUnit(near->getId());
-  EXPECT_EQ(viewer->chooseTarget().best, far);
+  EXPECT_EQ(viewer->chooseTarget(world()).best, far);
   // Beyond maxTargetDistance nothing competes.
   viewer->maxTargetDistance = 399.0f;
-  EXPECT_EQ(viewer->chooseTarget().best, nullptr);
+  EXPECT_EQ(viewer->chooseTarget(world()).best, nullptr);
 }
 
 TEST_F(TargetingTest, TakingOrDroppingByTheSightReaction) {
   Player* enemy = addUnit(200, 0, 2);
   viewer->sightReaction = 1;
-  viewer->takeOrDropTarget(viewer->chooseTarget());
+  viewer->takeOrDropTarget(world(), viewer->chooseTarget(world()));
   EXPECT_EQ(viewer->targetId, enemy->getId());
   EXPECT_EQ(viewer->engaged, 1);
   // Continue-on-sight lets the enemy go.
   viewer->sightReaction = 0;
-  viewer->takeOrDropTarget(viewer->chooseTarget());
+  viewer->takeOrDropTarget(world(), viewer->chooseTarget(world()));
   EXPECT_EQ(viewer->targetId, 0);
   EXPECT_EQ(viewer->engaged, 0);
   EXPECT_EQ(viewer->lastTargetId, enemy->getId());
   // A unit without health drops whatever it holds.
   viewer->sightReaction = 1;
-  viewer->takeOrDropTarget(viewer->chooseTarget());
+  viewer->takeOrDropTarget(world(), viewer->chooseTarget(world()));
   viewer->health = 0;
-  viewer->takeOrDropTarget(viewer->chooseTarget());
+  viewer->takeOrDropTarget(world(), viewer->chooseTarget(world()));
   EXPECT_EQ(viewer->targetId, 0);
 }
 
