@@ -1,7 +1,8 @@
 // Console functions that let a test drive the front end without a screen:
 // the current page's id, activating one of its items, stepping back,
-// reading one of its texts or items, going to a page and answering the
-// EULA prompt or the message box on screen.
+// reading one of its texts or items, going to a page, answering the EULA
+// prompt or the message box on screen, and what the lobby screen does with
+// the open-games page (asking for rows, reading one, accepting a game).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "game/frontend/ConsoleRegistration.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/OpenGamesPage.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
@@ -28,6 +30,8 @@ FrontEndPage_c* currentPage() {
   FrontEndManager_c* frontEnd = FrontEndManager_c::GetInstance();
   return frontEnd ? frontEnd->GetCurrentPage() : nullptr;
 }
+
+OpenGamesPage_c* openGamesPage() { return dynamic_cast<OpenGamesPage_c*>(currentPage()); }
 
 }  // namespace
 
@@ -117,5 +121,33 @@ CONSOLE_FUNCTION(frontEndAnswerBox, bool, 2, 2, "frontEndAnswerBox(value)") {
   const uikit::Value value(static_cast<std::int32_t>(number(argv[1])));
   movie->RaiseCall("BOX_BUTTON_PRESSED", &value, 1);
   movie->RaiseCall("OUTRO_DONE");
+  return true;
+}
+
+// The open-games page asks for its rows [first, last) afresh (the cached
+// rows go first); false on another page.
+CONSOLE_FUNCTION(frontEndRequestRows, bool, 3, 3, "frontEndRequestRows(first, last)") {
+  OpenGamesPage_c* page = openGamesPage();
+  if (!page) return false;
+  page->ClearList();
+  page->RequestRows(std::atoi(argv[1]), std::atoi(argv[2]));
+  return true;
+}
+
+// The open-games page's cached row of the index as "game id TAB creator's
+// key TAB game type"; empty without it.
+CONSOLE_FUNCTION(frontEndListRow, const char*, 2, 2, "frontEndListRow(index)") {
+  const OpenGamesPage_c* page = openGamesPage();
+  const MPGameRecord* row = page ? page->GetList().FindRow(std::atoi(argv[1])) : nullptr;
+  if (!row) return "";
+  return Con::copyToReturnBuffer(std::to_string(row->mGameId) + "\t" +
+                                 row->mPlayers[1].mPlayerKey + "\t" + row->mGameType);
+}
+
+// The open-games page accepts the game; false on another page.
+CONSOLE_FUNCTION(frontEndAcceptGame, bool, 2, 2, "frontEndAcceptGame(gameId)") {
+  OpenGamesPage_c* page = openGamesPage();
+  if (!page) return false;
+  page->AcceptGame(std::atoi(argv[1]));
   return true;
 }

@@ -119,11 +119,12 @@ function createGame_Submit(%opponent, %type, %dark, %turns, %turnMs, %seatSecond
 // the encounter becomes the game's level.
 function createGame_SubmitSpecial(%encounter, %opponent, %dark, %turns, %special, %theme)
 {
-   if (!isObject(Match) || !loadEncounter(%encounter))
+   if (!isObject(Match) || encounterFileHash(%encounter) $= "")
    {
       error("vorsk: the arena's encounter " @ %encounter @ " does not load");
       return false;
    }
+   loadEncounter(%encounter);
    saveEncounter("memory:level.enc");
    return createGame_Submit(%opponent, "Extermination", %dark, %turns, 5000, 252900);
 }
@@ -190,4 +191,19 @@ function getClientEulaFilename()
 function onEulaDeclined()
 {
    gsDisconnect();
+}
+
+// Plays an online game from its match record, a file of "memory:" the
+// front end loaded from the game list: the match takes the game as the
+// record holds it.
+function loadMTOffline(%file, %flag)
+{
+   %path = strstr(%file, "memory:") == 0 ? %file : "memory:" @ %file;
+   if (!isObject(Match) || encounterFileHash(%path) $= "")
+   {
+      error("vorsk: the online game's match record " @ %file @ " does not load");
+      return false;
+   }
+   loadEncounter(%path);
+   return true;
 }

@@ -8,6 +8,7 @@
 #include "game/campaign/StatReportSystem.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/MatchRestart.h"
+#include "game/frontend/pages/OnlinePageContexts.h"
 #include "game/input/InputController.h"
 #include "game/match/GameTypes.h"
 #include "game/match/VorskManager.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr std::int32_t kSkirmish = 0;
 constexpr std::int32_t kCampaignMission = 1;
 constexpr std::int32_t kTutorial = 2;
+constexpr std::int32_t kOnlineMatch = 3;
 
 const char* flagText(bool flag) {
   return flag ? "1" : "0";
@@ -102,6 +104,14 @@ void InSimulationPage::ReadContext() {
     m_startFromSaved = mission->startFromSaved;
     return;
   }
+  if (auto* online = dynamic_cast<LoadMTGameContext_c*>(context)) {
+    const std::string id = std::to_string(online->gameId);
+    Con::executef("commandToServer", "setClientInGameStatus", online->opponentKey, id);
+    if (match) match->setMatchType(kOnlineMatch);
+    m_fileName = online->fileName;
+    m_matchId = static_cast<std::uint32_t>(online->gameId);
+    return;
+  }
   if (auto* tutorial = dynamic_cast<TutorialContext_c*>(context)) {
     if (match) match->setMatchType(kTutorial);
     m_tutorialNumber = tutorial->tutorialNumber;
@@ -165,6 +175,10 @@ void InSimulationPage::StartMatch() {
       return;
     case kCampaignMission:
       StartMission();
+      return;
+    case kOnlineMatch:
+      Con::executef("loadMTOffline", m_fileName, "0");
+      match->inMatch = true;
       return;
     case kTutorial:
       Con::executef("PlayQVLTutorial", std::to_string(m_tutorialNumber));

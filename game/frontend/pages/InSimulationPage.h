@@ -5,13 +5,16 @@
 // "PlayCustomSPMatch" with the settings, "startSinglePlayerSpecial" with an
 // entry of the special skirmish list, "playRandomSPMatch",
 // "missions_playMission" with the mission (from its start or from the turn
-// saved in the middle) or "PlayQVLTutorial" with the tutorial's number.
+// saved in the middle), "PlayQVLTutorial" with the tutorial's number, or
+// "loadMTOffline" with an online game's match record (the server is told
+// the player is in that game).
 // Entering it while a match runs starts nothing. Leaving it saves the
 // preferences when the statistics changed.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/match/MatchSettings.h"
 #include "game/ui/MenuPage.h"
@@ -38,6 +41,7 @@ class InSimulationPage : public MenuPage_c {
   std::int32_t GetTutorialNumber() const { return m_tutorialNumber; }
   bool IsCustomMatch() const { return m_customMatch; }
   std::int32_t GetSpecialNumber() const { return m_specialNumber; }
+  const std::string& GetFileName() const { return m_fileName; }
 
  private:
   void ReadContext();
@@ -55,6 +59,8 @@ class InSimulationPage : public MenuPage_c {
   // 1-based entry of the special skirmish list; 0 for none.
   std::int32_t m_specialNumber = 0;
   std::int32_t m_tutorialNumber = 0;
+  // An online game's match record, while the page plays one.
+  std::string m_fileName;
   // The settings of a custom match, while the page has one.
   std::unique_ptr<MatchSettings> m_settings;
 };

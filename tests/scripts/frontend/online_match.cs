@@ -1,11 +1,13 @@
 // One of two instances of the game playing an asynchronous online match
-// through our game server, headless. The entry script sets $Online::creates:
-// the creating instance generates the duel preset's level and opens a game
-// with an open seat; the other finds it in the open games and accepts it.
-// Then each, turn by turn, downloads the match file, plans its own side with
-// the computer opponent, submits the turn and waits for the collated next
-// turn, which it runs through and prints with its state hash. At the end both
-// report the result, which the server counts when both agree.
+// through our game server, headless, from the online pages. The entry script
+// sets $Online::creates: the creating instance launches a game with an open
+// seat from the create page; the other finds it on the open-games page and
+// accepts it. Then each, turn by turn, downloads the match file, plans its
+// own side with the computer opponent, submits the turn and waits for the
+// collated next turn, which it runs through and prints with its state hash.
+// At the end both report the result, which the server counts when both
+// agree, and then both ask for a quick match: the server pairs them, one
+// makes the game and the other waits for it, and both open it at turn 0.
 // Every step prints one "client:" line; the driver compares the two runs.
 
 exec("scripts/arguments.cs");
@@ -48,6 +50,13 @@ function gsOnStatus(%name, %data)
    qvlFrontEndServerStatusMessage(%name, %data);
 }
 
+// The page opened the game: the in-simulation page plays the game's match
+// record.
+function onlineInGame(%game)
+{
+   return frontEndPage() $= "bd18f608" && getField(readEncHeader($Online::match), 0) $= %game;
+}
+
 function onlineGo(%step)
 {
    $Online::step = %step;
@@ -59,23 +68,6 @@ function onlineMatchOfTurn(%turn)
 {
    %header = readEncHeader($Online::match);
    return getField(%header, 0) $= $Online::game && getField(%header, 5) $= %turn;
-}
-
-// The first open game of the list the server sent, "" while there is none:
-// the list is one line, "OpenGames|1|count|total" and the games' columns,
-// the game id first.
-function onlineFirstOpenGame()
-{
-   %file = new FileObject();
-   %id = "";
-   if (%file.openForRead("memory:vorsk/openGamesRec.txt"))
-   {
-      %line = %file.readLine();
-      if (getField(strreplace(getField(%line, 0), "|", "\t"), 2) > 0)
-         %id = getField(%line, 1);
-   }
-   %file.delete();
-   return %id;
 }
 
 // Plans this instance's side of the turn's match file into the turn's plan,
@@ -152,20 +144,27 @@ function clientTick()
          clientSay("logged in");
          if ($Online::creates)
          {
-            %settings = new ScriptObject() { seed = $Preset::seed; };
-            %made = createGame_GenExterminationEnc(%settings);
-            %settings.delete();
-            if (!%made || !createGame_Submit("Open", "Extermination", 0, $Online::turns, 5000,
-                                             252900))
-            {
-               clientSay("the game could not be made");
-               return clientFinish(3);
-            }
-            onlineGo("created");
+            frontEndGoto(0xC6E10782);
+            onlineGo("launch");
          }
          else
+         {
+            frontEndGoto(0x4E889C7F);
             onlineGo("find");
+         }
       }
+   }
+   else if (%step $= "launch")
+   {
+      // The create page, with the settings kept for a custom game: an open
+      // seat. Launch, and confirm.
+      if (frontEndPage() $= "c6e10782" && frontEndActivate(0xA6C37660, 0, 0))
+         onlineGo("confirm");
+   }
+   else if (%step $= "confirm")
+   {
+      if (frontEndAnswerBox(0xF4514DC4))
+         onlineGo("created");
    }
    else if (%step $= "created")
    {
@@ -178,7 +177,8 @@ function clientTick()
    }
    else if (%step $= "accepted")
    {
-      if (getField($Online::status["MTGameAccepted"], 0) $= $Online::game)
+      if (getField($Online::status["MTGameAccepted"], 0) $= $Online::game &&
+          onlineInGame($Online::game))
       {
          clientSay("the game was accepted");
          onlineGo("games");
@@ -186,23 +186,24 @@ function clientTick()
    }
    else if (%step $= "find")
    {
-      %id = onlineFirstOpenGame();
-      if (%id !$= "")
+      // The open-games page: the first row is accepted once listed.
+      %row = frontEndListRow(0);
+      if (%row !$= "")
       {
-         $Online::game = %id;
+         $Online::game = getField(%row, 0);
          clientSay("an open game is listed");
-         commandToServer("AcceptMT", %id);
+         frontEndAcceptGame($Online::game);
          onlineGo("join");
       }
-      else if (getRealTime() > $Online::nextList)
+      else if (frontEndPage() $= "4e889c7f" && getRealTime() > $Online::nextList)
       {
          $Online::nextList = getRealTime() + 250;
-         commandToServer("GetCustomGamesList", "0", "0", "0", "0", "0", "0", "0", 10, 0);
+         frontEndRequestRows(0, 10);
       }
    }
    else if (%step $= "join")
    {
-      if ($Online::status["MTJoinOpenGame"] $= $Online::game)
+      if ($Online::status["MTJoinOpenGame"] $= $Online::game && onlineInGame($Online::game))
       {
          clientSay("the game was joined");
          onlineGo("games");
@@ -286,6 +287,18 @@ function clientTick()
          %stats = $Online::status["SetMyStats"];
          clientSay("record " @ getField(%stats, 1) @ "-" @ getField(%stats, 2) @ "-" @
                    getField(%stats, 3) @ " played " @ getField(%stats, 5));
+         frontEndGoto(0x37F34488);
+         onlineGo("quick");
+      }
+   }
+   else if (%step $= "quick")
+   {
+      // The quick match opens the paired game at turn 0.
+      %header = readEncHeader($Online::match);
+      if (frontEndPage() $= "bd18f608" && getField(%header, 0) !$= $Online::game &&
+          getField(%header, 5) $= "0")
+      {
+         clientSay("quick match game=" @ getField(%header, 0) @ " turn 0");
          clientSay("done");
          return clientFinish(0);
       }

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Two instances of the game play an asynchronous match through our online
 # service and our game server, all on free ports of 127.0.0.1: alice opens a
-# game, bob finds and accepts it, both play its turns (online_match.cs) and
-# must end on the same state hash with a result the server agreed, though
-# the server is killed and restarted after the first turn. No log
-# may hold a key, a credential or a ticket.
+# game on the create page, bob finds and accepts it on the open-games page,
+# both play its turns (online_match.cs) and must end on the same state hash
+# with a result the server agreed, though the server is killed and
+# restarted after the first turn. Then both ask for a quick match and open
+# the one game the server paired them in. No log may hold a key, a
+# credential or a ticket.
 # Usage: online_match.sh <vorsk-online> <vorsk-gameserver> <vorsk> <eula>
 online=$1
 gameserver=$2
@@ -51,6 +53,11 @@ case "$(record alice)" in *" played 1") ;; *) fail "alice's record is $(record a
 turns() { sed -n 's/^client: \(turn [0-9]* hash=.*\)$/\1/p' "$dir/$1.out"; }
 [ "$(turns alice)" = "$(turns bob)" ] || fail "the turns' hashes differ"
 [ "$(turns alice | wc -l)" = 2 ] || fail "not every turn was played"
+
+# The quick match paired them in one new game.
+quick() { sed -n 's/^client: quick match //p' "$dir/$1.out"; }
+[ -n "$(quick alice)" ] || fail "alice opened no quick match"
+[ "$(quick alice)" = "$(quick bob)" ] || fail "the quick matches differ: $(quick alice) / $(quick bob)"
 
 check_logs alice bob
 echo "online match: $(result alice)"

@@ -6,6 +6,7 @@
 
 #include "game/campaign/SpecialSkirmishList.h"
 #include "game/frontend/pages/MainPages.h"
+#include "game/frontend/pages/OnlinePageContexts.h"
 #include "game/ui/PageContexts.h"
 #include "platform/script/Sim.h"
 #include "tests/game/ui/pages/PagesFixture.h"
@@ -26,11 +27,14 @@ class InSimulationPageTest : public PagesTest {
   void SetUp() override {
     PagesTest::SetUp();
     Record("PlayQVLTutorial");
+    Record("loadMTOffline");
+    Record("commandToServer");
     getSpecialSkirmishList()->GetEntries().clear();
     ASSERT_TRUE(getSpecialSkirmishList()->Parse(kSpecials, "specials"));
   }
   void TearDown() override {
-    Con::addScriptHandler(nullptr, "PlayQVLTutorial", [](SimObject*, int, const char**) { return std::string(); });
+    for (const char* name : {"PlayQVLTutorial", "loadMTOffline", "commandToServer"})
+      Con::addScriptHandler(nullptr, name, [](SimObject*, int, const char**) { return std::string(); });
     getSpecialSkirmishList()->GetEntries().clear();
     PagesTest::TearDown();
   }
@@ -43,7 +47,8 @@ class InSimulationPageTest : public PagesTest {
   Calls StartCalls() const {
     Calls found;
     for (const char* name :
-         {"PlayCustomSPMatch", "playRandomSPMatch", "startSinglePlayerSpecial", "PlayQVLTutorial"})
+         {"PlayCustomSPMatch", "playRandomSPMatch", "startSinglePlayerSpecial", "PlayQVLTutorial",
+          "loadMTOffline"})
       for (const auto& call : CallsOf(name)) found.push_back(call);
     return found;
   }
@@ -83,6 +88,12 @@ TEST_F(InSimulationPageTest, EachContextStartsItsMatchOnceWithItsArguments) {
        {}},
       {"tutorial 2", [] { return std::unique_ptr<PageContext_c>(new TutorialContext_c(2)); },
        {{"PlayQVLTutorial", "2"}}},
+      {"online game",
+       [] {
+         return std::unique_ptr<PageContext_c>(
+             new LoadMTGameContext_c(kLocalMatchFile, "00000000000000bb", "bo", 17));
+       },
+       {{"loadMTOffline", kLocalMatchFile, "0"}}},
   };
   for (const auto& c : cases) {
     calls.clear();
@@ -93,6 +104,9 @@ TEST_F(InSimulationPageTest, EachContextStartsItsMatchOnceWithItsArguments) {
     EXPECT_EQ(CallsOf("triggerEncProgressBarOn").size(), 1u) << c.name;
     Goto(main_page::kNull);
   }
+  // The server hears which game the player is in.
+  EXPECT_EQ(CallsOf("commandToServer"),
+            Calls({{"commandToServer", "setClientInGameStatus", "00000000000000bb", "17"}}));
 }
 
 TEST_F(InSimulationPageTest, ASpecialContextWritesItsEntryOfTheList) {
