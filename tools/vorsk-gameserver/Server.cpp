@@ -642,7 +642,25 @@ void Server::SendMatch(Session& session, std::int64_t id) {
   }
   const std::string header =
       matchHeader(id, seat + 1, game->seats[1 - seat], game->turn, game->type);
-  File(session, "vorsk/recChooseMT.enc", withName(*match, header));
+  if (header.size() <= kMaxNameBytes) {
+    File(session, "vorsk/recChooseMT.enc", withName(*match, header));
+    return;
+  }
+  // Too long for the match file's name: the last turn's two turns go as a
+  // turn archive with the header beside them. Before the first turn there
+  // is nothing to collate, and the download is refused.
+  std::optional<std::string> side1, side2;
+  if (game->turn > 0) {
+    side1 = m_store.FindTurn(id, game->turn - 1, 0);
+    side2 = m_store.FindTurn(id, game->turn - 1, 1);
+  }
+  if (!side1 || !side2) {
+    log("game %s: a header of %s bytes has no turns to travel with", std::to_string(id),
+        std::to_string(header.size()));
+    Status(session, "DownloadRefused", std::to_string(id));
+    return;
+  }
+  File(session, "vorsk/recChooseMT.enc", turnArchive(*side1, *side2, header));
 }
 
 void Server::SendReplay(Session& session, std::int64_t id) {

@@ -1,6 +1,9 @@
 #include "tools/vorsk-gameserver/TurnFiles.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/config/RttiManager.h"
 #include "engine/core/io/MemStream.h"
@@ -20,6 +23,29 @@ std::uint32_t versionOf(std::string_view bytes) {
   std::uint32_t version = 0;
   for (int i = 3; i >= 0; --i) version = (version << 8) | static_cast<unsigned char>(bytes[i]);
   return version;
+}
+
+// One ustar member: a 512-byte header, the data and the fill to the next
+// block.
+std::string tarMember(const std::string& name, std::string_view data) {
+  char header[512] = {};
+  name.copy(header, std::min<std::size_t>(name.size(), 99));
+  std::snprintf(header + 100, 8, "%07o", 0644);
+  std::snprintf(header + 108, 8, "%07o", 0);
+  std::snprintf(header + 116, 8, "%07o", 0);
+  std::snprintf(header + 124, 12, "%011llo", static_cast<unsigned long long>(data.size()));
+  std::snprintf(header + 136, 12, "%011o", 0);
+  header[156] = '0';
+  std::memcpy(header + 257, "ustar", 6);
+  std::memcpy(header + 263, "00", 2);
+  std::memset(header + 148, ' ', 8);
+  unsigned sum = 0;
+  for (const char c : header) sum += static_cast<unsigned char>(c);
+  std::snprintf(header + 148, 8, "%06o", sum);
+  std::string member(header, sizeof header);
+  member.append(data);
+  member.append((512 - data.size() % 512) % 512, '\0');
+  return member;
 }
 
 }  // namespace
@@ -59,6 +85,12 @@ std::string withName(std::string_view encounter, const std::string& name) {
   out += name;
   out.append(encounter.substr(5 + old.size()));
   return out;
+}
+
+std::string turnArchive(std::string_view side1, std::string_view side2,
+                        const std::string& header) {
+  return tarMember("side1.enc", side1) + tarMember("side2.enc", side2) +
+         tarMember("Header.txt", header) + std::string(1024, '\0');
 }
 
 std::string matchHeader(std::int64_t gameId, int side, const std::string& opponent, int turn,

@@ -20,6 +20,11 @@ bool encounterName(std::string_view encounter, std::string& name);
 // The encounter with its name replaced; the bytes unchanged when it has
 // none or the name is longer than 255 bytes.
 std::string withName(std::string_view encounter, const std::string& name);
+// A header longer than an encounter's name holds travels as a turn
+// archive: the two sides' turns of the last turn played and "Header.txt",
+// the header. Loading it collates the turns into the match file.
+inline constexpr std::size_t kMaxNameBytes = 255;
+std::string turnArchive(std::string_view side1, std::string_view side2, const std::string& header);
 // The match header of 29 fields, each followed by a TAB: 0 the game id,
 // 1 the recipient's side, 2 and 3 the opponent's key and online id, 5 the
 // turn, 7 the game type, 9 the no-alerts flag, 27 the arena.

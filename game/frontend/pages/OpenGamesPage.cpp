@@ -210,10 +210,9 @@ void OpenGamesPage_c::Update() {
 }
 
 void OpenGamesPage_c::SetFilterTexts() {
-  const char* mode = gameTypeDisplayNameByIndex(m_options.gameMode);
-  SetText(open_games_text::kGameMode, mode ? mode : "");
-  SetText(open_games_text::kFriendsMode, m_options.friendsOnly ? "Friends" : "All");
-  SetText(open_games_text::kDarkMode, m_options.darkMode ? "Dark" : "Light");
+  m_options.SetPageTexts(MatchGameOptions::kGameModeText | MatchGameOptions::kFriendsText |
+                             MatchGameOptions::kDarkModeText,
+                         this);
 }
 
 void OpenGamesPage_c::OnFileReceived(const char* fileName) {

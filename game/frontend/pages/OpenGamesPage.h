@@ -31,6 +31,7 @@ inline constexpr std::uint32_t kTurnLimit = 0x659FD0A5u;        // "TurnLimit"
 }  // namespace open_games_item
 
 namespace open_games_text {
+// The filters' texts, as the game options set them.
 inline constexpr std::uint32_t kGameMode = 0x5B2DA7B6u;      // "GAMEMODE"
 inline constexpr std::uint32_t kFriendsMode = 0x067F8FD1u;   // "FRIENDSMODE"
 inline constexpr std::uint32_t kDarkMode = 0x856FD500u;      // "DARKMODE"
