@@ -10,6 +10,7 @@ namespace {
 constexpr int kEmptySlot = 5;
 
 InputController_c::ModeSwitchNote g_modeSwitchNote = nullptr;
+InputController_c::EditNote g_editNote = nullptr;
 // How long the zoom hint stays before the mode's hints come back.
 constexpr std::uint32_t kZoomHintMs = 4000;
 
@@ -159,6 +160,12 @@ void InputController_c::SetMode(int mode, float delayMs) {
 }
 
 void InputController_c::SetModeSwitchNote(ModeSwitchNote note) { g_modeSwitchNote = note; }
+
+void InputController_c::SetEditNote(EditNote note) { g_editNote = note; }
+
+void InputController_c::NoteEdit(const char* text) {
+  if (g_editNote != nullptr) g_editNote(text);
+}
 
 void InputController_c::ReleaseButtons() {
   if (!m_buttons.anyHeld()) return;

@@ -84,6 +84,11 @@ class InputController_c : public qvl::TSingleton_c<InputController_c> {
   // diagnostics' input report); null for none.
   using ModeSwitchNote = void (*)(int from, int to);
   static void SetModeSwitchNote(ModeSwitchNote note);
+  // Told of the plan edits the modes make by hand that the scripts hear of
+  // no other way (a dropped waypoint); null for none.
+  using EditNote = void (*)(const char* text);
+  static void SetEditNote(EditNote note);
+  static void NoteEdit(const char* text);
   int GetMode() const { return m_currentMode; }
   int GetPreviousMode() const { return m_previousMode; }
   int GetPendingMode() const { return m_pendingMode; }

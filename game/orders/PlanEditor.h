@@ -8,6 +8,7 @@
 
 #include "game/encounter/PlaneTypes.h"
 #include "game/orders/Plan.h"
+#include "game/orders/WaypointEdge.h"
 
 class Order;
 class OrderStack;
@@ -217,6 +218,12 @@ class PlanEditor {
   bool unitDragActive = false;
   bool dragDisabled = false;
   bool selectedThisDrag = false;
+  // The path-point drag: a copy of the dragged waypoint edge that slides
+  // along the selected plan's path, the index of the dragged edge and that
+  // of the path edge the copy lies on.
+  std::unique_ptr<WaypointEdge> pathPointProxy;
+  std::int32_t pathPointDragged = -1;
+  std::int32_t pathPointPath = -1;
 
   // --- Script selections (storeCurrentSelection and the double click) -------
   PlanSelection& getStoredSelection() { return m_storedSelection; }

@@ -1,7 +1,8 @@
 // The input report of a match played by hand: a text file the diagnostics
 // and the scripts append lines to as the player plans (each line flushed at
 // once, so that a driver watching the file sees it), and that notes every
-// switch of the input controller's mode as "mode A B".
+// switch of the input controller's mode as "mode A B" and the edits the
+// modes note as "edit ...".
 #include <cstdio>
 #include <string>
 
@@ -38,12 +39,17 @@ void noteModeSwitch(int from, int to) {
   inputReport().line("mode " + std::to_string(from) + " " + std::to_string(to));
 }
 
+void noteEdit(const char* text) {
+  inputReport().line(std::string("edit ") + text);
+}
+
 // (path): starts a new report at the path (an existing file is replaced);
 // false, with one line on standard error, when it cannot be written: play
 // goes on without it.
 const char* setInputReport(int, const char** argv) {
   InputReport& report = inputReport();
   InputController_c::SetModeSwitchNote(nullptr);
+  InputController_c::SetEditNote(nullptr);
   report.close();
   report.file = std::fopen(argv[1], "w");
   if (report.file == nullptr) {
@@ -52,6 +58,7 @@ const char* setInputReport(int, const char** argv) {
     return Con::getBoolArg(false);
   }
   InputController_c::SetModeSwitchNote(&noteModeSwitch);
+  InputController_c::SetEditNote(&noteEdit);
   return Con::getBoolArg(true);
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/string/NameHash.h"
 #include "engine/input/InputInterfaceSystem.h"
@@ -18,6 +20,7 @@
 #include "game/orders/PlanEditor.h"
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
+#include "game/orders/WaypointEdge.h"
 #include "game/presentation/cameras/TopDownCameraController.h"
 #include "game/presentation/scene/GameRenderView.h"
 #include "game/sound/SoundManager.h"
@@ -496,7 +499,11 @@ void ActionModeBase::releaseAt(const GroundPoint& ground, bool fromPointer) {
   if (dragState != 2 && !cameraPanning() && pressedWaypointTarget() != current.getWaypoint())
     keepSelectedUnitInView();
   if (dragState == 2) {
-    endWaypointDrag(point);
+    if (planEditor->pathPointProxy)
+      endPathPointDrag();
+    else
+      endWaypointDrag(point);
+    noteDrop();
     planEditor->endUnitDrag();
     planEditor->selectedThisDrag = false;
     dragState = 0;
@@ -521,11 +528,20 @@ void ActionModeBase::releaseAt(const GroundPoint& ground, bool fromPointer) {
   dragState = 0;
 }
 
+void ActionModeBase::noteDrop() const {
+  PlanEditor* planEditor = editor();
+  const Waypoint* w = planEditor != nullptr ? planEditor->getCurrent().getWaypoint() : nullptr;
+  if (w == nullptr) return;
+  char text[80];
+  std::snprintf(text, sizeof text, "drop x=%.9g y=%.9g", static_cast<double>(w->x),
+                static_cast<double>(w->y));
+  InputController_c::NoteEdit(text);
+}
+
 // --- Handle and lock button ----------------------------------------------------
 
 void ActionModeBase::finishPathPointDrag() {
-  // Path points are dragged only with the handle on; this build drags
-  // waypoints, so there is no drag of a path point to finish.
+  endPathPointDrag();
 }
 
 void ActionModeBase::dropHandle() {
@@ -544,6 +560,28 @@ void ActionModeBase::setHandleShown(bool shown) {
   }
   handleShown = true;
   handleHeld = true;
+}
+
+std::string ActionModeBase::buildWaypointHint() const {
+  PlanEditor* planEditor = editor();
+  Player* unit = selectedUnit();
+  if (planEditor == nullptr || unit == nullptr) return {};
+  const PlanSelection& hover = planEditor->getMouseOver();
+  const PlanSelection& current = planEditor->getCurrent();
+  const PlanSelection& place =
+      hover.kind == PlanSelection::kWaypoint && hover.getUnit() == unit ? hover : current;
+  const WaypointEdge* stop = asWaypointEdge(place.getEdge());
+  if (stop == nullptr || place.getWaypoint() == nullptr) return {};
+  std::uint8_t flags[3] = {0, 0, 0};
+  unit->getPlanIconFlags(flags, place.getEdgeIndex());
+  std::string hint = flags[1] != 0 ? "Continues on sight" : "Engages on sight";
+  if (unit->unitClass != 5 && unit->unitClass != 6) hint += flags[0] != 0 ? ", standing" : ", ducked";
+  if (stop->timeHere > 0.0f) {
+    char wait[48];
+    std::snprintf(wait, sizeof wait, ", waits %.1f s", static_cast<double>(stop->timeHere) / 1000.0);
+    hint += wait;
+  }
+  return hint;
 }
 
 bool ActionModeBase::canUseLockButton() const {

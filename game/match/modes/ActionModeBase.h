@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/memory/Ref.h"
 #include "game/encounter/PlaneTypes.h"
@@ -104,6 +105,10 @@ class ActionModeBase : public ActionMode {
   // The selected unit's current waypoint (at its plan progress) is selected.
   void selectCurrentWaypoint();
   void setHandleShown(bool shown);
+  // What the selected unit does at the hovered (else the selected) waypoint
+  // of its plan: how it meets an enemy in sight, its stance (not for
+  // classes 5 and 6) and its wait there when it waits; empty without one.
+  std::string buildWaypointHint() const;
   // A unit in play with more than one edge left after its progress, or an
   // order still to run on what is left (a turn-wait order ends its edge).
   static bool unitHasOpenPlan(const Player& unit);
@@ -163,6 +168,14 @@ class ActionModeBase : public ActionMode {
   void dragWaypointTo(const Vec2& point);
   // Drops the dragged waypoint (first leg at least 15 units, placeable).
   void endWaypointDrag(const Vec2& point);
+  // With the handle on, the drag moves a copy of the waypoint along the
+  // plan's path, and the drop moves the waypoint's group, with its orders,
+  // there; the group's old place stays as a corner unless it lies on the
+  // straight line between its neighbours.
+  void dropPathPointDrag(const Vec2& point);
+  void endPathPointDrag();
+  // The input report notes where the dropped waypoint ended.
+  void noteDrop() const;
 
   qvl::RefList_c referrers{this};
   std::int32_t previousMode = kNoMode;

@@ -294,6 +294,7 @@ void PathMode::refreshHints() {
   if (unit == nullptr) {
     hints.addText("Click a unit to select it");
   } else if (hover != nullptr && hover->kind == PlanSelection::kWaypoint) {
+    if (const std::string waypoint = buildWaypointHint(); !waypoint.empty()) hints.addText(waypoint);
     hints.addText("Drag to move the waypoint");
   } else {
     hints.addText("Double click or Shift+click to add a waypoint");

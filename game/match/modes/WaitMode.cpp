@@ -276,6 +276,16 @@ void WaitMode::update() {
 }
 
 void WaitMode::refreshHints() {
+  if (waitHintTime == 0) {
+    if (const std::string waypoint = buildWaypointHint(); !waypoint.empty()) {
+      HintStringList list;
+      list.displayTime = kTimedHintSeconds;
+      list.addText(waypoint);
+      getHUDManager()->SetHintStrings(list, false);
+      waitHintTime = nowMs();
+      return;
+    }
+  }
   getHUDManager()->SetHintStrings(hints, false);
 }
 

@@ -1,12 +1,20 @@
-// The Path mode: which presses add a waypoint, the pad's hold, and the drop
-// of a dragged waypoint that keeps the first leg at least 15 units long.
+// The Path mode: which presses add a waypoint, the pad's hold, the drop of a
+// dragged waypoint that keeps the first leg at least 15 units long, and the
+// drag of a waypoint along its path with the handle on.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "game/match/modes/PathMode.h"
 #include "game/orders/OrderStack.h"
 #include "game/orders/PathEdge.h"
 #include "game/orders/PlanEdge.h"
+#include "game/orders/RecordCounters.h"
 #include "game/orders/Waypoint.h"
+#include "game/orders/WaypointEdge.h"
 #include "tests/game/match/modes/ModeTestSupport.h"
 
 namespace {
@@ -188,6 +196,123 @@ TEST_F(EdgeSplitTest, StacksFromTheRatioOnMoveToTheNewPathEdge) {
   EXPECT_FLOAT_EQ(at->pathFraction, 0.0f);
   EXPECT_EQ(second->stacks[1], after);
   EXPECT_FLOAT_EQ(after->pathFraction, 0.5f);
+}
+
+TEST_F(PathModeTest, TheWaypointHintTellsWhatTheUnitDoesThere) {
+  ASSERT_TRUE(planOf(0).addWaypoint(200.0f, 100.0f, 0.0f, Waypoint::kNormal, false));
+  PlanEdge* stop = planOf(0).edges[2];
+  editor->selectWaypoint(&stop->getStartWaypoint(), &planOf(0), stop);
+  const std::string first = path.buildWaypointHint();
+  ASSERT_TRUE(editor->addDuckOrder(false));
+  ASSERT_TRUE(editor->addCOSOrder(false));
+  asWaypointEdge(stop)->timeHere = 2500.0f;
+  const std::string second = path.buildWaypointHint();
+  EXPECT_EQ(second, "Continues on sight, ducked, waits 2.5 s") << first;
+  EXPECT_NE(first, second);
+  unit(0)->unitClass = 5;  // no stance for this class
+  EXPECT_EQ(path.buildWaypointHint(), "Continues on sight, waits 2.5 s");
+  editor->clearSelection();
+  EXPECT_EQ(path.buildWaypointHint(), "");
+}
+
+// With the handle on, a dragged waypoint slides along the plan's path and
+// its drop moves it, with its orders and serial, to that place.
+class PathPointDragTest : public PathModeTest {
+ protected:
+  // The waypoints after the unit's place at (100, 100).
+  void planThrough(std::initializer_list<Vec2> points) {
+    for (const Vec2& p : points)
+      ASSERT_TRUE(planOf(0).addWaypoint(p.x, p.y, 0.0f, Waypoint::kNormal, true));
+  }
+  // Presses the waypoint of the edge and starts dragging it with the handle.
+  void startDrag(std::int32_t edge, Vec2 to) {
+    const Waypoint& from = waypointAt(edge);
+    const GroundPoint at = {from.x, from.y, 0.0f};
+    path.hoverAt(at);
+    path.pressAt(at, true, false, false);
+    ASSERT_EQ(editor->getCurrent().getEdgeIndex(), edge);
+    path.setHandleShown(true);
+    path.dragTo({to.x, to.y, 0.0f});
+    ASSERT_NE(editor->pathPointProxy, nullptr);
+  }
+  void dragWithHandle(std::int32_t edge, Vec2 to) {
+    startDrag(edge, to);
+    path.dragTo({to.x, to.y, 0.0f});
+    path.releaseAt({to.x, to.y, 0.0f}, true);
+    EXPECT_EQ(editor->pathPointProxy, nullptr);
+  }
+  std::vector<Vec2> places() {
+    std::vector<Vec2> out;
+    for (PlanEdge* e : planOf(0).edges)
+      if (asWaypointEdge(e) != nullptr) out.push_back({e->getStartWaypoint().x, e->getStartWaypoint().y});
+    return out;
+  }
+  static void expectPlaces(const std::vector<Vec2>& got, std::initializer_list<Vec2> want) {
+    ASSERT_EQ(got.size(), want.size());
+    std::size_t i = 0;
+    for (const Vec2& p : want) {
+      EXPECT_NEAR(got[i].x, p.x, 1e-3f) << i;
+      EXPECT_NEAR(got[i].y, p.y, 1e-3f) << i;
+      ++i;
+    }
+  }
+};
+
+TEST_F(PathPointDragTest, AWaypointOnTheLineBetweenItsNeighboursLeavesAStraightPath) {
+  planThrough({{200.0f, 100.0f}, {300.0f, 100.0f}, {300.0f, 200.0f}});
+  auto* stack = new OrderStack;
+  planOf(0).edges[2]->stacks.PushBack(stack);
+  const std::uint32_t serial = waypointAt(2).serial;
+  const std::uint32_t counter = peekWaypointSerial();
+  dragWithHandle(2, {310.0f, 150.0f});
+  expectPlaces(places(), {{100, 100}, {300, 100}, {300, 150}, {300, 200}});
+  PlanEdge* moved = planOf(0).edges[4];
+  EXPECT_EQ(moved->getStartWaypoint().serial, serial);
+  ASSERT_EQ(moved->stacks.Count(), 1);
+  EXPECT_EQ(editor->getCurrent().getEdge(), moved);
+  // The path edges meet the moved waypoint.
+  EXPECT_FLOAT_EQ(planOf(0).edges[3]->getEndWaypoint().y, 150.0f);
+  EXPECT_FLOAT_EQ(planOf(0).edges[5]->getStartWaypoint().y, 150.0f);
+  EXPECT_EQ(peekWaypointSerial(), counter) << "the copies take no serials of the match";
+}
+
+TEST_F(PathPointDragTest, AWaypointOffTheLineLeavesACornerWithoutOrders) {
+  planThrough({{200.0f, 150.0f}, {300.0f, 100.0f}, {300.0f, 200.0f}});
+  planOf(0).edges[2]->stacks.PushBack(new OrderStack);
+  dragWithHandle(2, {300.0f, 150.0f});
+  expectPlaces(places(), {{100, 100}, {200, 150}, {300, 100}, {300, 150}, {300, 200}});
+  EXPECT_EQ(planOf(0).edges[2]->stacks.Count(), 0);
+  EXPECT_EQ(waypointAt(2).state, Waypoint::kPathMode);
+  EXPECT_EQ(planOf(0).edges[6]->stacks.Count(), 1);
+}
+
+TEST_F(PathPointDragTest, NearTheUnitTheWaypointLandsTwentyUnitsAlongTheFirstLeg) {
+  planThrough({{200.0f, 100.0f}, {300.0f, 100.0f}});
+  dragWithHandle(4, {105.0f, 100.0f});
+  expectPlaces(places(), {{100, 100}, {120, 100}, {200, 100}, {300, 100}});
+}
+
+TEST_F(PathPointDragTest, OnAFirstLegWithoutLengthTheDropStaysWhereItWas) {
+  // The first waypoint lies where the first leg starts: there is no
+  // direction to move the drop along (no NaN).
+  planThrough({{150.0f, 100.0f}, {300.0f, 100.0f}});
+  startDrag(2, {150.0f, 100.0f});
+  planOf(0).edges[1]->getStartWaypoint().setPosition(150.0f, 100.0f, Waypoint::kNormal);
+  editor->pathPointPath = 1;
+  editor->pathPointProxy->waypoint.setPosition(152.0f, 100.0f, Waypoint::kNormal);
+  path.releaseAt({152.0f, 100.0f, 0.0f}, true);
+  for (const Vec2& p : places()) EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
+  // Back on the leg's only point; the old place, on the line to the next
+  // waypoint, goes.
+  expectPlaces(places(), {{100, 100}, {150, 100}, {300, 100}});
+}
+
+TEST_F(PathPointDragTest, ADropOnTheWaypointsOwnPlaceChangesNothing) {
+  planThrough({{200.0f, 100.0f}, {200.0f, 100.0f}, {300.0f, 100.0f}});
+  planOf(0).edges[4]->getStartWaypoint().state = Waypoint::kLocked;  // a wait split
+  dragWithHandle(2, {200.0f, 100.0f});
+  expectPlaces(places(), {{100, 100}, {200, 100}, {200, 100}, {300, 100}});
+  EXPECT_EQ(waypointAt(4).state, Waypoint::kLocked);
 }
 
 }  // namespace

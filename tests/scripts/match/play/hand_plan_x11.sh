@@ -1,8 +1,9 @@
 #!/bin/sh
 # A skirmish played by hand in a window on a virtual X screen: Delete skips
 # the intro flight and Return closes the turn-start screen and its tip; the
-# pointer selects the second own unit and Shift+clicks two free spots beside
-# it as its waypoints (each press again until the report notes its edit); E
+# pointer selects the second own unit, Shift+clicks two free spots beside it
+# as its waypoints (each press again until the report notes its edit) and
+# drags the second one 30 x 20 pixels on; E
 # commits and Return answers the box, priming the turn; Return closes the
 # overlays until the second turn's planning opens.
 # Then a headless run plays the plans the commit saved again and reaches the
@@ -113,6 +114,21 @@ done
 repeat_until "edit select number=2" press_unit
 repeat_until "edit waypoint turn=1 n=1" press_first_spot
 repeat_until "edit waypoint turn=1 n=2" press_second_spot
+# The second waypoint is dragged 30 x 20 pixels on, in steps the frames see.
+drag_second_spot() {
+  set -- $(points)
+  xdotool mousemove --window "$window" "$5" "$6"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for step in 1 2 3; do
+    xdotool mousemove --window "$window" $(($5 + 10 * step)) $(($6 + 20 * step / 3))
+    sleep 0.2
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+repeat_until "edit drop " drag_second_spot
 repeat_until "mode 0 12" commit
 repeat_until "commit turn=1 " confirm
 repeat_until "planning turn=2 " press Return
