@@ -1,6 +1,7 @@
 #include "platform/gfx/gl/GlDevice.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,9 @@ constexpr GLuint kPixelConstantBlock = 1;
 // device's rows do, so a triangle's winding in GL's window coordinates is
 // the winding the device's callers see.
 constexpr GLenum kClockwiseWinding = GL_CW;
+// The freed memory the C library's heap keeps at its top before it hands
+// pages back to the system (see GlDevice::Create).
+constexpr int kHeapTrimThreshold = 64 << 20;
 
 int StateIndex(RenderState state) {
   return static_cast<int>(state);
@@ -51,6 +55,14 @@ GlDevice* GlDevice::Create(os::SdlWindow* window, int swapInterval, std::string&
   if (SDL_GL_SetSwapInterval(swapInterval) != 0) {
     os::debugLogLine("gfx: the display keeps its own swap interval: %s", SDL_GetError());
   }
+  // A software driver (Mesa's llvmpipe) allocates the transformed vertices
+  // of every draw and frees them after it. With the C library's default
+  // trim threshold each of those frees hands the heap's top pages back to
+  // the system and the next draw faults them in again: some ten thousand
+  // page faults a frame, each of which also stalls the driver's raster
+  // threads on the process's memory map. The heap keeps that much freed
+  // memory instead.
+  mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
   GlDevice* device = new GlDevice(window, context);
   if (!device->MakeBackBuffer()) {
     error = "the back buffer cannot be made";
