@@ -122,6 +122,7 @@ goldens: build
 	@tests/scripts/presentation/duel_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 	@tests/scripts/presentation/zones_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 	@tests/scripts/presentation/view_cone_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
+	@tests/scripts/presentation/standard_fight_frames.sh draw $(BUILD)/app/vorsk tests/fixtures/gfx/golden
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -2,7 +2,8 @@
 # The duel's stills, drawn by the program in a window on a virtual X screen
 # (duel_frames.cs plays the duel's first two turns as the main job does and
 # writes a still at each of three playback times). With FRAMES=zones the
-# stills are those of zones_frames.cs ("zones-1" to "zones-3").
+# stills are those of zones_frames.cs ("zones-1" to "zones-3"); STILLS= gives
+# another number of stills and PRESET= another preset than the duel.
 #   duel_frames.sh check <vorsk> <compare_frame> <golden folder>
 #       each still is its golden within the screenshot tests' tolerance; a
 #       difference leaves the still and a difference image in the build
@@ -18,7 +19,8 @@ mode=$1
 vorsk=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 frames=${FRAMES:-duel}
 script=$(cd "$(dirname "$0")" && pwd)/${frames}_frames.cs
-stills="$frames-1 $frames-2 $frames-3"
+stills=
+for index in $(seq "${STILLS:-3}"); do stills="$stills $frames-$index"; done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -32,7 +34,7 @@ fail() {
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export SDL_AUDIODRIVER=dummy
 keep_system_libraries "$vorsk" "$work"
-( cd "$work" && LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$vorsk" "$script" preset=duel turns=2 \
+( cd "$work" && LD_PRELOAD="${preload:-${LD_PRELOAD:-}}" "$vorsk" "$script" preset="${PRESET:-duel}" turns=2 \
     GfxDevice=gl > out.txt 2> err.txt ) || {
   cat "$work/out.txt" "$work/err.txt"
   fail "the program failed"
