@@ -1,5 +1,6 @@
 #include "game/frontend/OverlayPageManager.h"
 
+#include "game/frontend/pages/ChooseTurnPage.h"
 #include "game/frontend/pages/TurnNotificationsPage.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int kFrontEndInputGroup = 1;
 OverlayPageManager_c::OverlayPageManager_c(FrontEndManager_c* frontEnd) : mFrontEnd(frontEnd) {
   mRenderer.SetFont(kFontName, kFrontEndInputGroup);
   registerTurnNotificationsPage(*this);
+  registerChooseTurnPage(*this);
 }
 
 OverlayPageManager_c::~OverlayPageManager_c() {

@@ -1,6 +1,7 @@
 // OverlayPageManager_c: the second, smaller page manager that runs beside
 // the front end's: its pages (the turn notifications) are drawn over
-// whatever the front end shows, with a text page renderer of its own.
+// whatever the front end shows, with a text page renderer of its own. The
+// choose-turn page lists the games that wait for the player's turn.
 #pragma once
 
 #include "game/ui/FrontEndTextRenderer.h"
