@@ -11,6 +11,7 @@
 #include "game/frontend/pages/ActiveGamesPage.h"
 #include "game/frontend/pages/CustomMatchPage.h"
 #include "game/frontend/pages/OpenGamesPage.h"
+#include "game/frontend/pages/PlayerProfilePage.h"
 #include "game/frontend/pages/QuickMatchPage.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
@@ -164,4 +165,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
   registerOpenGamesPage(frontEnd);
   registerCustomMatchPages(frontEnd);
   registerQuickMatchPage(frontEnd);
+  registerPlayerProfilePage(frontEnd);
 }
