@@ -424,6 +424,18 @@ CONSOLE_FUNCTION(savegame_SaveIfChanged, void, 1, 1, "") {
   if (prefs && reporter && reporter->GetStatisticsChanged()) prefs->SavePrefsFile(false);
 }
 
+// A campaign mission saved in the middle: the scripts have set the
+// pref::save fields, and the preferences are saved with them at once.
+CONSOLE_FUNCTION(savegame_SaveMissionTurn, void, 1, 1, "") {
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->SavePrefsFile(false);
+}
+
+// The mission saved in the middle is gone (played to its end): the
+// pref::save fields are cleared, to be saved with the next save.
+CONSOLE_FUNCTION(savegame_ClearSavedMission, void, 1, 1, "") {
+  if (QVLHJSaveGame_c* prefs = QVLHJSaveGame_c::GetInstance()) prefs->ClearSavedIMString();
+}
+
 // True while a load or save of the preferences has not been carried through:
 // a script that loaded them waits for this before it reads them.
 CONSOLE_FUNCTION(savegame_IsBusy, bool, 1, 1, "") {

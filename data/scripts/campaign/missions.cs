@@ -51,9 +51,10 @@ function missionsFind(%name)
 
 // Plays the mission (a mission id or object) as a campaign match; with
 // %retry the current mission is played again (the caller restarts its
-// message state). A mission saved in the middle is not resumed yet:
-// %fromSaved plays it from its start. False when the mission is unknown or
-// has no script object.
+// message state). With %fromSaved the mission saved in the middle goes on
+// from the turn it was saved at, when that is this mission and its turn
+// file is still there; otherwise it starts from the beginning. False when
+// the mission is unknown or has no script object.
 function missions_playMission(%missionName, %fromSaved, %retry)
 {
    if (%retry)
@@ -67,7 +68,10 @@ function missions_playMission(%missionName, %fromSaved, %retry)
       return false;
    }
    setMatchType(1);
-   if (!%retry)
+   %resume = %fromSaved && !%retry && missionSavedTurn(%mission) > 0;
+   // A resumed mission is the current one already, and was counted as
+   // started when it began.
+   if (!%retry && !(%resume && missions_GetCurrentMission() $= %mission))
       missions_SetCurrentMission(%mission);
    missions_LoadData();
    $Mission::object = %mission;
@@ -76,6 +80,11 @@ function missions_playMission(%missionName, %fromSaved, %retry)
    $Mission::shownKills = 0;
    $Mission::shownLosses = 0;
    $Mission::spotted = 0;
+   $Mission::played = "";
+   $Skirmish::resumeFile = "";
+   $Skirmish::resumeTurn = 0;
+   if (%resume)
+      missionRestoreSaved();
    %script.onMissionStart();
    return true;
 }
@@ -96,10 +105,63 @@ function saveRestartCampaign()
    savegame_SaveIfChanged();
 }
 
-// Where the campaign mission's turn is saved in the middle of a mission.
+// Where the campaign mission's turn is saved in the middle of a mission:
+// in the save folder, so that a later run resumes it.
 function getKartSaveFile()
 {
-   return "memory:campaign/kart.enc";
+   return "savegame/campaign_turn.enc";
+}
+
+// --- A mission saved in the middle -------------------------------------------------
+// While a mission is planned by hand, each turn's planning from the second
+// on keeps the turn file it starts from in getKartSaveFile() and notes in
+// the preferences the turn (pref::saveTurn), the mission and what the
+// mission has shown so far (pref::saveIMString: "<mission id> <kills>
+// <losses> <spotted> <played sequences ...>"). The campaign menu's resume
+// plays the mission on from that turn; its end clears the save. A replay of
+// a completed mission ($disableCupSaving) saves nothing.
+
+// The turn the mission was saved at, 0 when the save is not of this
+// mission or its turn file is gone.
+function missionSavedTurn(%mission)
+{
+   if ($pref::saveTurn < 1 || getWord($pref::saveIMString, 0) !$= %mission.getMissionID())
+      return 0;
+   if (encounterFileHash(getKartSaveFile()) $= "")
+      return 0;
+   return $pref::saveTurn;
+}
+
+// What the mission had shown when it was saved, back, and the turn to go
+// on from for the match.
+function missionRestoreSaved()
+{
+   %state = $pref::saveIMString;
+   $Mission::shownKills = getWord(%state, 1);
+   $Mission::shownLosses = getWord(%state, 2);
+   $Mission::spotted = getWord(%state, 3);
+   for (%i = 4; %i < getWordCount(%state); %i++)
+   {
+      missions_SetIMSequencePlayed(getWord(%state, %i), true);
+      $Mission::played = trim($Mission::played SPC getWord(%state, %i));
+   }
+   $Skirmish::resumeFile = getKartSaveFile();
+   $Skirmish::resumeTurn = $pref::saveTurn;
+   writeLine("mission " @ $Mission::id @ ": resumed at turn " @ $pref::saveTurn);
+}
+
+// Turn %turn of the mission planned by hand opens: its turn file and the
+// mission's state are saved.
+function missionSaveTurn(%turn)
+{
+   if (!$Skirmish::active || %turn < 2 || $disableCupSaving $= "1")
+      return;
+   copyEncounterForceDisk(matchTurnFile(%turn - 1), getKartSaveFile());
+   $pref::saveIMString = trim($Mission::id SPC $Mission::shownKills SPC $Mission::shownLosses SPC
+                              ($Mission::spotted ? 1 : 0) SPC $Mission::played);
+   $pref::saveTurn = %turn;
+   $pref::saveHasSave = 1;
+   savegame_SaveMissionTurn();
 }
 
 // --- The mission's match ----------------------------------------------------------
@@ -144,6 +206,7 @@ function missionReport(%what, %events)
       {
          missions_SetIMSequencePlayed(%i, true);
          %played = trim(%played SPC %i);
+         $Mission::played = trim($Mission::played SPC %i);
       }
    }
    if (%events $= "")
@@ -172,6 +235,7 @@ function missionTurnStart(%turn)
    $Mission::turnDeaths = "";
    %events = missionSignal("turn" @ (%turn - 1), $Mission::script.onTurnStart(%turn));
    missionReport("turn " @ %turn @ " starts", %events);
+   missionSaveTurn(%turn);
 }
 
 // A unit died in the live playback: side 1 is the player's.
@@ -249,6 +313,8 @@ function missionMatchEnd(%outcome)
    writeLine("mission " @ $Mission::id @ ": " @ (%won ? "won with medal " @ %medal : "lost") @
              " (complete=" @ missions_IsMissionComplete($Mission::object) @ ")");
    missions_UnloadData();
+   // Played to its end, the mission is no longer saved in the middle.
+   savegame_ClearSavedMission();
    savegame_SaveIfChanged();
    missionWhenSaved("missionFinish");
 }

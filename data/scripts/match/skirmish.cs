@@ -63,13 +63,45 @@ function skirmishStart()
    Match.checkEndCons = 0;
    Match.activeTeam = 1;
    createMatchHUD();
-   loadEncounter(matchTurnFile(0));
-   doGoToStartOfTurn();
+   if ($Skirmish::resumeFile $= "" || !skirmishResume($Skirmish::resumeFile, $Skirmish::resumeTurn - 1))
+   {
+      loadEncounter(matchTurnFile(0));
+      doGoToStartOfTurn();
+   }
+   $Skirmish::resumeFile = "";
    skirmishOpenPlanning();
    if ($AIClient::active)
       aiClientWhenReady("skirmishOpen");
    else
       schedule($timeAdvance, matchRunObject(), "skirmishOpen");
+}
+
+// A match saved in the middle ($Skirmish::resumeFile, the file of turn
+// %n's start, with $Skirmish::resumeTurn = %n + 1) goes on from there: the
+// file becomes turn %n's and is run through to its start. False, and the
+// match starts from its beginning, when it does not reach that start.
+function skirmishResume(%file, %n)
+{
+   copyEncounter(%file, matchTurnFile(%n));
+   if (%n < 1 || encounterFileHash(matchTurnFile(%n)) $= "")
+      return skirmishResumeFailed(%file, "no turn file");
+   loadEncounter(matchTurnFile(%n));
+   Match.checkEndCons = 0;
+   %turns = 0;
+   while (%turns <= %n && !Match.stsStep())
+      %turns++;
+   Match.checkEndCons = 1;
+   if (Match.playbackTime != %n * $Match::length)
+      return skirmishResumeFailed(%file, "it ran to " @ Match.playbackTime @ " ms");
+   $Match::turn = %n;
+   return true;
+}
+
+function skirmishResumeFailed(%file, %why)
+{
+   writeErrorLine("vorsk: the saved turn " @ %file @ " does not resume (" @ %why @
+                  "); the match starts from its beginning");
+   return false;
 }
 
 // The first turn opens through the encounter's transition (a fade to black
