@@ -10,6 +10,7 @@
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/ActiveGamesPage.h"
 #include "game/frontend/pages/CustomMatchPage.h"
+#include "game/frontend/pages/LeaderboardsPage.h"
 #include "game/frontend/pages/OpenGamesPage.h"
 #include "game/frontend/pages/PlayerProfilePage.h"
 #include "game/frontend/pages/QuickMatchPage.h"
@@ -166,4 +167,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
   registerCustomMatchPages(frontEnd);
   registerQuickMatchPage(frontEnd);
   registerPlayerProfilePage(frontEnd);
+  registerLeaderboardsPage(frontEnd);
 }

@@ -82,6 +82,10 @@ class PagedListCache {
     DeliverRows(first, first + n, Bound(), records);
   }
 
+  // The request in flight failed: nothing arrives for it, and the next
+  // request asks again.
+  void AbandonRequest() { m_requestInFlight = false; }
+
   // Every row goes and the end is unknown again; what is pending or in
   // flight stays.
   void ClearList() {
