@@ -14,6 +14,7 @@
 #include "game/frontend/pages/OpenGamesPage.h"
 #include "game/frontend/pages/PlayerProfilePage.h"
 #include "game/frontend/pages/QuickMatchPage.h"
+#include "game/frontend/pages/ReplayPages.h"
 #include "game/match/VorskManager.h"
 #include "game/online/MPGameList.h"
 #include "game/online/ServerScript.h"
@@ -168,4 +169,5 @@ void registerMultiplayerPages(FrontEndManager_c& frontEnd) {
   registerQuickMatchPage(frontEnd);
   registerPlayerProfilePage(frontEnd);
   registerLeaderboardsPage(frontEnd);
+  registerReplayPages(frontEnd);
 }

@@ -1,6 +1,6 @@
 // The contexts the online pages hand each other with a page switch: a game's
-// match record to play, a player whose statistics to show, and a game to
-// select on the active-games page.
+// match record to play, a player whose statistics to show, a game to select
+// on the active-games page, the replay list's channel and a replay to play.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +40,22 @@ class PlayerProfileContext_c : public PageContext_c {
 class SelectGameContext_c : public PageContext_c {
  public:
   explicit SelectGameContext_c(std::int32_t id) : gameId(id) {}
+  std::int32_t gameId;
+};
+
+// The replay list's channel: 0..5, or 6 for the channel shown last.
+class ReplayChannelContext_c : public PageContext_c {
+ public:
+  explicit ReplayChannelContext_c(std::int32_t value) : channel(value) {}
+  std::int32_t channel;
+};
+
+// A downloaded replay to play: the file, the opponent's name and the game.
+class ReplayContext_c : public PageContext_c {
+ public:
+  ReplayContext_c(std::string file, std::string name, std::int32_t id)
+      : fileName(std::move(file)), opponentName(std::move(name)), gameId(id) {}
+  std::string fileName;
+  std::string opponentName;
   std::int32_t gameId;
 };

@@ -101,6 +101,15 @@ class PagedListCache {
     return m_rows.rbegin()->first + 2;
   }
 
+  // Changes a cached row where it is, leaving the use order and the total
+  // as they were; false when the row is not cached.
+  bool UpdateRow(std::int32_t index, const Row& row) {
+    const auto it = m_rows.find(index);
+    if (it == m_rows.end()) return false;
+    it->second.row = row;
+    return true;
+  }
+
   // The cached row of the index, or null.
   const Row* FindRow(std::int32_t index) const {
     const auto it = m_rows.find(index);
