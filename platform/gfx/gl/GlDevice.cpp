@@ -395,8 +395,14 @@ void GlDevice::WriteConstants(ConstantFile_s& file, int startRegister, const flo
                               int count) {
   const int registers = static_cast<int>(file.values.size() / 4);
   if (startRegister < 0 || count <= 0 || startRegister > registers - count || !data) return;
-  std::memcpy(file.values.data() + startRegister * 4, data,
-              sizeof(float) * 4 * static_cast<std::size_t>(count));
+  // Registers written with the values they hold already are not sent again:
+  // each upload makes the driver take in the whole constant block anew
+  // (llvmpipe copies it into the frame for the next draw), and most draws
+  // of a frame set their material's constants unchanged.
+  float* values = file.values.data() + startRegister * 4;
+  const std::size_t bytes = sizeof(float) * 4 * static_cast<std::size_t>(count);
+  if (std::memcmp(values, data, bytes) == 0) return;
+  std::memcpy(values, data, bytes);
   if (file.dirtyBegin == file.dirtyEnd) {
     file.dirtyBegin = startRegister;
     file.dirtyEnd = startRegister + count;
