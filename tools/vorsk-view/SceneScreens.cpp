@@ -35,6 +35,8 @@
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/MPProfileInterface.h"
 #include "game/ui/menus/MultiplayerActiveGamesInterface.h"
+#include "game/ui/menus/MultiplayerLobbyInterface.h"
+#include "game/ui/menus/MultiplayerMessageInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
 #include "game/ui/menus/MatchSettingsHolder.h"
 #include "game/ui/menus/OptionsInterface.h"
@@ -64,7 +66,7 @@ constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
                                      "create-game", "teams", "results", "stats", "text-entry", "options", "credits",
                                      "replay-list", "manual", "pause", "viewport", "wait-bar", "profile",
-                                     "active-games"};
+                                     "active-games", "lobby", "message"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -414,6 +416,58 @@ class FixtureGamesPage_c : public FixturePage_c, public ActiveGamesTarget_c {
   MPGameList_c m_list;
 };
 
+// The open-games page with six games waiting, delivered at once as asked
+// for; what the player does is printed.
+class FixtureLobbyPage_c : public FixturePage_c, public OpenGamesTarget_c {
+ public:
+  explicit FixtureLobbyPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    const char* hosts[] = {"Halvane", "Orsk", "Tamsin", "Quill", "Mara", "Dubek"};
+    const char* types[] = {"Extermination", "Secure2", "Disputed", "HostageCamp", "Charge", "Extermination"};
+    for (int i = 0; i < 6; ++i) {
+      MPGameRecord game;
+      game.mGameId = 5201 + i;
+      game.mGameType = types[i];
+      game.mTurnLimit = 5 + 5 * (i % 3);
+      game.mVisibility = i % 2;
+      game.mPlayers[0].mDisplayName = hosts[i];
+      game.mPlayers[0].mExtra1 = 4 + i;
+      game.mPlayers[0].mExtra2 = i == 2 ? 0 : 20 * i + 5;
+      game.mPlayers[0].mOnline = i != 4;
+      game.mPlayers[0].mExtraFlag = i == 1;
+      game.mPlayers[0].mTeamValue = 1;
+      game.mPlayers[1].mPlayerKey = "Open";
+      game.mPlayers[1].mTeamValue = 2;
+      // A time ahead of the clock reads "0 minutes", the same on every run.
+      game.mLastActivity = std::numeric_limits<std::int64_t>::max();
+      m_games.push_back(game);
+    }
+    for (const char* item : {"GameType+", "GameType-", "FriendsOnly+", "FriendsOnly-"}) Add(item, 0, "");
+  }
+  void SetRowsCallback(RowsCallback_t callback) override { m_rows = std::move(callback); }
+  void SetHideMessageCallback(HideMessageCallback_t) override {}
+  void RequestRows(std::int32_t first, std::int32_t last) override {
+    print(m_print, "rows " + std::to_string(first) + " " + std::to_string(last));
+    const std::int32_t end = std::min(last, static_cast<std::int32_t>(m_games.size()));
+    if (!m_rows || first < 0 || first > end) return;
+    m_rows(first, end, static_cast<std::int32_t>(m_games.size()),
+           std::vector<MPGameRecord>(m_games.begin() + first, m_games.begin() + end));
+  }
+  void AcceptGame(std::int32_t id) override { print(m_print, "accept " + std::to_string(id)); }
+  void ShowGameDetails(std::int32_t id) override { print(m_print, "details " + std::to_string(id)); }
+  void CancelAccept() override { print(m_print, "cancel"); }
+  void ClearList() override { print(m_print, "clear"); }
+  const MatchGameOptions& GetOptions() const override { return m_options; }
+  bool IsAnyGameType() const override { return true; }
+  bool IsAnyDarkMode() const override { return true; }
+  std::int32_t GetLocalRank() const override { return 45; }
+
+ private:
+  bool m_print;
+  RowsCallback_t m_rows;
+  MatchGameOptions m_options;
+  std::vector<MPGameRecord> m_games;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -499,6 +553,14 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "wait-bar") ShowWaitBar();
   if (m_screen == "profile") ShowProfile();
   if (m_screen == "active-games") ShowActiveGames();
+  if (m_screen == "lobby") ShowLobby();
+  if (m_screen == "message") {
+    auto page = std::make_unique<FixturePage_c>(m_printCalls);
+    auto* screen = Make<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName, 1025);
+    screen->BindPage(MultiplayerMessageInterface::kMessagePage, page.get());
+    screen->OnActivated();
+    m_page = std::move(page);
+  }
   if (m_screen == "credits") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<CreditsInterface>(CreditsInterface::kInterfaceName, 1026);
@@ -741,6 +803,14 @@ void SceneScreens_c::ShowActiveGames() {
   auto page = std::make_unique<FixtureGamesPage_c>(m_printCalls);
   auto* screen = Make<MultiplayerActiveGamesInterface>(MultiplayerActiveGamesInterface::kInterfaceName, 1026);
   screen->BindPage(0xFC0C42F8u, page.get());
+  screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowLobby() {
+  auto page = std::make_unique<FixtureLobbyPage_c>(m_printCalls);
+  auto* screen = Make<MultiplayerLobbyInterface>(MultiplayerLobbyInterface::kInterfaceName, 1026);
+  screen->BindPage(0x4E889C7Fu, page.get());
   screen->OnActivated();
   m_page = std::move(page);
 }

@@ -10,8 +10,9 @@
 // credits roll), "replay-list" (a page of matches to watch), "manual" (a
 // page of the game manual), "pause" (the pause menu of a skirmish),
 // "viewport" (the viewport's line), "wait-bar" (a unit's waits in the
-// edit), "profile" (a player's online profile) and "active-games" (the
-// player's online games). In a window the
+// edit), "profile" (a player's online profile), "active-games" (the
+// player's online games), "lobby" (open games to join) and "message" (the
+// quick match's wait). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -71,6 +72,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowWaitBar();
   void ShowProfile();
   void ShowActiveGames();
+  void ShowLobby();
 
   bool m_printCalls;
   std::string m_screen;

@@ -116,6 +116,30 @@ void OpenGamesPage_c::SetTurnLimit() {
   SetDirty(true);
 }
 
+void OpenGamesPage_c::SetRowsCallback(RowsCallback_t callback) {
+  if (!callback) {
+    m_rowSink = nullptr;
+    return;
+  }
+  m_rowSink = [callback = std::move(callback)](const OpenGamesRows_s& rows) {
+    static const std::vector<MPGameRecord> kNone;
+    callback(rows.first, rows.last, rows.bound, rows.records ? *rows.records : kNone);
+  };
+}
+
+void OpenGamesPage_c::SetHideMessageCallback(HideMessageCallback_t callback) {
+  if (!callback) {
+    m_hideMessage = nullptr;
+    return;
+  }
+  m_hideMessage = [callback = std::move(callback)](std::int32_t) { callback(); };
+}
+
+std::int32_t OpenGamesPage_c::GetLocalRank() const {
+  constexpr int kRankField = 4;
+  return m_frontEnd->GetMyStats().values[kRankField];
+}
+
 void OpenGamesPage_c::RequestRows(std::int32_t first, std::int32_t last) {
   m_list.RequestRows(first, last, m_frontEnd->NowMs());
 }

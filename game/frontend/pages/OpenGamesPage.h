@@ -15,6 +15,7 @@
 #include "game/match/MatchGameOptions.h"
 #include "game/online/MPGameRecord.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/OpenGamesTarget.h"
 
 class FrontEndManager_c;
 class OpenGamesPage_c;
@@ -63,7 +64,7 @@ class OpenGamesList_c : public PagedListCache<MPGameRecord> {
   OpenGamesPage_c* m_owner;
 };
 
-class OpenGamesPage_c : public MenuPage_c {
+class OpenGamesPage_c : public MenuPage_c, public OpenGamesTarget_c {
  public:
   using RowSink_t = std::function<void(const OpenGamesRows_s&)>;
   using HideMessage_t = std::function<void(std::int32_t)>;
@@ -85,11 +86,14 @@ class OpenGamesPage_c : public MenuPage_c {
   // What the lobby screen calls.
   void SetRowSink(RowSink_t sink) { m_rowSink = std::move(sink); }
   void SetHideMessage(HideMessage_t hide) { m_hideMessage = std::move(hide); }
-  void RequestRows(std::int32_t first, std::int32_t last);
-  void AcceptGame(std::int32_t gameId);
-  void ShowGameDetails(std::int32_t gameId);
-  void CancelAccept();
-  void ClearList() { m_list.ClearList(); }
+  void SetRowsCallback(RowsCallback_t callback) override;
+  void SetHideMessageCallback(HideMessageCallback_t callback) override;
+  void RequestRows(std::int32_t first, std::int32_t last) override;
+  void AcceptGame(std::int32_t gameId) override;
+  void ShowGameDetails(std::int32_t gameId) override;
+  void CancelAccept() override;
+  void ClearList() override { m_list.ClearList(); }
+  std::int32_t GetLocalRank() const override;
 
   // The filter items' callbacks.
   void StepGameType(double value);
@@ -98,9 +102,9 @@ class OpenGamesPage_c : public MenuPage_c {
   void SetTurnLimit();
 
   const OpenGamesList_c& GetList() const { return m_list; }
-  const MatchGameOptions& GetOptions() const { return m_options; }
-  bool IsAnyGameType() const { return m_anyGameType; }
-  bool IsAnyDarkMode() const { return m_anyDarkMode; }
+  const MatchGameOptions& GetOptions() const override { return m_options; }
+  bool IsAnyGameType() const override { return m_anyGameType; }
+  bool IsAnyDarkMode() const override { return m_anyDarkMode; }
   std::int32_t GetTurnLimit() const { return m_turnLimit; }
   bool IsAcceptPending() const { return m_pendingAccept != nullptr; }
 

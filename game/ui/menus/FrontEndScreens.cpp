@@ -11,6 +11,8 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPProfileInterface.h"
 #include "game/ui/menus/MultiplayerActiveGamesInterface.h"
+#include "game/ui/menus/MultiplayerLobbyInterface.h"
+#include "game/ui/menus/MultiplayerMessageInterface.h"
 #include "game/ui/menus/OptionsInterface.h"
 #include "game/ui/menus/PauseMenuInterface.h"
 #include "game/ui/menus/ReplayListInterface.h"
@@ -54,4 +56,6 @@ void registerFrontEndScreens() {
   add<ViewPortInterface_c>(ViewPortInterface_c::kInterfaceName);
   add<MPProfileInterface>(MPProfileInterface::kInterfaceName);
   add<MultiplayerActiveGamesInterface>(MultiplayerActiveGamesInterface::kInterfaceName);
+  add<MultiplayerLobbyInterface>(MultiplayerLobbyInterface::kInterfaceName);
+  add<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName);
 }

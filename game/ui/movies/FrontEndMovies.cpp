@@ -24,4 +24,6 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerGameManualMovie(registry);
   registerActiveGamesMovie(registry);
   registerMultiplayerProfileMovie(registry);
+  registerLobbyMovie(registry);
+  registerMultiplayerMessageMovie(registry);
 }

@@ -29,3 +29,5 @@ void registerReplayListMovie(uikit::MovieRegistry& registry);
 void registerGameManualMovie(uikit::MovieRegistry& registry);
 void registerActiveGamesMovie(uikit::MovieRegistry& registry);
 void registerMultiplayerProfileMovie(uikit::MovieRegistry& registry);
+void registerLobbyMovie(uikit::MovieRegistry& registry);
+void registerMultiplayerMessageMovie(uikit::MovieRegistry& registry);

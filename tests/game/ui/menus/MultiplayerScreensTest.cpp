@@ -16,6 +16,8 @@
 #include "game/ui/MenuPage.h"
 #include "game/ui/menus/MPProfileInterface.h"
 #include "game/ui/menus/MultiplayerActiveGamesInterface.h"
+#include "game/ui/menus/MultiplayerLobbyInterface.h"
+#include "game/ui/menus/MultiplayerMessageInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/RecordingMovie.h"
@@ -51,6 +53,38 @@ class GamesPage : public MenuPage_c, public ActiveGamesTarget_c {
 
   MPGameList_c list;
   bool login = true;
+  std::vector<std::string> calls;
+};
+
+// An open-games page whose filter items note their steps.
+class LobbyPage : public MenuPage_c, public OpenGamesTarget_c {
+ public:
+  LobbyPage() : MenuPage_c(nullptr) {
+    for (const std::uint32_t item : {0x36491DF6u, 0x36491DF0u, 0x0108FE29u, 0xB5FD4F25u, 0x4C20CEA9u, 0x4C20CEAFu})
+      AddItem(item, 0, "", [this, item](std::uint32_t, double value) {
+        calls.push_back("item " + std::to_string(item) + " " + std::to_string(static_cast<int>(value)));
+      });
+  }
+  void OnEnter() override {}
+  void OnLeave() override {}
+  void SetRowsCallback(RowsCallback_t callback) override { rows = std::move(callback); }
+  void SetHideMessageCallback(HideMessageCallback_t callback) override { hide = std::move(callback); }
+  void RequestRows(std::int32_t first, std::int32_t last) override {
+    calls.push_back("rows " + std::to_string(first) + " " + std::to_string(last));
+  }
+  void AcceptGame(std::int32_t id) override { calls.push_back("accept " + std::to_string(id)); }
+  void ShowGameDetails(std::int32_t id) override { calls.push_back("details " + std::to_string(id)); }
+  void CancelAccept() override { calls.push_back("cancel"); }
+  void ClearList() override { calls.push_back("clear"); }
+  const MatchGameOptions& GetOptions() const override { return options; }
+  bool IsAnyGameType() const override { return anyType; }
+  bool IsAnyDarkMode() const override { return true; }
+  std::int32_t GetLocalRank() const override { return 50; }
+
+  RowsCallback_t rows;
+  HideMessageCallback_t hide;
+  MatchGameOptions options;
+  bool anyType = true;
   std::vector<std::string> calls;
 };
 
@@ -101,7 +135,8 @@ class MultiplayerScreensTest : public ::testing::Test {
     ASSERT_TRUE(m_texts->Init(qvl::LANGUAGE_EN_GB));
     getSpecialSkirmishList()->GetEntries().assign(2, SpecialSkirmishEntry{});
     getSpecialSkirmishList()->GetEntries()[1].listText = kArenaText;
-    for (const char* path : {MultiplayerActiveGamesInterface::kMoviePath, MPProfileInterface::kMoviePath})
+    for (const char* path : {MultiplayerActiveGamesInterface::kMoviePath, MPProfileInterface::kMoviePath,
+                             MultiplayerLobbyInterface::kMoviePath, MultiplayerMessageInterface::kMoviePath})
       uikit::RecordingMovie::RegisterAt(m_registry, path, [this](uikit::RecordingMovie& movie) { m_movie = &movie; });
     uikit::RecordingMovie::RegisterAt(m_registry, QVLConfirmDialogInterface_c::kMoviePath,
                                       [this](uikit::RecordingMovie& movie) { m_box = &movie; });
@@ -278,6 +313,97 @@ TEST_F(MultiplayerScreensTest, TheProfileSendsItsTenValuesAndWaitingBlanksAllBut
   EXPECT_EQ(Invoked(), std::vector<std::string>{
                            "SetValues(undefined, undefined, undefined, undefined, undefined, string \"12\", "
                            "undefined, undefined, undefined, undefined)"});
+}
+
+TEST_F(MultiplayerScreensTest, TheLobbyShowsOpenGamesWithTheirHostsRankAgainstThePlayers) {
+  auto* screen = Open<MultiplayerLobbyInterface>(MultiplayerLobbyInterface::kInterfaceName);
+  LobbyPage page;
+  page.anyType = false;
+  page.options.gameMode = 1;
+  page.options.friendsOnly = true;
+  m_movie->ClearLog();
+  screen->BindPage(0x4E889C7Fu, &page);
+  EXPECT_EQ(Invoked(), (std::vector<std::string>{
+                           "hideMessage()",
+                           "updateWidgets(string \"Secure Zone\", string \"\", string \"STR_YES_LC\")",
+                           "setButtonStrings(string \"\", string \"\", string \"\", string \"\")",
+                           "SetSpinnerHeadings(string \"\", string \"\", string \"\", string \"\")",
+                           "setTitle(string \"\")", "initFirstPage()"}));
+  ASSERT_TRUE(page.rows && page.hide);
+
+  std::vector<MPGameRecord> open;
+  for (const std::int32_t rank : {10, 0, 50, 90}) {
+    MPGameRecord record = game(20 + rank, "Secure2", "Open", false, false);
+    record.mPlayers[0].mDisplayName = "Host" + std::to_string(rank);
+    record.mPlayers[0].mExtra1 = 7;
+    record.mPlayers[0].mExtra2 = rank;
+    record.mPlayers[0].mOnline = rank != 90;
+    record.mPlayers[0].mExtraFlag = true;
+    record.mTurnLimit = 15;
+    open.push_back(record);
+  }
+  open[3].mArena = 2;
+  m_movie->ClearLog();
+  page.rows(14, 18, 40, open);
+  const auto* sent = Last("dataReceived");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->args[0].Describe() + " " + sent->args[1].Describe() + " " + sent->args[2].Describe(),
+            "int 14 int 4 int 40");
+  std::vector<std::string> rows;
+  for (unsigned i = 0; i < 4; ++i) {
+    Value details;
+    sent->args[3].GetElement(i, details);
+    const std::string created = Member(details, "timeCreated");
+    rows.push_back(Member(details, "playerName") + " " + Member(details, "level") + " " + Member(details, "rankDelta") +
+                   " " + Member(details, "starred") + " " + Member(details, "matchType") + " " +
+                   created.substr(created.find('(')) + " " + Member(details, "cycles"));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "string \"Host10\" string \"7\" int 1 bool true string \"Secure\" (Secure Zone)\" int 15",
+                      "string \"Host0\" string \"7\" int -1 bool true string \"Secure\" (Secure Zone)\" int 15",
+                      "string \"Host50\" string \"7\" int 0 bool true string \"Secure\" (Secure Zone)\" int 15",
+                      "string \"Host90\" string \"7\" int -1 bool false string \"Arena_02\" (The Pit)\" int 15"}));
+  EXPECT_EQ(screen->GetSelectedGame(), 30);
+
+  page.calls.clear();
+  m_movie->ClearLog();
+  m_movie->Fire("REQUEST_DATA", {Value(7), Value(7)});
+  m_movie->Fire("BUTTON_SELECTED", {Value(0), Value(70)});
+  m_movie->Fire("BUTTON_SELECTED", {Value(2), Value(71)});
+  m_movie->Fire("BUTTON_SELECTED", {Value(3), Value(71)});
+  m_movie->Fire("CANCEL_MESSAGE");
+  m_movie->Fire("SEARCH_SPINNER_CHANGE", {Value(1), Value(1)});
+  m_movie->Fire("SEARCH_SPINNER_CHANGE", {Value(2), Value(-1)});
+  m_movie->Fire("SEARCH_SPINNER_CHANGE", {Value(3), Value(1)});
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"rows 7 14", "accept 70", "details 71", "clear", "cancel",
+                                                  "item " + std::to_string(0x0108FE29u) + " 1",
+                                                  "item " + std::to_string(0x4C20CEAFu) + " -1"}));
+  page.hide();
+  EXPECT_EQ(Invoked().back(), "hideMessage()");
+  // Without a page the buttons and filters do nothing.
+  screen->ClearPage();
+  page.calls.clear();
+  m_movie->Fire("BUTTON_SELECTED", {Value(0), Value(70)});
+  m_movie->Fire("SEARCH_SPINNER_CHANGE", {Value(0), Value(1)});
+  EXPECT_TRUE(page.calls.empty());
+}
+
+TEST(LobbyRankDelta, ComparesTheHostsRankWithThePlayersZeroBeingUnranked) {
+  const struct {
+    std::int32_t host, local, delta;
+  } cases[] = {{5, 5, 0}, {0, 0, 0}, {0, 7, -1}, {7, 0, 1}, {3, 7, 1}, {9, 7, -1}};
+  for (const auto& c : cases) EXPECT_EQ(lobbyRankDelta(c.host, c.local), c.delta) << c.host << " " << c.local;
+}
+
+TEST_F(MultiplayerScreensTest, TheMessageScreenBuildsOnlyForTheQuickMatchPage) {
+  auto* screen = Open<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName);
+  ProfilePage page;
+  m_movie->ClearLog();
+  screen->BindPage(0x12345678u, &page);
+  EXPECT_TRUE(Invoked().empty());
+  screen->BindPage(MultiplayerMessageInterface::kMessagePage, &page);
+  ASSERT_EQ(Invoked().size(), 1u);
+  EXPECT_EQ(Invoked()[0].rfind("buildScreen(", 0), 0u);
 }
 
 }  // namespace
