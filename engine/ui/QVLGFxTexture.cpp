@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/ResourceInterface.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureFormat.h"
@@ -182,7 +183,17 @@ std::shared_ptr<uikit::Texture> QVLGFx_Image_Creator_c::CreateImageByName(const 
   ResourceInterface_c* resources = GraphicsSystem_c::GetResourceInterface();
   if (!resources) return nullptr;
   auto image = std::make_shared<QVLGFx_Texture_c>(QVLGFx_Texture_c::kKitImage, 0, 0, 1);
-  Texture_c* texture = name.empty() ? nullptr : resources->LoadTexture(name.c_str(), false);
+  Texture_c* texture = nullptr;
+  if (!name.empty()) {
+    // A render target's texture by the target's name: what the render view
+    // draws for a movie, such as the map preview.
+    if (RenderTarget_c* target = resources->FindRenderTarget(name.c_str())) {
+      texture = target->GetTexture();
+      if (texture) texture->AddRef();
+      target->Release();
+    }
+    if (!texture) texture = resources->LoadTexture(name.c_str(), false);
+  }
   if (!texture) texture = resources->GetDefaultTexture();
   if (!texture) return nullptr;
   image->SetCurrentTexture(texture);

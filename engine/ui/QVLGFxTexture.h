@@ -101,8 +101,9 @@ class QVLGFx_Texture_Manager_c : public uikit::TextureManager {
 
 class QVLGFx_Image_Creator_c : public uikit::ImageCreator {
  public:
-  // The engine texture of the name, or the default texture when there is
-  // none; never null while a graphics system exists.
+  // The texture of the render target of the name, else the engine texture
+  // of the name, or the default texture when there is none; never null
+  // while a graphics system exists.
   std::shared_ptr<uikit::Texture> CreateImageByName(const std::string& name) override;
 };
 

@@ -11,6 +11,9 @@
 #include "engine/core/io/Stream.h"
 #include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/ResourceInterface.h"
+#include "engine/graphics/Texture.h"
 #include "engine/input/DXInputSystem.h"
 #include "engine/input/InputInterfaceSystem.h"
 #include "engine/input/InputSystem.h"
@@ -44,6 +47,8 @@
 #include "game/ui/menus/ReplayListInterface.h"
 #include "game/ui/menus/ReplayListTarget.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
+#include "game/ui/menus/SkirmishMapInterface.h"
+#include "game/ui/menus/SkirmishMapTarget.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
@@ -66,7 +71,7 @@ constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
                                      "create-game", "teams", "results", "stats", "text-entry", "options", "credits",
                                      "replay-list", "manual", "pause", "viewport", "wait-bar", "profile",
-                                     "active-games", "lobby", "message"};
+                                     "active-games", "lobby", "message", "map"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -468,6 +473,41 @@ class FixtureLobbyPage_c : public FixturePage_c, public OpenGamesTarget_c {
   std::vector<MPGameRecord> m_games;
 };
 
+// The map page of an extermination on a wide map; each step is printed.
+class FixtureMapPage_c : public FixturePage_c, public SkirmishMapTarget_c {
+ public:
+  explicit FixtureMapPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    m_settings.randomFlags = 0;
+    m_settings.options.gameMode = MatchSettings::kExtermination;
+    LevelGenSettings& level = m_settings.levelGen;
+    level.levelWidth = 1400;
+    level.levelHeight = 900;
+    level.roomSizePercentage = 50;
+    level.deteriorationPercentage = 95;
+    level.numberOfRoomsPercentage = 100;
+    level.numberOfDoorsPercentage = 10;
+    level.numberOfWindowsPercentage = 50;
+    level.coverPercentage = 100;
+  }
+  MatchSettings& GetSettings() override { return m_settings; }
+  std::int32_t GetMapPreset() const override { return 10; }
+  bool IsBusy() const override { return false; }
+  void StepOption(int option, std::int32_t step) override {
+    print(m_print, "option " + std::to_string(option) + " " + std::to_string(step));
+  }
+  void StepMapPreset(std::int32_t step) override { print(m_print, "preset " + std::to_string(step)); }
+  void NewSeed() override { print(m_print, "new seed"); }
+  void LoadMapSlot(int slot) override { print(m_print, "load " + std::to_string(slot)); }
+  void SaveMapSlot(int slot, const std::string& name) override {
+    print(m_print, "save " + std::to_string(slot) + " " + name);
+  }
+  void Accept() override { print(m_print, "accept"); }
+
+ private:
+  bool m_print;
+  MatchSettings m_settings;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -554,6 +594,7 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "profile") ShowProfile();
   if (m_screen == "active-games") ShowActiveGames();
   if (m_screen == "lobby") ShowLobby();
+  if (m_screen == "map") ShowMap();
   if (m_screen == "message") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName, 1025);
@@ -812,6 +853,22 @@ void SceneScreens_c::ShowLobby() {
   auto* screen = Make<MultiplayerLobbyInterface>(MultiplayerLobbyInterface::kInterfaceName, 1026);
   screen->BindPage(0x4E889C7Fu, page.get());
   screen->OnActivated();
+  m_page = std::move(page);
+}
+
+void SceneScreens_c::ShowMap() {
+  auto page = std::make_unique<FixtureMapPage_c>(m_printCalls);
+  auto* screen = Make<SkirmishMapInterface>(SkirmishMapInterface::kInterfaceName, 1025);
+  screen->BindPage(0xDF1B5CE4u, page.get());
+  screen->OnActivated();
+  // Without a match the render view draws no preview: the checker texture
+  // stands in for it.
+  constexpr const char* kStandIn = "Textures/Default.dds";
+  qvl::ResourceInterface_c* resources = qvl::GraphicsSystem_c::GetResourceInterface();
+  if (qvl::Texture_c* texture = resources ? resources->LoadTexture(kStandIn, false) : nullptr) {
+    showMapPreview(screen->GetMovie(), kStandIn, texture->GetWidth(), texture->GetHeight());
+    texture->Release();
+  }
   m_page = std::move(page);
 }
 

@@ -11,8 +11,9 @@
 // page of the game manual), "pause" (the pause menu of a skirmish),
 // "viewport" (the viewport's line), "wait-bar" (a unit's waits in the
 // edit), "profile" (a player's online profile), "active-games" (the
-// player's online games), "lobby" (open games to join) and "message" (the
-// quick match's wait). In a window the
+// player's online games), "lobby" (open games to join), "message" (the
+// quick match's wait) and "map" (a skirmish's level with a stand-in
+// preview). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.
@@ -73,6 +74,7 @@ class SceneScreens_c : public ViewScene_c {
   void ShowProfile();
   void ShowActiveGames();
   void ShowLobby();
+  void ShowMap();
 
   bool m_printCalls;
   std::string m_screen;

@@ -406,6 +406,15 @@ void SkirmishMapPage_c::StepLevelOption(int option, std::int32_t step, bool size
   RequestPreview();
 }
 
+void SkirmishMapPage_c::StepOption(int option, std::int32_t step) {
+  using Step_t = void (SkirmishMapPage_c::*)(std::int32_t);
+  static constexpr Step_t kSteps[kOptions] = {
+      &SkirmishMapPage_c::StepWidth,  &SkirmishMapPage_c::StepHeight, &SkirmishMapPage_c::StepRoomSize,
+      &SkirmishMapPage_c::StepDeterioration, &SkirmishMapPage_c::StepRooms, &SkirmishMapPage_c::StepDoors,
+      &SkirmishMapPage_c::StepWindows, &SkirmishMapPage_c::StepCover};
+  if (option >= 0 && option < kOptions) (this->*kSteps[option])(step);
+}
+
 void SkirmishMapPage_c::StepMapPreset(std::int32_t step) {
   const std::int32_t preset = ((m_mapPreset + step) % 12 + 12) % 12;
   LevelGenSettings& level = m_settings.levelGen;

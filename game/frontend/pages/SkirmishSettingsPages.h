@@ -14,6 +14,7 @@
 #include "game/match/MatchSettings.h"
 #include "game/match/SquadCounts.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/SkirmishMapTarget.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
 #include "game/ui/menus/SkirmishTeamsTarget.h"
 
@@ -133,7 +134,7 @@ class SkirmishTeamsPage_c : public SkirmishSubPage_c, public SkirmishTeamsTarget
   std::array<SquadCounts, 2> m_customSquads;
 };
 
-class SkirmishMapPage_c : public SkirmishSubPage_c {
+class SkirmishMapPage_c : public SkirmishSubPage_c, public SkirmishMapTarget_c {
  public:
   static constexpr std::int32_t kCustomPreset = 10;
   static constexpr std::int32_t kRandomPreset = 11;
@@ -158,19 +159,24 @@ class SkirmishMapPage_c : public SkirmishSubPage_c {
   void StepDoors(std::int32_t step) { StepLevelOption(6, step, false); }
   void StepWindows(std::int32_t step) { StepLevelOption(7, step, false); }
   void StepCover(std::int32_t step) { StepLevelOption(8, step, false); }
-  void StepMapPreset(std::int32_t step);
-  void NewSeed();
+  void StepMapPreset(std::int32_t step) override;
+  // The options in the map screen's order: width, height, room size,
+  // deterioration, rooms, doors, windows, cover.
+  void StepOption(int option, std::int32_t step) override;
+  void NewSeed() override;
   void Randomise();
   // The player moves a stick, a trigger or the pointer: the preview waits.
   void OnPlayerInput();
   // The ten saved map slots of the preferences; a loaded slot becomes the
   // custom map and is previewed, an empty one changes nothing.
   std::string GetMapSlotName(int slot) const;
-  void LoadMapSlot(int slot);
-  void SaveMapSlot(int slot, const std::string& name);
+  void LoadMapSlot(int slot) override;
+  void SaveMapSlot(int slot, const std::string& name) override;
 
-  std::int32_t GetMapPreset() const { return m_mapPreset; }
-  bool IsBusy() const { return m_busy; }
+  std::int32_t GetMapPreset() const override { return m_mapPreset; }
+  bool IsBusy() const override { return m_busy; }
+  // One settings for both screens the page serves.
+  MatchSettings& GetSettings() override { return SkirmishSubPage_c::GetSettings(); }
   bool IsPreviewPending() const { return m_regenPending; }
   std::int32_t GetPreviewCountdown() const { return m_regenCountdown; }
 

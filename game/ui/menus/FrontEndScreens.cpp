@@ -17,6 +17,7 @@
 #include "game/ui/menus/PauseMenuInterface.h"
 #include "game/ui/menus/ReplayListInterface.h"
 #include "game/ui/menus/SkirmishCreateGameInterface.h"
+#include "game/ui/menus/SkirmishMapInterface.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishTeamsInterface.h"
 #include "game/ui/menus/SplashScreen.h"
@@ -58,4 +59,5 @@ void registerFrontEndScreens() {
   add<MultiplayerActiveGamesInterface>(MultiplayerActiveGamesInterface::kInterfaceName);
   add<MultiplayerLobbyInterface>(MultiplayerLobbyInterface::kInterfaceName);
   add<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName);
+  add<SkirmishMapInterface>(SkirmishMapInterface::kInterfaceName);
 }

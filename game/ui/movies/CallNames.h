@@ -30,6 +30,9 @@ inline constexpr CallName_s kSplashFinished{"splashDone_uJOkk", 0x00A908A3u};
 inline constexpr CallName_s kCountChanged{"countChanged_1l5Ya", 0x3165599Du};
 inline constexpr CallName_s kSlotChosen{"slotChosen_081vOd", 0x21F5FA02u};
 inline constexpr CallName_s kTextEntryAction{"textEntry_01mTQG", 0xFDCE6585u};
+// The map screen: a level option or the preset stepped (the slot and the
+// slot-name popup raise the teams screen's calls).
+inline constexpr CallName_s kMapSpinnerStep{"spinnerStep_0HF_Eb", 0x33F9A42Du};
 // The results screen's button, with its index.
 inline constexpr CallName_s kResultsButton{"resultsButton_5fzaUt", 0xAAA64F7Du};
 // The hub's mission button, with the mission's place in the campaign.
@@ -71,7 +74,7 @@ inline constexpr CallName_s kAll[] = {
     kSaveSlotNow,     kWaitBarList,     kWaitBarListDone,  kWaitBarReset,    kWaitBarLeave,
     kWaitBarHover,    kWaitBarHintA,    kWaitBarHintB,     kWaitBarHintC,    kWaitBarInsert,
     kWaitBarDelete,   kWaitBarChoose,   kWaitBarTutorial,  kWaitBarIgnoredA, kWaitBarIgnoredB,
-    kReplaySelected,  kSearchPopup};
+    kReplaySelected,  kSearchPopup,     kMapSpinnerStep};
 
 constexpr bool allMatch() {
   for (const CallName_s& call : kAll) {

@@ -26,4 +26,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerMultiplayerProfileMovie(registry);
   registerLobbyMovie(registry);
   registerMultiplayerMessageMovie(registry);
+  registerSkirmishMapMovie(registry);
 }

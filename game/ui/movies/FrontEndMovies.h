@@ -31,3 +31,4 @@ void registerActiveGamesMovie(uikit::MovieRegistry& registry);
 void registerMultiplayerProfileMovie(uikit::MovieRegistry& registry);
 void registerLobbyMovie(uikit::MovieRegistry& registry);
 void registerMultiplayerMessageMovie(uikit::MovieRegistry& registry);
+void registerSkirmishMapMovie(uikit::MovieRegistry& registry);
