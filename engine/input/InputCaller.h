@@ -32,6 +32,9 @@ class InputCaller_c : public IListNode_c {
   // Owned through the input interface system's list of touch elements.
   TouchElement_c* touchElement = nullptr;
   bool removed = false;
+  // Enabled while the events were being handed out: it takes part from
+  // the next dispatch.
+  bool enableAfterDispatch = false;
 };
 
 template <typename T>

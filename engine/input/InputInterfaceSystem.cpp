@@ -214,6 +214,7 @@ void InputInterfaceSystem_c::GenerateActionEvents() {
 void InputInterfaceSystem_c::Dispatch() {
   const int level = activeLevel;
   if (level < 0 || level >= kLevels) return;
+  m_dispatching = true;
   for (InputCaller_c* caller = m_active[level].First(); caller;
        caller = m_active[level].Next(caller)) {
     for (InputInformation_c* event = m_frameEvents.First(); event;
@@ -221,6 +222,14 @@ void InputInterfaceSystem_c::Dispatch() {
       if (event->consumed) break;
       if (caller->Accepts(*event)) caller->Invoke(event);
       if (event->consumed) break;
+    }
+  }
+  m_dispatching = false;
+  for (IList_c<InputCaller_c>* lists : {m_active, m_pending}) {
+    for (int l = 0; l < kLevels; ++l) {
+      for (InputCaller_c* caller = lists[l].First(); caller; caller = lists[l].Next(caller)) {
+        if (caller->enableAfterDispatch) SetCallerEnabled(*caller, true);
+      }
     }
   }
 }
@@ -254,18 +263,27 @@ void InputInterfaceSystem_c::SetEnabled(const void* owner, bool enabled) {
       for (InputCaller_c* caller = lists[level].First(); caller;
            caller = lists[level].Next(caller)) {
         if (caller->owner != owner) continue;
-        caller->enabled = enabled;
-        TouchElement_c* element = caller->touchElement;
-        if (!element) continue;
-        element->enabled = enabled;
-        if (InputSystem_c* input = InputSystem_c::GetInstance()) {
-          if (enabled)
-            input->PushTouchElement(element);
-          else
-            input->RemoveTouchElement(element);
+        if (enabled && m_dispatching) {
+          caller->enableAfterDispatch = true;
+          continue;
         }
+        SetCallerEnabled(*caller, enabled);
       }
     }
+  }
+}
+
+void InputInterfaceSystem_c::SetCallerEnabled(InputCaller_c& caller, bool enabled) {
+  caller.enableAfterDispatch = false;
+  caller.enabled = enabled;
+  TouchElement_c* element = caller.touchElement;
+  if (!element) return;
+  element->enabled = enabled;
+  if (InputSystem_c* input = InputSystem_c::GetInstance()) {
+    if (enabled)
+      input->PushTouchElement(element);
+    else
+      input->RemoveTouchElement(element);
   }
 }
 

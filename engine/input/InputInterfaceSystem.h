@@ -51,6 +51,10 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   // deletes their touch elements.
   static void RemoveCallersOf(const void* owner, int level);
   static void DisableCallersOf(const void* owner);
+  // A caller enabled while the frame's events are handed out takes part
+  // from the next frame, as one registered then does: an event that makes
+  // a new owner's callers live (a key that switches a mode) never reaches
+  // them too.
   static void EnableCallersOf(const void* owner);
 
   // Attaches the set (not owned; null for none) whose actions 0 to count - 1
@@ -82,6 +86,7 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   void GenerateActionEvents();
   void Dispatch();
   void SetEnabled(const void* owner, bool enabled);
+  void SetCallerEnabled(InputCaller_c& caller, bool enabled);
   void DeleteTouchElement(InputCaller_c* caller);
 
   IList_c<InputCaller_c> m_pending[kLevels];
@@ -93,6 +98,7 @@ class InputInterfaceSystem_c : public TEngineSystem_c<InputInterfaceSystem_c> {
   InputActionSet_c* m_actionSet = nullptr;
   int m_actionCount = 0;
   int m_dropped = 0;
+  bool m_dispatching = false;
 };
 
 template <typename T>

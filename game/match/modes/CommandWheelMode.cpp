@@ -22,6 +22,7 @@
 #include "game/orders/PlanProgress.h"
 #include "game/orders/Waypoint.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/presentation/scene/GameRenderView.h"
 #include "game/ui/HUDManager.h"
 #include "game/ui/dialogs/MessageBoxRequest.h"
 #include "game/units/Player.h"
@@ -155,6 +156,10 @@ void CommandWheelMode::enter(int previous) {
   const bool requested = isWheelRequested();
   ActionModeBase::enter(previous);
   postEvent(kEventWheelOpened);
+  // The camera holds still under the wheel.
+  if (GameRenderView_c* view = GameRenderView_c::GetInstance()) {
+    if (WorldCursor_c* cursor = view->CursorComponent()) cursor->StopTimedMove();
+  }
   if (previous != kCommandWheelMode && !requested) playSound("CWOpen");
   if (InputController_c* input = controller()) {
     cursorX = input->GetPointerX();
@@ -550,20 +555,63 @@ void CommandWheelMode::toggleStance() {
   if (duck >= 0) {
     delete stack->replaceOrderAt(duck, new StandOrder());
     postEventAtSelection(kEventStand);
+    InputController_c::NoteEdit("stand");
     hud->SetWheelDuck(true);
   } else if (stand >= 0) {
     delete stack->replaceOrderAt(stand, new DuckOrder());
     postEventAtSelection(kEventDuck);
+    InputController_c::NoteEdit("duck");
     hud->SetWheelDuck(false);
   } else {
     const IconFlags flags = iconFlagsAt(*unit, planEditor->getCurrent().getEdgeIndex());
     if (flags.standing) {
-      if (planEditor->addDuckOrder(false)) postEventAtSelection(kEventDuck);
+      if (planEditor->addDuckOrder(false)) {
+        postEventAtSelection(kEventDuck);
+        InputController_c::NoteEdit("duck");
+      }
     } else if (planEditor->addStandOrder(false)) {
       postEventAtSelection(kEventStand);
+      InputController_c::NoteEdit("stand");
     }
     hud->SetWheelDuck(iconFlagsAt(*unit, planEditor->getCurrent().getEdgeIndex()).standing);
   }
+  requestRedraw();
+}
+
+CommandWheelMode::OnSightOrders CommandWheelMode::findOnSightOrders(PlanEdge* edge) {
+  OnSightOrders found;
+  if (!isWaypointEdge(edge)) return found;
+  for (OrderStack* stack : edge->stacks) {
+    for (std::int32_t i = 0; i < stack->orders.Count(); ++i) {
+      const std::int32_t type = stack->orders[i]->typeCode;
+      if (type == Order::kTurnWaitCode) {
+        found = OnSightOrders();
+      } else if (type == EOSOrder::kTypeCode && found.eos < 0) {
+        found.eos = i;
+        found.eosStack = stack;
+      } else if (type == COSOrder::kTypeCode && found.cos < 0) {
+        found.cos = i;
+        found.cosStack = stack;
+      }
+    }
+  }
+  return found;
+}
+
+void CommandWheelMode::runDefaultCommand() {
+  PlanEditor* planEditor = editor();
+  Player* unit = selectedUnit();
+  if (planEditor == nullptr || unit == nullptr || throwsOrLaunches(*unit)) return;
+  if (planEditor->getCurrent().getWaypoint() == nullptr) selectCurrentWaypoint();
+  PlanEdge* edge = planEditor->getCurrent().getEdge();
+  if (!isWaypointEdge(edge)) return;
+  // Engaging is only ever set: a unit that engages already keeps its orders.
+  if (!iconFlagsAt(*unit, planEditor->getCurrent().getEdgeIndex()).continues) return;
+  const OnSightOrders found = findOnSightOrders(edge);
+  if (found.cos >= 0)
+    delete found.cosStack->replaceOrderAt(found.cos, new EOSOrder());
+  else
+    planEditor->addEOSOrder(false);
   requestRedraw();
 }
 
@@ -573,28 +621,11 @@ void CommandWheelMode::toggleEngage() {
   if (planEditor == nullptr || unit == nullptr || planEditor->getCurrent().getPlan() == nullptr ||
       throwsOrLaunches(*unit))
     return;
-  PlanEdge* edge = planEditor->getCurrent().getEdge();
-  OrderStack* eosStack = nullptr;
-  OrderStack* cosStack = nullptr;
-  std::int32_t eos = -1;
-  std::int32_t cos = -1;
-  if (isWaypointEdge(edge)) {
-    for (OrderStack* stack : edge->stacks) {
-      for (std::int32_t i = 0; i < stack->orders.Count(); ++i) {
-        const std::int32_t type = stack->orders[i]->typeCode;
-        if (type == Order::kTurnWaitCode) {
-          eos = cos = -1;
-          eosStack = cosStack = nullptr;
-        } else if (type == EOSOrder::kTypeCode && eos < 0) {
-          eos = i;
-          eosStack = stack;
-        } else if (type == COSOrder::kTypeCode && cos < 0) {
-          cos = i;
-          cosStack = stack;
-        }
-      }
-    }
-  }
+  const OnSightOrders found = findOnSightOrders(planEditor->getCurrent().getEdge());
+  OrderStack* eosStack = found.eosStack;
+  OrderStack* cosStack = found.cosStack;
+  const std::int32_t eos = found.eos;
+  const std::int32_t cos = found.cos;
   if (Waypoint* waypoint = planEditor->getCurrent().getWaypoint()) waypoint->clearState();
   HUDManager_c* hud = getHUDManager();
   if (eos >= 0) {

@@ -64,6 +64,9 @@ class CommandWheelMode : public ActionModeBase {
   bool canEnterWait() const;
   void toggleStance();
   void toggleEngage();
+  // The turn start's command for the selected unit: it engages enemies on
+  // sight from its current waypoint on (never the other way).
+  void runDefaultCommand() override;
   void toggleResetTargeting();
   void askClear();
   void onClearAnswer(std::uint32_t answer);
@@ -103,6 +106,15 @@ class CommandWheelMode : public ActionModeBase {
   void closeUnlessOnWheel(const qvl::InputInformation_c* event);
   void onCommandKey(const qvl::InputInformation_c* event);
   void onLeaveKey(const qvl::InputInformation_c* event);
+  // The first engage and continue orders on sight of the waypoint edge's
+  // stacks after its last turn-wait order (index -1: none).
+  struct OnSightOrders {
+    OrderStack* eosStack = nullptr;
+    std::int32_t eos = -1;
+    OrderStack* cosStack = nullptr;
+    std::int32_t cos = -1;
+  };
+  static OnSightOrders findOnSightOrders(PlanEdge* edge);
   // The last stack of the selected edge when it is a waypoint edge.
   static OrderStack* lastStackOfSelectedEdge();
   static void removeUserOrders(PlanEdge& edge);

@@ -54,6 +54,10 @@ class CursorSceneComponent_c : public SceneComponent_c, public WorldCursor_c {
 
   // Records a move over the milliseconds from the cursor's point now.
   void StartTimedMove(std::int32_t milliseconds);
+  void StopTimedMove() override {
+    m_timedMove.running = false;
+    m_timedMove.pending = false;
+  }
   struct TimedMove_s {
     Vec2 start;
     std::int32_t startMs = 0;

@@ -124,6 +124,30 @@ TEST_F(InputEventsTest, CallersChangedInsideACallbackTakeEffectSafely) {
   EXPECT_TRUE(second.got.empty());
 }
 
+// A key that makes another owner's callers live (a mode switch) does not
+// reach them as well; a caller disabled in a callback misses the rest at once.
+TEST_F(InputEventsTest, CallersEnabledInsideACallbackTakePartFromTheNextFrame) {
+  Listener opener, opened, closed;
+  add(opener, 2);
+  add(opened, 2);
+  add(closed, 2);
+  InputInterfaceSystem_c::DisableCallersOf(&opened);
+  opener.action = [&](const InputInformation_c* event) {
+    if (event->type != qvl::INPUT_PRESSED) return;
+    InputInterfaceSystem_c::EnableCallersOf(&opened);
+    InputInterfaceSystem_c::DisableCallersOf(&closed);
+  };
+  events->activeLevel = 2;
+  frame();
+  frame({qvl::KEY_SPACE});
+  EXPECT_TRUE(opened.got.empty()) << "the press that enabled it";
+  EXPECT_TRUE(closed.got.empty());
+  frame();
+  ASSERT_EQ(opened.got.size(), 1u);
+  EXPECT_EQ(opened.got[0].type, qvl::INPUT_RELEASED);
+  EXPECT_TRUE(closed.got.empty());
+}
+
 TEST_F(InputEventsTest, AConsumedEventHidesItAndTheRestOfTheFrameFromLaterCallers) {
   constexpr int kQ = 0x10;
   Listener before, consumer, after;

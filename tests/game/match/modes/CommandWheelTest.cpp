@@ -125,6 +125,33 @@ TEST_F(CommandWheelTest, EngagementTogglesBetweenTheTwoSightRules) {
   EXPECT_NE(codes()[0], first);  // a throwing unit keeps its rule
 }
 
+// The turn start's command has each own unit engage on sight from its
+// current waypoint, and never turns a unit that engages into one that
+// continues.
+TEST_F(CommandWheelTest, TheDefaultCommandOnlyEverSetsEngaging) {
+  Wheel& wheel = *dynamic_cast<Wheel*>(input().GetModeAt(ActionModeBase::kCommandWheelMode));
+  unit(0)->iconContinue = 1;
+  ASSERT_TRUE(editor->addCOSOrder(false));
+  editor->select({unit(0), unit(0)->getFirstPlan(), nullptr, nullptr});
+  wheel.runDefaultCommand();
+  EXPECT_EQ(codes(), std::vector<std::int32_t>{EOSOrder::kTypeCode});  // in the COS order's place
+  wheel.runDefaultCommand();
+  EXPECT_EQ(codes(), std::vector<std::int32_t>{EOSOrder::kTypeCode});
+  // Without an order of its own the unit gets one; a throwing unit none.
+  const auto clearOrders = [&] {
+    for (Order* order : lastStack().orders) delete order;
+    lastStack().orders.Clear();
+  };
+  clearOrders();
+  editor->select({unit(0), unit(0)->getFirstPlan(), nullptr, nullptr});
+  wheel.runDefaultCommand();
+  EXPECT_EQ(count(EOSOrder::kTypeCode), 1);
+  clearOrders();
+  data->projectileType = 1;
+  wheel.runDefaultCommand();
+  EXPECT_TRUE(codes().empty());
+}
+
 TEST_F(CommandWheelTest, ResetTargetingIsAddedAndTakenBack) {
   Wheel& wheel = open();
   wheel.toggleResetTargeting();

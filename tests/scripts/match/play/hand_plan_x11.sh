@@ -3,9 +3,10 @@
 # the intro flight and Return closes the turn-start screen and its tip; the
 # pointer selects the second own unit, Shift+clicks two free spots beside it
 # as its waypoints (each press again until the report notes its edit) and
-# drags the second one 30 x 20 pixels on; E
-# commits and Return answers the box, priming the turn; Return closes the
-# overlays until the second turn's planning opens.
+# drags the second one 30 x 20 pixels on; X opens the command wheel, 0
+# orders the unit to duck there and E closes the wheel; E commits and Return
+# answers the box, priming the turn; Return closes the overlays until the
+# second turn's planning opens.
 # Then a headless run plays the plans the commit saved again and reaches the
 # commit's side-2 plans, turn file and state hash, with that unit moved.
 # The driver waits for the lines the program writes into its report, never
@@ -129,6 +130,11 @@ drag_second_spot() {
   sleep 0.3
 }
 repeat_until "edit drop " drag_second_spot
+# X opens the command wheel on that waypoint, 0 gives the unit a duck order
+# there and E closes the wheel.
+repeat_until "mode 0 1" press x
+repeat_until "edit duck" press 0
+repeat_until "mode 1 0" press e
 repeat_until "mode 0 12" commit
 repeat_until "commit turn=1 " confirm
 repeat_until "planning turn=2 " press Return
