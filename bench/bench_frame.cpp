@@ -110,12 +110,15 @@ void EmptyFrame(benchmark::State& state) {
 
 // The program's own frame time, from the line "frame: MS ms" of
 // bench/match_frame.cs; 0 when the run failed. The program gets a home of
-// its own, so that no saved window placement changes the window's size.
+// its own, so that no saved window placement changes the window's size, and
+// the software renderer's own vector width, as a player's program has it:
+// the viewer's hidden windows of the entries before set it to 128 for this
+// process and its children.
 double MatchFrameMs() {
   const std::filesystem::path home =
       std::filesystem::temp_directory_path() / ("bench_frame_home." +
        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const std::string command = "cd '" VORSK_BINARY_DIR "' && XDG_CONFIG_HOME='" + home.string() +
+  const std::string command = "cd '" VORSK_BINARY_DIR "' && unset LP_NATIVE_VECTOR_WIDTH && XDG_CONFIG_HOME='" + home.string() +
                               "' XDG_DATA_HOME='" + home.string() +
                               "' SDL_AUDIODRIVER=dummy ./app/vorsk '" VORSK_SOURCE_DIR
                               "/bench/match_frame.cs' preset=standard GfxDevice=gl 2>/dev/null";
