@@ -1,8 +1,9 @@
 // Console functions that let a test drive the front end without a screen:
 // the current page's id, activating one of its items, stepping back,
 // reading one of its texts or items, going to a page, answering the EULA
-// prompt or the message box on screen, and what the lobby screen does with
-// the open-games page (asking for rows, reading one, accepting a game).
+// prompt or the message box on screen, and what the lobby and replay list
+// screens do with their pages (asking for rows, reading one, accepting a
+// game, downloading a replay).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "game/frontend/ConsoleRegistration.h"
 #include "game/frontend/FrontEndManager.h"
 #include "game/frontend/pages/OpenGamesPage.h"
+#include "game/frontend/pages/ReplayPages.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
@@ -32,6 +34,7 @@ FrontEndPage_c* currentPage() {
 }
 
 OpenGamesPage_c* openGamesPage() { return dynamic_cast<OpenGamesPage_c*>(currentPage()); }
+ReplayListPage_c* replayListPage() { return dynamic_cast<ReplayListPage_c*>(currentPage()); }
 
 }  // namespace
 
@@ -124,24 +127,48 @@ CONSOLE_FUNCTION(frontEndAnswerBox, bool, 2, 2, "frontEndAnswerBox(value)") {
   return true;
 }
 
-// The open-games page asks for its rows [first, last) afresh (the cached
-// rows go first); false on another page.
+// The open-games page or the replay list asks for its rows [first, last)
+// afresh (the cached rows go first); false on another page.
 CONSOLE_FUNCTION(frontEndRequestRows, bool, 3, 3, "frontEndRequestRows(first, last)") {
-  OpenGamesPage_c* page = openGamesPage();
-  if (!page) return false;
-  page->ClearList();
-  page->RequestRows(std::atoi(argv[1]), std::atoi(argv[2]));
-  return true;
+  const std::int32_t first = std::atoi(argv[1]), last = std::atoi(argv[2]);
+  if (OpenGamesPage_c* page = openGamesPage()) {
+    page->ClearList();
+    page->RequestRows(first, last);
+    return true;
+  }
+  if (ReplayListPage_c* page = replayListPage()) {
+    page->ClearList();
+    page->RequestRange(first, last);
+    return true;
+  }
+  return false;
 }
 
-// The open-games page's cached row of the index as "game id TAB creator's
-// key TAB game type"; empty without it.
+// The cached row of the index: on the open-games page "game id TAB
+// creator's key TAB game type", on the replay list "game id TAB search code
+// TAB second player"; empty without it.
 CONSOLE_FUNCTION(frontEndListRow, const char*, 2, 2, "frontEndListRow(index)") {
-  const OpenGamesPage_c* page = openGamesPage();
-  const MPGameRecord* row = page ? page->GetList().FindRow(std::atoi(argv[1])) : nullptr;
+  const std::int32_t index = std::atoi(argv[1]);
+  if (const OpenGamesPage_c* page = openGamesPage()) {
+    const MPGameRecord* row = page->GetList().FindRow(index);
+    if (!row) return "";
+    return Con::copyToReturnBuffer(std::to_string(row->mGameId) + "\t" +
+                                   row->mPlayers[1].mPlayerKey + "\t" + row->mGameType);
+  }
+  const ReplayListPage_c* replays = replayListPage();
+  const ReplayRow* row = replays ? replays->GetList().FindRow(index) : nullptr;
   if (!row) return "";
-  return Con::copyToReturnBuffer(std::to_string(row->mGameId) + "\t" +
-                                 row->mPlayers[1].mPlayerKey + "\t" + row->mGameType);
+  return Con::copyToReturnBuffer(std::to_string(row->gameId) + "\t" + row->entry.code + "\t" +
+                                 row->entry.playerB);
+}
+
+// The replay list downloads the match of the search code; false on another
+// page.
+CONSOLE_FUNCTION(frontEndDownloadReplay, bool, 2, 2, "frontEndDownloadReplay(code)") {
+  ReplayListPage_c* page = replayListPage();
+  if (!page) return false;
+  page->DownloadReplay(argv[1]);
+  return true;
 }
 
 // The open-games page accepts the game; false on another page.

@@ -79,6 +79,8 @@ class ReplayListPage_c : public MenuPage_c, public ReplayListTarget_c {
   void DownloadReplay(const std::string& code);
   void StepGameType(std::int32_t delta);
   void StepSortOrder(std::int32_t delta);
+  // Every cached row goes; the screen's next range is asked for again.
+  void ClearList() { m_list.ClearList(); }
 
   // ReplayListTarget_c.
   std::int32_t GetChannel() const override { return m_channel; }

@@ -8,6 +8,8 @@
 // At the end both report the result, which the server counts when both
 // agree, and then both ask for a quick match: the server pairs them, one
 // makes the game and the other waits for it, and both open it at turn 0.
+// Last, the creator downloads the finished game from the replay browser and
+// runs it through to the same state hash.
 // Every step prints one "client:" line; the driver compares the two runs.
 
 exec("scripts/arguments.cs");
@@ -299,6 +301,43 @@ function clientTick()
           getField(%header, 5) $= "0")
       {
          clientSay("quick match game=" @ getField(%header, 0) @ " turn 0");
+         if (!$Online::creates)
+         {
+            clientSay("done");
+            return clientFinish(0);
+         }
+         // The creator watches the finished game from the replay browser.
+         frontEndGoto(0xF9CCECB9);
+         onlineGo("channels");
+      }
+   }
+   else if (%step $= "channels")
+   {
+      // The player's own matches.
+      if (frontEndPage() $= "f9ccecb9" && frontEndActivate(0x6E7E7EAD, 0, 0))
+         onlineGo("replays");
+   }
+   else if (%step $= "replays")
+   {
+      %row = frontEndListRow(0);
+      if (getField(%row, 0) $= $Online::game)
+      {
+         frontEndDownloadReplay(getField(%row, 1));
+         onlineGo("replay");
+      }
+      else if (frontEndPage() $= "d70a5ff9" && getRealTime() > $Online::nextList)
+      {
+         $Online::nextList = getRealTime() + 250;
+         frontEndRequestRows(0, 10);
+      }
+   }
+   else if (%step $= "replay")
+   {
+      %replay = "memory:vorsk/recMTReplay.enc";
+      if (getField(readEncHeader(%replay), 0) $= $Online::game)
+      {
+         $Online::match = %replay;
+         clientSay("replay hash=" @ onlineRunThrough($Online::turns));
          clientSay("done");
          return clientFinish(0);
       }

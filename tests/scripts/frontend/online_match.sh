@@ -5,7 +5,8 @@
 # both play its turns (online_match.cs) and must end on the same state hash
 # with a result the server agreed, though the server is killed and
 # restarted after the first turn. Then both ask for a quick match and open
-# the one game the server paired them in. No log may hold a key, a
+# the one game the server paired them in, and alice watches the finished
+# game from the replay browser to the same hash. No log may hold a key, a
 # credential or a ticket.
 # Usage: online_match.sh <vorsk-online> <vorsk-gameserver> <vorsk> <eula>
 online=$1
@@ -58,6 +59,10 @@ turns() { sed -n 's/^client: \(turn [0-9]* hash=.*\)$/\1/p' "$dir/$1.out"; }
 quick() { sed -n 's/^client: quick match //p' "$dir/$1.out"; }
 [ -n "$(quick alice)" ] || fail "alice opened no quick match"
 [ "$(quick alice)" = "$(quick bob)" ] || fail "the quick matches differ: $(quick alice) / $(quick bob)"
+
+# The replay of the finished game ends where the game ended.
+replay=$(sed -n 's/^client: replay hash=//p' "$dir/alice.out")
+[ "hash=$replay" = "$(result alice | sed 's/.* //')" ] || fail "the replay ended on $replay"
 
 check_logs alice bob
 echo "online match: $(result alice)"
