@@ -7,7 +7,9 @@
 
 namespace qvl {
 
-QVLGFx_MeshCacheItem_s::~QVLGFx_MeshCacheItem_s() { ::operator delete(block); }
+QVLGFx_Simple_Mesh_Cache_c::~QVLGFx_Simple_Mesh_Cache_c() {
+  for (Area_s& area : m_areas) ::operator delete(area.data);
+}
 
 const std::uint16_t* QVLGFx_MeshCacheItem_s::Indices() const {
   return reinterpret_cast<const std::uint16_t*>(block + indexOffset);
@@ -53,11 +55,13 @@ uikit::MeshCacheItem* QVLGFx_Simple_Mesh_Cache_c::PreparePrimitive(const uikit::
   const std::size_t rounded = (vertexBytes + 15) & ~static_cast<std::size_t>(15);
   const std::size_t size = rounded + mesh.indices.size() * 2;
   if (size == 0 || m_heldBytes + size > m_params[1]) return nullptr;
-  auto* block = static_cast<std::uint8_t*>(memAlloc(size));
+  const std::size_t carved = (size + 15) & ~static_cast<std::size_t>(15);
+  std::uint8_t* block = Carve(carved);
   if (!block) return nullptr;
   std::memcpy(block, mesh.vertices.data(), vertexBytes);
   std::memcpy(block + rounded, mesh.indices.data(), mesh.indices.size() * 2);
-  QVLGFx_MeshCacheItem_s& item = m_items.emplace_back();
+  if (m_itemCount == m_items.size()) m_items.push_back(std::make_unique<QVLGFx_MeshCacheItem_s>());
+  QVLGFx_MeshCacheItem_s& item = *m_items[m_itemCount++];
   item.format = mesh.vertexFormat;
   item.block = block;
   item.blockSize = size;
@@ -72,10 +76,31 @@ void QVLGFx_Simple_Mesh_Cache_c::MarkUsed(const QVLGFx_MeshCacheItem_s& item) {
   m_usedBytes += item.blockSize;
 }
 
+std::uint8_t* QVLGFx_Simple_Mesh_Cache_c::Carve(std::size_t size) {
+  for (; m_currentArea < m_areas.size(); ++m_currentArea) {
+    Area_s& area = m_areas[m_currentArea];
+    if (area.size - area.used >= size) {
+      std::uint8_t* block = area.data + area.used;
+      area.used += size;
+      return block;
+    }
+  }
+  Area_s area;
+  area.size = size > kAreaSize ? size : kAreaSize;
+  area.data = static_cast<std::uint8_t*>(memAlloc(area.size));
+  if (!area.data) return nullptr;
+  area.used = size;
+  m_areas.push_back(area);
+  m_currentArea = m_areas.size() - 1;
+  return area.data;
+}
+
 void QVLGFx_Simple_Mesh_Cache_c::EndFrame() {
   const std::uint64_t fence = m_sync.IssueFence();
   if (m_sync.IsPending(fence)) m_sync.WaitFence(fence);
-  m_items.clear();
+  m_itemCount = 0;
+  for (Area_s& area : m_areas) area.used = 0;
+  m_currentArea = 0;
   m_heldBytes = 0;
   m_usedBytes = 0;
 }

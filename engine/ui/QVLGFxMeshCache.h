@@ -3,7 +3,7 @@
 // engine allocator holding its vertices in the primitive's format (rounded
 // up to 16 bytes) and its 16-bit indices after them; the renderer reads them
 // back when it transforms the vertices on the CPU. Items used in a frame are
-// counted; at the end of the frame the blocks of the frame are freed. The
+// counted; at the end of the frame the blocks of the frame are given back. The
 // cache's eleven parameter words follow the kit's order: word 0 the memory
 // reserved, word 1 the most it may hold, word 4 the staging buffer's size.
 // Blocks are freed once the render sync the cache is built with says the
@@ -12,7 +12,7 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
+#include <memory>
 #include <vector>
 
 #include "platform/uikit/Renderer.h"
@@ -20,10 +20,8 @@
 namespace qvl {
 
 struct QVLGFx_MeshCacheItem_s : uikit::MeshCacheItem {
-  ~QVLGFx_MeshCacheItem_s() override;
-
   uikit::VertexFormat format = uikit::VertexFormat::kXYfColourUV;
-  std::uint8_t* block = nullptr;  // from the engine allocator
+  std::uint8_t* block = nullptr;  // in one of the cache's memory areas
   std::size_t blockSize = 0;
   std::uint32_t vertexCount = 0;
   std::uint32_t indexCount = 0;
@@ -61,15 +59,35 @@ class QVLGFx_Simple_Mesh_Cache_c : public uikit::MeshCache {
 
   std::size_t GetUsedBytes() const { return m_usedBytes; }
   std::size_t GetHeldBytes() const { return m_heldBytes; }
-  std::size_t GetItemCount() const { return m_items.size(); }
+  std::size_t GetItemCount() const { return m_itemCount; }
+
+  QVLGFx_Simple_Mesh_Cache_c(const QVLGFx_Simple_Mesh_Cache_c&) = delete;
+  QVLGFx_Simple_Mesh_Cache_c& operator=(const QVLGFx_Simple_Mesh_Cache_c&) = delete;
+  ~QVLGFx_Simple_Mesh_Cache_c() override;
 
  private:
+  // A memory area from the engine allocator, used from its start each frame.
+  struct Area_s {
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t used = 0;
+  };
+  static constexpr std::size_t kAreaSize = 256 * 1024;
+
   bool ResizeStaging(std::size_t size);
+  // A block of the size (a multiple of 16) for this frame; null when no
+  // memory can be had.
+  std::uint8_t* Carve(std::size_t size);
 
   uikit::RenderSync& m_sync;
   Params_t m_params{};
   std::vector<std::uint8_t> m_staging;
-  std::list<QVLGFx_MeshCacheItem_s> m_items;
+  std::vector<Area_s> m_areas;
+  std::size_t m_currentArea = 0;
+  // Items are kept from frame to frame; the first m_itemCount are this
+  // frame's.
+  std::vector<std::unique_ptr<QVLGFx_MeshCacheItem_s>> m_items;
+  std::size_t m_itemCount = 0;
   std::size_t m_heldBytes = 0;
   std::size_t m_usedBytes = 0;
   int m_reserves = 0;

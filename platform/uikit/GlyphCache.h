@@ -6,8 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/uikit/FontFace.h"
@@ -31,8 +30,12 @@ class GlyphCache {
     std::uint32_t glyph = 0;
     std::uint16_t size = 0;
     std::uint8_t style = 0;
-    bool operator<(const Key& o) const {
-      return std::tie(face, glyph, size, style) < std::tie(o.face, o.glyph, o.size, o.style);
+    bool operator==(const Key& o) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return (static_cast<std::size_t>(k.face) * 0x9E3779B1u ^ k.glyph) * 0x10001u ^
+             (static_cast<std::size_t>(k.size) << 8 | k.style);
     }
   };
   // Where a glyph lies in the texture, and where it goes from the pen.
@@ -75,7 +78,7 @@ class GlyphCache {
   Config m_config;
   std::vector<std::uint8_t> m_pixels;
   std::vector<Shelf> m_shelves;
-  std::map<Key, Entry> m_glyphs;
+  std::unordered_map<Key, Entry, KeyHash> m_glyphs;
   std::uint64_t m_frame = 1;
   std::uint64_t m_budget = 0;
   unsigned m_dirtyFirst = 0;

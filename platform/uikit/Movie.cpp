@@ -162,6 +162,7 @@ void Movie::CaptureNode(const DisplayNode& node, const Matrix2D& parent,
       if (!image && (c >> 24) == 0) break;
       prim.fillType = image ? kFillTextureFromVertices : kFillVertexColour;
       prim.texture = node.image;
+      prim.vertices.reserve(4 * sizeof(ColourUVVertex));
       prim.AppendVertex({0, 0, c, 0, 0});
       prim.AppendVertex({node.width, 0, c, 1, 0});
       prim.AppendVertex({node.width, node.height, c, 1, 1});
@@ -173,6 +174,7 @@ void Movie::CaptureNode(const DisplayNode& node, const Matrix2D& parent,
     case DisplayNode::Type::kShape: {
       if (node.indices.empty()) break;
       prim.fillType = kFillVertexColour;
+      prim.vertices.reserve(node.vertices.size() * sizeof(ColourUVVertex));
       for (const auto& v : node.vertices) {
         prim.AppendVertex({v.x, v.y, node.vertexColours ? v.colour : node.colour, 0, 0});
       }
@@ -208,7 +210,10 @@ void Movie::Capture() {
   frame->backgroundAlpha = m_backgroundAlpha;
   frame->edgeAntiAliasing = m_edgeAntiAliasing;
   frame->serial = ++m_captures;
+  // Most frames hold what the last one held.
+  frame->primitives.reserve(m_lastPrimitiveCount);
   CaptureNode(*m_root, Matrix2D(), ColourTransform(), BlendMode::kNormal, *frame);
+  m_lastPrimitiveCount = frame->primitives.size();
   m_display->Publish(std::move(frame));
 }
 

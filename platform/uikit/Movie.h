@@ -151,6 +151,7 @@ class Movie {
   unsigned m_controllerCount = 1;
   std::shared_ptr<DisplayHandle> m_display;
   std::uint64_t m_captures = 0;
+  std::size_t m_lastPrimitiveCount = 0;
   double m_time = 0;
   bool m_started = false;
   std::weak_ptr<Widget> m_focus;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "platform/uikit/TextLayout.h"
 
 namespace uikit {
 
 namespace {
+
+// The glyphs of one mesh: their corners stay within 16-bit indices.
+constexpr std::size_t kGlyphsPerMesh = 0xFFFF / 4;
 
 std::uint8_t fillFlags(const Primitive& p) {
   std::uint8_t flags = p.cxform.IsIdentity() ? 0 : kFillFlagCxform;
@@ -25,7 +30,18 @@ Renderer2D::Renderer2D(Renderer& renderer, Loader& loader, GlyphCacheConfig glyp
   }
 }
 
+std::size_t Renderer2D::LayoutKeyHash::operator()(const LayoutKey& key) const {
+  std::size_t hash = std::hash<std::string>()(key.text);
+  for (const float f : {key.size, key.width, key.height, key.scale}) {
+    hash = hash * 31 + std::hash<float>()(f);
+  }
+  return hash * 31 + key.face * 8 + static_cast<std::size_t>(key.align) * 4 +
+         (key.wrap ? 2u : 0u) + (key.autoFit ? 1u : 0u);
+}
+
 void Renderer2D::BeginFrame() {
+  ++m_frame;
+  std::erase_if(m_layouts, [this](const auto& entry) { return entry.second.frame + 2 <= m_frame; });
   m_glyphs.BeginFrame();
   m_missedGlyphs = 0;
   m_renderer.BeginFrame();
@@ -133,18 +149,37 @@ Renderer2D::ResolvedFont Renderer2D::ResolveFont(const TextFormat& format) {
   return font;
 }
 
+const TextLayoutResult& Renderer2D::Layout(const ResolvedFont& font, const Primitive& text) {
+  const TextFormat& format = text.textFormat;
+  LayoutKey key{font.face->GetId(), format.size, text.rect.right, text.rect.bottom, font.scale,
+                format.align, format.wrap, format.autoFit, text.text};
+  const auto [it, made] = m_layouts.try_emplace(std::move(key));
+  if (made) {
+    it->second.layout =
+        layoutText(*font.face, text.text, format, text.rect.right, text.rect.bottom, font.scale);
+  }
+  it->second.frame = m_frame;
+  return it->second.layout;
+}
+
 void Renderer2D::DrawText(const Primitive& text) {
   const ResolvedFont font = ResolveFont(text.textFormat);
   if (!font.face || !m_glyphTexture) return;
-  const TextLayoutResult layout = layoutText(*font.face, text.text, text.textFormat,
-                                             text.rect.right, text.rect.bottom, font.scale);
+  const TextLayoutResult& layout = Layout(font, text);
   const unsigned maxHeight = m_glyphs.GetConfig().maxSlotHeight;
   const float texel = 1.0f / static_cast<float>(m_glyphs.GetConfig().textureSize);
   // Sizes too tall for a slot are rendered smaller and drawn scaled up.
   const unsigned raster = std::min(layout.pixelSize, maxHeight * 3 / 4);
   const float stretch = static_cast<float>(layout.pixelSize) / static_cast<float>(raster);
   const std::uint32_t colour = text.textFormat.colour;
-  Primitive quads;
+  // The corners are written in place: the buffer holds every glyph's four
+  // and is kept from text to text.
+  Primitive& quads = m_quads;
+  quads.vertexCount = 0;
+  quads.indices.clear();
+  quads.vertices.resize(std::min<std::size_t>(layout.glyphs.size(), kGlyphsPerMesh) * 4 *
+                        sizeof(ColourUVVertex));
+  quads.indices.reserve(std::min<std::size_t>(layout.glyphs.size(), kGlyphsPerMesh) * 6);
   quads.fillType = kFillAlphaTexture;
   quads.matrix = text.matrix;
   quads.cxform = text.cxform;
@@ -171,16 +206,17 @@ void Renderer2D::DrawText(const Primitive& text) {
     const float u0 = static_cast<float>(slot->x) * texel, v0 = static_cast<float>(slot->y) * texel;
     const float u1 = u0 + static_cast<float>(slot->width) * texel;
     const float v1 = v0 + static_cast<float>(slot->height) * texel;
+    const ColourUVVertex corners[4] = {
+        {x0, y0, colour, u0, v0}, {x1, y0, colour, u1, v0}, {x1, y1, colour, u1, v1},
+        {x0, y1, colour, u0, v1}};
+    std::memcpy(quads.vertices.data() + quads.vertexCount * sizeof(ColourUVVertex), corners,
+                sizeof corners);
     const auto base = static_cast<std::uint16_t>(quads.vertexCount);
-    quads.AppendVertex({x0, y0, colour, u0, v0});
-    quads.AppendVertex({x1, y0, colour, u1, v0});
-    quads.AppendVertex({x1, y1, colour, u1, v1});
-    quads.AppendVertex({x0, y1, colour, u0, v1});
+    quads.vertexCount += 4;
     for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) quads.indices.push_back(base + i);
     // One mesh holds at most 16-bit indices' worth of corners.
-    if (quads.vertexCount + 4 > 0xFFFF) {
+    if (quads.vertexCount == kGlyphsPerMesh * 4) {
       DrawMesh(quads, m_glyphTexture.get());
-      quads.vertices.clear();
       quads.indices.clear();
       quads.vertexCount = 0;
     }
