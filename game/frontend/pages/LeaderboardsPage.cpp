@@ -11,6 +11,7 @@
 #include "engine/online/LeaderboardsManager.h"
 #include "engine/online/SteamNetworkManager.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/ItemValue.h"
 #include "game/frontend/pages/OnlinePageContexts.h"
 #include "game/online/ServerScript.h"
 #include "game/ui/LocalisedText.h"
@@ -93,14 +94,14 @@ void LeaderboardsPage_c::OnEnter() {
   MenuPage_c::OnEnter();
   callServerScript("commandToServer", "GetRankingsInfo");
   using namespace leaderboards_item;
-  auto type = [this](std::uint32_t, double value) { StepType(static_cast<std::int32_t>(value)); };
-  auto view = [this](std::uint32_t, double value) { StepView(static_cast<std::int32_t>(value)); };
+  auto type = [this](std::uint32_t, double value) { StepType(itemValueToInt(value, -2, 2)); };
+  auto view = [this](std::uint32_t, double value) { StepView(itemValueToInt(value, -4, 4)); };
   AddItem(kType, -1, "LeaderboardType-", type);
   AddItem(kType, 1, "LeaderboardType+", type);
   AddItem(kView, -1, "LeaderboardView-", view);
   AddItem(kView, 1, "LeaderboardView+", view);
   AddItem(kProfile, 0, "ViewProfile",
-          [this](std::uint32_t, double value) { ViewProfile(static_cast<std::int32_t>(value)); });
+          [this](std::uint32_t, double value) { ViewProfile(itemValueToInt(value)); });
   SetLabels();
 }
 
@@ -124,12 +125,12 @@ std::int32_t LeaderboardsPage_c::GetLocalRank(std::int32_t type) const {
 }
 
 void LeaderboardsPage_c::StepType(std::int32_t delta) {
-  m_type = ((m_type + delta) % 2 + 2) % 2;
+  m_type = ((m_type + delta % 2) % 2 + 2) % 2;
   SetLabels();
 }
 
 void LeaderboardsPage_c::StepView(std::int32_t delta) {
-  m_view = ((m_view + delta) % 4 + 4) % 4;
+  m_view = ((m_view + delta % 4) % 4 + 4) % 4;
   SetLabels();
 }
 

@@ -1,5 +1,6 @@
 #include "game/frontend/pages/OpenGamesPage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/core/string/NameHash.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/ItemValue.h"
 #include "game/frontend/pages/OnlineGameOpening.h"
 #include "game/frontend/pages/OnlinePageContexts.h"
 #include "game/match/GameTypes.h"
@@ -86,7 +88,7 @@ void OpenGamesPage_c::StepGameType(double value) {
     m_options.gameMode = value > 0 ? 0 : 4;
     return;
   }
-  const int mode = resolveGameMode(m_options) + static_cast<int>(value);
+  const int mode = resolveGameMode(m_options) + itemValueToInt(value, -5, 5);
   if (mode < 0 || mode > 4) {
     m_anyGameType = true;
   } else {
@@ -112,7 +114,8 @@ void OpenGamesPage_c::SetTurnLimit() {
   m_list.ClearList();
   const FrontEndPageItem* item = FindItem(open_games_item::kTurnLimit, 0, true);
   if (!item) return;
-  m_turnLimit = static_cast<std::int32_t>(static_cast<float>(m_maxTurnLimit) * item->value);
+  const float slider = std::clamp(item->value, 0.0f, 1.0f);
+  m_turnLimit = static_cast<std::int32_t>(static_cast<float>(m_maxTurnLimit) * slider);
   SetDirty(true);
 }
 

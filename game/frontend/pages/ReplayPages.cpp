@@ -1,5 +1,6 @@
 #include "game/frontend/pages/ReplayPages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/core/string/NameHash.h"
 #include "engine/files/MountManager.h"
 #include "game/frontend/FrontEndManager.h"
+#include "game/frontend/pages/ItemValue.h"
 #include "game/frontend/pages/OnlinePageContexts.h"
 #include "game/match/GameTypes.h"
 #include "game/online/SearchCode.h"
@@ -140,8 +142,8 @@ void ReplayListPage_c::OnEnter() {
   }
   m_pendingDownload = -1;
   m_listEmpty = true;
-  auto type = [this](std::uint32_t, double value) { StepGameType(static_cast<std::int32_t>(value)); };
-  auto sort = [this](std::uint32_t, double value) { StepSortOrder(static_cast<std::int32_t>(value)); };
+  auto type = [this](std::uint32_t, double value) { StepGameType(itemValueToInt(value, -6, 6)); };
+  auto sort = [this](std::uint32_t, double value) { StepSortOrder(itemValueToInt(value, -2, 2)); };
   AddItem(replay_item::kGameTypeDown, -1, "GameType-", type);
   AddItem(replay_item::kGameTypeUp, 1, "GameType+", type);
   AddItem(replay_item::kSortDown, -1, "SortBy-", sort);
@@ -184,7 +186,7 @@ void ReplayListPage_c::Update() {
 
 void ReplayListPage_c::StepGameType(std::int32_t delta) {
   if (m_pendingDownload != -1) return;
-  m_gameType += delta;
+  m_gameType += std::clamp(delta, -6, 6);
   if (m_gameType < -1) m_gameType = 4;
   if (m_gameType > 4) m_gameType = -1;
   m_list.ClearList();
@@ -192,7 +194,7 @@ void ReplayListPage_c::StepGameType(std::int32_t delta) {
 
 void ReplayListPage_c::StepSortOrder(std::int32_t delta) {
   if (m_pendingDownload != -1) return;
-  m_sortOrder += delta;
+  m_sortOrder += std::clamp(delta, -2, 2);
   if (m_sortOrder < 0) m_sortOrder = 1;
   if (m_sortOrder > 1) m_sortOrder = 0;
   m_list.ClearList();

@@ -117,6 +117,9 @@ TEST_F(LeaderboardsPageTest, TypesAndViewsWrapAndTheRankingsFileFillsItsCache) {
   page->StepType(1);
   page->StepType(1);
   EXPECT_EQ(page->GetLeaderboardType(), 0);
+  // A step far outside the range is held to a whole turn of the views.
+  page->ActivateItem(leaderboards_item::kView, 1.0e12);
+  EXPECT_EQ(page->GetView(), 3);
 
   EXPECT_TRUE(page->ReadRankingsFile("global\r\n0\r\n0\r\n2\r\n"
                                      "1\t00000000000000bb\t1532\t3 - 1 - 2\t4\r\n"

@@ -163,7 +163,7 @@ TEST_F(OpenGamesTest, TheFiltersStepThroughTheirValuesAndTheSliderSetsTheTurnLim
   page->ActivateItem(open_games_item::kDarkModeDown, -1);
   EXPECT_TRUE(page->GetOptions().darkMode);
 
-  for (const auto& [slider, limit] : {std::pair{0.5f, 7}, std::pair{1.0f, 15}, {0.0f, 0}}) {
+  for (const auto& [slider, limit] : {std::pair{0.5f, 7}, std::pair{1.0f, 15}, {3.0e9f, 15}, {-2.0f, 0}, {0.0f, 0}}) {
     page->FindItem(open_games_item::kTurnLimit, 0, true)->value = slider;
     page->ActivateItem(open_games_item::kTurnLimit, 0);
     EXPECT_EQ(page->GetTurnLimit(), limit) << slider;
