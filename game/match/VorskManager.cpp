@@ -188,6 +188,8 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::resultTag>("resultTag");
   ConsoleClass::addField<&VorskManager::resultValue>("resultValue");
   ConsoleClass::addField<&VorskManager::endValue>("endValue");
+  ConsoleClass::addField<&VorskManager::resultText>("resultText");
+  ConsoleClass::addField<&VorskManager::resultTextArg>("resultTextArg");
   ConsoleClass::addField<&VorskManager::m_scoreElement>("m_ScoreElement");
   ConsoleClass::addField<&VorskManager::m_scoreTotal>("m_ScoreTotal");
   ConsoleClass::addField<&VorskManager::m_scoreElementName>("m_ScoreElementName");

@@ -287,6 +287,12 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::string resultTag[3];
   std::int32_t resultValue[3] = {0, 0, 0};
   std::int32_t endValue = 0;
+  // What a campaign mission's results say beside the title, set by the
+  // mission's scripts at its end: the tag of a text (its id is the tag's
+  // name hash; empty for none) and the number it is formatted with (empty
+  // for none).
+  std::string resultText;
+  std::string resultTextArg;
   // The skirmish being played: the special skirmish's 1-based number (0 for
   // none), and whether a restart plays the custom settings instead of the
   // current ones.

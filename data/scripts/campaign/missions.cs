@@ -81,6 +81,8 @@ function missions_playMission(%missionName, %fromSaved, %retry)
    $Mission::shownLosses = 0;
    $Mission::spotted = 0;
    $Mission::played = "";
+   Match.resultText = "";
+   Match.resultTextArg = "";
    $Skirmish::resumeFile = "";
    $Skirmish::resumeTurn = 0;
    if (%resume)
@@ -306,6 +308,9 @@ function missionMatchEnd(%outcome)
    // The results page shows the outcome (1 won, 0 draw, -1 lost) and medal.
    Match.m_GameResult = %won ? 1 : (%winner == 0 ? 0 : -1);
    Match.m_MedalScore = %won ? %medal : 0;
+   // The results' line: in how many turns it was won, or in which it was lost.
+   Match.resultText = %won ? "STR_MISSION_WON_IN_TURNS" : "STR_MISSION_LOST_IN_TURN";
+   Match.resultTextArg = $Match::turn + 1;
    %events = missionSignal(%won ? $MissionEvent::success : $MissionEvent::failure, "");
    missionReport("the mission ends", %events);
    missions_NotifyMissionResult(%won);

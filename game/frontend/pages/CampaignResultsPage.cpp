@@ -1,5 +1,8 @@
 #include "game/frontend/pages/CampaignResultsPage.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/string/NameHash.h"
 #include "engine/online/TrophyManager.h"
 #include "game/campaign/MissionManager.h"
@@ -7,6 +10,7 @@
 #include "game/frontend/pages/ResultsPages.h"
 #include "game/match/VorskManager.h"
 #include "game/ui/HUDManager.h"
+#include "game/ui/LocalisedText.h"
 #include "game/ui/UISound.h"
 #include "platform/script/Console.h"
 
@@ -16,6 +20,8 @@ constexpr std::int32_t kDefeat = -1;
 // The match manager's loading transition when no load is under way.
 constexpr std::uint32_t kTransitionIdle = 16;
 constexpr std::uint32_t kSelectSound = qvl::constHashString("Select");
+// The text the result line's own text goes into ("%s").
+constexpr std::uint32_t kResultLineText = 0xD64EA277u;
 
 }  // namespace
 
@@ -30,8 +36,8 @@ void CampaignResultsPage::OnEnter() {
   AddTextItem(campaign_results_item::kMode, 0, "CampaignMode");
   if (const char* title = announceResult(result)) AddTextItem(campaign_results_item::kTitle, 0, title);
   AddTextItem(campaign_results_item::kMedal, medal, "MedalVal");
-  // The missions give no result line of their own.
-  AddTextItem(campaign_results_item::kResultLine, 0, " ");
+  const std::string line = ResultLine();
+  AddTextItem(campaign_results_item::kResultLine, 0, line.empty() ? " " : line.c_str());
   std::int32_t action = 0;
   AddItem(campaign_results_item::kAction, action++, "STR_VIEW_REPLAY",
           [this](std::uint32_t, double) { watchMatchAgain(*GetOwner()); });
@@ -47,6 +53,18 @@ void CampaignResultsPage::OnEnter() {
   HUDManager_c* hud = getHUDManager();
   hud->EnableConfirmButton(false);
   hud->EnableTimeBar(false);
+}
+
+std::string CampaignResultsPage::ResultLine() {
+  const VorskManager* match = VorskManager::getInstance();
+  if (!match || match->resultText.empty()) return {};
+  const std::uint32_t id = qvl::hashString(match->resultText.c_str());
+  const std::string result =
+      match->resultTextArg.empty()
+          ? localisedText(id)
+          : formattedText(id, static_cast<int>(std::strtol(match->resultTextArg.c_str(), nullptr, 10)));
+  if (result.empty()) return {};
+  return formattedText(kResultLineText, result.c_str());
 }
 
 void CampaignResultsPage::UnlockMedalTrophies(std::int32_t medal) {

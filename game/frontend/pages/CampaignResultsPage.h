@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/ui/MenuPage.h"
 
@@ -34,6 +35,10 @@ class CampaignResultsPage : public MenuPage_c {
 
  private:
   void UnlockMedalTrophies(std::int32_t medal);
+  // The match manager's result text (formatted with its argument when it
+  // has one) inside the result line's text; "" without a result text or
+  // when a text is missing.
+  static std::string ResultLine();
   void Retry();
   void Continue();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/online/TrophyManager.h"
+#include "engine/system/Localisation.h"
 #include "game/campaign/StatisticIds.h"
 #include "game/frontend/pages/CampaignPages.h"
 #include "game/frontend/pages/CampaignResultsPage.h"
@@ -108,6 +109,26 @@ TEST_F(MissionFlowTest, ADefeatOffersThreeActionsAndAVictoryTwo) {
   Finish("M01", 0, 0);
   EXPECT_EQ(Label(campaign_results_item::kTitle, 0), "STR_DRAW_UC");
   EXPECT_EQ(Actions().size(), 2u);
+}
+
+TEST_F(MissionFlowTest, TheResultLineShowsTheMissionsResultTextInsideItsOwnText) {
+  qvl::Localisation_c::GetInstance()->AddTable("ui");
+  const struct {
+    const char* text;
+    const char* argument;
+    const char* line;
+  } cases[] = {
+      {"STR_MISSION_WON_IN_TURNS", "4", "Debrief: Mission accomplished in 4 turns"},
+      {"STR_MISSION_LOST_IN_TURN", "6", "Debrief: Mission failed in turn 6"},
+      {"", "", " "},
+      {"STR_NO_SUCH_RESULT_TEXT", "1", " "},
+  };
+  for (const auto& c : cases) {
+    manager->resultText = c.text;
+    manager->resultTextArg = c.argument;
+    Finish("M01", 1, 2);
+    EXPECT_EQ(Label(campaign_results_item::kResultLine, 0), c.line) << c.text;
+  }
 }
 
 TEST_F(MissionFlowTest, ASilverMedalUnlocksItsTrophyAndAGoldOneBoth) {
