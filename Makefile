@@ -110,7 +110,7 @@ GOLDEN_SCENES := 2d hud ui ui-1280x720 pages pages-text arena arena-deferred mat
   screens-skirmish-settings screens-create-game screens-teams screens-results screens-stats \
   screens-text-entry screens-options screens-credits screens-replay-list \
   screens-manual screens-profile screens-active-games screens-lobby screens-message \
-  screens-map
+  screens-map screens-leaderboards
 goldens: build
 	@set -e; for golden in $(GOLDEN_SCENES); do \
 	  scene=$${golden%%-*}; option=; \

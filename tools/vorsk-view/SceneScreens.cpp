@@ -38,6 +38,7 @@
 #include "game/ui/menus/MPEulaInterface.h"
 #include "game/ui/menus/MPProfileInterface.h"
 #include "game/ui/menus/MultiplayerActiveGamesInterface.h"
+#include "game/ui/menus/MultiplayerLeaderboardsInterface.h"
 #include "game/ui/menus/MultiplayerLobbyInterface.h"
 #include "game/ui/menus/MultiplayerMessageInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
@@ -71,7 +72,8 @@ constexpr float kSettleStep = 1.0f / 30.0f;
 constexpr const char* kScreens[] = {"main-menu", "confirm", "eula", "basic-text", "skirmish-settings",
                                      "create-game", "teams", "results", "stats", "text-entry", "options", "credits",
                                      "replay-list", "manual", "pause", "viewport", "wait-bar", "profile",
-                                     "active-games", "lobby", "message", "map"};
+                                     "active-games", "lobby", "message", "map",
+                                     "leaderboards"};
 constexpr const char* kTermsFile = "vorsk/eula.txt";
 constexpr const char* kTerms =
     "These terms cover playing Vorsk online on a game server.\n\n"
@@ -508,6 +510,43 @@ class FixtureMapPage_c : public FixturePage_c, public SkirmishMapTarget_c {
   MatchSettings m_settings;
 };
 
+// The rankings page of everyone's all-time board, with the player tenth:
+// it delivers at once the page asked for of forty players.
+class FixtureRankingsPage_c : public FixturePage_c, public LeaderboardsTarget_c {
+ public:
+  explicit FixtureRankingsPage_c(bool print) : FixturePage_c(print), m_print(print) {
+    const char* names[] = {"Halvane", "Orsk", "Tamsin", "Quill", "Mara", "Dubek", "Ilse", "Korrin"};
+    for (int i = 0; i < 40; ++i) {
+      LeaderboardEntry_s entry;
+      entry.rank = i == 39 ? "0" : std::to_string(i + 1);
+      entry.score = 4000 - 90 * i;
+      entry.name = i == 9 ? "You" : names[i % 8] + std::string(i >= 8 ? " " + std::to_string(i / 8 + 1) : "");
+      entry.level = 30 - i / 2;
+      entry.wins = 80 - i;
+      entry.draws = i % 7;
+      entry.losses = 10 + i;
+      entry.flags = i == 9 ? 1 : i % 5 == 2 ? 2 : 0;
+      m_entries.push_back(entry);
+    }
+  }
+  void SetEntriesCallback(EntriesCallback_t callback) override { m_deliver = std::move(callback); }
+  void RequestRange(std::int32_t first, std::int32_t end) override {
+    print(m_print, "range " + std::to_string(first) + " " + std::to_string(end));
+    const std::int32_t last = std::min(end, static_cast<std::int32_t>(m_entries.size()));
+    if (!m_deliver || first < 0 || first > last) return;
+    m_deliver(first, last - first, static_cast<std::int32_t>(m_entries.size()),
+              std::vector<LeaderboardEntry_s>(m_entries.begin() + first, m_entries.begin() + last));
+  }
+  std::int32_t GetLeaderboardType() const override { return 0; }
+  std::int32_t GetView() const override { return 3; }
+  std::int32_t GetLocalRank(std::int32_t) const override { return 10; }
+
+ private:
+  bool m_print;
+  EntriesCallback_t m_deliver;
+  std::vector<LeaderboardEntry_s> m_entries;
+};
+
 }  // namespace
 
 const char* SceneScreens_c::ScreenNames() {
@@ -595,6 +634,13 @@ bool SceneScreens_c::Load(std::string& error) {
   if (m_screen == "active-games") ShowActiveGames();
   if (m_screen == "lobby") ShowLobby();
   if (m_screen == "map") ShowMap();
+  if (m_screen == "leaderboards") {
+    auto page = std::make_unique<FixtureRankingsPage_c>(m_printCalls);
+    auto* screen = Make<MultiplayerLeaderboardsInterface>(MultiplayerLeaderboardsInterface::kInterfaceName, 1026);
+    screen->BindPage(0xA01114C0u, page.get());
+    screen->OnActivated();
+    m_page = std::move(page);
+  }
   if (m_screen == "message") {
     auto page = std::make_unique<FixturePage_c>(m_printCalls);
     auto* screen = Make<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName, 1025);

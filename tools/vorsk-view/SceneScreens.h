@@ -12,8 +12,8 @@
 // "viewport" (the viewport's line), "wait-bar" (a unit's waits in the
 // edit), "profile" (a player's online profile), "active-games" (the
 // player's online games), "lobby" (open games to join), "message" (the
-// quick match's wait) and "map" (a skirmish's level with a stand-in
-// preview). In a window the
+// quick match's wait), "map" (a skirmish's level with a stand-in
+// preview) and "leaderboards" (a page of ranked players). In a window the
 // keyboard and the pointer reach the screen through the input system; with
 // printCalls every call the movies raise, and every page item they
 // activate, is written to stdout.

@@ -105,6 +105,24 @@ void LeaderboardsPage_c::OnEnter() {
   SetLabels();
 }
 
+void LeaderboardsPage_c::SetEntriesCallback(EntriesCallback_t callback) {
+  if (!callback) {
+    m_entriesListener = nullptr;
+    return;
+  }
+  m_entriesListener = [callback = std::move(callback)](const RankingsRows_s& rows) {
+    std::vector<LeaderboardEntry_s> entries;
+    if (rows.rows) {
+      for (const RankingsEntry& row : *rows.rows) {
+        // The details arrive as level, wins, losses and draws.
+        entries.push_back({row.rankText, row.score, row.name, row.values[0], row.values[1], row.values[2],
+                           row.values[3], row.flags});
+      }
+    }
+    callback(rows.first, rows.end - rows.first, rows.total, entries);
+  };
+}
+
 void LeaderboardsPage_c::SetLabels() {
   SetText(leaderboards_item::kType, label(kTypeLabels[m_type]).c_str());
   SetText(leaderboards_item::kView, label(kViewLabels[m_view]).c_str());

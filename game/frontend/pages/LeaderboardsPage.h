@@ -17,6 +17,7 @@
 
 #include "game/frontend/pages/PagedListCache.h"
 #include "game/ui/MenuPage.h"
+#include "game/ui/menus/LeaderboardsTarget.h"
 
 class FrontEndManager_c;
 class LeaderboardsPage_c;
@@ -59,7 +60,7 @@ class LeaderboardsPageCache : public PagedListCache<RankingsEntry> {
   LeaderboardsPage_c* m_page;
 };
 
-class LeaderboardsPage_c : public MenuPage_c {
+class LeaderboardsPage_c : public MenuPage_c, public LeaderboardsTarget_c {
  public:
   using EntriesListener_t = std::function<void(const RankingsRows_s&)>;
   // A rankings file with more rows is refused.
@@ -75,11 +76,13 @@ class LeaderboardsPage_c : public MenuPage_c {
   void OnFileReceived(const char* fileName) override;
 
   // What the leaderboards screen calls.
-  std::int32_t GetLeaderboardType() const { return m_type; }
-  std::int32_t GetView() const { return m_view; }
-  std::int32_t GetLocalRank(std::int32_t type) const;
-  void RequestRange(std::int32_t first, std::int32_t end);
+  std::int32_t GetLeaderboardType() const override { return m_type; }
+  std::int32_t GetView() const override { return m_view; }
+  std::int32_t GetLocalRank(std::int32_t type) const override;
+  void RequestRange(std::int32_t first, std::int32_t end) override;
   void SetEntriesListener(EntriesListener_t listener) { m_entriesListener = std::move(listener); }
+  // The screen's callback, handed the rows as the screen reads them.
+  void SetEntriesCallback(EntriesCallback_t callback) override;
   void StepType(std::int32_t delta);
   void StepView(std::int32_t delta);
   void ViewProfile(std::int32_t position);

@@ -11,6 +11,7 @@
 #include "game/ui/menus/ListMenuInterface.h"
 #include "game/ui/menus/MPProfileInterface.h"
 #include "game/ui/menus/MultiplayerActiveGamesInterface.h"
+#include "game/ui/menus/MultiplayerLeaderboardsInterface.h"
 #include "game/ui/menus/MultiplayerLobbyInterface.h"
 #include "game/ui/menus/MultiplayerMessageInterface.h"
 #include "game/ui/menus/OptionsInterface.h"
@@ -60,4 +61,5 @@ void registerFrontEndScreens() {
   add<MultiplayerLobbyInterface>(MultiplayerLobbyInterface::kInterfaceName);
   add<MultiplayerMessageInterface>(MultiplayerMessageInterface::kInterfaceName);
   add<SkirmishMapInterface>(SkirmishMapInterface::kInterfaceName);
+  add<MultiplayerLeaderboardsInterface>(MultiplayerLeaderboardsInterface::kInterfaceName);
 }

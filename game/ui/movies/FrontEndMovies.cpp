@@ -27,4 +27,5 @@ void registerFrontEndMovies(uikit::MovieRegistry& registry) {
   registerLobbyMovie(registry);
   registerMultiplayerMessageMovie(registry);
   registerSkirmishMapMovie(registry);
+  registerLeaderboardsMovie(registry);
 }

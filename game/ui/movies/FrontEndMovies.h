@@ -32,3 +32,4 @@ void registerMultiplayerProfileMovie(uikit::MovieRegistry& registry);
 void registerLobbyMovie(uikit::MovieRegistry& registry);
 void registerMultiplayerMessageMovie(uikit::MovieRegistry& registry);
 void registerSkirmishMapMovie(uikit::MovieRegistry& registry);
+void registerLeaderboardsMovie(uikit::MovieRegistry& registry);

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ViewGoldenTest,
                                          "screens-replay-list", "screens-manual", "screens-pause",
                                          "screens-viewport", "screens-wait-bar", "screens-profile",
                                          "screens-active-games", "screens-lobby", "screens-message",
-                                         "screens-map"),
+                                         "screens-map", "screens-leaderboards"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -16,6 +16,7 @@
 #include "game/ui/MenuPage.h"
 #include "game/ui/menus/MPProfileInterface.h"
 #include "game/ui/menus/MultiplayerActiveGamesInterface.h"
+#include "game/ui/menus/MultiplayerLeaderboardsInterface.h"
 #include "game/ui/menus/MultiplayerLobbyInterface.h"
 #include "game/ui/menus/MultiplayerMessageInterface.h"
 #include "game/ui/menus/QVLConfirmDialogInterface.h"
@@ -88,6 +89,31 @@ class LobbyPage : public MenuPage_c, public OpenGamesTarget_c {
   std::vector<std::string> calls;
 };
 
+// A rankings page whose type and view items step them.
+class RankingsPage : public MenuPage_c, public LeaderboardsTarget_c {
+ public:
+  RankingsPage() : MenuPage_c(nullptr) {
+    AddItem(0x1094B07Eu, 0, "", [this](std::uint32_t, double value) { type = (type + static_cast<int>(value) + 2) % 2; });
+    AddItem(0x3E662701u, 0, "", [this](std::uint32_t, double value) { view = (view + static_cast<int>(value) + 4) % 4; });
+    AddItem(0x825AEFDDu, 0, "", [this](std::uint32_t, double value) {
+      calls.push_back("profile " + std::to_string(static_cast<int>(value)));
+    });
+  }
+  void OnEnter() override {}
+  void OnLeave() override {}
+  void SetEntriesCallback(EntriesCallback_t callback) override { deliver = std::move(callback); }
+  void RequestRange(std::int32_t first, std::int32_t end) override {
+    calls.push_back("range " + std::to_string(first) + " " + std::to_string(end));
+  }
+  std::int32_t GetLeaderboardType() const override { return type; }
+  std::int32_t GetView() const override { return view; }
+  std::int32_t GetLocalRank(std::int32_t) const override { return rank; }
+
+  EntriesCallback_t deliver;
+  std::int32_t type = 0, view = 0, rank = -1;
+  std::vector<std::string> calls;
+};
+
 class ProfilePage : public MenuPage_c {
  public:
   ProfilePage() : MenuPage_c(nullptr) {}
@@ -136,7 +162,8 @@ class MultiplayerScreensTest : public ::testing::Test {
     getSpecialSkirmishList()->GetEntries().assign(2, SpecialSkirmishEntry{});
     getSpecialSkirmishList()->GetEntries()[1].listText = kArenaText;
     for (const char* path : {MultiplayerActiveGamesInterface::kMoviePath, MPProfileInterface::kMoviePath,
-                             MultiplayerLobbyInterface::kMoviePath, MultiplayerMessageInterface::kMoviePath})
+                             MultiplayerLobbyInterface::kMoviePath, MultiplayerMessageInterface::kMoviePath,
+                             MultiplayerLeaderboardsInterface::kMoviePath})
       uikit::RecordingMovie::RegisterAt(m_registry, path, [this](uikit::RecordingMovie& movie) { m_movie = &movie; });
     uikit::RecordingMovie::RegisterAt(m_registry, QVLConfirmDialogInterface_c::kMoviePath,
                                       [this](uikit::RecordingMovie& movie) { m_box = &movie; });
@@ -386,6 +413,65 @@ TEST_F(MultiplayerScreensTest, TheLobbyShowsOpenGamesWithTheirHostsRankAgainstTh
   m_movie->Fire("BUTTON_SELECTED", {Value(0), Value(70)});
   m_movie->Fire("SEARCH_SPINNER_CHANGE", {Value(0), Value(1)});
   EXPECT_TRUE(page.calls.empty());
+}
+
+TEST_F(MultiplayerScreensTest, LeaderboardEntriesShowUnrankedAndTheirStyleAndTheListWaitsForThePlayersRank) {
+  auto* screen = Open<MultiplayerLeaderboardsInterface>(MultiplayerLeaderboardsInterface::kInterfaceName);
+  RankingsPage page;
+  m_movie->ClearLog();
+  screen->BindPage(0xA01114C0u, &page);
+  ASSERT_TRUE(page.deliver);
+  EXPECT_TRUE(screen->IsScrollPending());
+  screen->OnActivated();
+  screen->Update(0.016f);
+  EXPECT_TRUE(screen->IsScrollPending());
+  page.rank = 12;
+  m_movie->ClearLog();
+  screen->Update(0.016f);
+  EXPECT_FALSE(screen->IsScrollPending());
+  EXPECT_EQ(Invoked(), std::vector<std::string>{"goToListIndex(int 11)"});
+
+  std::vector<LeaderboardEntry_s> entries = {{"0", 10, "Ada", 3, 4, 5, 6, 0},
+                                             {"", 9, "Bo", 1, 1, 1, 1, 2},
+                                             {"7", 8, "Cy", 2, 2, 2, 2, 3}};
+  m_movie->ClearLog();
+  page.deliver(40, 3, 120, entries);
+  const auto* sent = Last("dataReceived");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->args[0].Describe() + " " + sent->args[1].Describe() + " " + sent->args[2].Describe(),
+            "int 40 int 3 int 120");
+  std::vector<std::string> rows;
+  for (unsigned i = 0; i < 3; ++i) {
+    Value details;
+    sent->args[3].GetElement(i, details);
+    rows.push_back(Member(details, "rank") + " " + Member(details, "style") + " " + Member(details, "losses"));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"string \"\" int 0 int 5", "string \"\" int 2 int 1",
+                                            "string \"7\" int 1 int 2"}));
+
+  // The type resets the list; the view only into or out of view 1, and
+  // another view stops waiting for the rank.
+  page.rank = -1;
+  page.calls.clear();
+  m_movie->ClearLog();
+  m_movie->Fire("OPTION_SPINNER_MODIFY", {Value(false), Value(0), Value(1)});
+  m_movie->Fire("OPTION_SPINNER_MODIFY", {Value(false), Value(0), Value(1)});
+  m_movie->Fire("OPTION_SPINNER_MODIFY", {Value(true), Value(0), Value(1)});
+  EXPECT_EQ(page.view, 2);
+  EXPECT_EQ(page.type, 1);
+  EXPECT_FALSE(screen->IsScrollPending());
+  std::vector<std::string> resets;
+  for (const std::string& line : Invoked())
+    if (line == "resetList()" || line.rfind("goToListIndex", 0) == 0) resets.push_back(line);
+  EXPECT_EQ(resets, (std::vector<std::string>{"resetList()", "resetList()", "goToListIndex(int 0)", "resetList()",
+                                              "goToListIndex(int 0)"}));
+  m_movie->Fire("REQUEST_DATA", {Value(8), Value(8)});
+  m_movie->Fire("BUTTON_SELECTED", {Value(1), Value(5)});
+  m_movie->Fire("BUTTON_SELECTED", {Value(1), Value(-1)});
+  m_movie->ClearLog();
+  m_movie->Fire("BUTTON_SELECTED", {Value(0), Value(2)});
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"range 8 16", "profile 5"}));
+  EXPECT_EQ(Invoked(), std::vector<std::string>{"popView()"});
 }
 
 TEST(LobbyRankDelta, ComparesTheHostsRankWithThePlayersZeroBeingUnranked) {
