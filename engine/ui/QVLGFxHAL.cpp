@@ -158,6 +158,7 @@ void QVLGFx_HAL_c::SelectBuffers() {
 void QVLGFx_HAL_c::BeginFrame() {
   SelectBuffers();
   m_currentMaterial->CopyFrom(*m_defaultMaterial);
+  m_materialChanged = true;
   m_textures->BeginFrame();
 }
 
@@ -225,6 +226,25 @@ void QVLGFx_HAL_c::ApplyBlendMode(uikit::BlendMode mode, bool sourcePremultiplie
   m_currentMaterial->UpdateTransparency();
   m_currentMaterial->GetRenderState().blendOp = op;
   m_currentMaterial->GetRenderState().blendOpAlpha = op;
+  m_materialChanged = true;
+}
+
+void QVLGFx_HAL_c::SetTexture(int slot, Texture_c* texture) {
+  if (m_currentMaterial->GetTexture(slot) == texture) return;
+  m_currentMaterial->SetTexture(slot, texture);
+  m_materialChanged = true;
+}
+
+void QVLGFx_HAL_c::SetProgram(ShaderProgram_c* program) {
+  if (m_currentMaterial->GetShaderProgram(0) == program) return;
+  m_currentMaterial->SetShaderProgram(program, 0);
+  m_materialChanged = true;
+}
+
+void QVLGFx_HAL_c::SetZEnable(bool on) {
+  if (m_currentMaterial->GetRenderState().zEnable == on) return;
+  m_currentMaterial->GetRenderState().zEnable = on;
+  m_materialChanged = true;
 }
 
 bool QVLGFx_HAL_c::WorldSpace() const { return m_movie && m_movie->worldSpace; }
@@ -255,9 +275,11 @@ bool QVLGFx_HAL_c::AllocBatch(std::int32_t fillType, std::uint32_t vertexCount,
     return false;
   }
   UIBatch* batch = &m_batches[m_currentBatch];
+  // The current material is compared with the batch's only when it was
+  // changed since the batch took its copy.
   const bool merges = batch->vertexCount > 0 && batch->maskState == m_maskState &&
                       batch->fillType == fillType && batch->cxform == m_cxform &&
-                      drawsAlike(*batch->material, *m_currentMaterial);
+                      (!m_materialChanged || drawsAlike(*batch->material, *m_currentMaterial));
   if (!merges) {
     if (batch->vertexCount > 0 || batch->maskState != -1) {
       if (m_currentBatch + 1 >= m_batches.size()) {
@@ -275,6 +297,7 @@ bool QVLGFx_HAL_c::AllocBatch(std::int32_t fillType, std::uint32_t vertexCount,
     batch->vertexCount = 0;
     batch->indexCount = 0;
   }
+  m_materialChanged = false;
   batch->vertexCount += vertexCount;
   batch->indexCount += indexCount;
   if (m_movie && static_cast<std::int64_t>(m_currentBatch) != m_lastRecorded) {
@@ -298,11 +321,16 @@ void QVLGFx_HAL_c::SetFillTextures(const uikit::Fill& fill) {
         const std::uint8_t mode = fill.textureModes[slot];
         const std::int32_t address = (mode & uikit::kTextureClamp) ? kAddressClamp : kAddressWrap;
         const std::int32_t filter = (mode & uikit::kTextureLinear) ? kFilterLinear : kFilterPoint;
-        m_currentMaterial->SetTextureAddressingModes(slot, address, address, address);
-        m_currentMaterial->SetTextureFilteringModes(slot, filter, filter, filter);
+        const MaterialTextureSlot& now = m_currentMaterial->GetRenderState().slots[slot];
+        if (now.addressU != address || now.addressV != address || now.addressW != address ||
+            now.filterMag != filter || now.filterMin != filter || now.filterMip != filter) {
+          m_currentMaterial->SetTextureAddressingModes(slot, address, address, address);
+          m_currentMaterial->SetTextureFilteringModes(slot, filter, filter, filter);
+          m_materialChanged = true;
+        }
       }
     }
-    m_currentMaterial->SetTexture(slot, texture);
+    SetTexture(slot, texture);
   }
 }
 
@@ -322,7 +350,7 @@ void QVLGFx_HAL_c::DrawMeshes(const uikit::Fill& fill, const uikit::MeshInstance
     return;
   }
   SetFillTextures(fill);
-  m_currentMaterial->GetRenderState().zEnable = WorldSpace();
+  SetZEnable(WorldSpace());
   for (unsigned m = 0; m < count; ++m) {
     const uikit::MeshInstance& instance = meshes[m];
     const auto* item = dynamic_cast<const QVLGFx_MeshCacheItem_s*>(instance.cacheItem);
@@ -335,7 +363,7 @@ void QVLGFx_HAL_c::DrawMeshes(const uikit::Fill& fill, const uikit::MeshInstance
     const float m13 = m_view[1][1] * k.ty + m_view[1][3];
     m_cxform = instance.cxform;
     const int row = Row(fill.flags, !m_cxform.IsIdentity());
-    m_currentMaterial->SetShaderProgram(m_shaders.GetProgram(WorldSpace(), row, fill.type), 0);
+    SetProgram(m_shaders.GetProgram(WorldSpace(), row, fill.type));
     UIVertex* out = nullptr;
     std::uint16_t* indexOut = nullptr;
     std::uint16_t base = 0;
@@ -365,13 +393,10 @@ void QVLGFx_HAL_c::DrawMeshes(const uikit::Fill& fill, const uikit::MeshInstance
 }
 
 void QVLGFx_HAL_c::FillSolidRectangle(const uikit::Rect& rect, std::uint32_t colour) {
-  for (int slot = 0; slot < Material_e::kTextureSlots; ++slot) {
-    m_currentMaterial->SetTexture(slot, nullptr);
-  }
+  for (int slot = 0; slot < Material_e::kTextureSlots; ++slot) SetTexture(slot, nullptr);
   m_cxform = uikit::ColourTransform{};
-  m_currentMaterial->GetRenderState().zEnable = WorldSpace();
-  m_currentMaterial->SetShaderProgram(
-      m_shaders.GetProgram(WorldSpace(), Row(0, false), uikit::kFillSolid), 0);
+  SetZEnable(WorldSpace());
+  SetProgram(m_shaders.GetProgram(WorldSpace(), Row(0, false), uikit::kFillSolid));
   UIVertex* out = nullptr;
   std::uint16_t* indices = nullptr;
   std::uint16_t base = 0;
@@ -415,6 +440,7 @@ void QVLGFx_HAL_c::BeginMovieRender(MovieRenderRecord& record) {
   m_movie = &record;
   m_lastRecorded = -1;
   m_currentMaterial->CopyFrom(*m_defaultMaterial);
+  m_materialChanged = true;
   m_cxform = uikit::ColourTransform{};
 }
 

@@ -106,6 +106,10 @@ class QVLGFx_HAL_c : public uikit::Renderer {
   bool WorldSpace() const;
   int Row(std::uint8_t fillFlags, bool cxform) const;
   void SetFillTextures(const uikit::Fill& fill);
+  // Changes of the current material, each noted when it changes anything.
+  void SetTexture(int slot, Texture_c* texture);
+  void SetProgram(ShaderProgram_c* program);
+  void SetZEnable(bool on);
   // Clip space after the viewport mapping.
   void MapToViewport(float& x, float& y) const;
 
@@ -118,6 +122,8 @@ class QVLGFx_HAL_c : public uikit::Renderer {
   float m_offsetX = 0, m_offsetY = 0, m_scaleX = 1, m_scaleY = 1;
   float m_view[2][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
   Material_c* m_currentMaterial = nullptr;
+  // Set when the current material may differ from the current batch's.
+  bool m_materialChanged = true;
   Material_c* m_defaultMaterial = nullptr;
   MovieRenderRecord* m_movie = nullptr;
   std::vector<VertexBuffer_c*> m_vertexBuffers;
