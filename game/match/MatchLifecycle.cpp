@@ -17,6 +17,7 @@
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
 #include "game/sim/ConsoleTable.h"
+#include "game/sim/MatchRules.h"
 #include "game/sim/Pather.h"
 #include "game/ui/HUDManager.h"
 #include "platform/script/Console.h"
@@ -107,7 +108,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   if (isInMapPreview || m_transitionState == kTransitionPreview) {
     m_transitionState = kTransitionIdle;
   }
-  m_chargeMode = false;
+  matchRules().chargeMode = false;
   if (m_pather) m_pather->setWorld(m_currentWorld, false);
 
   m_gameOver = false;

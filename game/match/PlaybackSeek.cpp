@@ -11,8 +11,9 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
-#include "game/units/Player.h"
+#include "game/sim/MatchRules.h"
 #include "game/sim/TurnLength.h"
+#include "game/units/Player.h"
 #include "platform/script/Console.h"
 #include "platform/script/RandomGenerator.h"
 
@@ -56,7 +57,7 @@ void VorskManager::goToTime(float t) {
     m_currentWorld->applyTurnStartVisibility(activeTeam);
   } else if (t == 0.0f) {
     goToBeginning();
-  } else if (m_checkEndCons || m_wallClipCheck || m_snapcam) {
+  } else if (m_checkEndCons || matchRules().wallClipCheck || m_snapcam) {
     // These modes watch every tick as it is simulated: only forward.
     step(ticksIn(t - playbackTime), true);
   } else {

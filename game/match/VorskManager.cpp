@@ -137,6 +137,23 @@ void addClockField(const char* name) {
   ConsoleClass::addField(field);
 }
 
+// A rule of play, kept in matchRules(), read and written as the manager's
+// field of that name.
+template <auto Member>
+void addRuleField(const char* name) {
+  using Value = std::remove_cvref_t<decltype(matchRules().*Member)>;
+  ConsoleField_s field;
+  field.name = StringTable::insert(name);
+  field.type = Con::detail::fieldType<Value>();
+  field.get = [](const SimObject*, int) -> const char* {
+    return Con::detail::fieldText(matchRules().*Member);
+  };
+  field.set = [](SimObject*, int, const char* value) {
+    Con::detail::fieldRead(matchRules().*Member, value);
+  };
+  ConsoleClass::addField(field);
+}
+
 }  // namespace
 
 template <auto Member>
@@ -204,14 +221,14 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::m_nMPC>("nMPC");
   ConsoleClass::addField<&VorskManager::visMode>("visMode");
   ConsoleClass::addField<&VorskManager::m_checkEndCons>("checkEndCons");
-  ConsoleClass::addField<&VorskManager::m_kRunCoverRange>("kRunCoverRange");
-  ConsoleClass::addField<&VorskManager::m_kRunCoverVal>("kRunCoverVal");
+  addRuleField<&MatchRules::runCoverRange>("kRunCoverRange");
+  addRuleField<&MatchRules::runCoverValue>("kRunCoverVal");
   ConsoleClass::addField<&VorskManager::m_isEndplay>("isEndplay");
   ConsoleClass::addField<&VorskManager::m_team1Name>("team1Name");
   ConsoleClass::addField<&VorskManager::m_team2Name>("team2Name");
   ConsoleClass::addField<&VorskManager::m_team1CurName>("team1CurName");
   ConsoleClass::addField<&VorskManager::m_team2CurName>("team2CurName");
-  ConsoleClass::addField<&VorskManager::m_wallClipCheck>("wallClipCheck");
+  addRuleField<&MatchRules::wallClipCheck>("wallClipCheck");
   ConsoleClass::addField<&VorskManager::m_disablePlaying>("disablePlaying");
   ConsoleClass::addField<&VorskManager::m_disableOrders>("disableOrders");
   ConsoleClass::addField<&VorskManager::bidWinner>("bidWinner");
@@ -224,10 +241,10 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::biddingPhase>("biddingPhase");
   ConsoleClass::addField<&VorskManager::m_runThrough>("runThrough");
   ConsoleClass::addField<&VorskManager::onLoadRunThrough>("onLoadRunThrough");
-  ConsoleClass::addField<&VorskManager::m_onlyTeam1GetBoxes>("onlyTeam1GetBoxes");
+  addRuleField<&MatchRules::onlyTeam1GetBoxes>("onlyTeam1GetBoxes");
   ConsoleClass::addField<&VorskManager::boxStartLimit>("boxStartLimit");
   ConsoleClass::addField<&VorskManager::m_dropBoxOnDeath>("dropBoxOnDeath");
-  ConsoleClass::addField<&VorskManager::m_onlyLeaveWithBoxes>("onlyLeaveWithBoxes");
+  addRuleField<&MatchRules::onlyLeaveWithBoxes>("onlyLeaveWithBoxes");
   ConsoleClass::addField<&VorskManager::m_inBaseViewEditor>("inBaseViewEditor");
   ConsoleClass::addField<&VorskManager::m_hostageCanMoveTime>("hostageCanMoveTime");
   ConsoleClass::addField<&VorskManager::m_triggerEditor>("triggerEditor");
@@ -242,7 +259,7 @@ void VorskManager::initPersistFields() {
   addColourField<&VorskManager::m_specColour>("specColour");
   addColourField<&VorskManager::m_friendCivColour>("friendCivColour");
   addColourField<&VorskManager::m_enemyCivColour>("enemyCivColour");
-  ConsoleClass::addField<&VorskManager::m_spActionTime>("spActionTime");
+  addRuleField<&MatchRules::actionTime>("spActionTime");
   ConsoleClass::addField<&VorskManager::symPoint>("symPoint");
   ConsoleClass::addField<&VorskManager::m_grandServer>("grandServer");
   ConsoleClass::addField<&VorskManager::m_disableTurnPause>("disableTurnPause");
@@ -250,11 +267,11 @@ void VorskManager::initPersistFields() {
   ConsoleClass::addField<&VorskManager::canDeployInBid>("canDeployInBid");
   ConsoleClass::addField<&VorskManager::m_onlyOneBidZone>("onlyOneBidZone");
   ConsoleClass::addField<&VorskManager::symetricalGen>("symetricalGen");
-  ConsoleClass::addField<&VorskManager::m_chargeMode>("chargeMode");
-  ConsoleClass::addField<&VorskManager::m_secureMode>("secureMode");
+  addRuleField<&MatchRules::chargeMode>("chargeMode");
+  addRuleField<&MatchRules::secureMode>("secureMode");
   ConsoleClass::addField<&VorskManager::m_disableTurnVising>("disableTurnVising");
   ConsoleClass::addField<&VorskManager::m_snapcam>("mSnapcam");
-  ConsoleClass::addField<&VorskManager::m_noDeathTeam1>("noDeathTeam1");
+  addRuleField<&MatchRules::noDeathTeam1>("noDeathTeam1");
   ConsoleClass::addField<&VorskManager::m_controlAI>("controlAI");
   ConsoleClass::addField<&VorskManager::m_aiProcess>("aiProcess");
   ConsoleClass::addField<&VorskManager::m_disableVorskTicking>("DisableVorskTicking");
@@ -273,7 +290,9 @@ VorskManager::VorskManager() {
   // 5: turn and score state.
   resetTurnAndScore();
   symPoint = -1.0f;
-  m_spActionTime = 1000;
+  // The rules of play are the process's: a second manager leaves the live
+  // match's as they are.
+  if (g_manager == nullptr) resetMatchObjectRules();
   // 6: the path finder; script globals.
   m_pather = std::make_unique<Pather>();
   Con::setBoolVariable("$preReleaseTesting", false);

@@ -328,19 +328,6 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::int32_t getOpenDialogCount() const { return m_openDialogCount; }
   void setOpenDialogCount(std::int32_t count) { m_openDialogCount = count; }
 
-  // Side 1 cannot die.
-  bool isNoDeathTeam1() const { return m_noDeathTeam1; }
-  // How long an action order holds its unit, ms.
-  std::int32_t getSpActionTime() const { return m_spActionTime; }
-  // The game rules the unit tick reads.
-  bool isChargeMode() const { return m_chargeMode; }
-  bool isSecureMode() const { return m_secureMode; }
-  bool getWallClipCheck() const { return m_wallClipCheck; }
-  bool getOnlyTeam1GetBoxes() const { return m_onlyTeam1GetBoxes; }
-  bool getOnlyLeaveWithBoxes() const { return m_onlyLeaveWithBoxes; }
-  // The cover a target's sideways running adds: the speed of the full bonus and its value.
-  float getRunCoverRange() const { return m_kRunCoverRange; }
-  float getRunCoverValue() const { return m_kRunCoverVal; }
   bool isSinglePlayer() const { return m_singlePlayer; }
   void setSinglePlayer(bool singlePlayer) { m_singlePlayer = singlePlayer; }
 
@@ -953,15 +940,12 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   TurnRecordList m_turnRecords;
   std::unique_ptr<TurnRecord> m_currentTurnRecord;
   bool m_checkEndCons = false;
-  float m_kRunCoverRange = 0.0f;
-  float m_kRunCoverVal = 0.0f;
   bool m_isEndplay = false;
   std::string m_team1Name = "Team 1";
   std::string m_team2Name = "Team 2";
   std::string m_team1CurName = "Unknown";
   std::string m_team2CurName = "Unknown";
   std::vector<Trigger*> m_scriptTriggers;
-  bool m_wallClipCheck = false;
   bool m_disablePlaying = false;
   bool m_disableOrders = false;
   std::unique_ptr<Charon> m_opponentState;
@@ -973,9 +957,7 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::int32_t m_penetrationStartTime = 0;
   bool m_runThrough = false;
   qvl::ConfigVar_c* m_cameraVars[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-  bool m_onlyTeam1GetBoxes = false;
   bool m_dropBoxOnDeath = false;
-  bool m_onlyLeaveWithBoxes = false;
   bool m_inBaseViewEditor = false;
   std::int32_t m_hostageCanMoveTime = 0;
   bool m_frontEndBusy = false;
@@ -1001,16 +983,12 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   std::vector<Colour4> m_zoneLineColours;
   std::vector<Colour4> m_zoneFillColours;
   std::vector<Colour4> m_zoneGlowColours;
-  std::int32_t m_spActionTime = 1000;
   bool m_grandServer = false;
   bool m_disableTurnPause = false;
   bool m_colourBlind = false;
   bool m_onlyOneBidZone = false;
-  bool m_chargeMode = false;
-  bool m_secureMode = false;
   bool m_disableTurnVising = false;
   bool m_snapcam = false;
-  bool m_noDeathTeam1 = false;
   bool m_controlAI = false;
   bool m_aiProcess = false;
   bool m_disableVorskTicking = false;

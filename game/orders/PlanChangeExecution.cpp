@@ -22,6 +22,7 @@
 #include "game/orders/ReactionOrders.h"
 #include "game/orders/UnitStateOrders.h"
 #include "game/orders/WaypointEdge.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/os/DebugLog.h"
@@ -310,9 +311,8 @@ void ActionOrder::continueExec(PlanProgress& progress) {
 }
 
 bool ActionOrder::isDone(PlanProgress& progress) {
-  const VorskManager* match = VorskManager::getInstance();
   const float held = bufferFloat(progress);
-  if (match != nullptr && !(static_cast<float>(match->getSpActionTime()) < held)) return false;
+  if (!(static_cast<float>(matchRules().actionTime) < held)) return false;
   progress.buffer.RemoveAll();
   return true;
 }

@@ -13,3 +13,15 @@ void bindMatchRuleVariables() {
   Con::addVariable("gDoubleKill", &rules.doubleKill);
   Con::addVariable("gMoveAndShoot", &rules.moveAndShoot);
 }
+
+void resetMatchObjectRules() {
+  MatchRules& rules = matchRules();
+  const MatchRules first;
+  const bool focusAim = rules.focusAim;
+  const bool moveAndShoot = rules.moveAndShoot;
+  const bool doubleKill = rules.doubleKill;
+  rules = first;
+  rules.focusAim = focusAim;
+  rules.moveAndShoot = moveAndShoot;
+  rules.doubleKill = doubleKill;
+}

@@ -12,6 +12,7 @@
 #include "game/encounter/Geometry.h"
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Bullet.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
@@ -98,7 +99,7 @@ bool Player::onKilled(WorldState& world, std::int32_t /*damage*/, WorldObject* s
                       Player* killer) {
   VorskManager* match = VorskManager::getInstance();
   if (match == nullptr) return false;
-  if (m_team == 1 && match->isNoDeathTeam1()) return false;
+  if (m_team == 1 && matchRules().noDeathTeam1) return false;
   const WeaponKill kill = weaponKillOf(killer);
 
   if (alive != 0) {

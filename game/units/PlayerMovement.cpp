@@ -7,6 +7,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -102,7 +103,7 @@ void Player::updateMovement(VorskManager& match, const Player* target) {
     setPosition(nextX, nextY);
   } else if (placeable) {
     setPosition(nextX, nextY);
-  } else if (match.getWallClipCheck() && m_team == match.activeTeam) {
+  } else if (matchRules().wallClipCheck && m_team == match.activeTeam) {
     char point[64];
     std::snprintf(point, sizeof point, "%g %g", nextX, nextY);
     char number[16];

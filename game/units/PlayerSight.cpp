@@ -241,7 +241,7 @@ float Player::runningCoverBonus(const Player& target, Vec2 v, Vec2 t) const {
   const float along = velocity.x * n.x + velocity.y * n.y;
   const Vec2 side{velocity.x - along * n.x, velocity.y - along * n.y};
   const float sideways = std::sqrt(lengthSq(side));
-  return linearRamp(sideways, 0.0f, match->getRunCoverRange()) * match->getRunCoverValue();
+  return linearRamp(sideways, 0.0f, matchRules().runCoverRange) * matchRules().runCoverValue;
 }
 
 bool Player::canSeeUnitInGameZone(Player& other) {

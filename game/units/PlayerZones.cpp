@@ -12,6 +12,7 @@
 #include "game/encounter/WorldState.h"
 #include "game/match/VorskManager.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/MatchRules.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerData.h"
 #include "platform/script/Console.h"
@@ -111,7 +112,7 @@ void Player::updateHostage(VorskManager& match, WorldState* world) {
 void Player::updateZoneTimers(VorskManager& match) {
   if (match.bidWinner <= 0) return;
   const float now = match.playbackTime;
-  if (match.isChargeMode()) {
+  if (matchRules().chargeMode) {
     if (m_team != match.bidWinner || alive == 0) return;
     const Trigger* zone = match.findFirstTriggerWithPrefix("bidzone");
     if (zone == nullptr) return;
@@ -131,7 +132,7 @@ void Player::updateZoneTimers(VorskManager& match) {
     }
     return;
   }
-  if (!match.isSecureMode() || m_team == match.bidWinner) return;
+  if (!matchRules().secureMode || m_team == match.bidWinner) return;
   const std::vector<Trigger*>* triggers = encounterTriggers(match);
   bool inside = false;
   if (triggers != nullptr) {
@@ -156,7 +157,7 @@ void Player::updateBoxesAndZones(VorskManager& match, WorldState* world) {
   const std::vector<Trigger*>* triggers = encounterTriggers(match);
   if (triggers == nullptr) return;
   const float now = match.playbackTime;
-  const bool mayTakeBoxes = !match.getOnlyTeam1GetBoxes() || m_team == 1 || canGetBoxes != 0;
+  const bool mayTakeBoxes = !matchRules().onlyTeam1GetBoxes || m_team == 1 || canGetBoxes != 0;
   std::int32_t liveBoxes = 0;
   bool escaping = false;
   // Firing an event may change the list; it is walked by index.
@@ -177,7 +178,7 @@ void Player::updateBoxesAndZones(VorskManager& match, WorldState* world) {
       }
     }
     if (zone->disputeExit && now >= static_cast<float>(match.boxStartLimit) &&
-        !(match.getOnlyLeaveWithBoxes() && collectedBoxIds.IsEmpty()) &&
+        !(matchRules().onlyLeaveWithBoxes && collectedBoxIds.IsEmpty()) &&
         contains(*zone, m_position)) {
       escaping = true;
     }

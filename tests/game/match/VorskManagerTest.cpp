@@ -14,6 +14,7 @@
 #include "game/encounter/WorldObject.h"
 #include "game/match/MatchSettings.h"
 #include "game/orders/PlanEditor.h"
+#include "game/sim/MatchRules.h"
 #include "game/sim/Pather.h"
 #include "game/units/PlayerData.h"
 #include "tests/game/support/MatchTestSupport.h"
@@ -95,6 +96,35 @@ TEST_F(VorskManagerTest, ConstructionGivesTheFieldsTheirInitialValues) {
   EXPECT_FLOAT_EQ(level.width, 10000.0f);
   manager->setMatchType(3);
   EXPECT_EQ(manager->getMatchType(), 3);
+}
+
+TEST_F(VorskManagerTest, TheRuleFieldsAreTheRulesTheSimulationReads) {
+  const struct {
+    const char* field;
+    const char* value;
+  } cases[] = {{"chargeMode", "1"},     {"secureMode", "1"},        {"noDeathTeam1", "1"},
+               {"wallClipCheck", "1"},  {"onlyTeam1GetBoxes", "1"}, {"onlyLeaveWithBoxes", "1"},
+               {"kRunCoverRange", "4"}, {"kRunCoverVal", "0.5"},    {"spActionTime", "250"}};
+  for (const auto& c : cases) manager->setDataField(c.field, c.value);
+  const MatchRules& rules = matchRules();
+  EXPECT_TRUE(rules.chargeMode && rules.secureMode && rules.noDeathTeam1 && rules.wallClipCheck &&
+              rules.onlyTeam1GetBoxes && rules.onlyLeaveWithBoxes);
+  EXPECT_EQ(rules.runCoverRange, 4.0f);
+  EXPECT_EQ(rules.runCoverValue, 0.5f);
+  EXPECT_EQ(rules.actionTime, 250);
+  for (const auto& c : cases) EXPECT_STREQ(manager->getDataField(c.field), c.value) << c.field;
+
+  // A second manager leaves them; the next match object starts them again.
+  auto* second = new VorskManager;
+  ASSERT_TRUE(second->registerObject());
+  EXPECT_TRUE(rules.chargeMode);
+  second->deleteObject();
+  manager->deleteObject();
+  manager = new VorskManager;
+  ASSERT_TRUE(manager->registerObject());
+  EXPECT_FALSE(rules.chargeMode);
+  EXPECT_EQ(rules.actionTime, 1000);
+  EXPECT_STREQ(manager->getDataField("spActionTime"), "1000");
 }
 
 TEST_F(VorskManagerTest, IdsCountUpAndEntitiesJoinTheCurrentWorld) {

@@ -22,4 +22,20 @@ TEST(MatchRulesTest, AScriptsSwitchAndTheSimulationsReadingAreOneValue) {
   matchRules() = MatchRules{};
 }
 
+TEST(MatchRulesTest, ANewMatchObjectStartsItsRulesAgainAndKeepsTheScriptGlobals) {
+  MatchRules& rules = matchRules();
+  rules.focusAim = true;
+  rules.chargeMode = true;
+  rules.noDeathTeam1 = true;
+  rules.runCoverValue = 0.5f;
+  rules.actionTime = 10;
+  resetMatchObjectRules();
+  EXPECT_TRUE(rules.focusAim);
+  EXPECT_FALSE(rules.chargeMode);
+  EXPECT_FALSE(rules.noDeathTeam1);
+  EXPECT_EQ(rules.runCoverValue, 0.0f);
+  EXPECT_EQ(rules.actionTime, 1000);
+  rules = MatchRules{};
+}
+
 }  // namespace
