@@ -6,8 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "game/encounter/PlaneTypes.h"
 #include "platform/script/StringTable.h"
@@ -19,6 +17,26 @@ class BinaryWriter_c;
 class Player;
 struct TickerInstance;
 
+// A trigger's flash ticker: a copy of the trigger shares it and takes a
+// reference of its own; the match's ticker set lets each reference go.
+class SharedTicker {
+ public:
+  SharedTicker() = default;
+  SharedTicker(const SharedTicker& other);
+  SharedTicker& operator=(const SharedTicker&) = delete;
+  SharedTicker& operator=(TickerInstance* instance) {
+    m_instance = instance;
+    return *this;
+  }
+  operator TickerInstance*() const { return m_instance; }
+  TickerInstance* operator->() const { return m_instance; }
+
+ private:
+  TickerInstance* m_instance = nullptr;
+};
+
+// A copy of a trigger copies every field; the fields say how (the flash
+// ticker takes a reference), so that a field added is copied with the rest.
 class Trigger {
  public:
   static constexpr std::int32_t kOrderZoneTag = 287454020;  // 0x11223344
@@ -29,7 +47,7 @@ class Trigger {
   // Builds the zone from its name; a not-live zone never becomes the match
   // manager's game or target zone.
   explicit Trigger(const char* name, bool notLive = false);
-  Trigger(const Trigger& other);
+  Trigger(const Trigger& other) = default;
   Trigger& operator=(const Trigger&) = delete;
   ~Trigger();
 
@@ -124,8 +142,6 @@ class Trigger {
   std::int32_t areaNumber = 0;
   std::int32_t spawnGroupNumber = 0;
   StringTableEntry spawnGroupName = nullptr;
-  std::unique_ptr<std::vector<std::int32_t>> idList1;
-  std::unique_ptr<std::vector<std::int32_t>> idList2;
   bool boomZone = false;
   std::int32_t orderKind = 0;
   std::int32_t orderZoneTag = -1;
@@ -135,7 +151,7 @@ class Trigger {
   const float* brightnessCurve = nullptr;
   // The flash ticker whose value the brightness curve reads, shared by
   // reference count with the trigger's copies.
-  TickerInstance* flashTicker = nullptr;
+  SharedTicker flashTicker;
 
   // What the zone display keeps on the zone, never hashed or stored: whether
   // the zone is drawn with walls, and the order that links the zone to the
