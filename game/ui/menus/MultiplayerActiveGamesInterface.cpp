@@ -32,8 +32,12 @@ constexpr std::uint32_t kLoginLostTitle = 0x268130E4u;
 constexpr std::uint32_t kLoginLostText = 0xE5B8B04Cu;  // "STR_LOGIN_FAILED_INVALID_ID"
 constexpr int kProfileButton = 2;
 
+// A number the movie hands over outside the 32-bit range (or not a number)
+// reads as the fallback instead of converting out of range.
 std::int32_t intArg(const uikit::Value* args, unsigned count, unsigned index, std::int32_t fallback) {
-  return index < count ? static_cast<std::int32_t>(args[index].ToNumber()) : fallback;
+  const double value = index < count ? args[index].ToNumber() : 0.0;
+  return index < count && value >= -2147483648.0 && value <= 2147483647.0 ? static_cast<std::int32_t>(value)
+                                                                          : fallback;
 }
 
 std::string text(const qvl::TextString_c& from) {

@@ -21,8 +21,12 @@ constexpr std::uint32_t kUnrankedText = 0xE8284861u;
 constexpr std::uint32_t kTypeTexts[2] = {0x09BB7EA0u, 0x8D823678u};
 constexpr std::uint32_t kViewTexts[4] = {0x9B8480C7u, 0xD095620Cu, 0xFE847DE6u, 0x9F9FBEEAu};
 
+// A number the movie hands over outside the 32-bit range (or not a number)
+// reads as the fallback instead of converting out of range.
 std::int32_t intArg(const uikit::Value* args, unsigned count, unsigned index, std::int32_t fallback) {
-  return index < count ? static_cast<std::int32_t>(args[index].ToNumber()) : fallback;
+  const double value = index < count ? args[index].ToNumber() : 0.0;
+  return index < count && value >= -2147483648.0 && value <= 2147483647.0 ? static_cast<std::int32_t>(value)
+                                                                          : fallback;
 }
 
 std::string textOf(const std::uint32_t* ids, std::int32_t count, std::int32_t index) {

@@ -29,8 +29,12 @@ constexpr std::uint32_t kTeamsFormat = 0xD37336D3u;
 constexpr std::uint32_t kFilterItems[3][2] = {
     {0x36491DF6u, 0x36491DF0u}, {0x0108FE29u, 0xB5FD4F25u}, {0x4C20CEA9u, 0x4C20CEAFu}};
 
+// A number the movie hands over outside the 32-bit range (or not a number)
+// reads as the fallback instead of converting out of range.
 std::int32_t intArg(const uikit::Value* args, unsigned count, unsigned index, std::int32_t fallback) {
-  return index < count ? static_cast<std::int32_t>(args[index].ToNumber()) : fallback;
+  const double value = index < count ? args[index].ToNumber() : 0.0;
+  return index < count && value >= -2147483648.0 && value <= 2147483647.0 ? static_cast<std::int32_t>(value)
+                                                                          : fallback;
 }
 
 std::string text(const qvl::TextString_c& from) {

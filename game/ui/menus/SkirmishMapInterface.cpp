@@ -19,8 +19,12 @@ constexpr std::uint32_t kOptionSelect = qvl::constHashString("OPTION_SELECT");
 constexpr std::uint32_t kDimensionFormat = 0x01D56308u;
 constexpr float kPreviewWidth = 480, kPreviewHeight = 272;
 
+// A number the movie hands over outside the 32-bit range (or not a number)
+// reads as the fallback instead of converting out of range.
 std::int32_t intArg(const uikit::Value* args, unsigned count, unsigned index, std::int32_t fallback) {
-  return index < count ? static_cast<std::int32_t>(args[index].ToNumber()) : fallback;
+  const double value = index < count ? args[index].ToNumber() : 0.0;
+  return index < count && value >= -2147483648.0 && value <= 2147483647.0 ? static_cast<std::int32_t>(value)
+                                                                          : fallback;
 }
 
 // Width and height are fixed by the Secure, Hostage and Charge modes.

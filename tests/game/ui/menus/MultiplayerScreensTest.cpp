@@ -288,6 +288,7 @@ TEST_F(MultiplayerScreensTest, ButtonsReachThePageAndTheServerIsAskedAtMostEvery
   m_movie->Fire("BUTTON_SELECTED", {Value(2), Value(7)});
   m_movie->Fire("BUTTON_SELECTED", {Value(0), Value(-1)});
   m_movie->Fire("BUTTON_SELECTED", {Value(9), Value(8)});
+  m_movie->Fire("BUTTON_SELECTED", {Value(0), Value(4294967295.0)});  // out of range: no game
   m_movie->Fire("BUTTON_SELECTED", {Value(3), Value(8)});  // too soon: the rows only
   screen->Update(3.1f);
   m_movie->Fire("BUTTON_SELECTED", {Value(3), Value(8)});
