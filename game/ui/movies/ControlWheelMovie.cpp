@@ -133,11 +133,17 @@ class ControlWheelMovie : public uikit::MovieScript {
     addMethod(*m_wheel, "SetEngage", [this](const Value* args, unsigned count) {
       m_centre->colour = boolArg(args, count, 0) ? 0xF0E8B040u : 0xD0182028u;
     });
+    // The segment comes as an unsigned number; its all-ones value (-1 as
+    // unsigned) sets every segment, as the mode does when it leaves.
     addMethod(*m_wheel, "LockSegment", [this](const Value* args, unsigned count) {
-      const int index = static_cast<int>(numberArg(args, count, 0, -1));
-      if (index < 0 || index >= kSegments) return;
-      m_segments[index].locked = boolArg(args, count, 1);
-      m_segments[index].third = boolArg(args, count, 2);
+      const double index = numberArg(args, count, 0, -1);
+      const bool every = index == -1.0 || index == 4294967295.0;
+      if (!every && !(index >= 0 && index < kSegments)) return;
+      for (int k = 0; k < kSegments; ++k) {
+        if (!every && k != static_cast<int>(index)) continue;
+        m_segments[k].locked = boolArg(args, count, 1);
+        m_segments[k].third = boolArg(args, count, 2);
+      }
       Paint();
     });
     addMethod(*m_wheel, "SetScale", [this](const Value* args, unsigned count) {

@@ -260,7 +260,9 @@ class WaitBarMovie : public uikit::MovieScript {
     for (const Marker& marker : m_markers) id = std::max(id, marker.id + 1);
     auto at = std::find_if(m_markers.begin(), m_markers.end(),
                            [pos](const Marker& marker) { return marker.pos > pos; });
-    m_selected = static_cast<int>(m_markers.insert(at, Marker{id, pos, 0}) - m_markers.begin());
+    // The insert may move the markers, so begin() is read after it.
+    const auto inserted = m_markers.insert(at, Marker{id, pos, 0});
+    m_selected = static_cast<int>(inserted - m_markers.begin());
     m_cursor = pos;
     Call(callnames::kWaitBarInsert.name, {Value(id), Value(pos)});
     if (m_tutorial) Call(callnames::kWaitBarTutorial.name, {Value(1)});

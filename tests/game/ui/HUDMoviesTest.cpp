@@ -187,6 +187,10 @@ TEST_F(HUDMoviesTest, TheWheelReportsTheSegmentUnderThePointerAndItsPress) {
   Manager()->LockWheelSegment(6, true, false);
   movie.HandleEvent(Event::Mouse(Event::kMouseMove, 480 - 70, 272));
   EXPECT_EQ(wheel->GetChosenSegment(), -1) << "a locked segment is not pointed at";
+  // Segment -1 unlocks every segment, as the wheel mode does when it leaves.
+  Manager()->LockWheelSegment(static_cast<unsigned>(-1), false, false);
+  movie.HandleEvent(Event::Mouse(Event::kMouseMove, 480 - 70, 272 + 1));
+  EXPECT_EQ(wheel->GetChosenSegment(), 6);
 
   // The pointer far off pulls the wheel along; a reset opens it again there.
   wheel->SetWheelPosToMouse(false, 0.9f, 0.5f);
