@@ -120,6 +120,7 @@ void VorskManager::clearMatch(int keepTutorial) {
   m_replayStarted = false;
   playingReplay = false;
   playingReplayTheatre = false;
+  replayView = false;
   m_gameSurrendered = false;
   m_topUnitCount = 0;
   m_ownUnitsInPlay = 0;

@@ -237,6 +237,8 @@ class VorskManager : public t2dSceneObject, public Tickable, public MatchClock, 
   bool onLoadRunThrough = false;
   bool playingReplay = false;
   bool playingReplayTheatre = false;
+  // A downloaded replay is being watched from the in-simulation page.
+  bool replayView = false;
   // A completed campaign mission is being played again: the preferences
   // are not saved and only the any-play medals of its progress change.
   bool missionReplay = false;

@@ -25,6 +25,8 @@ constexpr std::int32_t kSkirmish = 0;
 constexpr std::int32_t kCampaignMission = 1;
 constexpr std::int32_t kTutorial = 2;
 constexpr std::int32_t kOnlineMatch = 3;
+// The input mode a downloaded replay is watched in.
+constexpr int kReplayInputMode = 17;
 
 const char* flagText(bool flag) {
   return flag ? "1" : "0";
@@ -110,6 +112,22 @@ void InSimulationPage::ReadContext() {
     if (match) match->setMatchType(kOnlineMatch);
     m_fileName = online->fileName;
     m_matchId = static_cast<std::uint32_t>(online->gameId);
+    return;
+  }
+  if (auto* replay = dynamic_cast<ReplayContext_c*>(context)) {
+    // A downloaded replay plays as an online match from its first tick,
+    // watched through the replay mode.
+    if (match) {
+      match->setMatchType(kOnlineMatch);
+      match->playingReplay = true;
+      match->goToTime(0.0f);
+      match->replayView = true;
+    }
+    m_fileName = replay->fileName;
+    m_matchId = static_cast<std::uint32_t>(replay->gameId);
+    getHUDManager()->ShowMainHUD(true);
+    if (InputController_c* input = InputController_c::Instance())
+      input->SetMode(kReplayInputMode, 0.0f);
     return;
   }
   if (auto* tutorial = dynamic_cast<TutorialContext_c*>(context)) {

@@ -109,6 +109,18 @@ TEST_F(InSimulationPageTest, EachContextStartsItsMatchOnceWithItsArguments) {
             Calls({{"commandToServer", "setClientInGameStatus", "00000000000000bb", "17"}}));
 }
 
+TEST_F(InSimulationPageTest, ADownloadedReplayPlaysItsFileAsAnOnlineMatchWatchedFromItsStart) {
+  manager->inMatch = false;
+  Enter(std::make_unique<ReplayContext_c>("vorsk/replay.enc", "bob", 23));
+  Frame();
+  EXPECT_EQ(StartCalls(), Calls({{"loadMTOffline", "vorsk/replay.enc", "0"}}));
+  EXPECT_EQ(manager->getMatchType(), 3);
+  EXPECT_TRUE(manager->playingReplay);
+  EXPECT_TRUE(manager->replayView);
+  manager->clearMatch(0);
+  EXPECT_FALSE(manager->replayView);
+}
+
 TEST_F(InSimulationPageTest, ASpecialContextWritesItsEntryOfTheList) {
   Enter(settingsContext(3));
   const SpecialSkirmishEntry* entry = getSpecialSkirmishList()->GetEntry(2);
