@@ -77,6 +77,9 @@ const CommandLineEntry_s kCommandLineEntries[] = {
      "1 opens on the splash and the menus (the default\n"
      "with GfxDevice=gl, no entry script and no match\n"
      "argument); 0 plays the match"},
+    {Group::Setting, "ScreenshotDir", "DIR",
+     "F12 writes the next frame to DIR/shot-N.png (the\n"
+     "folder is made when missing)"},
     {Group::Setting, "AutoPlan", "TYPE",
      "the computer opponent type that plans the player's\n"
      "side of a match started from the menus (without it\n"

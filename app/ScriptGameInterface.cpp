@@ -331,6 +331,8 @@ int ScriptGameInterface::main(int argc, char** argv) {
     game->setSaveGameFolder(folder ? folder->GetString().Data() : defaultSaveFolder().c_str());
   }
   if (qvl::ConfigVar_c* demo = commandLineValue("Demo")) g_demoText = demo->GetString().Data();
+  if (qvl::ConfigVar_c* shots = commandLineValue("ScreenshotDir"))
+    m_screenshots = FrameScreenshots(shots->GetString().Data());
   Game::registerProfileSamples();
   qvl::Profiler_c* profiler = qvl::Profiler_c::GetInstance();
 
@@ -379,6 +381,7 @@ bool ScriptGameInterface::deviceGate() {
     if (keyboard && keyboard->alt &&
         (keyboard->current[qvl::KEY_RETURN] || keyboard->current[qvl::KEY_NUMPADENTER]))
       graphics->ToggleFullScreen();
+    m_screenshots.poll(keyboard, qvl::D3DGraphicsSystem_c::GetD3DGraphicsSystem());
     return true;
   }
   if (!graphics->HandleDeviceReset()) return false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/FrameScreenshots.h"
 #include "app/GameEvents.h"
 #include "app/TimeStep.h"
 #include "engine/core/memory/Vector.h"
@@ -80,8 +81,8 @@ class ScriptGameInterface {
   // Binds "timeScale", "timeAdvance" and "frameSkip".
   static void bindTimeVariables();
 
-  // Before each pass: Alt+Enter toggles full-screen mode; a pending device
-  // reset is carried out. False while the device cannot be reset (the pass
+  // Before each pass: Alt+Enter toggles full-screen mode, F12 takes a
+  // screenshot (with ScreenshotDir=); a pending device reset is carried out. False while the device cannot be reset (the pass
   // is then skipped).
   bool deviceGate();
 
@@ -99,6 +100,7 @@ class ScriptGameInterface {
   std::uint32_t m_lastTimeMs = 0;
   bool m_timeStarted = false;
   FrameRateStats_c m_frameRate;
+  FrameScreenshots m_screenshots{std::string()};
 };
 
 // The game's part of leaving the game: "onExit", the mission data, the

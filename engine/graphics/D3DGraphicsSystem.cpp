@@ -453,6 +453,10 @@ void D3DGraphicsSystem_c::EndScene(bool present) {
   m_inScene = false;
   m_device->EndScene();
   if (present) {
+    if (FrameCapture_t capture = std::move(m_capture)) {
+      m_capture = nullptr;
+      capture(*m_device);
+    }
     const gfx::PresentResult result = m_device->Present();
     if (result == gfx::PresentResult::DeviceLost ||
         result == gfx::PresentResult::DriverInternalError) {

@@ -3,6 +3,8 @@
 // device: the replay of every frame's list ends here.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/memory/Vector.h"
 #include "engine/core/string/String.h"
 #include "engine/graphics/GraphicsSystem.h"
@@ -152,6 +154,12 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   Texture_c* LoadTexture(const char* path, bool useDefault) override;
 
   void UnbindAll() override;
+  // Runs the capture once, just before the next frame is presented, with the
+  // device whose back buffer then holds that whole frame (after the present
+  // the back buffer's contents are undefined). A later request replaces one
+  // not yet run.
+  using FrameCapture_t = std::function<void(::gfx::Device& device)>;
+  void CaptureBeforePresent(FrameCapture_t capture) { m_capture = std::move(capture); }
   int GetBackBufferIndex() const { return m_backBufferIndex; }
   bool IsReleasePending() const { return m_releasePending; }
 
@@ -185,6 +193,7 @@ class D3DGraphicsSystem_c : public GraphicsSystem_c {
   int m_fullScreenRefresh = 0;
   // The display the window was on at the last check.
   int m_display = 0;
+  FrameCapture_t m_capture;
 };
 
 }  // namespace qvl

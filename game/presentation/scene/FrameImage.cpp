@@ -1,14 +1,10 @@
 #include "game/presentation/scene/FrameImage.h"
 
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <vector>
 
 #include "engine/graphics/GraphicsSystem.h"
 #include "game/presentation/scene/GameScene.h"
-#include "platform/gfx/BackBufferReadBack.h"
-#include "platform/gfx/ImageEncoder.h"
+#include "platform/gfx/BackBufferImage.h"
 
 bool writeFrameImage(float playbackSeconds, const std::string& path, std::string& error) {
   GameScene_c* scene = GameScene_c::GetInstance();
@@ -19,27 +15,7 @@ bool writeFrameImage(float playbackSeconds, const std::string& path, std::string
     return false;
   }
   scene->RenderStill(playbackSeconds);
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> bgra;
-  if (!gfx::ReadBackBuffer(*device, width, height, bgra)) {
-    error = "the frame cannot be read back from this graphics device";
-    return false;
-  }
-  std::vector<std::uint8_t> png;
-  if (!gfx::EncodePng(width, height, bgra.data(), png, error)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot be written";
-    return false;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot be written";
-    std::remove(path.c_str());
-    return false;
-  }
-  return true;
+  return gfx::WriteBackBufferImage(*device, path, error);
 }
 
 double timeFrameStills(float playbackSeconds, int count) {
