@@ -13,6 +13,7 @@
 #include "engine/input/Touchpad.h"
 #include "engine/ui/QVLScaleformInterface.h"
 #include "platform/os/Clock.h"
+#include "platform/uikit/Event.h"
 #include "platform/uikit/Movie.h"
 
 namespace qvl {
@@ -207,6 +208,15 @@ void QVLScaleformInterfaceInput_c::ResetFocus() {
   if (uikit::Movie* movie = m_owner ? m_owner->GetMovie() : nullptr) movie->ResetFocus(0);
 }
 
+bool QVLScaleformInterfaceInput_c::ActionGivesNavigation(std::uint32_t keyCode) const {
+  const uikit::NavKey nav = uikit::navKeyOf(keyCode);
+  if (nav == uikit::NavKey::kNone || !(m_flags & kPadButtons)) return false;
+  for (const auto& [action, code] : m_maps[kMapActions]) {
+    if (uikit::navKeyOf(code) == nav) return true;
+  }
+  return false;
+}
+
 std::uint32_t QVLScaleformInterfaceInput_c::Mapped(int kind, int code,
                                                    std::uint32_t otherwise) const {
   const auto it = m_maps[kind].find(static_cast<std::uint32_t>(code));
@@ -255,6 +265,9 @@ void QVLScaleformInterfaceInput_c::OnInput(const InputInformation_c* event) {
         if (in->keyboard->alt) modifiers |= uikit::Event::kAlt;
       }
       const std::uint32_t code = Mapped(kMapKeys, event->index, KitKeyOf(event->index));
+      // Enter, Escape and the arrows also raise actions: a screen that maps
+      // an action to the same navigation gets that press once, as the action.
+      if (ActionGivesNavigation(code)) return;
       Send(uikit::Event::Key(keyEvent(event->type), code, modifiers));
       return;
     }
@@ -286,12 +299,14 @@ void QVLScaleformInterfaceInput_c::OnInput(const InputInformation_c* event) {
       }
       return;
     case INPUT_DEVICE_ACTION: {
+      // Only the actions the screen maps: the game's action numbers are no
+      // pad buttons, so the pad table would give unrelated codes (Enter's
+      // select action would arrive as "left"). A release keeps the kit's
+      // focus, which is the selection the keys move.
       if (!(m_flags & kPadButtons)) return;
-      if (const std::uint32_t code =
-              Mapped(kMapActions, event->index, KitPadKeyOf(event->index))) {
+      if (const std::uint32_t code = Mapped(kMapActions, event->index, 0)) {
         Send(uikit::Event::Key(keyEvent(event->type), code));
       }
-      if (event->type == INPUT_RELEASED) ResetFocus();
       return;
     }
     default: return;

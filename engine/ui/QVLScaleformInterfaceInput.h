@@ -83,6 +83,9 @@ class QVLScaleformInterfaceInput_c {
   bool Send(const uikit::Event& event);
   void ResetFocus();
   std::uint32_t Mapped(int kind, int code, std::uint32_t otherwise) const;
+  // Whether the key's navigation (confirm, back, a direction) is one that a
+  // forwarded action of the screen is mapped to.
+  bool ActionGivesNavigation(std::uint32_t keyCode) const;
   void PressDirection(int button, int state);
   void UpdateStick();
   void UpdateMouse();

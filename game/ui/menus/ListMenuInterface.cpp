@@ -81,6 +81,16 @@ uikit::Value playerInfo(qvl::QVLScaleformInterface_c& screen) {
   return object;
 }
 
+// A row's text: the label's localised text when the label is a text tag
+// the tables hold (as the movie's own "$" fields are translated), else the
+// label itself.
+std::string rowText(const qvl::String_c& label) {
+  const std::string tag = label.Data();
+  if (tag.compare(0, 4, "STR_") != 0) return tag;
+  const std::string text = localisedText(qvl::hashString(tag.c_str()));
+  return text.empty() ? tag : text;
+}
+
 const char* medalIcon(std::int32_t medal) {
   switch (medal) {
     case 1: return "Bronze";
@@ -157,7 +167,7 @@ void ListMenuInterface::OnPageRefreshed(std::uint32_t pageHash, FrontEndPage_c* 
     option.SetMember("instanceID", uikit::Value(static_cast<std::uint32_t>(item.instance)));
     option.SetMember("enabled", uikit::Value(item.value >= 0));
     option.SetMember("legacy", uikit::Value(false));
-    option.SetMember("text", uikit::Value(item.label.Data()));
+    option.SetMember("text", uikit::Value(rowText(item.label)));
     if (pageHash == kReplayPage && missions) {
       if (const HJMission* mission = missions->GetMissionById(item.id)) {
         if (!previous || previous->mapTextId != mission->mapTextId) {

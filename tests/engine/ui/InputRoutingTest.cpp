@@ -16,6 +16,7 @@
 #include "platform/input/NullInput.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/MovieScript.h"
+#include "platform/uikit/Widget.h"
 #include "tests/engine/graphics/NullGraphics.h"
 
 namespace qvl {
@@ -151,17 +152,44 @@ TEST_F(InputRoutingTest, KeysAndActionsReachTheMovieAsTheScreenChose) {
   Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, PAD_RIGHT);
   EXPECT_TRUE(Keys().empty());  // pad buttons are off
   m_screen->SetPadInput(true, false);
+  // The game's action numbers are no pad buttons: only mapped actions go.
   Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, PAD_RIGHT);
   m_screen->SetInputMapping(Router::kMapActions, PAD_RIGHT, 1002);
   Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, PAD_RIGHT);
-  Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, 25);  // no entry, no mapping
-  EXPECT_EQ(Keys(), (std::vector<long>{0xFF0C, 1002}));
+  Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, 25);  // no mapping
+  EXPECT_EQ(Keys(), (std::vector<long>{1002}));
 
   Send(INPUT_DEVICE_GAMEPAD, INPUT_PRESSED, PAD_AXIS_LEFT_X, 0, 0, true, 0.75f);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, Event::kAnalog);
   EXPECT_EQ(events[0].keyCode, 0xFF1Bu);
   EXPECT_EQ(events[0].x, 0.75f);
+}
+
+// Enter raises the menus' accept action as well as its key: a screen that
+// maps an action to confirm gets one confirm per press, and the release of
+// an action keeps the focus the keys moved.
+TEST_F(InputRoutingTest, AKeyAndTheActionItRaisesNavigateOnceAndAReleaseKeepsTheFocus) {
+  auto& movie = *m_screen->GetMovie();
+  auto button = std::make_shared<uikit::Button>("first", 50, 20, "");
+  movie.GetRoot().AddChild(button);
+  movie.GetRoot().AddChild(std::make_shared<uikit::Button>("second", 50, 20, ""));
+  m_screen->SetKeyboardInput(true);
+  m_screen->SetPadInput(true, false);
+  Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, KEY_RETURN);
+  EXPECT_EQ(Keys(), (std::vector<long>{13}));  // no action maps to confirm yet
+  m_screen->SetInputMapping(Router::kMapActions, 36, 1001);
+  m_screen->SetInputMapping(Router::kMapActions, 29, 1004);
+  for (int key : {KEY_RETURN, KEY_DOWN}) {
+    Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, key);
+    Send(INPUT_DEVICE_KEYBOARD, INPUT_RELEASED, key);
+  }
+  Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, KEY_ESCAPE);  // no action maps to back
+  EXPECT_EQ(Keys(), (std::vector<long>{27}));
+  Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, 29);
+  Send(INPUT_DEVICE_ACTION, INPUT_RELEASED, 29);
+  EXPECT_EQ(Keys(), (std::vector<long>{1004, -1004}));
+  EXPECT_EQ(movie.GetFocus(), button.get());
 }
 
 TEST_F(InputRoutingTest, PointerInputMustHitTheMovieWhenAsked) {
