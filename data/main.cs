@@ -42,6 +42,7 @@ function mainStart()
 
 // The front end (FrontEnd=1, the default in a window without match
 // arguments): the menus start the matches through the front-end scripts.
+//    vorsk [GfxDevice=gl] [FrontEnd=1] [report=FILE]
 function frontEndStart()
 {
    exec("scripts/arguments.cs");
@@ -62,6 +63,14 @@ function frontEndStart()
    savegame_Load();
    if ($Main::watched)
       $timeAdvance = 0;
+   // report=FILE: the planning report of the matches started from the
+   // menus, which also notes each page the front end shows.
+   $Skirmish::report = programArgument("report", "");
+   if ($Skirmish::report !$= "" && setInputReport($Skirmish::report))
+   {
+      $Skirmish::reportOpen = 1;
+      frontEndReportPages("");
+   }
 }
 
 if ($Game::frontEnd)

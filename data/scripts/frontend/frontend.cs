@@ -9,6 +9,16 @@
 // preview's revision counts it. A skirmish's end leads to its results page,
 // which asks UpdateSkirmishEndGame for its lines.
 
+// Notes in the report each page the front end comes to, as
+// "page XXXXXXXX" (its id), looking ten times a second.
+function frontEndReportPages(%last)
+{
+   %page = frontEndPage();
+   if (%page !$= %last)
+      inputReportLine("page " @ %page);
+   schedule(100, 0, "frontEndReportPages", %page);
+}
+
 function MessageBoxOK(%title, %text)
 {
    messageBoxOk(%title, %text);

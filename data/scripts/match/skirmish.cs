@@ -47,7 +47,8 @@ function skirmishStart()
    if ($Main::aiProcess && aiClientStart($Main::port))
       %planner = "process";
    reportHeader(%planner);
-   if ($Skirmish::report !$= "")
+   // A report the front end opened goes on; a new one starts otherwise.
+   if ($Skirmish::report !$= "" && !$Skirmish::reportOpen)
       setInputReport($Skirmish::report);
 
    %attempts = matchLevel();

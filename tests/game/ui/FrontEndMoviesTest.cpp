@@ -237,14 +237,16 @@ TEST_F(FrontEndMoviesTest, ReturnAnswersTheConfirmDialogWithItsDefaultAfterARele
     events->Update(0.016f);
     m_ui->Update(0.05f);
   };
-  source->SetKey(18, true);  // E
-  frame();
   dialog->StartBox(request, new MessageBoxCallback(owners, [&](bool cancelled, std::int32_t result) {
                      answers.push_back(cancelled ? -1 : result);
                    }));
   for (int i = 0; i < 10; ++i) frame();
   ASSERT_NE(movie.GetFocus(), nullptr);
-  source->SetKey(18, false);
+  // A click beside the buttons: the pointer's release clears the focus.
+  source->SetCursor(2, 2);
+  source->SetMouseButtons(true, false, false);
+  frame();
+  source->SetMouseButtons(false, false, false);
   frame();
   EXPECT_EQ(movie.GetFocus(), nullptr) << "the release cleared the focus";
   source->SetKey(28, true);  // Return

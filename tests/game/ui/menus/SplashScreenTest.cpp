@@ -7,6 +7,7 @@
 #include "engine/ui/ScaleformSystem.h"
 #include "game/ui/InterfaceLayerManager.h"
 #include "game/ui/movies/ScreenMovies.h"
+#include "platform/uikit/Event.h"
 #include "platform/uikit/Kit.h"
 #include "platform/uikit/RecordingMovie.h"
 
@@ -65,7 +66,13 @@ TEST_F(SplashScreenTest, TheFinishedMovieUnloadsTheScreenWhichLeavesTheLayers) {
   m_ui->ReleaseHandle(handle);
   ASSERT_EQ(m_ui->GetInterface(handle, false), splash);
   const int before = m_ui->GetInterfaceCount();
-  for (int frame = 0; frame < 200 && m_ui->GetInterface(handle, false); ++frame) m_ui->Update(0.05f);
+  // The movie asks the player to start once its notice has shown; Enter
+  // then finishes it.
+  for (int frame = 0; frame < 200 && m_ui->GetInterface(handle, false); ++frame) {
+    m_ui->Update(0.05f);
+    if (m_ui->GetInterface(handle, false) && frame % 10 == 9)
+      splash->GetMovie()->HandleEvent(uikit::Event::Key(uikit::Event::kKeyDown, 13));
+  }
   EXPECT_EQ(m_ui->GetInterface(handle, false), nullptr);
   EXPECT_EQ(m_ui->GetInterfaceCount(), before - 1);
   EXPECT_TRUE(getInterfaceLayerManager()->GetDrawOrder().empty());
