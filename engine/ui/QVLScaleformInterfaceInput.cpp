@@ -208,11 +208,13 @@ void QVLScaleformInterfaceInput_c::ResetFocus() {
   if (uikit::Movie* movie = m_owner ? m_owner->GetMovie() : nullptr) movie->ResetFocus(0);
 }
 
-bool QVLScaleformInterfaceInput_c::ActionGivesNavigation(std::uint32_t keyCode) const {
-  const uikit::NavKey nav = uikit::navKeyOf(keyCode);
-  if (nav == uikit::NavKey::kNone || !(m_flags & kPadButtons)) return false;
-  for (const auto& [action, code] : m_maps[kMapActions]) {
-    if (uikit::navKeyOf(code) == nav) return true;
+bool QVLScaleformInterfaceInput_c::TakeKeyNavigation(std::uint32_t code, int type) {
+  const uikit::NavKey nav = uikit::navKeyOf(code);
+  for (auto it = m_keyNavigation.begin(); it != m_keyNavigation.end(); ++it) {
+    if (uikit::navKeyOf(it->first) == nav && it->second == type) {
+      m_keyNavigation.erase(it);
+      return true;
+    }
   }
   return false;
 }
@@ -265,10 +267,10 @@ void QVLScaleformInterfaceInput_c::OnInput(const InputInformation_c* event) {
         if (in->keyboard->alt) modifiers |= uikit::Event::kAlt;
       }
       const std::uint32_t code = Mapped(kMapKeys, event->index, KitKeyOf(event->index));
-      // Enter, Escape and the arrows also raise actions: a screen that maps
-      // an action to the same navigation gets that press once, as the action.
-      if (ActionGivesNavigation(code)) return;
       Send(uikit::Event::Key(keyEvent(event->type), code, modifiers));
+      // Enter, Escape and the arrows may also raise actions that the screen
+      // maps to the same navigation in this frame: those are not sent again.
+      if (uikit::navKeyOf(code) != uikit::NavKey::kNone) m_keyNavigation.push_back({code, event->type});
       return;
     }
     case INPUT_DEVICE_MOUSE:
@@ -305,7 +307,7 @@ void QVLScaleformInterfaceInput_c::OnInput(const InputInformation_c* event) {
       // focus, which is the selection the keys move.
       if (!(m_flags & kPadButtons)) return;
       if (const std::uint32_t code = Mapped(kMapActions, event->index, 0)) {
-        Send(uikit::Event::Key(keyEvent(event->type), code));
+        if (!TakeKeyNavigation(code, event->type)) Send(uikit::Event::Key(keyEvent(event->type), code));
       }
       return;
     }
@@ -314,6 +316,7 @@ void QVLScaleformInterfaceInput_c::OnInput(const InputInformation_c* event) {
 }
 
 bool QVLScaleformInterfaceInput_c::Update() {
+  m_keyNavigation.clear();
   if (Blocked()) return true;
   InputInterfaceSystem_c* system = InputInterfaceSystem_c::GetInstance();
   if (system && system->activeLevel != m_group) return false;

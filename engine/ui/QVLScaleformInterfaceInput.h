@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/input/InputInformation.h"
 #include "engine/input/TouchElement.h"
@@ -83,9 +85,10 @@ class QVLScaleformInterfaceInput_c {
   bool Send(const uikit::Event& event);
   void ResetFocus();
   std::uint32_t Mapped(int kind, int code, std::uint32_t otherwise) const;
-  // Whether the key's navigation (confirm, back, a direction) is one that a
-  // forwarded action of the screen is mapped to.
-  bool ActionGivesNavigation(std::uint32_t keyCode) const;
+  // Whether a key sent since the last frame step gave the same navigation
+  // (confirm, back, a direction) in the same state as the action's code;
+  // such a key is then taken off the list.
+  bool TakeKeyNavigation(std::uint32_t code, int type);
   void PressDirection(int button, int state);
   void UpdateStick();
   void UpdateMouse();
@@ -108,6 +111,8 @@ class QVLScaleformInterfaceInput_c {
   TouchElement_c m_touchElement;
   std::map<std::uint32_t, std::uint32_t> m_maps[kMapKinds];
   bool m_registered = false;
+  // The navigation keys sent since the last frame step: code and state.
+  std::vector<std::pair<std::uint32_t, int>> m_keyNavigation;
   // One press of the left button comes both as the mouse's event and as
   // the touchpad's contact: the half that reaches the movie first sends it
   // (a screen in front may take the mouse's), the other is dropped.

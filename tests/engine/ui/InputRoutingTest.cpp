@@ -176,16 +176,16 @@ TEST_F(InputRoutingTest, AKeyAndTheActionItRaisesNavigateOnceAndAReleaseKeepsThe
   movie.GetRoot().AddChild(std::make_shared<uikit::Button>("second", 50, 20, ""));
   m_screen->SetKeyboardInput(true);
   m_screen->SetPadInput(true, false);
-  Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, KEY_RETURN);
-  EXPECT_EQ(Keys(), (std::vector<long>{13}));  // no action maps to confirm yet
   m_screen->SetInputMapping(Router::kMapActions, 36, 1001);
   m_screen->SetInputMapping(Router::kMapActions, 29, 1004);
-  for (int key : {KEY_RETURN, KEY_DOWN}) {
-    Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, key);
-    Send(INPUT_DEVICE_KEYBOARD, INPUT_RELEASED, key);
-  }
-  Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, KEY_ESCAPE);  // no action maps to back
-  EXPECT_EQ(Keys(), (std::vector<long>{27}));
+  // One frame: Enter's key, then the action it raises.
+  Send(INPUT_DEVICE_KEYBOARD, INPUT_PRESSED, KEY_RETURN);
+  Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, 36);
+  Send(INPUT_DEVICE_KEYBOARD, INPUT_RELEASED, KEY_RETURN);
+  Send(INPUT_DEVICE_ACTION, INPUT_RELEASED, 36);
+  EXPECT_EQ(Keys(), (std::vector<long>{13, -13}));
+  // The next frame: the action alone (a pad's), pressed and released.
+  router().Update();
   Send(INPUT_DEVICE_ACTION, INPUT_PRESSED, 29);
   Send(INPUT_DEVICE_ACTION, INPUT_RELEASED, 29);
   EXPECT_EQ(Keys(), (std::vector<long>{1004, -1004}));
