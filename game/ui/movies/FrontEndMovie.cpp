@@ -49,3 +49,13 @@ void FrontEndMovie::Start(int fade) {
   m_elapsed = 0;
   m_root->cxform.mul[3] = fade > 0 ? 0.0f : 1.0f;
 }
+
+int pagedListRequest(uikit::NavKey key, const uikit::Widget* focus, const uikit::Widget* firstRow,
+                     const uikit::Widget* lastShownRow, int first, int pageSize, int total) {
+  if (key == uikit::NavKey::kDown && lastShownRow != nullptr && focus == lastShownRow &&
+      first + pageSize < total)
+    return first + pageSize;
+  if (key == uikit::NavKey::kUp && focus == firstRow && first > 0)
+    return first - pageSize < 0 ? 0 : first - pageSize;
+  return -1;
+}

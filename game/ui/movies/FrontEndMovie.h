@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/uikit/Event.h"
 #include "platform/uikit/MovieRegistry.h"
 #include "platform/uikit/MovieScript.h"
 
@@ -56,6 +57,13 @@ class FrontEndMovie : public uikit::MovieScript {
   float m_elapsed = 0;
   bool m_backKey = false;
 };
+
+// The first row a list shown pageSize rows at a time asks for when a key
+// pages it: Down on the last shown row pages on while rows follow, Up on the
+// first row pages back; -1 when the key does not page the list. A list with
+// no row shown passes no last row.
+int pagedListRequest(uikit::NavKey key, const uikit::Widget* focus, const uikit::Widget* firstRow,
+                     const uikit::Widget* lastShownRow, int first, int pageSize, int total);
 
 // Registers the movie class under the path on the front end's stage.
 template <typename T>

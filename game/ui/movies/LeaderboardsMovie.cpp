@@ -121,14 +121,11 @@ class LeaderboardsMovie : public FrontEndMovie {
 
   bool OnKey(const uikit::Event& event) override {
     if (event.type == uikit::Event::kKeyDown && !m_options->visible) {
-      const uikit::NavKey key = uikit::navKeyOf(event.keyCode);
-      const uikit::Widget* focus = GetFocus();
-      if (key == uikit::NavKey::kDown && m_shown > 0 && focus == m_rows[m_shown - 1] && m_first + kRows < m_total) {
-        Request(m_first + kRows);
-        return true;
-      }
-      if (key == uikit::NavKey::kUp && focus == m_rows[0] && m_first > 0) {
-        Request(m_first - kRows < 0 ? 0 : m_first - kRows);
+      const uikit::Widget* last = m_shown > 0 ? m_rows[m_shown - 1] : nullptr;
+      const int request = pagedListRequest(uikit::navKeyOf(event.keyCode), GetFocus(), m_rows[0],
+                                           last, m_first, kRows, m_total);
+      if (request >= 0) {
+        Request(request);
         return true;
       }
     }

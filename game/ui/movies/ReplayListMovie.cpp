@@ -142,15 +142,11 @@ class ReplayListMovie : public FrontEndMovie {
     // Past the last row the next page comes, before the first the page
     // before.
     if (event.type == uikit::Event::kKeyDown && !m_popup) {
-      const uikit::NavKey key = uikit::navKeyOf(event.keyCode);
-      const uikit::Widget* focus = GetFocus();
-      if (key == uikit::NavKey::kDown && focus == m_rows[m_shown - 1 < 0 ? 0 : m_shown - 1] &&
-          m_first + kRows < m_total) {
-        Request(m_first + kRows);
-        return true;
-      }
-      if (key == uikit::NavKey::kUp && focus == m_rows[0] && m_first > 0) {
-        Request(m_first - kRows < 0 ? 0 : m_first - kRows);
+      const uikit::Widget* last = m_rows[m_shown - 1 < 0 ? 0 : m_shown - 1];
+      const int request = pagedListRequest(uikit::navKeyOf(event.keyCode), GetFocus(), m_rows[0],
+                                           last, m_first, kRows, m_total);
+      if (request >= 0) {
+        Request(request);
         return true;
       }
     }

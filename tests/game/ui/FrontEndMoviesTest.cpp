@@ -23,6 +23,7 @@
 #include "game/ui/menus/MPEulaScreen.h"
 #include "game/ui/menus/SkirmishSettingsInterface.h"
 #include "game/ui/menus/SkirmishSettingsTarget.h"
+#include "game/ui/movies/FrontEndMovie.h"
 #include "game/ui/movies/ScreenMovies.h"
 #include "platform/input/NullInput.h"
 #include "platform/uikit/Kit.h"
@@ -312,3 +313,29 @@ TEST_F(FrontEndMoviesTest, EveryMethodTheSmallScreensInvokeIsInTheirMovies) {
 }
 
 }  // namespace
+
+// The paged list screens (lobby, leaderboards, replay list) page by their
+// first and last shown rows only.
+TEST(PagedListRequest, DownOnTheLastShownRowAndUpOnTheFirstPageTheList) {
+  uikit::Widget first("first", 1, 1, ""), middle("middle", 1, 1, ""), last("last", 1, 1, "");
+  using uikit::NavKey;
+  struct Case {
+    NavKey key;
+    const uikit::Widget* focus;
+    const uikit::Widget* lastShown;
+    int firstRow, total, expected;
+  } cases[] = {
+      {NavKey::kDown, &last, &last, 0, 20, 8},     // the next page
+      {NavKey::kDown, &last, &last, 8, 16, -1},    // no rows follow
+      {NavKey::kDown, &middle, &last, 0, 20, -1},  // not on the last row
+      {NavKey::kDown, &last, nullptr, 0, 20, -1},  // nothing shown
+      {NavKey::kUp, &first, &last, 8, 20, 0},      // the page before
+      {NavKey::kUp, &first, &last, 3, 20, 0},      // never before the start
+      {NavKey::kUp, &first, &last, 0, 20, -1},     // already at the start
+      {NavKey::kLeft, &last, &last, 0, 20, -1},    // not a paging key
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pagedListRequest(c.key, c.focus, &first, c.lastShown, c.firstRow, 8, c.total),
+              c.expected)
+        << "first row " << c.firstRow << " of " << c.total;
+}
