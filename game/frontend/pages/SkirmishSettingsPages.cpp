@@ -407,12 +407,17 @@ void SkirmishMapPage_c::StepLevelOption(int option, std::int32_t step, bool size
 }
 
 void SkirmishMapPage_c::StepOption(int option, std::int32_t step) {
-  using Step_t = void (SkirmishMapPage_c::*)(std::int32_t);
-  static constexpr Step_t kSteps[kOptions] = {
-      &SkirmishMapPage_c::StepWidth,  &SkirmishMapPage_c::StepHeight, &SkirmishMapPage_c::StepRoomSize,
-      &SkirmishMapPage_c::StepDeterioration, &SkirmishMapPage_c::StepRooms, &SkirmishMapPage_c::StepDoors,
-      &SkirmishMapPage_c::StepWindows, &SkirmishMapPage_c::StepCover};
-  if (option >= 0 && option < kOptions) (this->*kSteps[option])(step);
+  switch (option) {
+    case 0: StepWidth(step); break;
+    case 1: StepHeight(step); break;
+    case 2: StepRoomSize(step); break;
+    case 3: StepDeterioration(step); break;
+    case 4: StepRooms(step); break;
+    case 5: StepDoors(step); break;
+    case 6: StepWindows(step); break;
+    case 7: StepCover(step); break;
+    default: break;
+  }
 }
 
 void SkirmishMapPage_c::StepMapPreset(std::int32_t step) {
